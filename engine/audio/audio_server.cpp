@@ -1,0 +1,97 @@
+#include "engine/audio/audio_server.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "engine/core/log.h"
+#include "engine/core/scene_tree.h"
+
+namespace engine {
+
+AudioServer::AudioServer(Output wanted) : Node(std::string(SERVICE_NAME)) {
+    // Sounds keep playing out while the game is paused.
+    set_pause_mode(PauseMode::Always);
+    if (wanted == Output::Device && !open_device()) {
+        log_info("audio: no audio device, sound is off");
+    }
+}
+
+AudioServer::~AudioServer() {
+    if (device_ != 0) {
+        SDL_CloseAudioDevice(device_);
+    }
+    if (owns_audio_subsystem_) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+bool AudioServer::open_device() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        return false;
+    }
+    owns_audio_subsystem_ = true;
+    const char* driver = SDL_GetCurrentAudioDriver();
+    // The dummy driver would pull the mixer on its own wall-clock thread: keep the
+    // deterministic null output instead.
+    if (driver == nullptr || std::strcmp(driver, "dummy") == 0 ||
+        std::strcmp(driver, "disk") == 0) {
+        return false;
+    }
+    SDL_AudioSpec want{};
+    want.freq = AudioMixer::MIX_RATE_HZ;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 512;
+    want.callback = &AudioServer::audio_callback;
+    want.userdata = &mixer_;
+    // No allowed changes: SDL converts our mono 22,050 Hz stream to whatever the device wants.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (device_ == 0) {
+        log_warn(std::string("audio: cannot open the audio device: ") + SDL_GetError());
+        return false;
+    }
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+}
+
+void SDLCALL AudioServer::audio_callback(void* userdata, Uint8* stream, int len) {
+    auto* mixer = static_cast<AudioMixer*>(userdata);
+    mixer->mix(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(len) / sizeof(int16_t));
+}
+
+AudioMixer::VoiceId AudioServer::play(std::shared_ptr<const AudioBuffer> buffer, double volume_db,
+                                      double pitch_scale, double from_s) {
+    PlayRecord record{buffer.get(), volume_db, pitch_scale,
+                      is_inside_tree() ? tree()->frame_count() : 0};
+    const AudioMixer::VoiceId id = mixer_.play(std::move(buffer), volume_db, pitch_scale, from_s);
+    if (id.valid()) {
+        if (history_.size() >= HISTORY_LIMIT) {
+            history_.erase(history_.begin());
+        }
+        history_.push_back(record);
+    }
+    return id;
+}
+
+void AudioServer::process(double delta) {
+    if (device_ != 0 || !(delta > 0.0)) {
+        return;
+    }
+    // Counted from the total time so rounding never drifts: 60 frames of 1/60 s pull
+    // exactly one second.
+    elapsed_s_ += delta;
+    const auto target = static_cast<uint64_t>(std::llround(elapsed_s_ * AudioMixer::MIX_RATE_HZ));
+    if (target <= frames_pulled_) {
+        return;
+    }
+    const size_t frames = static_cast<size_t>(target - frames_pulled_);
+    frames_pulled_ = target;
+    discard_.resize(frames);
+    mixer_.mix(discard_.data(), frames);
+}
+
+}  // namespace engine
