@@ -1,0 +1,109 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/canvas.h"
+#include "engine/render/color.h"
+#include "engine/render/texture.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Window;
+
+namespace engine {
+
+class CanvasItem;
+class Node;
+class SceneTree;
+class TextServer;
+
+// Replays canvases with SDL_RenderGeometry on a window renderer or on an off-screen software
+// surface, so frames on screen, headless frames, screenshots and generated images share one
+// path. Draws a scene's canvas layers: screen-space layers below 0 (backgrounds), the world
+// under the current Camera2D at layer 0, then layers above (the interface).
+class Renderer {
+  public:
+    // Every device shows a view 720 logical pixels wide; its height follows the aspect.
+    static constexpr double LOGICAL_WIDTH = 720.0;
+
+    // Draws with an existing SDL renderer (a window's); does not take ownership.
+    Renderer(SDL_Renderer* target, TextServer* text_server);
+    // An off-screen renderer drawing into its own RGBA surface; null if SDL refuses.
+    static std::unique_ptr<Renderer> create_software(int width, int height,
+                                                     TextServer* text_server);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    SDL_Renderer* sdl_renderer() const { return renderer_; }
+    TextServer* text_server() const { return text_server_; }
+    void set_text_server(TextServer* text_server) { text_server_ = text_server; }
+    // Size of the output in pixels.
+    int output_width() const;
+    int output_height() const;
+    // 720 x (720 * output height / output width).
+    Vector2 logical_size() const;
+
+    void set_clear_color(const Color& color) { clear_color_ = color; }
+    const Color& clear_color() const { return clear_color_; }
+
+    // Clears and draws every canvas layer of the tree, scaled from the logical view to the
+    // output. Does not present.
+    void draw_tree(SceneTree& tree);
+    // The same for any subtree, with its own logical size mapped onto the whole output.
+    void draw_scene(Node& root, const Vector2& logical_size, bool clear = true);
+    // Shows the frame on a window renderer.
+    void present();
+
+    // Replays a canvas in output pixels (no clearing).
+    void replay(const Canvas& canvas);
+    // The current output as an image (screenshots).
+    std::shared_ptr<Texture> read_pixels() const;
+
+    // Draws a subtree (the root at the origin, ignoring whether it is in a tree) into a new
+    // image of width x height; the subtree's own coordinates are image pixels.
+    static std::shared_ptr<Texture> render_to_image(CanvasItem& root, int width, int height,
+                                                    TextServer* text_server,
+                                                    const Color& clear = Color::TRANSPARENT);
+
+    // Figures of the last drawn frame, for tests and benchmarks.
+    size_t last_triangle_count() const { return last_triangles_; }
+    size_t last_batch_count() const { return last_batches_; }
+
+  private:
+    struct CachedTexture {
+        SDL_Texture* texture = nullptr;
+        uint64_t version = 0;
+        uint64_t last_used_frame = 0;
+    };
+    struct DrawEntry;
+
+    Renderer(SDL_Renderer* owned_renderer, SDL_Surface* owned_surface, TextServer* text_server);
+    SDL_Texture* sdl_texture(const Texture& texture);
+    void evict_unused_textures();
+    void collect(Node& node, const Transform2D& parent_xform, const Color& parent_modulate,
+                 int parent_z, int clip, bool inherit, std::vector<DrawEntry>& out, int layer,
+                 std::vector<Node*>& layers);
+    void draw_layer(Node& layer_root, const Transform2D& base, int layer,
+                    std::vector<Node*>& nested_layers);
+
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Renderer* owned_renderer_ = nullptr;
+    SDL_Surface* owned_surface_ = nullptr;
+    TextServer* text_server_ = nullptr;
+    Color clear_color_ = Color::BLACK;
+    double output_scale_ = 1.0;
+    Canvas frame_;
+    std::vector<Rect2> item_clips_;
+    std::unordered_map<uint64_t, CachedTexture> textures_;
+    uint64_t frame_number_ = 0;
+    size_t last_triangles_ = 0;
+    size_t last_batches_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/node.h"
+#include "engine/render/placed_glyph.h"
+#include "engine/render/texture.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+class GlyphAtlas;
+
+// Fonts, glyph cache, measuring and line breaking. Lives in the scene tree as the service
+// named "TextServer" so controls can measure text; canvases use it to draw text.
+//
+// Faces: Noto Sans CJK regular and bold (one family for Latin, Hangul, Kana and Han), with
+// DejaVu Sans as a per-glyph fallback for symbols the first font lacks. The CJK face follows
+// the language because unified Han characters are drawn differently in Japanese, Korean and
+// Chinese. Text is always plain text: nothing in it is interpreted as markup.
+class TextServer : public Node {
+  public:
+    static constexpr const char* SERVICE_NAME = "TextServer";
+    static constexpr int MIN_SIZE_PX = 4;
+    static constexpr int MAX_SIZE_PX = 256;
+    static constexpr const char* ELLIPSIS = "\xE2\x80\xA6";  // U+2026
+
+    struct LoadResult {
+        bool ok = false;
+        std::string error;
+    };
+
+    // fonts_dir holds NotoSansCJK-Regular.ttc, NotoSansCJK-Bold.ttc, DejaVuSans.ttf and
+    // DejaVuSans-Bold.ttf.
+    explicit TextServer(std::string fonts_dir);
+    ~TextServer() override;
+
+    // Checks that the font files open; drawing and measuring without fonts yields nothing.
+    LoadResult load();
+    bool is_loaded() const { return loaded_; }
+    // The packaged fonts folder of this build ("<data dir>/fonts").
+    static std::string default_fonts_dir();
+
+    // Language code such as "en", "ko", "ja", "es", "pt_BR", "zh_CN"; picks the CJK face.
+    void set_language(std::string_view language);
+    const std::string& language() const { return language_; }
+
+    // Line box height (distance between baselines of wrapped lines) and ascent.
+    double line_height(int size, bool bold = false);
+    double ascent(int size, bool bold = false);
+    // Width of the widest line ("\n" separates lines) and the height of all lines.
+    Vector2 measure(std::string_view text, int size, bool bold = false);
+    double line_width(std::string_view line, int size, bool bold = false);
+
+    // Breaks text into lines no wider than max_width: at spaces, between CJK characters, and
+    // inside a word only when the word alone is too wide. "\n" always breaks. When max_lines
+    // is positive and the text needs more, the last kept line ends with an ellipsis.
+    std::vector<std::string> wrap(std::string_view text, int size, bool bold, double max_width,
+                                  int max_lines = 0);
+    // The line unchanged when it fits, otherwise its longest prefix followed by an ellipsis
+    // that fits (just the ellipsis, or nothing, when even that is too wide).
+    std::string ellipsize(std::string_view line, int size, bool bold, double max_width);
+
+    // Number of characters (code points other than controls and spaces) that no font has.
+    size_t count_missing_glyphs(std::string_view text, bool bold = false);
+
+    // Places the glyphs of one line. outline > 0 gives the outline ring glyphs. pixel_scale
+    // is how many output pixels one canvas unit covers: glyphs are rasterised at that scale
+    // and placed at their unscaled positions.
+    void shape_line(std::string_view line, int size, bool bold, int outline, double pixel_scale,
+                    std::vector<PlacedGlyph>& out);
+
+  private:
+    struct Glyph {
+        bool present = false;  // false: no font has this character
+        float advance = 0;     // in pixels of the face size
+        // Bitmap on an atlas page; empty for spaces.
+        std::shared_ptr<Texture> atlas;
+        float offset_x = 0, offset_y = 0, width = 0, height = 0;
+        float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+        TTF_Font* font = nullptr;  // the face that drew it (kerning is looked up within a face)
+    };
+    struct Face {
+        TTF_Font* primary = nullptr;
+        TTF_Font* fallback = nullptr;
+        int outline = 0;
+        int ascent = 0;           // of the primary font, without outline
+        int fallback_ascent = 0;  // of the fallback font, without outline
+        int line_height = 0;
+        std::unordered_map<char32_t, Glyph> glyphs;
+    };
+
+    Face* face(int size, bool bold, int outline);
+    const Glyph& glyph(Face& face, char32_t code);
+    int cjk_face_index() const;
+    void clear_faces();
+
+    std::string fonts_dir_;
+    std::string language_ = "en";
+    bool loaded_ = false;
+    std::map<std::tuple<int, bool, int>, Face> faces_;
+    std::unique_ptr<GlyphAtlas> atlas_;
+};
+
+}  // namespace engine
