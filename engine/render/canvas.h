@@ -72,6 +72,12 @@ class Canvas {
     // intersect.
     void push_clip_rect(const Rect2& rect);
     void pop_clip_rect();
+    // Index of the clip rectangle now applied (-1: none); set_current_clip reapplies one
+    // that was pushed before (the renderer shares one clip among many nodes).
+    int current_clip() const { return current_clip_; }
+    void set_current_clip(int index) {
+        current_clip_ = (index >= 0 && index < static_cast<int>(clips_.size())) ? index : -1;
+    }
 
     void draw_rect(const Rect2& rect, const Color& color, bool filled = true, double width = 1.0);
     void draw_box(const Rect2& rect, const BoxStyle& style);

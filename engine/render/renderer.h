@@ -82,20 +82,23 @@ class Renderer {
         uint64_t last_used_frame = 0;
     };
     struct DrawEntry;
+    struct LayerJob;
 
     Renderer(SDL_Renderer* owned_renderer, SDL_Surface* owned_surface, TextServer* text_server);
     SDL_Texture* sdl_texture(const Texture& texture);
     void evict_unused_textures();
-    void collect(Node& node, const Transform2D& parent_xform, const Color& parent_modulate,
-                 int parent_z, int clip, bool inherit, std::vector<DrawEntry>& out, int layer,
-                 std::vector<Node*>& layers);
-    void draw_layer(Node& layer_root, const Transform2D& base, int layer,
-                    std::vector<Node*>& nested_layers);
+    // Gathers the visible CanvasItems under `node` for one layer; canvas layers met on the way
+    // are listed in nested_layers instead of being entered.
+    void collect(Node& node, const Transform2D& layer_base, const Transform2D& parent_xform,
+                 const Color& parent_modulate, int parent_z, int clip, bool parent_is_item,
+                 LayerJob& job, std::vector<Node*>& nested_layers);
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Renderer* owned_renderer_ = nullptr;
     SDL_Surface* owned_surface_ = nullptr;
     TextServer* text_server_ = nullptr;
+    // Drawn without its own transform (render_to_image puts the root at the origin).
+    const CanvasItem* unplaced_root_ = nullptr;
     Color clear_color_ = Color::BLACK;
     double output_scale_ = 1.0;
     Canvas frame_;

@@ -1,0 +1,336 @@
+#include "engine/render/renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/scene_tree.h"
+#include "engine/render/camera2d.h"
+#include "engine/render/canvas_item.h"
+#include "engine/render/canvas_layer.h"
+#include "engine/render/text_server.h"
+
+namespace engine {
+
+namespace {
+
+// Textures not drawn for this many frames are released from the SDL side.
+constexpr uint64_t TEXTURE_IDLE_FRAMES = 300;
+
+Rect2 bounding_box(const Transform2D& t, const Rect2& r) {
+    const Vector2 corners[4] = {t.xform(r.position), t.xform({r.end().x, r.position.y}),
+                                t.xform(r.end()), t.xform({r.position.x, r.end().y})};
+    Vector2 lo = corners[0], hi = corners[0];
+    for (const Vector2& c : corners) {
+        lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+        hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+    }
+    return {lo, hi - lo};
+}
+
+Rect2 intersect(const Rect2& a, const Rect2& b) {
+    const Vector2 lo{std::max(a.position.x, b.position.x), std::max(a.position.y, b.position.y)};
+    const Vector2 hi{std::min(a.end().x, b.end().x), std::min(a.end().y, b.end().y)};
+    return {lo, Vector2{std::max(0.0, hi.x - lo.x), std::max(0.0, hi.y - lo.y)}};
+}
+
+}  // namespace
+
+struct Renderer::DrawEntry {
+    CanvasItem* item = nullptr;
+    Transform2D xform;
+    Color modulate;
+    int z = 0;
+    int clip = -1;
+};
+
+struct Renderer::LayerJob {
+    Node* root = nullptr;
+    int layer = 0;
+    Transform2D base;
+    std::vector<DrawEntry> entries;
+};
+
+Renderer::Renderer(SDL_Renderer* target, TextServer* text_server)
+    : renderer_(target), text_server_(text_server) {
+    if (renderer_ != nullptr)
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+Renderer::Renderer(SDL_Renderer* owned_renderer, SDL_Surface* owned_surface,
+                   TextServer* text_server)
+    : Renderer(owned_renderer, text_server) {
+    owned_renderer_ = owned_renderer;
+    owned_surface_ = owned_surface;
+}
+
+std::unique_ptr<Renderer> Renderer::create_software(int width, int height,
+                                                    TextServer* text_server) {
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384)
+        return nullptr;
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr)
+        return nullptr;
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (renderer == nullptr) {
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return std::unique_ptr<Renderer>(new Renderer(renderer, surface, text_server));
+}
+
+Renderer::~Renderer() {
+    for (auto& [id, cached] : textures_)
+        SDL_DestroyTexture(cached.texture);
+    if (owned_renderer_ != nullptr)
+        SDL_DestroyRenderer(owned_renderer_);
+    if (owned_surface_ != nullptr)
+        SDL_FreeSurface(owned_surface_);
+}
+
+int Renderer::output_width() const {
+    int w = 0, h = 0;
+    if (renderer_ != nullptr)
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return w;
+}
+
+int Renderer::output_height() const {
+    int w = 0, h = 0;
+    if (renderer_ != nullptr)
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return h;
+}
+
+Vector2 Renderer::logical_size() const {
+    const int w = output_width(), h = output_height();
+    if (w <= 0 || h <= 0)
+        return {LOGICAL_WIDTH, LOGICAL_WIDTH * 16.0 / 9.0};
+    return {LOGICAL_WIDTH, LOGICAL_WIDTH * h / w};
+}
+
+void Renderer::draw_tree(SceneTree& tree) {
+    if (tree.root() != nullptr)
+        draw_scene(*tree.root(), logical_size());
+}
+
+void Renderer::collect(Node& node, const Transform2D& layer_base, const Transform2D& parent_xform,
+                       const Color& parent_modulate, int parent_z, int clip, bool parent_is_item,
+                       LayerJob& job, std::vector<Node*>& nested_layers) {
+    if (&node != job.root && dynamic_cast<CanvasLayer*>(&node) != nullptr) {
+        nested_layers.push_back(&node);
+        return;
+    }
+    auto* item = dynamic_cast<CanvasItem*>(&node);
+    if (item == nullptr) {
+        for (const auto& child : node.children()) {
+            collect(*child, layer_base, layer_base, Color::WHITE, 0, clip, false, job,
+                    nested_layers);
+        }
+        return;
+    }
+    if (!item->is_visible())
+        return;
+    const Transform2D base = parent_is_item ? parent_xform : layer_base;
+    const Color inherited = parent_is_item ? parent_modulate : Color::WHITE;
+    const int base_z = parent_is_item ? parent_z : 0;
+    const Transform2D local = item == unplaced_root_ ? Transform2D{} : item->get_transform();
+    const Transform2D xform = base * local;
+    const Color modulate = inherited * item->modulate();
+    const int z = std::clamp(item->is_z_relative() ? base_z + item->z_index() : item->z_index(),
+                             CanvasItem::Z_MIN, CanvasItem::Z_MAX);
+    if (item->is_clipping_children()) {
+        Rect2 r = bounding_box(xform, item->get_clip_rect().abs());
+        if (clip >= 0)
+            r = intersect(r, item_clips_[clip]);
+        item_clips_.push_back(r);
+        clip = static_cast<int>(item_clips_.size()) - 1;
+    }
+    job.entries.push_back(DrawEntry{item, xform, modulate * item->self_modulate(), z, clip});
+    for (const auto& child : node.children()) {
+        collect(*child, layer_base, xform, modulate, z, clip, true, job, nested_layers);
+    }
+}
+
+void Renderer::draw_scene(Node& root, const Vector2& logical_size, bool clear) {
+    if (renderer_ == nullptr)
+        return;
+    ++frame_number_;
+    const int out_w = output_width();
+    output_scale_ = (logical_size.x > 0.0 && out_w > 0) ? out_w / logical_size.x : 1.0;
+    const Transform2D screen = Transform2D::scaled({output_scale_, output_scale_});
+    frame_.clear();
+    item_clips_.clear();
+
+    const Camera2D* camera = Camera2D::find_current(&root);
+    const Transform2D world =
+        camera != nullptr ? camera->get_canvas_transform(logical_size) : Transform2D{};
+    std::vector<LayerJob> jobs;
+    jobs.push_back(LayerJob{&root, 0, screen * world, {}});
+    for (size_t j = 0; j < jobs.size(); ++j) {
+        std::vector<Node*> nested;
+        LayerJob& job = jobs[j];
+        const Transform2D base = job.base;
+        collect(*job.root, base, base, Color::WHITE, 0, -1, false, job, nested);
+        for (Node* node : nested) {
+            auto* layer = static_cast<CanvasLayer*>(node);
+            if (!layer->is_visible())
+                continue;
+            const Transform2D layer_base = screen *
+                                           (layer->follows_viewport() ? world : Transform2D{}) *
+                                           layer->get_transform();
+            jobs.push_back(LayerJob{layer, layer->layer(), layer_base, {}});
+        }
+    }
+    std::stable_sort(jobs.begin(), jobs.end(),
+                     [](const LayerJob& a, const LayerJob& b) { return a.layer < b.layer; });
+
+    std::vector<int> frame_clip(item_clips_.size(), -2);
+    for (LayerJob& job : jobs) {
+        std::stable_sort(job.entries.begin(), job.entries.end(),
+                         [](const DrawEntry& a, const DrawEntry& b) { return a.z < b.z; });
+        for (const DrawEntry& entry : job.entries) {
+            CanvasItem& item = *entry.item;
+            const double scale = std::sqrt(std::fabs(entry.xform.determinant()));
+            const double drawn = item.drawn_pixel_scale();
+            const bool rescaled = drawn <= 0.0 || scale > drawn * 1.25 || scale < drawn * 0.8;
+            Canvas& canvas = item.cached_canvas();
+            if (item.is_redraw_queued() || rescaled) {
+                canvas.clear();
+                TextServer* ts = item.text_server();
+                canvas.set_text_server(ts != nullptr ? ts : text_server_);
+                canvas.set_pixel_scale(scale);
+                item.mark_drawn(scale);  // before draw(), so draw() may queue the next redraw
+                item.draw(canvas);
+            }
+            if (canvas.empty() || entry.modulate.a <= 0.0f)
+                continue;
+            int clip = -1;
+            if (entry.clip >= 0) {
+                int& mapped = frame_clip[entry.clip];
+                if (mapped == -2) {
+                    frame_.push_clip_rect(item_clips_[entry.clip]);
+                    mapped = frame_.current_clip();
+                    frame_.pop_clip_rect();
+                }
+                clip = mapped;
+            }
+            frame_.set_current_clip(clip);
+            frame_.append(canvas, entry.xform, entry.modulate);
+            frame_.set_current_clip(-1);
+        }
+    }
+
+    if (clear) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, clear_color_.r8(), clear_color_.g8(), clear_color_.b8(),
+                               clear_color_.a8());
+        SDL_RenderClear(renderer_);
+    }
+    replay(frame_);
+    last_triangles_ = frame_.indices().size() / 3;
+    last_batches_ = frame_.batches().size();
+    if (frame_number_ % TEXTURE_IDLE_FRAMES == 0)
+        evict_unused_textures();
+}
+
+SDL_Texture* Renderer::sdl_texture(const Texture& texture) {
+    CachedTexture& cached = textures_[texture.id()];
+    cached.last_used_frame = frame_number_;
+    if (cached.texture != nullptr && cached.version == texture.version())
+        return cached.texture;
+    if (cached.texture == nullptr) {
+        cached.texture =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                              texture.width(), texture.height());
+        if (cached.texture == nullptr)
+            return nullptr;
+        SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
+    }
+    SDL_Surface* s = texture.surface();
+    SDL_UpdateTexture(cached.texture, nullptr, s->pixels, s->pitch);
+    cached.version = texture.version();
+    return cached.texture;
+}
+
+void Renderer::evict_unused_textures() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (frame_number_ - it->second.last_used_frame > TEXTURE_IDLE_FRAMES) {
+            SDL_DestroyTexture(it->second.texture);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void Renderer::replay(const Canvas& canvas) {
+    if (renderer_ == nullptr)
+        return;
+    const auto& vertices = canvas.vertices();
+    const auto& indices = canvas.indices();
+    const auto& clips = canvas.clip_rects();
+    int applied_clip = -2;
+    for (const CanvasBatch& batch : canvas.batches()) {
+        if (batch.index_count == 0)
+            continue;
+        if (batch.clip != applied_clip) {
+            if (batch.clip >= 0) {
+                const Rect2& r = clips[batch.clip];
+                const int x0 = static_cast<int>(std::floor(r.position.x));
+                const int y0 = static_cast<int>(std::floor(r.position.y));
+                const int x1 = static_cast<int>(std::ceil(r.end().x));
+                const int y1 = static_cast<int>(std::ceil(r.end().y));
+                if (x1 <= x0 || y1 <= y0)
+                    continue;  // clipped away entirely
+                const SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
+                SDL_RenderSetClipRect(renderer_, &rect);
+            } else {
+                SDL_RenderSetClipRect(renderer_, nullptr);
+            }
+            applied_clip = batch.clip;
+        }
+        SDL_Texture* texture = nullptr;
+        if (batch.texture) {
+            texture = sdl_texture(*batch.texture);
+            if (texture == nullptr)
+                continue;
+        }
+        SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()),
+                           indices.data() + batch.first_index, static_cast<int>(batch.index_count));
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void Renderer::present() {
+    if (renderer_ != nullptr)
+        SDL_RenderPresent(renderer_);
+}
+
+std::shared_ptr<Texture> Renderer::read_pixels() const {
+    auto image = Texture::create(output_width(), output_height());
+    if (!image)
+        return nullptr;
+    SDL_Surface* s = image->surface();
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) !=
+        0) {
+        return nullptr;
+    }
+    image->mark_changed();
+    return image;
+}
+
+std::shared_ptr<Texture> Renderer::render_to_image(CanvasItem& root, int width, int height,
+                                                   TextServer* text_server, const Color& clear) {
+    auto renderer = create_software(width, height, text_server);
+    if (!renderer)
+        return nullptr;
+    renderer->set_clear_color(clear);
+    renderer->unplaced_root_ = &root;
+    renderer->draw_scene(root, Vector2{static_cast<double>(width), static_cast<double>(height)});
+    return renderer->read_pixels();
+}
+
+}  // namespace engine
