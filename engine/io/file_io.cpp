@@ -1,0 +1,213 @@
+#include "engine/io/file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+#include "engine/core/crypto.h"
+
+namespace engine {
+
+namespace {
+
+std::string failure(std::string_view what, const std::string& path, int error_number) {
+    std::string text(what);
+    text.append(" ").append(path).append(": ").append(system_error_text(error_number));
+    return text;
+}
+
+// Writes all of bytes, retrying short writes and interrupted calls.
+bool write_all(int fd, std::string_view bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+int fsync_retrying(int fd) {
+    int rc = 0;
+    do {
+        rc = ::fsync(fd);
+    } while (rc != 0 && errno == EINTR);
+    return rc;
+}
+
+// Syncs a folder so a rename inside it is durable. Some file systems refuse
+// to sync a folder (EINVAL); the rename itself has then already happened.
+bool sync_dir(const std::string& dir, int& error_number) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        error_number = errno;
+        return false;
+    }
+    const int rc = fsync_retrying(fd);
+    error_number = errno;
+    ::close(fd);
+    return rc == 0 || error_number == EINVAL;
+}
+
+}  // namespace
+
+std::string system_error_text(int error_number) {
+    return std::error_code(error_number, std::generic_category()).message();
+}
+
+std::string parent_dir(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    if (slash == 0) {
+        return "/";
+    }
+    return path.substr(0, slash);
+}
+
+ReadResult read_file(const std::string& path, size_t max_bytes) {
+    ReadResult result;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        result.missing = err == ENOENT || err == ENOTDIR;
+        result.error = failure("cannot open", path, err);
+        return result;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        const int err = S_ISDIR(info.st_mode) ? EISDIR : errno;
+        ::close(fd);
+        result.error = failure("cannot read", path, err);
+        return result;
+    }
+    if (info.st_size > 0 && static_cast<size_t>(info.st_size) > max_bytes) {
+        ::close(fd);
+        result.error = failure("cannot read", path, EFBIG);
+        return result;
+    }
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            const int err = errno;
+            ::close(fd);
+            result.bytes.clear();
+            result.error = failure("cannot read", path, err);
+            return result;
+        }
+        if (n == 0) {
+            break;
+        }
+        if (result.bytes.size() + static_cast<size_t>(n) > max_bytes) {
+            ::close(fd);
+            result.bytes.clear();
+            result.error = failure("cannot read", path, EFBIG);
+            return result;
+        }
+        result.bytes.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    result.ok = true;
+    return result;
+}
+
+WriteResult atomic_write(const std::string& path, std::string_view bytes, mode_t mode,
+                         const BeforeRenameHook& before_rename) {
+    WriteResult result;
+    // Unique per write, so concurrent writers and leftovers of a crashed run
+    // never share a temporary file.
+    const std::string temp = path + ".tmp-" + random_hex(6);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd < 0) {
+        result.error = failure("cannot create", temp, errno);
+        return result;
+    }
+    auto abandon = [&](std::string error) {
+        ::unlink(temp.c_str());
+        result.error = std::move(error);
+        return result;
+    };
+    if (!write_all(fd, bytes)) {
+        const int err = errno;
+        ::close(fd);
+        return abandon(failure("cannot write", temp, err));
+    }
+    if (fsync_retrying(fd) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return abandon(failure("cannot sync", temp, err));
+    }
+    if (::close(fd) != 0) {
+        return abandon(failure("cannot close", temp, errno));
+    }
+    if (before_rename && !before_rename(temp)) {
+        return abandon("write of " + path + " stopped before the rename");
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        return abandon(failure("cannot replace", path, errno));
+    }
+    int err = 0;
+    if (!sync_dir(parent_dir(path), err)) {
+        // The new file is in place; only its durability across a power cut
+        // is in doubt, so report it without undoing the write.
+        result.error = failure("cannot sync the folder of", path, err);
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+WriteResult make_dirs(const std::string& path) {
+    WriteResult result;
+    if (path.empty()) {
+        result.error = "cannot create a folder with an empty name";
+        return result;
+    }
+    for (size_t pos = 1; pos <= path.size(); ++pos) {
+        if (pos != path.size() && path[pos] != '/') {
+            continue;
+        }
+        const std::string prefix = path.substr(0, pos);
+        if (::mkdir(prefix.c_str(), 0755) != 0 && errno != EEXIST) {
+            result.error = failure("cannot create folder", prefix, errno);
+            return result;
+        }
+    }
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        result.error = failure("cannot create folder", path, ENOTDIR);
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+WriteResult remove_file(const std::string& path) {
+    WriteResult result;
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+        result.error = failure("cannot remove", path, errno);
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+bool file_exists(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+}  // namespace engine

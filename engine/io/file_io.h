@@ -1,0 +1,66 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// missing: the file does not exist (a normal first-launch state), as opposed
+// to existing but unreadable, where error holds the system's reason.
+struct ReadResult {
+    bool ok = false;
+    bool missing = false;
+    std::string error;
+    std::string bytes;
+};
+
+struct WriteResult {
+    bool ok = false;
+    std::string error;
+};
+
+// Outcome of loading a file into a structure (ConfigFile, JSON files,
+// project settings): missing, unreadable and unparseable are told apart.
+struct LoadResult {
+    bool ok = false;
+    bool missing = false;
+    std::string error;
+};
+
+// Larger files are refused instead of filling memory.
+inline constexpr size_t MAX_READ_BYTES = size_t{64} * 1024 * 1024;
+
+ReadResult read_file(const std::string& path, size_t max_bytes = MAX_READ_BYTES);
+
+// Test seam: called with the temporary file's path after it is written and
+// synced, just before it is renamed over the target. Returning false stops
+// the write there, as a crash at that point would.
+using BeforeRenameHook = std::function<bool(const std::string& temp_path)>;
+
+// Replaces path with bytes so that a crash at any moment leaves either the
+// old file or the new one, never a mix: the bytes go to a new temporary file
+// in the same folder, which is flushed and synced, renamed over path, and
+// then the folder itself is synced so the rename survives a power cut. On
+// any failure the temporary file is removed and path is untouched.
+WriteResult atomic_write(const std::string& path, std::string_view bytes, mode_t mode = 0644,
+                         const BeforeRenameHook& before_rename = {});
+
+// Creates path and its missing parents (mode 0755); an existing folder is fine.
+WriteResult make_dirs(const std::string& path);
+
+// Removes a file; a file that is already gone counts as success.
+WriteResult remove_file(const std::string& path);
+
+bool file_exists(const std::string& path);
+
+// The folder part of a path ("." when there is none).
+std::string parent_dir(const std::string& path);
+
+// The system's text for an errno value.
+std::string system_error_text(int error_number);
+
+}  // namespace engine
