@@ -1,0 +1,52 @@
+#include "engine/platform/desktop_device.h"
+
+#include <SDL.h>
+
+#include <utility>
+
+namespace engine {
+
+DesktopDevice::DesktopDevice(std::function<void(int)> quit_handler)
+    : quit_handler_(std::move(quit_handler)) {}
+
+bool DesktopDevice::set_clipboard_text(std::string_view text) {
+    return SDL_SetClipboardText(std::string(text).c_str()) == 0;
+}
+
+std::string DesktopDevice::clipboard_text() const {
+    char* text = SDL_GetClipboardText();
+    std::string result = text != nullptr ? text : "";
+    SDL_free(text);
+    return result;
+}
+
+void DesktopDevice::quit(int code) {
+    if (quit_handler_) {
+        quit_handler_(code);
+        return;
+    }
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+}
+
+void DesktopDevice::vibrate(int /*duration_ms*/) {
+    // Desktops have nothing to vibrate.
+}
+
+Vector2 DesktopDevice::screen_size() const {
+    if (screen_size_override_) {
+        return *screen_size_override_;
+    }
+    SDL_DisplayMode mode{};
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+        return Vector2{static_cast<double>(mode.w), static_cast<double>(mode.h)};
+    }
+    return Vector2{};
+}
+
+bool DesktopDevice::open_checked_url(const std::string& url) {
+    return SDL_OpenURL(url.c_str()) == 0;
+}
+
+}  // namespace engine

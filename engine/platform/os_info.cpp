@@ -1,0 +1,46 @@
+#include "engine/platform/os_info.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/core/strings.h"
+
+namespace engine {
+
+namespace {
+
+std::string preferred_locale() {
+    SDL_Locale* locales = SDL_GetPreferredLocales();
+    std::string locale;
+    if (locales != nullptr && locales[0].language != nullptr && locales[0].language[0] != '\0') {
+        locale = locales[0].language;
+        if (locales[0].country != nullptr && locales[0].country[0] != '\0') {
+            locale += "-";
+            locale += locales[0].country;
+        }
+    }
+    SDL_free(locales);
+    return locale.empty() ? "en" : locale;
+}
+
+}  // namespace
+
+std::string OsInfo::os_name_lower() const {
+    return to_lower_ascii(os_name);
+}
+
+bool OsInfo::has_feature(std::string_view tag) const {
+    return std::find(features.begin(), features.end(), tag) != features.end();
+}
+
+OsInfo OsInfo::detect() {
+    OsInfo info;
+    info.os_name = SDL_GetPlatform();
+    info.locale = preferred_locale();
+    info.features.push_back(ZENVAR_TEST_BUILD ? "test" : "production");
+    info.debug_build = ZENVAR_DEBUG != 0;
+    return info;
+}
+
+}  // namespace engine
