@@ -146,7 +146,7 @@ auto drop_args(F f) {
 template <class F, class... Bound>
 auto bind_args(F f, Bound... bound) {
     return [f = std::move(f), ... bound = std::move(bound)](auto&&... emitted) mutable {
-        f(bound..., std::forward<decltype(emitted)>(emitted)...);
+        std::invoke(f, bound..., std::forward<decltype(emitted)>(emitted)...);
     };
 }
 
