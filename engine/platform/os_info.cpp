@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-
 #include "engine/core/strings.h"
 
 namespace engine {
@@ -30,16 +28,10 @@ std::string OsInfo::os_name_lower() const {
     return to_lower_ascii(os_name);
 }
 
-bool OsInfo::has_feature(std::string_view tag) const {
-    return std::find(features.begin(), features.end(), tag) != features.end();
-}
-
 OsInfo OsInfo::detect() {
     OsInfo info;
     info.os_name = SDL_GetPlatform();
     info.locale = preferred_locale();
-    info.features.push_back(ZENVAR_TEST_BUILD ? "test" : "production");
-    info.debug_build = ZENVAR_DEBUG != 0;
     return info;
 }
 

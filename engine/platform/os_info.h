@@ -1,12 +1,11 @@
 #pragma once
 
 #include <string>
-#include <string_view>
-#include <vector>
 
 namespace engine {
 
-// What the game may ask about the system it runs on and the build it is.
+// What the game may ask about the system it runs on. The build's feature tags and debug flag are
+// ProjectSettings' (has_feature, is_debug_build, is_production_release), kept in one place.
 struct OsInfo {
     // As the platform reports it: "Linux", "Windows", "Mac OS X", "Android", "iOS".
     std::string os_name;
@@ -15,17 +14,13 @@ struct OsInfo {
     std::string locale = "en";
     // Name of the active renderer, filled in once the renderer exists ("software", "opengl").
     std::string renderer_name;
-    // Build feature tags: "test" in a test build, "production" otherwise.
-    std::vector<std::string> features;
-    bool debug_build = false;
 
     // os_name in lower case (sent to the game server as the platform name).
     std::string os_name_lower() const;
     bool is_android() const { return os_name_lower() == "android"; }
     bool is_ios() const { return os_name_lower() == "ios"; }
-    bool has_feature(std::string_view tag) const;
 
-    // Reads the running system (SDL) and the build's compile definitions.
+    // Reads the running system (SDL).
     static OsInfo detect();
 };
 

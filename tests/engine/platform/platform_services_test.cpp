@@ -19,15 +19,12 @@ namespace {
 using zenvar::test::FakeDevice;
 using zenvar::test::FakeRewardedAdsPlugin;
 
-TEST(OsInfo, DescribesTheDesktopAndThisBuild) {
+TEST(OsInfo, DescribesTheDesktop) {
     const OsInfo info = OsInfo::detect();
     EXPECT_FALSE(info.os_name.empty());
     EXPECT_EQ(info.os_name_lower(), "linux");
     EXPECT_FALSE(info.is_android());
     EXPECT_FALSE(info.is_ios());
-    EXPECT_EQ(info.has_feature("test"), ZENVAR_TEST_BUILD != 0);
-    EXPECT_EQ(info.has_feature("production"), ZENVAR_TEST_BUILD == 0);
-    EXPECT_EQ(info.debug_build, ZENVAR_DEBUG != 0);
 }
 
 TEST(OsInfo, LocaleIsLanguageHyphenRegion) {
