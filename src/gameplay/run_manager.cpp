@@ -1,0 +1,215 @@
+#include "src/gameplay/run_manager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/clock.h"
+#include "engine/core/scene_tree.h"
+#include "src/gameplay/run_math.h"
+#include "src/services/record_service.h"
+
+namespace zenvar {
+
+using engine::Json;
+
+RunManager::RunManager(std::string name) : Node(std::move(name)) {}
+
+void RunManager::set_clock(const engine::Clock* clock) {
+    clock_override_ = clock;
+    clock_.set_clock(clock);
+}
+
+void RunManager::enter_tree() {
+    if (clock_override_ == nullptr) {
+        clock_.set_clock(&tree()->clock());
+    }
+}
+
+RecordService* RunManager::records() const {
+    return tree() != nullptr ? tree()->service<RecordService>(RecordService::NODE_NAME) : nullptr;
+}
+
+int64_t RunManager::stored_best() const {
+    const RecordService* service = records();
+    return service != nullptr ? service->get_personal_best(MODE_CODE) : 0;
+}
+
+void RunManager::emit_height() {
+    height_changed.emit(current_run_height_m_, stored_best());
+}
+
+void RunManager::configure(double meters_per_pixel) {
+    meters_per_pixel_ = std::isfinite(meters_per_pixel)
+                            ? std::max(meters_per_pixel, MIN_METERS_PER_PIXEL)
+                            : MIN_METERS_PER_PIXEL;
+}
+
+void RunManager::enter_ready() {
+    state_ = RunState::READY;
+    current_run_height_m_ = 0;
+    emit_height();
+}
+
+void RunManager::start_run(int64_t seed_value, double start_player_y, std::string official_run_id,
+                           const Json& run_context) {
+    current_seed_ = seed_value;
+    current_run_id_ = std::move(official_run_id);
+    current_mode_code_ = engine::get_string(run_context, "modeCode", std::string(MODE_CODE));
+    current_course_id_ = engine::get_string(run_context, "courseId", "");
+    start_height_m_ =
+        is_official() ? std::max<int64_t>(0, engine::get_int(run_context, "startHeightM", 0)) : 0;
+    start_player_y_ = start_player_y;
+    highest_ascent_px_ = 0.0;
+    origin_rebase_total_px_ = 0.0;
+    current_run_height_m_ = start_height_m_;
+    clock_.start();
+    sampler_.reset();
+    state_ = RunState::PLAYING;
+    emit_height();
+}
+
+void RunManager::update_player_height(double player_y, double player_x, double player_velocity_x,
+                                      double player_velocity_y, double input_axis) {
+    if (!is_playing()) {
+        return;
+    }
+    const double logical_y = player_y - start_player_y_ - origin_rebase_total_px_;
+    highest_ascent_px_ = std::max(highest_ascent_px_, -logical_y);
+    const int64_t height =
+        start_height_m_ + static_cast<int64_t>(std::floor(highest_ascent_px_ * meters_per_pixel_));
+    if (height != current_run_height_m_) {
+        current_run_height_m_ = height;
+        emit_height();
+    }
+    const int64_t t_ms = clock_.elapsed_ms();
+    const Sample s{player_y, player_x, player_velocity_x, player_velocity_y, input_axis};
+    sampler_.offer(t_ms, false, [&] { return make_checkpoint(t_ms, s); });
+}
+
+Json RunManager::make_checkpoint(int64_t t_ms, const Sample& s) const {
+    const int64_t height = current_run_height_m_;
+    const int64_t segment = height / TELEMETRY_SEGMENT_SIZE_M * TELEMETRY_SEGMENT_SIZE_M;
+    const double logical_y = s.y - start_player_y_ - origin_rebase_total_px_;
+    const double segment_y =
+        logical_y + static_cast<double>(segment - start_height_m_) / meters_per_pixel_;
+    Json c = Json::object();
+    c["tMs"] = std::max<int64_t>(0, t_ms);
+    c["heightM"] = height;
+    c["segmentM"] = segment;
+    c["heightOffsetM"] = height - segment;
+    c["xQ"] = run_math::quantize(s.x);
+    c["yQ"] = run_math::quantize(segment_y);
+    c["vxQ"] = run_math::quantize(s.vx);
+    c["vyQ"] = run_math::quantize(s.vy);
+    c["inputQ"] = run_math::quantize(s.axis, -1, 1);
+    return c;
+}
+
+Json RunManager::fallback_record_part() const {
+    // Without the records service the run still gets a result, with nothing stored.
+    Json part = Json::object();
+    part["height_m"] = current_run_height_m_;
+    part["previous_best_m"] = int64_t{0};
+    part["personal_best_m"] = current_run_height_m_;
+    part["is_new_record"] = false;
+    part["seed"] = current_seed_;
+    const engine::Clock* clock = clock_.clock();
+    part["finished_at_unix"] =
+        clock != nullptr ? static_cast<int64_t>(std::floor(clock->unix_seconds())) : int64_t{0};
+    return part;
+}
+
+Json RunManager::build_submission(int64_t duration_ms) const {
+    Json extensions = Json::object();
+    extensions["towerGenerator"] = "deterministic-v1";
+    extensions["ghostFormat"] = TELEMETRY_VERSION;
+    extensions["coordinateSpace"] = "height-segment-relative-v1";
+    extensions["segmentSizeM"] = TELEMETRY_SEGMENT_SIZE_M;
+    extensions["originRebasing"] = true;
+    extensions["metersPerPixel"] = meters_per_pixel_;
+    extensions["modeCode"] = current_mode_code_;
+    extensions["courseId"] = current_course_id_;
+    extensions["startHeightM"] = start_height_m_;
+
+    Json telemetry = Json::object();
+    telemetry["version"] = TELEMETRY_VERSION;
+    telemetry["sampleIntervalMs"] = TELEMETRY_SAMPLE_INTERVAL_MS;
+    telemetry["checkpoints"] = sampler_.samples();
+    telemetry["extensions"] = std::move(extensions);
+
+    Json submission = Json::object();
+    submission["runId"] = current_run_id_;
+    submission["modeCode"] = current_mode_code_;
+    submission["courseId"] = current_course_id_;
+    submission["seed"] = current_seed_;
+    submission["heightM"] = current_run_height_m_;
+    submission["durationMs"] = duration_ms;
+    submission["clientBuild"] = CLIENT_BUILD;
+    submission["physicsProfile"] = PHYSICS_PROFILE;
+    submission["telemetry"] = std::move(telemetry);
+    return submission;
+}
+
+Json RunManager::finish_run(double player_y, double player_x, double player_velocity_x,
+                            double player_velocity_y, double input_axis) {
+    if (!is_playing()) {
+        return Json::object();
+    }
+    const int64_t actual_ms = std::max<int64_t>(1, clock_.elapsed_ms());
+    const bool time_limit_reached = is_official() && actual_ms >= OFFICIAL_MAX_DURATION_MS;
+    const int64_t duration_ms =
+        is_official() ? std::min(actual_ms, OFFICIAL_MAX_DURATION_MS) : actual_ms;
+    const Sample s{player_y, player_x, player_velocity_x, player_velocity_y, input_axis};
+    sampler_.offer(duration_ms, true, [&] { return make_checkpoint(duration_ms, s); });
+
+    RecordService* service = records();
+    Json result = service != nullptr ? service->complete_run(current_run_height_m_, current_seed_)
+                                     : fallback_record_part();
+    result["official"] = is_official();
+    result["officialTimeLimitReached"] = time_limit_reached;
+    if (is_official()) {
+        result["submission"] = build_submission(duration_ms);
+    }
+    state_ = RunState::GAME_OVER;
+    run_finished.emit(result);
+    return result;
+}
+
+void RunManager::abandon_run() {
+    if (!is_playing()) {
+        return;
+    }
+    current_run_id_.clear();
+    current_course_id_.clear();
+    current_run_height_m_ = 0;
+    start_height_m_ = 0;
+    sampler_.reset();
+    state_ = RunState::READY;
+    emit_height();
+}
+
+int64_t RunManager::get_elapsed_ms() const {
+    if (!is_playing()) {
+        return 0;
+    }
+    const int64_t elapsed = std::max<int64_t>(0, clock_.elapsed_ms());
+    return is_official() ? std::min(elapsed, OFFICIAL_MAX_DURATION_MS) : elapsed;
+}
+
+void RunManager::compensate_pause(int64_t duration_ms) {
+    if (is_playing()) {
+        clock_.compensate_pause(duration_ms);
+    }
+}
+
+bool RunManager::has_reached_official_time_limit() const {
+    return is_playing() && is_official() && clock_.elapsed_ms() >= OFFICIAL_MAX_DURATION_MS;
+}
+
+void RunManager::apply_origin_rebase(double delta_y) {
+    if (is_playing()) {
+        origin_rebase_total_px_ += delta_y;
+    }
+}
+
+}  // namespace zenvar

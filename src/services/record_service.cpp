@@ -1,0 +1,240 @@
+#include "src/services/record_service.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/core/clock.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_tree.h"
+#include "engine/io/file_io.h"
+#include "engine/io/paths.h"
+
+namespace zenvar {
+
+using engine::Json;
+
+RecordService::RecordService(const engine::Paths& paths, const engine::Clock* clock)
+    : Node(std::string(NODE_NAME)), records_path_(paths.user_path(RECORDS_FILE)), clock_(clock) {}
+
+void RecordService::enter_tree() {
+    start();
+}
+
+void RecordService::start() {
+    if (started_) {
+        return;
+    }
+    started_ = true;
+    const engine::LoadResult loaded = file_.load(records_path_);
+    if (!loaded.ok) {
+        file_.clear();
+        if (!loaded.missing) {
+            unreadable_file_ = true;
+            engine::log_warn(std::string(LOAD_WARNING) + loaded.error);
+        }
+        return;
+    }
+    const auto read = [this](std::string_view key) {
+        return std::max<int64_t>(0, file_.get_int(SECTION, key, 0));
+    };
+    personal_best_m_ = read(KEY_CLIMB);
+    dodge_personal_best_ms_ = read(KEY_DODGE);
+    sprint_personal_best_ms_ = read(KEY_SPRINT);
+    ski_jump_personal_best_cm_ = read(KEY_SKI_JUMP);
+    archery_personal_best_rank_ = read(KEY_ARCHERY);
+}
+
+int64_t RecordService::get_personal_best(std::string_view mode_code) const {
+    if (mode_code == "DODGE") {
+        return dodge_personal_best_ms_;
+    }
+    if (mode_code == "SPRINT") {
+        return sprint_personal_best_ms_;
+    }
+    if (mode_code == "SKI_JUMP") {
+        return ski_jump_personal_best_cm_;
+    }
+    if (mode_code == "ARCHERY") {
+        return archery_personal_best_rank_;
+    }
+    return personal_best_m_;
+}
+
+int64_t RecordService::finished_at_unix() const {
+    const engine::Clock* clock = clock_;
+    if (clock == nullptr && tree() != nullptr) {
+        clock = &tree()->clock();
+    }
+    return clock != nullptr ? static_cast<int64_t>(std::floor(clock->unix_seconds())) : 0;
+}
+
+bool RecordService::set_aside_unreadable_file() {
+    if (!unreadable_file_) {
+        return true;
+    }
+    const std::string aside = records_path_ + std::string(CORRUPT_SUFFIX);
+    std::error_code ec;
+    std::filesystem::rename(records_path_, aside, ec);
+    if (ec && std::filesystem::exists(records_path_)) {
+        engine::log_warn(std::string(SAVE_WARNING) + "the unreadable file could not be kept as " +
+                         aside + ": " + ec.message());
+        return false;
+    }
+    unreadable_file_ = false;
+    if (!ec) {
+        engine::log_warn("RecordService kept the unreadable local record file as " + aside);
+    }
+    return true;
+}
+
+void RecordService::save() {
+    if (!set_aside_unreadable_file()) {
+        return;
+    }
+    file_.set_int(SECTION, KEY_CLIMB, personal_best_m_);
+    file_.set_int(SECTION, KEY_DODGE, dodge_personal_best_ms_);
+    file_.set_int(SECTION, KEY_SPRINT, sprint_personal_best_ms_);
+    file_.set_int(SECTION, KEY_SKI_JUMP, ski_jump_personal_best_cm_);
+    file_.set_int(SECTION, KEY_ARCHERY, archery_personal_best_rank_);
+    engine::WriteResult written = engine::make_dirs(engine::parent_dir(records_path_));
+    if (written.ok) {
+        written = file_.save(records_path_);
+    }
+    if (!written.ok) {
+        engine::log_warn(std::string(SAVE_WARNING) + written.error);
+    }
+}
+
+Json RecordService::complete_run(int64_t height_m, int64_t seed_value) {
+    const int64_t height = std::max<int64_t>(0, height_m);
+    const int64_t previous = personal_best_m_;
+    const bool is_new = height > previous;
+    if (is_new) {
+        personal_best_m_ = height;
+        save();
+    }
+    Json part = Json::object();
+    part["height_m"] = height;
+    part["previous_best_m"] = previous;
+    part["personal_best_m"] = personal_best_m_;
+    part["is_new_record"] = is_new;
+    part["seed"] = seed_value;
+    part["finished_at_unix"] = finished_at_unix();
+    return part;
+}
+
+Json RecordService::complete_dodge_run(int64_t survival_ms, int64_t seed_value, int64_t near_misses,
+                                       int64_t best_near_miss_combo) {
+    const int64_t survival = std::max<int64_t>(0, survival_ms);
+    const int64_t previous = dodge_personal_best_ms_;
+    const bool is_new = survival > previous;
+    if (is_new) {
+        dodge_personal_best_ms_ = survival;
+        save();
+    }
+    Json part = Json::object();
+    part["mode_code"] = "DODGE";
+    part["survival_ms"] = survival;
+    part["previous_best_ms"] = previous;
+    part["personal_best_ms"] = dodge_personal_best_ms_;
+    part["is_new_record"] = is_new;
+    part["near_misses"] = std::max<int64_t>(0, near_misses);
+    part["best_near_miss_combo"] = std::max<int64_t>(0, best_near_miss_combo);
+    part["seed"] = seed_value;
+    part["finished_at_unix"] = finished_at_unix();
+    return part;
+}
+
+Json RecordService::complete_sprint_run(int64_t completion_ms, int64_t seed_value, bool completed,
+                                        int64_t collision_count, std::string failure_reason) {
+    const int64_t time_ms = std::max<int64_t>(1, completion_ms);
+    const int64_t previous = sprint_personal_best_ms_;
+    const bool is_new = completed && (previous <= 0 || time_ms < previous);
+    if (is_new) {
+        sprint_personal_best_ms_ = time_ms;
+        save();
+    }
+    Json part = Json::object();
+    part["mode_code"] = "SPRINT";
+    part["completed"] = completed;
+    part["completion_ms"] = completed ? time_ms : int64_t{0};
+    part["duration_ms"] = time_ms;
+    part["previous_best_ms"] = previous;
+    part["personal_best_ms"] = sprint_personal_best_ms_;
+    part["is_new_record"] = is_new;
+    part["collision_count"] = std::max<int64_t>(0, collision_count);
+    part["failure_reason"] = std::move(failure_reason);
+    part["seed"] = seed_value;
+    part["finished_at_unix"] = finished_at_unix();
+    return part;
+}
+
+namespace {
+// NaN counts as 0 rather than passing through the clamp unchanged.
+double unit_clamp(double v) {
+    return std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0);
+}
+}  // namespace
+
+Json RecordService::complete_ski_jump_run(int64_t distance_cm, int64_t seed_value,
+                                          std::string landing_quality, double speed_quality,
+                                          double takeoff_quality, double landing_quality_value,
+                                          int64_t speed_error_ms, int64_t speed_offset_ms,
+                                          int64_t takeoff_error_ms, int64_t takeoff_offset_ms,
+                                          int64_t landing_error_ms, int64_t landing_offset_ms) {
+    const int64_t distance = std::max<int64_t>(0, distance_cm);
+    const int64_t previous = ski_jump_personal_best_cm_;
+    const bool is_new = distance > previous;
+    if (is_new) {
+        ski_jump_personal_best_cm_ = distance;
+        save();
+    }
+    Json part = Json::object();
+    part["mode_code"] = "SKI_JUMP";
+    part["height_m"] = distance;
+    part["distance_cm"] = distance;
+    part["previous_best_m"] = previous;
+    part["personal_best_m"] = ski_jump_personal_best_cm_;
+    part["is_new_record"] = is_new;
+    part["landing_quality"] = std::move(landing_quality);
+    part["speed_quality"] = unit_clamp(speed_quality);
+    part["speed_error_ms"] = std::max<int64_t>(0, speed_error_ms);
+    part["speed_offset_ms"] = speed_offset_ms;
+    part["takeoff_quality"] = unit_clamp(takeoff_quality);
+    part["takeoff_error_ms"] = std::max<int64_t>(0, takeoff_error_ms);
+    part["takeoff_offset_ms"] = takeoff_offset_ms;
+    part["landing_quality_value"] = unit_clamp(landing_quality_value);
+    part["landing_error_ms"] = std::max<int64_t>(0, landing_error_ms);
+    part["landing_offset_ms"] = landing_offset_ms;
+    part["balance_quality"] = unit_clamp(landing_quality_value);
+    part["seed"] = seed_value;
+    part["finished_at_unix"] = finished_at_unix();
+    return part;
+}
+
+Json RecordService::complete_archery_run(int64_t rank_value, int64_t score_centi,
+                                         int64_t total_error_q, int64_t seed_value) {
+    const int64_t rank = std::max<int64_t>(0, rank_value);
+    const int64_t previous = archery_personal_best_rank_;
+    const bool is_new = rank > previous;
+    if (is_new) {
+        archery_personal_best_rank_ = rank;
+        save();
+    }
+    Json part = Json::object();
+    part["mode_code"] = "ARCHERY";
+    part["height_m"] = rank;
+    part["rank_value"] = rank;
+    part["score_centi"] = std::max<int64_t>(0, score_centi);
+    part["total_error_q"] = std::max<int64_t>(0, total_error_q);
+    part["previous_best_m"] = previous;
+    part["personal_best_m"] = archery_personal_best_rank_;
+    part["is_new_record"] = is_new;
+    part["seed"] = seed_value;
+    part["finished_at_unix"] = finished_at_unix();
+    return part;
+}
+
+}  // namespace zenvar
