@@ -113,6 +113,23 @@ bool no_break_after(char32_t c) {
            c == 0xFF08;
 }
 
+// Punctuation the CJK faces draw full-width or centred (ellipsis, bullets, curly quotes):
+// outside Chinese, Japanese and Korean text the Latin shapes of the second font look right.
+bool has_latin_form(char32_t c) {
+    switch (c) {
+        case 0x00B7:
+        case 0x2018:
+        case 0x2019:
+        case 0x201C:
+        case 0x201D:
+        case 0x2022:
+        case 0x2026:
+            return true;
+        default:
+            return false;
+    }
+}
+
 std::string_view trim_trailing_spaces(std::string_view s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
         s.remove_suffix(1);
@@ -153,11 +170,17 @@ void TextServer::set_language(std::string_view language) {
     if (language == language_)
         return;
     const int before = cjk_face_index();
+    const bool was_cjk = is_cjk_language();
     language_ = std::string(language);
-    if (cjk_face_index() != before) {
+    if (cjk_face_index() != before || is_cjk_language() != was_cjk) {
         clear_faces();
         atlas_ = std::make_unique<GlyphAtlas>();
     }
+}
+
+bool TextServer::is_cjk_language() const {
+    const std::string_view lang = language_;
+    return lang.starts_with("ja") || lang.starts_with("ko") || lang.starts_with("zh");
 }
 
 int TextServer::cjk_face_index() const {
@@ -225,7 +248,11 @@ const TextServer::Glyph& TextServer::glyph(Face& f, char32_t code) {
         return it->second;
     Glyph g;
     TTF_Font* font = f.primary;
-    if (TTF_GlyphIsProvided32(f.primary, code)) {
+    if (f.fallback != nullptr && has_latin_form(code) && !is_cjk_language() &&
+        TTF_GlyphIsProvided32(f.fallback, code)) {
+        font = f.fallback;
+        g.present = true;
+    } else if (TTF_GlyphIsProvided32(f.primary, code)) {
         g.present = true;
     } else if (f.fallback != nullptr && TTF_GlyphIsProvided32(f.fallback, code)) {
         font = f.fallback;

@@ -102,6 +102,7 @@ class TextServer : public Node {
     Face* face(int size, bool bold, int outline);
     const Glyph& glyph(Face& face, char32_t code);
     int cjk_face_index() const;
+    bool is_cjk_language() const;
     void clear_faces();
 
     std::string fonts_dir_;
