@@ -303,6 +303,7 @@ TEST(HttpClient, SeveralAwaitedRequestsInFlightWhileFramesGoOn) {
     EXPECT_EQ(client.in_flight(), 3u);
 
     auto frame = [&] {
+        client.poll(1);  // waits for network activity instead of spinning; the frame polls too
         clock.advance_seconds(SceneTree::PHYSICS_STEP_S);
         tree.step(SceneTree::PHYSICS_STEP_S);
     };
