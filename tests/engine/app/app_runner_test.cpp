@@ -1,0 +1,274 @@
+#include "engine/app/app_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/engine_test_scene.h"
+#include "engine/audio/audio_server.h"
+#include "engine/core/scene_tree.h"
+#include "engine/input/input_event.h"
+#include "engine/input/input_router.h"
+#include "engine/input/viewport.h"
+#include "engine/platform/platform_services.h"
+#include "engine/render/text_server.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+  public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "zenvar_app_XXXXXX").string();
+        path_ = mkdtemp(pattern.data());
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    std::string file(const std::string& name) const { return (fs::path(path_) / name).string(); }
+    std::string write(const std::string& name, const std::string& text) const {
+        std::ofstream(file(name)) << text;
+        return file(name);
+    }
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
+// Notes every event that reaches gameplay and quits with a code when told.
+class Probe : public Node {
+  public:
+    Probe() : Node("Probe") {}
+    void physics_process(double) override {
+        if (quit_at_step > 0 &&
+            tree()->physics_frame_count() == static_cast<uint64_t>(quit_at_step)) {
+            tree()->quit(quit_code);
+        }
+    }
+    void unhandled_input(InputEvent& event) override { events.push_back(event.describe()); }
+    std::vector<std::string> events;
+    int quit_at_step = 0;
+    int quit_code = 0;
+};
+
+AppOptions headless_options(const TempDir& dir) {
+    AppOptions o;
+    o.headless = true;
+    o.user_data_dir = dir.file("user");
+    return o;
+}
+
+TEST(AppRunner, HeadlessRunWritesTheScreenshotOfItsFrame) {
+    TempDir dir;
+    AppOptions o = headless_options(dir);
+    o.frames = 120;
+    const std::string shot =
+        std::string(ZENVAR_TEST_ARTIFACTS) + "/app_runner_headless_frame60.png";
+    const std::string early = dir.file("frame0.png");
+    o.screenshots = {{60, shot}, {0, early}};
+    AppRunner runner(o);
+    runner.set_scene_factory([](AppContext&) { return std::make_unique<EngineTestScene>(); });
+
+    ASSERT_EQ(runner.run(), AppRunner::EXIT_CODE_OK) << runner.error();
+    EXPECT_EQ(runner.frames_run(), 120);
+    EXPECT_EQ(runner.screenshots_written(), (std::vector<std::string>{early, shot}));
+    // A driven clock: exactly one physics step and 1/60 s a frame.
+    auto* scene = dynamic_cast<EngineTestScene*>(runner.scene());
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->physics_steps(), 120);
+    EXPECT_EQ(runner.tree()->clock().monotonic_us(), 2000000);
+
+    std::shared_ptr<Texture> image = Texture::load(shot);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width(), 720);
+    EXPECT_EQ(image->height(), 1280);
+    // The scene draws a white panel over a blue sky: the frame is not one flat colour.
+    const Color sky = image->get_pixel(5, 5);
+    const Color panel = image->get_pixel(100, 300);
+    EXPECT_GT(panel.r, sky.r + 0.3f);
+    // The ball moved between frame 0 and frame 60.
+    std::shared_ptr<Texture> first = Texture::load(early);
+    ASSERT_TRUE(first);
+    bool differs = false;
+    for (int x = 0; x < 720 && !differs; x += 4) {
+        differs = !(first->get_pixel(x, 576) == image->get_pixel(x, 576));
+    }
+    EXPECT_TRUE(differs);
+}
+
+TEST(AppRunner, EngineServicesAreUpBeforeTheSceneIsMade) {
+    TempDir dir;
+    AppOptions o = headless_options(dir);
+    o.width = 1080;
+    o.height = 2400;
+    bool checked = false;
+    AppRunner runner(o);
+    runner.set_scene_factory([&](AppContext& ctx) -> std::unique_ptr<Node> {
+        SceneTree& tree = ctx.tree;
+        auto* viewport = tree.service<Viewport>(Viewport::SERVICE_NAME);
+        EXPECT_NE(viewport, nullptr);
+        if (viewport != nullptr) {
+            EXPECT_EQ(viewport->size(), (Vector2{720, 1600}));
+        }
+        EXPECT_NE(tree.service<InputRouter>(InputRouter::SERVICE_NAME), nullptr);
+        auto* audio = tree.service<AudioServer>(AudioServer::SERVICE_NAME);
+        EXPECT_NE(audio, nullptr);
+        EXPECT_FALSE(audio != nullptr && audio->has_device());
+        EXPECT_NE(tree.service<TextServer>(TextServer::SERVICE_NAME), nullptr);
+        EXPECT_NE(tree.service<PlatformServices>(PlatformServices::SERVICE_NAME), nullptr);
+        EXPECT_EQ(ctx.paths.user_data_dir(), dir.file("user"));
+        checked = true;
+        return nullptr;
+    });
+    EXPECT_EQ(runner.run(), AppRunner::EXIT_CODE_OK);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(runner.frames_run(), 1);
+    EXPECT_TRUE(fs::is_directory(dir.file("user")));
+}
+
+TEST(AppRunner, ScriptedInputReachesGameplayAtItsFrame) {
+    TempDir dir;
+    AppOptions o = headless_options(dir);
+    o.script_path = dir.write("input.txt",
+                              "2 touch_down 0 100 200\n"
+                              "3 touch_move 0 110 190\n"
+                              "4 touch_up 0 110 190\n"
+                              "5 key_down D\n"
+                              "6 text ok\n"
+                              "7 back\n"
+                              "8 key_down Escape\n"
+                              "9 quit\n"
+                              "50 back\n");
+    Probe* probe = nullptr;
+    AppRunner runner(o);
+    runner.set_scene_factory([&](AppContext&) {
+        auto node = std::make_unique<Probe>();
+        probe = node.get();
+        return node;
+    });
+    ASSERT_EQ(runner.run(), AppRunner::EXIT_CODE_OK) << runner.error();
+    EXPECT_EQ(runner.frames_run(), 10);  // frames 0..9: the quit frame still runs
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->events,
+              (std::vector<std::string>{
+                  InputEvent::touch(0, {100, 200}, true).describe(),
+                  InputEvent::drag(0, {110, 190}, {10, -10}).describe(),
+                  InputEvent::touch(0, {110, 190}, false).describe(),
+                  InputEvent::key(SDLK_d, true).describe(), InputEvent::text_input("ok").describe(),
+                  InputEvent::back().describe(), InputEvent::back().describe()}));
+    auto* router = runner.tree()->service<InputRouter>(InputRouter::SERVICE_NAME);
+    EXPECT_TRUE(router->is_action_pressed("move_right"));
+}
+
+TEST(AppRunner, ScriptedLifecycleReachesTheDevice) {
+    TempDir dir;
+    AppOptions o = headless_options(dir);
+    o.script_path = dir.write("input.txt", "1 background\n3 foreground\n");
+    std::vector<std::string> seen;
+    AppRunner runner(o);
+    runner.set_scene_factory([&](AppContext& ctx) -> std::unique_ptr<Node> {
+        Device& device =
+            ctx.tree.service<PlatformServices>(PlatformServices::SERVICE_NAME)->device();
+        device.went_to_background.connect([&] { seen.push_back("background"); });
+        device.came_to_foreground.connect([&] { seen.push_back("foreground"); });
+        return nullptr;
+    });
+    ASSERT_EQ(runner.run(), AppRunner::EXIT_CODE_OK);
+    EXPECT_EQ(seen, (std::vector<std::string>{"background", "foreground"}));
+}
+
+TEST(AppRunner, MalformedScriptStopsWithItsLineAndExitCode2) {
+    TempDir dir;
+    AppOptions o = headless_options(dir);
+    o.frames = 10;
+    o.script_path = dir.write("bad.txt", "1 touch_down 0 1 1\n# fine\n2 touch_down 0 one 1\n");
+    bool scene_made = false;
+    AppRunner runner(o);
+    runner.set_scene_factory([&](AppContext&) -> std::unique_ptr<Node> {
+        scene_made = true;
+        return nullptr;
+    });
+    EXPECT_EQ(runner.run(), AppRunner::EXIT_CODE_USAGE);
+    EXPECT_NE(runner.error().find("line 3"), std::string::npos) << runner.error();
+    EXPECT_NE(runner.error().find("bad.txt"), std::string::npos) << runner.error();
+    EXPECT_FALSE(scene_made);
+    EXPECT_EQ(runner.frames_run(), 0);
+}
+
+TEST(AppRunner, SettingsFileOverridesProjectSettings) {
+    TempDir dir;
+    AppOptions o = headless_options(dir);
+    o.settings_path = dir.write("settings.json", R"({"online/base_url": "http://127.0.0.1:9"})");
+    std::string seen;
+    AppRunner runner(o);
+    runner.set_scene_factory([&](AppContext& ctx) -> std::unique_ptr<Node> {
+        seen = ctx.settings.get_string("online/base_url");
+        return nullptr;
+    });
+    ASSERT_EQ(runner.run(), AppRunner::EXIT_CODE_OK) << runner.error();
+    EXPECT_EQ(seen, "http://127.0.0.1:9");
+
+    AppOptions bad = headless_options(dir);
+    bad.settings_path = dir.write("bad.json", "[1, 2");
+    AppRunner failing(bad);
+    EXPECT_EQ(failing.run(), AppRunner::EXIT_CODE_USAGE);
+    EXPECT_NE(failing.error().find("bad.json"), std::string::npos) << failing.error();
+}
+
+TEST(AppRunner, TheGamesQuitCodeIsTheExitCode) {
+    TempDir dir;
+    AppOptions o = headless_options(dir);
+    o.frames = 100;
+    AppRunner runner(o);
+    runner.set_scene_factory([](AppContext&) {
+        auto probe = std::make_unique<Probe>();
+        probe->quit_at_step = 3;
+        probe->quit_code = 7;
+        return probe;
+    });
+    EXPECT_EQ(runner.run(), 7);
+    EXPECT_EQ(runner.frames_run(), 3);
+}
+
+TEST(AppRunner, ScreenshotThatCannotBeWrittenFailsTheRun) {
+    TempDir dir;
+    AppOptions o = headless_options(dir);
+    o.frames = 2;
+    o.screenshots = {{1, dir.file("no/such/folder/shot.png")}};
+    AppRunner runner(o);
+    EXPECT_EQ(runner.run(), AppRunner::EXIT_CODE_FAILURE);
+    EXPECT_TRUE(runner.screenshots_written().empty());
+}
+
+// A window on SDL's dummy video driver: the same loop, drawn every frame.
+TEST(AppRunner, WindowRunWithDrivenFramesOnTheDummyDriver) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    TempDir dir;
+    AppOptions o;
+    o.user_data_dir = dir.file("user");
+    o.frames = 5;
+    o.width = 360;
+    o.height = 640;
+    o.size_given = true;
+    o.screenshots = {{4, dir.file("window.png")}};
+    AppRunner runner(o);
+    runner.set_scene_factory([](AppContext&) { return std::make_unique<EngineTestScene>(); });
+    ASSERT_EQ(runner.run(), AppRunner::EXIT_CODE_OK) << runner.error();
+    EXPECT_EQ(runner.frames_run(), 5);
+    auto* viewport = runner.tree()->service<Viewport>(Viewport::SERVICE_NAME);
+    EXPECT_EQ(viewport->size(), (Vector2{720, 1280}));
+    EXPECT_TRUE(Texture::load(dir.file("window.png")));
+}
+
+}  // namespace
+}  // namespace engine
