@@ -162,6 +162,15 @@ class [[nodiscard]] Task {
     Handle handle_;
 };
 
+// Runs a coroutine lambda with its captures kept in the task's own frame. A coroutine lambda
+// reads its captures through the closure object, so `tree.spawn([&] -> Task<> {...}())` would
+// read a destroyed temporary after the first wait; `tree.spawn(task_from([...] -> Task<> {...}))`
+// is safe.
+template <class F>
+Task<void> task_from(F f) {
+    co_await f();
+}
+
 // Awaits the next emission of a signal and yields its arguments: nothing for Signal<>, the
 // value for one argument, a std::tuple for more. Resumes synchronously inside emit().
 template <class... A>

@@ -82,6 +82,16 @@ TEST_F(TaskTest, AwaitingSignalsReturnsTheEmittedArguments) {
     EXPECT_EQ(log, (std::vector<std::string>{"bare", "one 2", "two 3x"}));
 }
 
+TEST_F(TaskTest, TaskFromKeepsTheLambdasCapturesAlive) {
+    Signal<> go;
+    tree.spawn(task_from([this, &go, text = std::string(40, 'x')]() -> Task<void> {
+        co_await go;
+        log.push_back(text);
+    }));
+    go.emit();
+    EXPECT_EQ(log, (std::vector<std::string>{std::string(40, 'x')}));
+}
+
 TEST_F(TaskTest, TwoTasksWaitingOnOneSignalBothResumeOnOneEmission) {
     Signal<int> s;
     int sum = 0;
