@@ -38,14 +38,9 @@ class Signal {
         if (!slot) {
             return {};
         }
-        if (!core_) {
-            core_ = std::make_shared<Core>();
-        }
         auto entry = std::make_shared<Entry>();
-        entry->core = core_.get();
         entry->fn = std::move(slot);
-        core_->entries.push_back(entry);
-        return Connection(std::move(entry));
+        return add_entry(std::move(entry));
     }
 
     // The connection lives as long as `owner` (null owner: as long as the signal).
@@ -65,6 +60,29 @@ class Signal {
             Connection connect(T* object, R (C::*method)(M...)) {
         return connect(static_cast<Node*>(object),
                        [object, method](Args... args) { (object->*method)(args...); });
+    }
+
+    // Called on the next emission only, then disconnected.
+    template <class F>
+    requires std::invocable<F&, Args...> Connection connect_once(Node* owner, F f) {
+        auto entry = std::make_shared<Entry>();
+        // Weak, so that the slot does not keep its own entry alive.
+        std::weak_ptr<Entry> weak = entry;
+        entry->fn = [weak, f = std::move(f)](Args... args) mutable {
+            if (std::shared_ptr<Entry> self = weak.lock()) {
+                Connection(std::move(self)).disconnect();
+            }
+            f(args...);
+        };
+        Connection c = add_entry(std::move(entry));
+        if (owner != nullptr) {
+            detail::attach_connection_to_node(owner, c);
+        }
+        return c;
+    }
+    template <class F>
+    requires std::invocable<F&, Args...> Connection connect_once(F f) {
+        return connect_once(nullptr, std::move(f));
     }
 
     void emit(Args... args) {
@@ -131,6 +149,15 @@ class Signal {
             std::erase_if(entries, [](const auto& e) { return !e->connected; });
         }
     };
+
+    Connection add_entry(std::shared_ptr<Entry> entry) {
+        if (!core_) {
+            core_ = std::make_shared<Core>();
+        }
+        entry->core = core_.get();
+        core_->entries.push_back(entry);
+        return Connection(std::move(entry));
+    }
 
     std::shared_ptr<Core> core_;
 };

@@ -48,6 +48,26 @@ TEST(SignalTest, DisconnectStopsOneSlotAndHandlesOutliveTheSignal) {
     EXPECT_FALSE(Connection{}.connected());
 }
 
+TEST(SignalTest, ConnectOnceRunsForOneEmissionEvenWhenReEmittedInside) {
+    Signal<int> s;
+    std::vector<int> seen;
+    s.connect_once([&](int v) {
+        seen.push_back(v);
+        s.emit(v + 1);
+    });
+    s.emit(1);
+    s.emit(5);
+    EXPECT_EQ(seen, (std::vector<int>{1}));
+    EXPECT_EQ(s.connection_count(), 0u);
+
+    auto owner = std::make_unique<Node>("Owner");
+    Connection c = s.connect_once(owner.get(), [&](int v) { seen.push_back(v); });
+    owner.reset();
+    s.emit(9);
+    EXPECT_FALSE(c.connected());
+    EXPECT_EQ(seen, (std::vector<int>{1}));
+}
+
 TEST(SignalTest, ScopedConnectionDisconnectsAtScopeEnd) {
     Signal<> s;
     int calls = 0;
