@@ -106,6 +106,15 @@ std::vector<std::string> LocalizationService::placeholders_of(std::string_view t
     return found;
 }
 
+LocalizationService::Config LocalizationService::default_config(const engine::Paths& paths,
+                                                                std::string device_locale) {
+    Config config;
+    config.translations_file = paths.data_path(TRANSLATIONS_PATH);
+    config.preferences_file = paths.user_path(PREFERENCES_FILE);
+    config.device_locale = std::move(device_locale);
+    return config;
+}
+
 LocalizationService::LocalizationService(Config config)
     : engine::Node(std::string(NODE_NAME)), config_(std::move(config)) {}
 

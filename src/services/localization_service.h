@@ -8,6 +8,7 @@
 #include "engine/core/node.h"
 #include "engine/core/signal.h"
 #include "engine/core/strings.h"
+#include "engine/io/paths.h"
 #include "engine/records/json.h"
 #include "src/services/preference_files.h"
 
@@ -56,6 +57,9 @@ class LocalizationService : public engine::Node {
         // layer makes it the process locale. May be empty.
         std::function<void(const std::string&)> apply_platform_locale;
     };
+
+    // The packaged table and the preference file of these folders.
+    static Config default_config(const engine::Paths& paths, std::string device_locale);
 
     explicit LocalizationService(Config config);
 

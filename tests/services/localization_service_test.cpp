@@ -301,5 +301,24 @@ TEST_F(LocalizationServiceTest, StartsWhenAddedToTheTree) {
     EXPECT_EQ(service->text("HELLO"), "안녕하세요");
 }
 
+TEST_F(LocalizationServiceTest, DefaultConfigReadsThePackagedTableAndTheUserFile) {
+    const engine::Paths paths("/user", "/packaged");
+    const LocalizationService::Config config = LocalizationService::default_config(paths, "ko-KR");
+    EXPECT_EQ(config.translations_file, "/packaged/localization/translations.json");
+    EXPECT_EQ(config.preferences_file, "/user/zenvarup_preferences.cfg");
+    EXPECT_EQ(config.device_locale, "ko-KR");
+}
+
+TEST_F(LocalizationServiceTest, PackagedTableLoadsWithoutErrors) {
+    LogCapture log;
+    const engine::Paths paths(dir_.path(), ZENVAR_SOURCE_DIR);
+    LocalizationService service(LocalizationService::default_config(paths, "ko-KR"));
+    service.start();
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_EQ(service.error_text("official_run_interrupted"),
+              service.text("ERROR_OFFICIAL_RUN_INTERRUPTED"));
+    EXPECT_NE(service.text("SOUND_ON"), "SOUND_ON");
+}
+
 }  // namespace
 }  // namespace zenvar
