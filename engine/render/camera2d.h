@@ -30,6 +30,12 @@ class Camera2D : public Node2D {
     Transform2D get_canvas_transform(const Vector2& viewport_size) const;
     // The part of the world on screen.
     Rect2 get_visible_rect(const Vector2& viewport_size) const;
+    // The same for the logical size of the last frame drawn with this camera (720 x 1280
+    // before the first frame).
+    Transform2D get_canvas_transform() const { return get_canvas_transform(viewport_size_); }
+    Rect2 get_visible_rect() const { return get_visible_rect(viewport_size_); }
+    const Vector2& viewport_size() const { return viewport_size_; }
+    void set_viewport_size(const Vector2& size) { viewport_size_ = size; }
 
     // The current enabled camera under `root` outside any CanvasLayer: the one made current,
     // else the first enabled one; null if none.
@@ -40,6 +46,7 @@ class Camera2D : public Node2D {
     bool current_ = false;
     Vector2 zoom_{1.0, 1.0};
     Vector2 offset_;
+    Vector2 viewport_size_{720.0, 1280.0};
 };
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/scene_tree.h"
+#include "engine/render/camera2d.h"
+#include "engine/render/canvas_layer.h"
 #include "engine/render/text_server.h"
 
 namespace engine {
@@ -60,6 +62,30 @@ Transform2D CanvasItem::get_global_transform() const {
         result = item->get_transform() * result;
     }
     return result;
+}
+
+CanvasLayer* CanvasItem::get_canvas_layer() const {
+    for (Node* node = parent(); node != nullptr; node = node->parent()) {
+        if (auto* layer = dynamic_cast<CanvasLayer*>(node))
+            return layer;
+    }
+    return nullptr;
+}
+
+Transform2D CanvasItem::get_screen_transform() const {
+    const CanvasLayer* layer = get_canvas_layer();
+    const Node* top = this;
+    while (top->parent() != nullptr)
+        top = top->parent();
+    Transform2D canvas;
+    if (layer == nullptr || layer->follows_viewport()) {
+        if (const Camera2D* camera = Camera2D::find_current(const_cast<Node*>(top))) {
+            canvas = camera->get_canvas_transform();
+        }
+    }
+    if (layer != nullptr)
+        canvas = canvas * layer->get_transform();
+    return canvas * get_global_transform();
 }
 
 TextServer* CanvasItem::text_server() const {

@@ -10,6 +10,7 @@
 
 namespace engine {
 
+class CanvasLayer;
 class TextServer;
 
 // A node that draws. Holds what 2D nodes and interface controls share: visibility (inherited
@@ -52,6 +53,11 @@ class CanvasItem : public Node {
     // Transform into the coordinates of the canvas layer (the world for nodes outside any
     // CanvasLayer, before the camera).
     Transform2D get_global_transform() const;
+    // The CanvasLayer this node draws in, or null for the world.
+    CanvasLayer* get_canvas_layer() const;
+    // Local coordinates to the logical screen (720 wide): through the canvas layer, and the
+    // current camera for the world and for layers that follow the viewport. Input uses it.
+    Transform2D get_screen_transform() const;
     Vector2 to_global(const Vector2& local) const { return get_global_transform().xform(local); }
     Vector2 to_local(const Vector2& global) const {
         return get_global_transform().affine_inverse().xform(global);

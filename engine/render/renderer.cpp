@@ -164,7 +164,9 @@ void Renderer::draw_scene(Node& root, const Vector2& logical_size, bool clear) {
     frame_.clear();
     item_clips_.clear();
 
-    const Camera2D* camera = Camera2D::find_current(&root);
+    Camera2D* camera = Camera2D::find_current(&root);
+    if (camera != nullptr)
+        camera->set_viewport_size(logical_size);
     const Transform2D world =
         camera != nullptr ? camera->get_canvas_transform(logical_size) : Transform2D{};
     std::vector<LayerJob> jobs;

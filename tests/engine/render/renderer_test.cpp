@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <numbers>
 #include <string>
 
 #include "engine/core/clock.h"
@@ -245,6 +246,64 @@ TEST(RenderToImage, CorruptPngLoadsAsNothing) {
     }
     EXPECT_TRUE(Texture::exists(path));
     EXPECT_FALSE(Texture::load(path));
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(Camera2DTest, ZoomVisibleRectAndScreenTransform) {
+    ManualClock clock;
+    SceneTree tree(clock);
+    auto* world = tree.root()->make_child<Node2D>("World");
+    auto* camera = world->make_child<Camera2D>();
+    camera->set_position({1000, 2000});
+    camera->set_zoom({2, 2});
+    const Vector2 view{720, 1280};
+    EXPECT_EQ(camera->get_visible_rect(view), Rect2(820, 1680, 360, 640));
+    EXPECT_EQ(camera->get_canvas_transform(view).xform({1000, 2000}), Vector2(360, 640));
+    EXPECT_EQ(camera->get_canvas_transform(view).xform({1010, 2000}), Vector2(380, 640));
+
+    auto* thing = world->make_child<Node2D>("thing");
+    thing->set_position({1100, 2000});
+    EXPECT_EQ(thing->get_screen_transform().xform({0, 0}), Vector2(560, 640));
+
+    // Interface nodes in a screen-space layer ignore the camera.
+    auto* layer = tree.root()->make_child<CanvasLayer>("Interface", 1);
+    layer->set_offset({0, 50});
+    auto* button = layer->make_child<Node2D>("button");
+    button->set_position({10, 10});
+    EXPECT_EQ(button->get_canvas_layer(), layer);
+    EXPECT_EQ(button->get_screen_transform().xform({0, 0}), Vector2(10, 60));
+
+    // Of two cameras the one made current wins.
+    auto* other = world->make_child<Camera2D>("Other");
+    EXPECT_EQ(Camera2D::find_current(tree.root()), camera);
+    other->make_current();
+    EXPECT_EQ(Camera2D::find_current(tree.root()), other);
+    EXPECT_FALSE(camera->is_current());
+    other->set_enabled(false);
+    EXPECT_EQ(Camera2D::find_current(tree.root()), camera);
+}
+
+TEST(Node2DTest, GlobalPositionThroughScaledAndRotatedParents) {
+    Node2D parent("parent");
+    parent.set_position({100, 0});
+    parent.set_scale({2, 2});
+    parent.set_rotation(std::numbers::pi / 2);  // local x points down the screen
+    auto* child = parent.make_child<Node2D>("child");
+    child->set_position({10, 0});
+    const Vector2 global = child->global_position();
+    EXPECT_NEAR(global.x, 100, 1e-9);
+    EXPECT_NEAR(global.y, 20, 1e-9);
+    child->set_global_position({100, 40});
+    EXPECT_NEAR(child->position().x, 20, 1e-9);
+    EXPECT_NEAR(child->position().y, 0, 1e-9);
+    const Vector2 local = child->to_local({100, 40});
+    EXPECT_NEAR(local.x, 0, 1e-9);
+    EXPECT_NEAR(local.y, 0, 1e-9);
 }
 
 }  // namespace
