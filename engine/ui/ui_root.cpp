@@ -9,6 +9,7 @@
 #include "engine/platform/device.h"
 #include "engine/platform/platform_services.h"
 #include "engine/ui/control.h"
+#include "engine/ui/scroll_container.h"
 #include "engine/ui/soft_keyboard.h"
 #include "engine/ui/window.h"
 
@@ -150,6 +151,12 @@ void UiRoot::set_focus_owner(Control* control) {
     }
     if (control != nullptr) {
         control->on_focus_entered();
+        for (Node* n = control->parent(); n != nullptr; n = n->parent()) {
+            if (auto* scroll = dynamic_cast<ScrollContainer*>(n);
+                scroll && scroll->follows_focus()) {
+                scroll->ensure_control_visible(control);
+            }
+        }
     }
     update_soft_keyboard_for_focus();
 }
