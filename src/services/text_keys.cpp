@@ -97,6 +97,8 @@ constexpr TextKey TEXT_KEYS[] = {
     {"WORLD_RANK_CONNECTING", ""},
     {"LIVE_WORLD", "%s"},
     {"LIVE_WORLD_EMPTY", ""},
+    // The gap texts take the target rank (grouped text), the target label and
+    // the size of the gap: whole metres for the climb, formatted text otherwise.
     {"CHASE_AHEAD", "%s %s %d"},
     {"AHEAD_OF_TARGET", "%s %s %d"},
     {"DODGE_CHASE_AHEAD", "%s %s %s"},
@@ -143,6 +145,7 @@ constexpr TextKey TEXT_KEYS[] = {
     {"GAME_OVER", ""},
     {"NEW_PERSONAL_RECORD", ""},
     {"SPRINT_DNF", ""},
+    // A whole number on the local card, grouped text after the verdict.
     {"PASSED_PLAYERS", "%s"},
     {"ZENVAR_REACHED", ""},
     {"REWARD_COIN_DOUBLE", ""},
@@ -156,11 +159,13 @@ constexpr TextKey TEXT_KEYS[] = {
     {"SPRINT_FAIL_UNKNOWN", ""},
     {"SPRINT_HIT_RESULT", "%d"},
     {"SPRINT_CLEAN_RUN", ""},
+    // The three offsets as signed texts (format_signed), then the landing text.
     {"SKI_JUMP_RESULT_DETAIL", "%s %s %s %s"},
     {"SKI_JUMP_LANDING_TELEMARK", ""},
     {"SKI_JUMP_LANDING_SAFE", ""},
     {"SKI_JUMP_LANDING_FALL", ""},
     {"SKI_JUMP_BONUS_RESULT", "%d"},
+    // The score as text, then the total error in pixels as a real (error_q / 100.0).
     {"ARCHERY_RESULT_DETAIL", "%s %.2f"},
     {"ARCHERY_BONUS_RESULT", "%d"},
     {"PRACTICE_BEST_TO_GO", "%s"},
@@ -179,6 +184,7 @@ constexpr TextKey TEXT_KEYS[] = {
     {"RANK_CHANGE", "%s %s %s"},
     {"TOP_TIME_TO_GO", "%s %s"},
     {"COIN_RESULT", "%s %s"},
+    // The bonus in whole percent, then the bonus coins grouped.
     {"COIN_BONUS_RESULT", "%d %s"},
     {"HEIGHT_REWARDS_UNLOCKED", "%d"},
     {"OFFICIAL_RECORD_SHARE_CARD", "%s %s %s %s %s %s"},
