@@ -250,7 +250,22 @@ bool AppRunner::open_output() {
     int points_h = 0;
     SDL_GetWindowSize(window_, &points_w, &points_h);
     viewport_->set_window_size({static_cast<double>(points_w), static_cast<double>(points_h)});
+    note_display_scale(points_w);
     return true;
+}
+
+// Output pixels per window point: above 1 on a high-density display.
+void AppRunner::note_display_scale(int points_w) {
+    int pixels_w = 0;
+    int pixels_h = 0;
+    if (points_w <= 0 || SDL_GetRendererOutputSize(window_renderer_, &pixels_w, &pixels_h) != 0 ||
+        pixels_w <= 0) {
+        return;
+    }
+    auto* platform = tree_->service<PlatformServices>(PlatformServices::SERVICE_NAME);
+    if (auto* desktop = platform ? dynamic_cast<DesktopDevice*>(&platform->device()) : nullptr) {
+        desktop->set_display_scale(static_cast<double>(pixels_w) / points_w);
+    }
 }
 
 void AppRunner::run_frame(int64_t frame) {

@@ -81,6 +81,7 @@ class AppRunner {
     bool load_settings();
     bool open_output();
     void add_services();
+    void note_display_scale(int points_w);
     void run_frame(int64_t frame);
     void pump_sdl_events();
     void apply_script(int64_t frame);

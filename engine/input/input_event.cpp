@@ -104,7 +104,11 @@ bool InputEvent::is_release() const {
 }
 
 void InputEvent::set_cancelled(bool cancelled) {
-    if (is_release()) {
+    const bool release =
+        !pressed && (type == Type::ScreenTouch ||
+                     (type == Type::MouseButton && button != MouseButtonIndex::None &&
+                      button < MouseButtonIndex::WheelUp));
+    if (release) {
         cancelled_ = cancelled;
     }
 }

@@ -93,8 +93,8 @@ class InputEvent {
     // Stops the event from reaching later stages of the router.
     void set_handled(bool handled = true) { handled_ = handled; }
     bool is_handled() const { return handled_; }
-    // A cancelled touch or left-button release is not a tap: a scrolling drag ended it.
-    // Only releases can be cancelled; the call is ignored for anything else.
+    // A cancelled touch or mouse-button release is not a tap: a scrolling drag ended it.
+    // Only releases can be cancelled (not wheel steps); the call is ignored for anything else.
     void set_cancelled(bool cancelled = true);
     bool is_cancelled() const { return cancelled_; }
 

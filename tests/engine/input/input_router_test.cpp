@@ -127,6 +127,13 @@ TEST_F(InputRouterTest, ObserverCancelsAReleaseBeforeControlsSeeIt) {
         InputEvent::mouse_button(InputEvent::MouseButtonIndex::Left, {1, 1}, false);
     left_up.set_cancelled();
     EXPECT_TRUE(left_up.is_cancelled());
+    InputEvent wheel =
+        InputEvent::mouse_button(InputEvent::MouseButtonIndex::WheelDown, {1, 1}, false);
+    wheel.set_cancelled();
+    EXPECT_FALSE(wheel.is_cancelled());
+    InputEvent drag = InputEvent::drag(0, {1, 1}, {0, 1});
+    drag.set_cancelled();
+    EXPECT_FALSE(drag.is_cancelled());
 }
 
 TEST_F(InputRouterTest, ObserverMarkingHandledStopsEverythingAfter) {
