@@ -27,6 +27,7 @@ constexpr int CURL_OK = 0;
 constexpr int CURL_PARTIAL_FILE = 18;
 constexpr int CURL_WRITE_ERROR = 23;
 constexpr int CURL_OPERATION_TIMEDOUT = 28;
+constexpr int CURL_GOT_NOTHING = 52;
 
 HttpClientOptions loopback_options() {
     HttpClientOptions options;
@@ -180,7 +181,20 @@ TEST(HttpClient, ReportsAConnectionDroppedMidReplyAsATransportFailure) {
         exchange(client, make_request(HttpMethod::Get, server.base_url() + "/drop"));
     EXPECT_TRUE(reply.started());
     EXPECT_EQ(reply.transport_result, CURL_PARTIAL_FILE);
+    EXPECT_EQ(reply.status, 200);  // the status line had arrived
     EXPECT_FALSE(reply.completed());
+}
+
+TEST(HttpClient, ReportsAConnectionClosedBeforeAnyReplyWithoutAStatus) {
+    GameServerFixture server;
+    HttpClient client(loopback_options());
+    server.route("POST", "/close", GameServerFixture::close_without_reply());
+    const HttpResponse reply =
+        exchange(client, make_request(HttpMethod::Post, server.base_url() + "/close", "{}"));
+    EXPECT_TRUE(reply.started());
+    EXPECT_EQ(reply.transport_result, CURL_GOT_NOTHING);
+    EXPECT_EQ(reply.status, 0);
+    EXPECT_EQ(server.request_count(), 1u);
 }
 
 TEST(HttpClient, ReportsARefusedConnectionAsATransportFailure) {
