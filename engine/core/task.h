@@ -102,7 +102,22 @@ struct EmissionValue<A> {
 
 }  // namespace detail
 
-// A lazily started coroutine. It runs when awaited (`co_await task`) or spawned on a SceneTree
+// A lazily started coroutine for flows that wait while frames go on:
+//
+//   Task<void> Intro::run() {            // a member function: `this` stays valid
+//       co_await tree()->wait_seconds(0.5);
+//       const int choice = co_await next_emission(menu_->chosen);   // Signal<int>
+//       co_await tree()->next_frame();
+//       HttpResponse reply = co_await http_->request(...);
+//       const bool saved = co_await save_profile();                 // another Task<bool>
+//   }
+//   tree()->spawn(run(), this);          // cancelled when this node leaves the tree
+//
+// Waits resume on the main thread only: from the tree's frame phases, or synchronously inside
+// the emit() of the awaited signal. A custom awaitable registers a detail::Wakeup (make_wakeup)
+// and calls fire() on it; fire() never resumes a destroyed or cancelled task.
+//
+// A Task runs when awaited (`co_await task`) or spawned on a SceneTree
 // (`tree.spawn(std::move(task))`). Destroying a Task destroys its coroutine, including one that
 // is suspended in a wait: the wait is cancelled and never resumes.
 template <class T = void>

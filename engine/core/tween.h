@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -58,12 +59,14 @@ class Tween {
     // Sets `setter(value)` from `from` to `to` over `duration_s` seconds.
     PropertyTweener& tween_property(std::function<void(double)> setter, double from, double to,
                                     double duration_s);
-    // Any value type with a `lerp(to, weight)` member (Vector2, Color) or a free lerp(a, b, w).
-    template <class V>
-    requires(!std::is_arithmetic_v<V>) PropertyTweener& tween_property(
-        std::function<void(const V&)> setter, V from, V to, double duration_s) {
-        auto apply = [setter = std::move(setter), from = std::move(from),
-                      to = std::move(to)](double w) { setter(lerp_values(from, to, w)); };
+    // Any value type with a `lerp(to, weight)` member (Vector2, Color) or a free lerp(a, b, w):
+    //   tw->tween_property([n](const Vector2& p) { n->set_position(p); }, from, to, 0.2);
+    template <class F, class V>
+    requires(!std::is_arithmetic_v<V>) &&
+        std::invocable<F&, const V&> PropertyTweener& tween_property(F setter, V from, V to,
+                                                                     double duration_s) {
+        auto apply = [setter = std::move(setter), from = std::move(from), to = std::move(to)](
+                         double w) mutable { setter(w >= 1.0 ? to : lerp_values(from, to, w)); };
         return add_property(std::move(apply), duration_s);
     }
     void tween_interval(double seconds);

@@ -149,6 +149,13 @@ TEST_F(NodeTest, PauseStopsPausableNodesAndKeepsAlwaysSubtrees) {
     tree.set_paused(false);
     tree.step(FRAME_S);
     EXPECT_EQ(frozen->process_calls, 1);
+
+    // Changing a mode inside the tree takes effect on the next pass.
+    tree.set_paused(true);
+    ui->set_pause_mode(Node::PauseMode::Inherit);
+    tree.step(FRAME_S);
+    EXPECT_EQ(button->process_calls, 3);
+    EXPECT_FALSE(button->can_process());
     EXPECT_FALSE(Node("loose").can_process()) << "outside a tree nothing processes";
 }
 

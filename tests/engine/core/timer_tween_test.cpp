@@ -179,11 +179,14 @@ TEST_F(TimerTweenTest, EasedAndVectorTweens) {
     tw->tween_property([&](double x) { v = x; }, 0.0, 100.0, 1.0)
         .set_trans(Trans::Quad)
         .set_ease(Ease::Out);
-    tw->tween_property<Vector2>([&](const Vector2& p) { pos = p; }, {0, 0}, {10, -20}, 1.0);
+    tw->tween_property([&](const Vector2& p) { pos = p; }, Vector2{0, 0}, Vector2{10, -20}, 1.0);
     frames(30);
     EXPECT_NEAR(v, 75.0, 1e-9);
     EXPECT_NEAR(pos.x, 5.0, 1e-9);
     EXPECT_NEAR(pos.y, -10.0, 1e-9);
+    frames(30);
+    EXPECT_EQ(v, 100.0);
+    EXPECT_EQ(pos, Vector2(10, -20));
 }
 
 TEST_F(TimerTweenTest, ATweenMadeDuringAFrameAppliesItsStartAtOnceAndCountsFromTheNext) {
