@@ -78,6 +78,23 @@ void Device::notify_foreground() {
     came_to_foreground.emit();
 }
 
+void Device::apply_lifecycle(InputEvent::LifecycleKind kind) {
+    switch (kind) {
+        case InputEvent::LifecycleKind::Background:
+            notify_background();
+            break;
+        case InputEvent::LifecycleKind::Foreground:
+            notify_foreground();
+            break;
+        case InputEvent::LifecycleKind::FocusIn:
+            notify_focus(true);
+            break;
+        case InputEvent::LifecycleKind::FocusOut:
+            notify_focus(false);
+            break;
+    }
+}
+
 void Device::notify_focus(bool focused) {
     if (focused_ == focused) {
         return;

@@ -5,6 +5,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/signal.h"
+#include "engine/input/input_event.h"
 #include "engine/io/file_io.h"
 
 namespace engine {
@@ -50,6 +51,8 @@ class Device {
     void notify_background();
     void notify_foreground();
     void notify_focus(bool focused);
+    // The same, from the input layer's lifecycle events: connect it to InputRouter::lifecycle.
+    void apply_lifecycle(InputEvent::LifecycleKind kind);
     bool is_in_background() const { return in_background_; }
     bool has_focus() const { return focused_; }
 

@@ -61,7 +61,8 @@ TEST(HttpClient, SendsEachMethodWithItsHeadersAndBody) {
     GameServerFixture server;
     HttpClient client(loopback_options());
     server.route("GET", "/v1/item", GameServerFixture::ok_json(R"({"m":"get"})"));
-    server.route("POST", "/v1/item", GameServerFixture::json(201, R"({"m":"post"})"));
+    server.route("POST", "/v1/item",
+                 GameServerFixture::json_value(201, engine::Json{{"m", "post"}}));
     server.route("PUT", "/v1/item", GameServerFixture::ok_json(R"({"m":"put"})"));
     server.route("DELETE", "/v1/item", GameServerFixture::ok_json(R"({"m":"delete"})"));
 
@@ -96,6 +97,9 @@ TEST(HttpClient, SendsEachMethodWithItsHeadersAndBody) {
         ASSERT_EQ(seen.size(), 1u) << c.name;
         EXPECT_EQ(seen[0].method, c.name);
         EXPECT_EQ(seen[0].body, c.body) << c.name;
+        if (c.method != HttpMethod::Get) {
+            EXPECT_TRUE(seen[0].body_json().is_object()) << c.name;
+        }
         EXPECT_EQ(seen[0].header("Accept"), "application/json") << c.name;
         EXPECT_EQ(seen[0].header("X-Zenvar-Platform"), "linux") << c.name;
         EXPECT_FALSE(seen[0].header("Expect").has_value()) << c.name;

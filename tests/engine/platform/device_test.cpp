@@ -61,13 +61,14 @@ TEST(Device, LifecycleSignalsFireOnlyOnRealChanges) {
     device.focus_changed.connect(
         [&](bool focused) { events.push_back(focused ? "focus" : "blur"); });
 
+    using Kind = InputEvent::LifecycleKind;
     device.notify_foreground();  // already in the foreground
-    device.notify_focus(false);
+    device.apply_lifecycle(Kind::FocusOut);
     device.notify_background();
-    device.notify_background();  // SDL reports "will enter" and "did enter"
-    device.notify_foreground();
+    device.apply_lifecycle(Kind::Background);  // SDL reports "will enter" and "did enter"
+    device.apply_lifecycle(Kind::Foreground);
     device.notify_focus(true);
-    device.notify_focus(true);
+    device.apply_lifecycle(Kind::FocusIn);
 
     EXPECT_EQ(events, (std::vector<std::string>{"blur", "background", "foreground", "focus"}));
     EXPECT_FALSE(device.is_in_background());
