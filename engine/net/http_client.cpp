@@ -136,8 +136,9 @@ HttpClient::StartResult HttpClient::send(HttpRequest request, Callback on_done) 
     }
     auto transfer = std::make_unique<Transfer>();
     transfer->url = curl_url();
-    if (transfer->url == nullptr || curl_url_set(transfer->url, CURLUPART_URL, request.url.c_str(),
-                                                 CURLU_PATH_AS_IS) != CURLUE_OK) {
+    if (transfer->url == nullptr || request.url.find('\0') != std::string::npos ||
+        curl_url_set(transfer->url, CURLUPART_URL, request.url.c_str(), CURLU_PATH_AS_IS) !=
+            CURLUE_OK) {
         return {0, "url_invalid"};
     }
     char* scheme = nullptr;

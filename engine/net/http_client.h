@@ -65,7 +65,8 @@ class HttpClient {
 
     // `co_await client.request(...)` inside a Task: the task waits while frames go on and
     // resumes from poll() with the reply. A request that cannot start answers at once with its
-    // `start_error`. Destroying the waiting task cancels the request.
+    // `start_error`. Destroying the waiting task cancels the request; a task still waiting when
+    // the client is destroyed is never resumed.
     HttpRequestAwaiter request(HttpRequest request);
 
     size_t in_flight() const { return transfers_.size(); }

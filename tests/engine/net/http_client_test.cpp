@@ -255,6 +255,8 @@ TEST(HttpClient, RefusesRequestsThatCannotStart) {
         {&loopback, make_request(HttpMethod::Get, "file:///etc/passwd"), "url_scheme_not_allowed"},
         {&loopback, make_request(HttpMethod::Get, "not a url"), "url_invalid"},
         {&loopback, make_request(HttpMethod::Get, ""), "url_invalid"},
+        {&loopback, make_request(HttpMethod::Get, std::string("http://127.0.0.1:1/a\0/b", 23)),
+         "url_invalid"},
         {&loopback, make_request(HttpMethod::Get, "http://127.0.0.1:1/x", "{}"),
          "body_not_allowed_for_get"},
         {&loopback, injected, "header_invalid"},
