@@ -547,8 +547,10 @@ void Canvas::draw_polyline_colors(std::span<const Vector2> points, std::span<con
     stroke(points, colors, width, style);
 }
 
-// Strokes a polyline: one quad per segment with feathered long edges, a wedge filling the
-// outer side of every joint (round or mitred) and the caps.
+// Strokes a polyline as a strip with feathered long edges. Gentle bends (and any mitred
+// corner that is not too sharp) continue the strip through a shared mitre, so translucent
+// strokes have no overlaps; sharper round joints end one quad and start the next, with a wedge
+// of a disc filling the outer side of the turn. Then the caps.
 void Canvas::stroke(std::span<const Vector2> points_in, std::span<const Color> colors_in,
                     double width, const StrokeStyle& style) {
     if (!(width > 0.0))
@@ -577,21 +579,50 @@ void Canvas::stroke(std::span<const Vector2> points_in, std::span<const Color> c
         pts[0] = pts[0] - (pts[1] - pts[0]).normalized() * half;
         pts[n - 1] = pts[n - 1] + (pts[n - 1] - pts[n - 2]).normalized() * half;
     }
-    begin_batch(nullptr);
     const size_t segment_count = closed ? n : n - 1;
+    std::vector<Vector2> normals(segment_count);
     for (size_t s = 0; s < segment_count; ++s) {
-        const Vector2 a = pts[s], b = pts[(s + 1) % n];
-        const Vector2 d = (b - a).normalized();
-        const Vector2 nrm{-d.y, d.x};
-        const SDL_Color ca = to_sdl(cols[s]), cb = to_sdl(cols[(s + 1) % n]);
+        const Vector2 d = (pts[(s + 1) % n] - pts[s]).normalized();
+        normals[s] = {-d.y, d.x};
+    }
+    // Per point: the offset direction (scaled for a mitre) where the strip runs through, or a
+    // zero vector where it breaks for a round wedge.
+    constexpr double ROUND_CONTINUE_COS = 0.966;  // bends up to 30 degrees
+    constexpr double MITER_LIMIT_COS = 0.25;
+    std::vector<Vector2> through(n);
+    std::vector<bool> joint(n, false);
+    for (size_t i = 0; i < n; ++i) {
+        if (!closed && (i == 0 || i == n - 1))
+            continue;
+        const Vector2 n_in = normals[(i + segment_count - 1) % segment_count];
+        const Vector2 n_out = normals[i % segment_count];
+        const Vector2 sum = n_in + n_out;
+        const double cos_half = sum.length() * 0.5;
+        const double limit = style.joint == LineJoint::Miter ? MITER_LIMIT_COS : ROUND_CONTINUE_COS;
+        if (cos_half >= limit) {
+            through[i] = sum.normalized() / cos_half;
+        } else {
+            joint[i] = true;
+        }
+    }
+
+    begin_batch(nullptr);
+    for (size_t s = 0; s < segment_count; ++s) {
+        const size_t ia = s, ib = (s + 1) % n;
+        const Vector2 a = pts[ia], b = pts[ib];
+        const bool a_through = (closed || ia != 0) && !joint[ia];
+        const bool b_through = (closed || ib != n - 1) && !joint[ib];
+        const Vector2 oa = a_through ? through[ia] : normals[s];
+        const Vector2 ob = b_through ? through[ib] : normals[s];
+        const SDL_Color ca = to_sdl(cols[ia]), cb = to_sdl(cols[ib]);
         SDL_Color ca0 = ca, cb0 = cb;
         ca0.a = 0;
         cb0.a = 0;
         const int v = static_cast<int>(vertices_.size());
         for (double off : {-outer, -core, core, outer}) {
             const bool edge = std::fabs(off) == outer;
-            add_vertex_rgba(a.x + nrm.x * off, a.y + nrm.y * off, edge ? ca0 : ca, 0, 0);
-            add_vertex_rgba(b.x + nrm.x * off, b.y + nrm.y * off, edge ? cb0 : cb, 0, 0);
+            add_vertex_rgba(a.x + oa.x * off, a.y + oa.y * off, edge ? ca0 : ca, 0, 0);
+            add_vertex_rgba(b.x + ob.x * off, b.y + ob.y * off, edge ? cb0 : cb, 0, 0);
         }
         for (int k = 0; k < 3; ++k) {
             const int p = v + 2 * k;
@@ -620,60 +651,31 @@ void Canvas::stroke(std::span<const Vector2> points_in, std::span<const Color> c
         }
     };
 
-    const size_t first_joint = closed ? 0 : 1;
-    const size_t last_joint = closed ? n : n - 1;
-    for (size_t i = first_joint; i < last_joint; ++i) {
-        const Vector2 p = pts[i];
-        const Vector2 din = (p - pts[(i + n - 1) % n]).normalized();
-        const Vector2 dout = (pts[(i + 1) % n] - p).normalized();
-        const double turn = din.cross(dout);
-        if (std::fabs(turn) < 1e-9 && din.dot(dout) > 0)
+    for (size_t i = 0; i < n; ++i) {
+        if (!joint[i])
             continue;
-        const double side = turn > 0 ? -1.0 : 1.0;  // the outer side of the turn
-        const Vector2 n_in = Vector2{-din.y, din.x} * side;
-        const Vector2 n_out = Vector2{-dout.y, dout.x} * side;
-        const double a0 = std::atan2(n_in.y, n_in.x);
-        double sweep = std::atan2(n_out.y, n_out.x) - a0;
+        const Vector2 n_in = normals[(i + segment_count - 1) % segment_count];
+        const Vector2 n_out = normals[i % segment_count];
+        // The gap opens on the side the path turns away from.
+        const double turn = Vector2{n_in.y, -n_in.x}.cross(Vector2{n_out.y, -n_out.x});
+        const double side = turn > 0 ? -1.0 : 1.0;
+        const Vector2 from = n_in * side, to = n_out * side;
+        const double a0 = std::atan2(from.y, from.x);
+        double sweep = std::atan2(to.y, to.x) - a0;
         while (sweep > PI)
             sweep -= TAU;
         while (sweep < -PI)
             sweep += TAU;
-        const Vector2 miter_dir = (n_in + n_out).normalized();
-        const double cos_half = miter_dir.dot(n_in);
-        if (style.joint == LineJoint::Round || cos_half < 0.25) {
-            wedge(p, cols[i], a0, sweep);
-            continue;
-        }
-        const SDL_Color c = to_sdl(cols[i]);
-        SDL_Color c0 = c;
-        c0.a = 0;
-        const Vector2 ci = p + n_in * core, co = p + n_out * core,
-                      cm = p + miter_dir * (core / cos_half);
-        const Vector2 oi = p + n_in * outer, oo = p + n_out * outer,
-                      om = p + miter_dir * (outer / cos_half);
-        const int v = add_vertex_rgba(p.x, p.y, c, 0, 0);
-        add_vertex_rgba(ci.x, ci.y, c, 0, 0);
-        add_vertex_rgba(cm.x, cm.y, c, 0, 0);
-        add_vertex_rgba(co.x, co.y, c, 0, 0);
-        add_vertex_rgba(oi.x, oi.y, c0, 0, 0);
-        add_vertex_rgba(om.x, om.y, c0, 0, 0);
-        add_vertex_rgba(oo.x, oo.y, c0, 0, 0);
-        add_triangle(v, v + 1, v + 2);
-        add_triangle(v, v + 2, v + 3);
-        add_triangle(v + 1, v + 4, v + 5);
-        add_triangle(v + 1, v + 5, v + 2);
-        add_triangle(v + 2, v + 5, v + 6);
-        add_triangle(v + 2, v + 6, v + 3);
+        wedge(pts[i], cols[i], a0, sweep);
     }
 
     if (closed)
         return;
     for (int end = 0; end < 2; ++end) {
         const Vector2 p = end == 0 ? pts[0] : pts[n - 1];
-        const Vector2 d =
-            end == 0 ? (pts[1] - pts[0]).normalized() : (pts[n - 1] - pts[n - 2]).normalized();
+        const Vector2 nrm = end == 0 ? normals[0] : normals[segment_count - 1];
+        const Vector2 d{nrm.y, -nrm.x};
         const Color& color = end == 0 ? cols[0] : cols[n - 1];
-        const Vector2 nrm{-d.y, d.x};
         if (style.cap == LineCap::Round) {
             wedge(p, color, std::atan2(nrm.y, nrm.x), end == 0 ? PI : -PI);
             continue;

@@ -98,7 +98,8 @@ TEST(CanvasPixels, PolylineJointsAndPerPointColours) {
     canvas.draw_polyline_colors(trail, colors, 8.0, StrokeStyle{LineCap::Round});
     auto image = render_canvas(canvas, 120, 130, "polyline");
     ASSERT_TRUE(image);
-    EXPECT_EQ(rgba_at(*image, 50, 19).r, 255);  // the round joint covers the apex
+    EXPECT_EQ(rgba_at(*image, 50, 16).r, 255);  // the round joint covers the apex
+    EXPECT_EQ(rgba_at(*image, 50, 13).r, 0);    // ...up to half the width around it
     EXPECT_EQ(rgba_at(*image, 50, 40).r, 0);    // below the apex, inside the V
     const test::Rgba start = rgba_at(*image, 12, 110), end = rgba_at(*image, 108, 110);
     EXPECT_GT(start.r, 200);
