@@ -1,6 +1,7 @@
 #include "engine/core/scene_tree.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/tween.h"
 
@@ -31,7 +32,8 @@ SceneTree::~SceneTree() {
 }
 
 void SceneTree::step(double frame_delta_s) {
-    if (!(frame_delta_s >= 0.0)) {
+    // A negative, NaN or infinite delta (a broken clock reading) counts as no time.
+    if (!std::isfinite(frame_delta_s) || frame_delta_s < 0.0) {
         frame_delta_s = 0.0;
     }
     ++frame_count_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,7 +53,9 @@ TEST(SceneTreeTest, PhysicsStepsAreFixedAndCatchUpWithACap) {
         {1.0 / 120.0, 10, 5},
         {1.0 / 144.0, 144, 60},
         {0.0, 5, 0},
-        {-1.0, 5, 0},                                      // a bad delta counts as none
+        {-1.0, 5, 0},  // a bad delta counts as none
+        {std::numeric_limits<double>::infinity(), 5, 0},
+        {std::numeric_limits<double>::quiet_NaN(), 5, 0},
         {1.0, 1, SceneTree::MAX_PHYSICS_STEPS_PER_FRAME},  // a long stall is not replayed
     };
     for (const Case& c : cases) {
