@@ -153,17 +153,22 @@ void BM_RawGeometry(benchmark::State& state) {
         SDL_DestroyTexture(sdl);
 }
 
-BENCHMARK(BM_Canvas)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawGeometry)->Unit(benchmark::kMillisecond);
+// Repeated so the ratio can use each side's fastest repetition: other load on the machine only
+// ever adds time.
+BENCHMARK(BM_Canvas)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_RawGeometry)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
-// Console output plus the mean time of each benchmark, for the ratio.
+// Console output plus the fastest repetition of each benchmark, for the ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
+                const double t = run.GetAdjustedRealTime();
+                auto [it, inserted] = times.emplace(run.run_name.function_name, t);
+                if (!inserted && t < it->second)
+                    it->second = t;
             }
         }
     }
