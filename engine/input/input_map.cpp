@@ -140,12 +140,12 @@ bool InputMap::is_action_pressed(std::string_view action) const {
 
 bool InputMap::is_action_just_pressed(std::string_view action) const {
     const Action* a = find(action);
-    return a && a->was_pressed && a->pressed_frame == frame_;
+    return a && a->pressed_frame == frame_;
 }
 
 bool InputMap::is_action_just_released(std::string_view action) const {
     const Action* a = find(action);
-    return a && !a->was_pressed && a->released_frame == frame_;
+    return a && a->released_frame == frame_;
 }
 
 double InputMap::get_action_strength(std::string_view action) const {

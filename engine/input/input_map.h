@@ -42,7 +42,8 @@ class InputMap {
     void release_all();
 
     // Marks the start of a frame: "just pressed" and "just released" refer to changes
-    // that happened since the previous call.
+    // that happened since the previous call. A press and release within one frame reads as
+    // both, so a quick tap is never lost between two polls.
     void begin_frame();
 
     bool is_action_pressed(std::string_view action) const;

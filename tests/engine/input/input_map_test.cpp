@@ -77,6 +77,15 @@ TEST(InputMap, JustPressedHoldsForOneFrameAndEchoesChangeNothing) {
     EXPECT_TRUE(map.is_action_just_released("ui_up"));
     map.begin_frame();
     EXPECT_FALSE(map.is_action_just_released("ui_up"));
+
+    // Down and up between two polls: the press is still seen once.
+    map.process_event(InputEvent::key(SDLK_UP, true));
+    map.process_event(InputEvent::key(SDLK_UP, false));
+    EXPECT_TRUE(map.is_action_just_pressed("ui_up"));
+    EXPECT_TRUE(map.is_action_just_released("ui_up"));
+    EXPECT_FALSE(map.is_action_pressed("ui_up"));
+    map.begin_frame();
+    EXPECT_FALSE(map.is_action_just_pressed("ui_up"));
 }
 
 TEST(InputMap, EventMatchingAndRebinding) {
