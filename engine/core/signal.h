@@ -61,6 +61,13 @@ class Signal {
         return connect(static_cast<Node*>(object),
                        [object, method](Args... args) { (object->*method)(args...); });
     }
+    template <class T, class C, class R, class... M>
+    requires std::derived_from<T, C> && std::derived_from<T, Node> &&
+        std::invocable<R (C::*)(M...) const, T*, Args...>
+            Connection connect(T* object, R (C::*method)(M...) const) {
+        return connect(static_cast<Node*>(object),
+                       [object, method](Args... args) { (object->*method)(args...); });
+    }
 
     // Called on the next emission only, then disconnected.
     template <class F>

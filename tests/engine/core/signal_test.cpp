@@ -162,6 +162,7 @@ class Listener : public Node {
     explicit Listener(std::vector<std::string>* log) : Node("Listener"), log_(log) {}
     void on_value(int v) { log_->push_back("value " + std::to_string(v)); }
     void on_pair(int v, const std::string& s) { log_->push_back(s + std::to_string(v)); }
+    void on_const() const { log_->push_back("const"); }
 
   private:
     std::vector<std::string>* log_;
@@ -175,6 +176,9 @@ TEST(SignalTest, MemberFunctionConnectionsAndAdaptors) {
     value.connect(listener.get(), &Listener::on_value);
     pair.connect(listener.get(), &Listener::on_pair);
     value.connect(drop_args([&] { log.push_back("dropped"); }));
+    Signal<> ping;
+    ping.connect(listener.get(), &Listener::on_const);
+    ping.emit();
     Signal<> bare;
     bare.connect(listener.get(), bind_args(&Listener::on_value, listener.get(), 42));
     Signal<const std::string&> text;
@@ -185,13 +189,15 @@ TEST(SignalTest, MemberFunctionConnectionsAndAdaptors) {
     pair.emit(1, "p");
     bare.emit();
     text.emit("t");
-    EXPECT_EQ(log, (std::vector<std::string>{"value 5", "dropped", "p1", "value 42", "t#3"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"const", "value 5", "dropped", "p1", "value 42", "t#3"}));
 
     listener.reset();
     log.clear();
     value.emit(6);
     pair.emit(2, "p");
     bare.emit();
+    ping.emit();
     EXPECT_EQ(log, (std::vector<std::string>{"dropped"}));
 }
 
