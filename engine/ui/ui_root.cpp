@@ -130,8 +130,6 @@ void UiRoot::window_opened(Window* window) {
     for (size_t i = 0; i < open_windows_.size(); ++i) {
         open_windows_[i]->set_stack_index(static_cast<int>(i));
     }
-    // A window opening under a held pointer takes over: what was pressed beneath is let go.
-    set_hovered(nullptr);
     queue_layout();
 }
 
