@@ -5,6 +5,8 @@
 
 #include "engine/io/file_io.h"
 
+namespace zenvar {
+
 namespace {
 
 double finite_or(const engine::Json& record, const char* key, double def) {
@@ -105,3 +107,5 @@ DifficultyProfileLoad load_difficulty_profile(const std::string& path) {
     out.ok = true;
     return out;
 }
+
+}  // namespace zenvar

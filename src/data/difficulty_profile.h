@@ -4,6 +4,8 @@
 
 #include "engine/records/json.h"
 
+namespace zenvar {
+
 // The difficulty of the course at one height: the ranges the next gap and width are drawn
 // from and the chance that the next platform is special.
 struct DifficultySample {
@@ -58,3 +60,5 @@ struct DifficultyProfileLoad {
 
 // Reads the packaged record (data/difficulty_profile.json).
 DifficultyProfileLoad load_difficulty_profile(const std::string& path);
+
+}  // namespace zenvar

@@ -5,6 +5,8 @@
 
 #include "engine/io/file_io.h"
 
+namespace zenvar {
+
 namespace {
 
 double positive_or(const engine::Json& record, const char* key, double def) {
@@ -86,3 +88,5 @@ GameBalanceLoad load_game_balance(const std::string& path) {
     out.ok = true;
     return out;
 }
+
+}  // namespace zenvar

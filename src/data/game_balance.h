@@ -4,6 +4,8 @@
 
 #include "engine/records/json.h"
 
+namespace zenvar {
+
 // Every tuning value of the climb's movement, camera, height scale and tower life cycle.
 // Loaded once from the packaged data record and shared, never changed while the game runs.
 // Units: logical pixels, seconds; y grows downward.
@@ -45,3 +47,5 @@ struct GameBalanceLoad {
 
 // Reads the packaged record (data/game_balance.json).
 GameBalanceLoad load_game_balance(const std::string& path);
+
+}  // namespace zenvar

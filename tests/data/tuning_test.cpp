@@ -5,6 +5,7 @@
 #include "src/data/difficulty_profile.h"
 #include "src/data/game_balance.h"
 
+namespace zenvar {
 namespace {
 
 const std::string DATA_DIR = std::string(ZENVAR_SOURCE_DIR) + "/data/";
@@ -82,3 +83,4 @@ TEST(DifficultyProfileSample, EqualCurveHeightsAreAStepNotADivisionByZero) {
 }
 
 }  // namespace
+}  // namespace zenvar
