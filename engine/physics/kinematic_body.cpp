@@ -57,11 +57,16 @@ void KinematicBody::reset_contacts() {
 }
 
 bool KinematicBody::move_and_slide(const PhysicsSpace* space, double delta_s) {
+    return move_and_slide(space, delta_s, velocity_ * delta_s);
+}
+
+bool KinematicBody::move_and_slide(const PhysicsSpace* space, double delta_s,
+                                   const Vector2& motion) {
     const bool was_on_floor = on_floor_;
     const uint64_t previous_floor_id = floor_collider_id_;
     reset_contacts();
     if (!collision_enabled_ || space == nullptr) {
-        position_ += velocity_ * delta_s;
+        position_ += motion;
         return false;
     }
 
@@ -72,7 +77,7 @@ bool KinematicBody::move_and_slide(const PhysicsSpace* space, double delta_s) {
         floor_collider_id_ = 0;
     }
     recover_from_overlaps(space);
-    slide(space, velocity_ * delta_s, 0, true);
+    slide(space, motion, 0, true);
 
     // Leaving a moving floor keeps its speed.
     if (!on_floor_ && !on_wall_) {

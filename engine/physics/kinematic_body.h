@@ -61,6 +61,10 @@ class KinematicBody {
     // velocity loses the part that pointed into each surface hit. Returns whether anything was
     // hit.
     bool move_and_slide(const PhysicsSpace* space, double delta_s);
+    // The same, moving by `motion` instead of velocity x delta_s, for callers that integrate
+    // their path exactly (under constant acceleration the mean of the old and new velocity).
+    // delta_s still times the floor's carry.
+    bool move_and_slide(const PhysicsSpace* space, double delta_s, const Vector2& motion);
 
     // Forgets the floor and its carry (after a teleport or respawn).
     void reset_contacts();

@@ -71,13 +71,17 @@ void PlayerController::physics_process(double delta) {
     }
     const GameBalance& b = *balance_;
     const double axis = input_source_->get_horizontal_axis();
+    const engine::Vector2 old_velocity = velocity_;
     const engine::Vector2 new_velocity{steer(velocity_.x, axis, delta),
                                        std::min(velocity_.y + b.gravity * delta,
                                                 b.terminal_velocity)};
 
     body_.set_position(global_position());
     body_.set_velocity(new_velocity);
-    body_.move_and_slide(engine::PhysicsWorld::space_for(this), delta);
+    // Moving by the mean of the step's old and new velocity follows the exact path under
+    // constant gravity, so a bounce reaches its full v^2/2g at any step rate.
+    body_.move_and_slide(engine::PhysicsWorld::space_for(this), delta,
+                         (old_velocity + new_velocity) * (0.5 * delta));
     velocity_ = body_.velocity();
 
     engine::Vector2 position = body_.position();

@@ -72,9 +72,7 @@ TEST(PlayerController, BouncesForEverToTheFullHeightOnAStillPlatform) {
         highest = std::min(highest, s.player->position().y);
         ASSERT_LE(s.player->position().y, rest_y + 1e-9);
     }
-    // Each fixed step moves by its end-of-step speed, so the rise falls short of the
-    // continuous height by about half a step's travel at the bounce speed.
-    EXPECT_NEAR(rest_y - highest, apex - 0.5 * 880.0 * FRAME_S, 1.0);
+    EXPECT_NEAR(rest_y - highest, apex, 1.0);
     EXPECT_GE(s.landings.size(), 9u);  // about one bounce every 0.95 s
     for (engine::Node* n : s.landings) {
         EXPECT_EQ(n, ground);
@@ -154,7 +152,7 @@ TEST(PlayerController, BounceOffAMovingPlatformCarriesItsSpeed) {
     moving->configure_motion(72.0, 0.0);
     MovingTowerPlatform* p = s.platform(std::move(moving), {360, 1000}, 200);
     // Drop onto it while it swings at about full speed through its centre.
-    s.player->reset_player({360, 1000 - 10 - 24 - 0.25});
+    s.player->reset_player({360, 1000 - 10 - 24 - 0.1});
     s.tree.step(FRAME_S);
     ASSERT_EQ(s.landings.size(), 1u);
     EXPECT_EQ(s.landings[0], p);
