@@ -1,0 +1,76 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/records/json.h"
+
+namespace zenvar {
+
+// Outcome of reading the packaged catalog. `ok` is false when the file is missing, unreadable
+// or not a JSON object (every catalog then stays empty). Each row that fails its checks is left
+// out of its catalog and named in `rejected`, so one bad row never hides a whole shop.
+struct CosmeticCatalogLoad {
+    bool ok = false;
+    std::string error;
+    std::vector<std::string> rejected;
+};
+
+// The client's own cosmetic catalogs, read from packaged data: the launch catalog of each of
+// the four released events and the sprint catalog. Also holds the rules every catalog item
+// follows (acquisition type, coin bonus, event membership), which server items obey as well.
+class CosmeticCatalog {
+  public:
+    static constexpr std::string_view CATALOG_PATH = "data/cosmetic_catalog.json";
+    static constexpr std::array<std::string_view, 5> EVENT_MODE_CODES = {"UP", "DODGE", "SPRINT",
+                                                                         "SKI_JUMP", "ARCHERY"};
+    static constexpr std::array<std::string_view, 4> LAUNCH_MODE_CODES = {"UP", "DODGE", "SKI_JUMP",
+                                                                          "ARCHERY"};
+    // An archery record code names a score in hundredths; the requirement is the smallest
+    // archery rank value with that score.
+    static constexpr int64_t ARCHERY_RANK_PER_SCORE_CENTI = 399000;
+
+    static constexpr int64_t COIN_BONUS_BPS_COIN = 300;
+    static constexpr int64_t COIN_BONUS_BPS_RECORD = 400;
+    static constexpr int64_t COIN_BONUS_BPS_PREMIUM = 500;
+    static constexpr int64_t COIN_BONUS_BPS_RANKING = 600;
+
+    // Replaces every catalog with what the file holds.
+    CosmeticCatalogLoad load_file(const std::string& path);
+    CosmeticCatalogLoad load(const engine::Json& document);
+
+    // A fresh list of catalog items (45 for a released event); empty for any other code.
+    engine::Json launch_cosmetic_catalog(std::string_view mode_code) const;
+    // A fresh list of the sprint's catalog items.
+    engine::Json sprint_catalog() const;
+    // The catalog the offline storefront of an event is built from: the sprint catalog for
+    // "SPRINT", else the launch catalog.
+    engine::Json event_catalog(std::string_view mode_code) const;
+
+    // A catalog item: the given fields, `rewardCode` null, then the extra fields (any of
+    // `acquisitionType`, `rewardCode`, `heightRequirementM`) laid over them. Without an
+    // explicit type a requirement above 0 makes the item "RECORD" and a reward code "RANKING";
+    // otherwise purchasable means "COIN" and anything else "FREE". The coin bonus always
+    // follows the final type.
+    static engine::Json catalog_item(std::string_view id, std::string_view category,
+                                     std::string_view display_name, int64_t price_coin,
+                                     bool purchasable, const engine::Json& extra,
+                                     engine::Json look);
+    // Whether a catalog item belongs to an event's shop.
+    static bool catalog_supports_mode(const engine::Json& item, std::string_view mode_code);
+    static int64_t coin_bonus_bps(std::string_view acquisition_type);
+    // The requirement a record code names in its event's ranking unit; 0 when the text is not
+    // a record code (or its number does not fit).
+    static int64_t record_requirement(std::string_view reward_code);
+    static bool is_event_mode_code(std::string_view mode_code);
+
+  private:
+    std::map<std::string, engine::Json, std::less<>> launch_by_mode_;
+    engine::Json sprint_ = engine::Json::array();
+};
+
+}  // namespace zenvar

@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/io/file_io.h"
+#include "engine/io/json_file.h"
+#include "src/services/cosmetic_catalog.h"
+#include "src/services/storefront_service.h"
+#include "tests/engine/io/temp_dir.h"
+
+namespace zenvar {
+namespace {
+
+using engine::Json;
+
+class StorefrontCacheTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(catalog_
+                        .load_file(std::string(ZENVAR_SOURCE_DIR) + "/" +
+                                   std::string(CosmeticCatalog::CATALOG_PATH))
+                        .ok);
+        engine::Logger::instance().set_sink(
+            [this](engine::LogLevel, std::string_view m) { logs_.emplace_back(m); });
+    }
+    void TearDown() override { engine::Logger::instance().set_sink({}); }
+
+    std::string cache_path() const { return dir_.file(std::string(StorefrontService::CACHE_FILE)); }
+    StorefrontService make() const { return StorefrontService(cache_path(), catalog_); }
+    void write_cache(const std::string& text) const {
+        std::ofstream(cache_path(), std::ios::binary) << text;
+    }
+    static Json find_item(const Json& storefront, std::string_view id) {
+        for (const Json& item : storefront["catalog"]) {
+            if (item["id"] == id) {
+                return item;
+            }
+        }
+        return nullptr;
+    }
+    // A server storefront of UP: sunset owned and equipped at another price, no void, one item
+    // the client does not know.
+    static Json server_storefront(const char* mode) {
+        return Json{
+            {"modeCode", mode},
+            {"wallet", {{"balance", 740}, {"lifetimeEarned", 900}}},
+            {"equipped", {{"skin", "skin_sunset"}}},
+            {"inventory", {"skin_default", "skin_sunset"}},
+            {"rewards", {{"worldKingActive", true}}},
+            {"catalog",
+             {{{"id", "skin_sunset"}, {"owned", true}, {"equipped", true}, {"priceCoin", 5}},
+              {{"id", "skin_default"}, {"equipped", false}},
+              {{"id", "skin_server_only"}, {"owned", true}, {"category", "skin"}},
+              "not an item"}}};
+    }
+
+    engine::test::TempDir dir_;
+    CosmeticCatalog catalog_;
+    std::vector<std::string> logs_;
+};
+
+TEST_F(StorefrontCacheTest, CachedViewOfAReleasedEventKeepsOfflineItemsWithCachedFlags) {
+    StorefrontService store = make();
+    store.remember_fetched_storefront("UP", server_storefront("UP"));
+    const Json view = store.get_cached_storefront("UP");
+
+    const Json sunset = find_item(view, "skin_sunset");
+    EXPECT_EQ(sunset["owned"], true);
+    EXPECT_EQ(sunset["equipped"], true);
+    EXPECT_EQ(sunset["priceCoin"], 120);
+    const Json standard = find_item(view, "skin_default");
+    EXPECT_EQ(standard["owned"], true);  // the cached item carries no owned flag
+    EXPECT_EQ(standard["equipped"], false);
+    const Json void_skin = find_item(view, "skin_void");
+    EXPECT_EQ(void_skin["owned"], false);
+    EXPECT_EQ(void_skin["equipped"], false);
+    EXPECT_EQ(find_item(view, "skin_server_only"), nullptr);
+    EXPECT_EQ(view["catalog"].size(), 45u);
+    EXPECT_EQ(view["wallet"]["balance"], 740);
+    EXPECT_EQ(view["equipped"], (Json{{"skin", "skin_sunset"}}));
+    EXPECT_EQ(view["inventory"], Json::array({"skin_default", "skin_sunset"}));
+    EXPECT_EQ(view["rewards"]["worldKingActive"], true);
+}
+
+TEST_F(StorefrontCacheTest, SprintAppendsTheItemsOnlyTheServerHad) {
+    StorefrontService store = make();
+    store.remember_fetched_storefront("SPRINT", server_storefront("SPRINT"));
+    const Json view = store.get_cached_storefront("SPRINT");
+    ASSERT_EQ(view["catalog"].size(), 41u);
+    EXPECT_EQ(view["catalog"][38]["id"], "skin_sunset");
+    EXPECT_EQ(view["catalog"][38]["priceCoin"], 5);
+    EXPECT_EQ(view["catalog"][39]["id"], "skin_default");
+    EXPECT_EQ(view["catalog"][40]["id"], "skin_server_only");
+    EXPECT_EQ(find_item(view, "sprint_skin_standard")["owned"], true);
+}
+
+TEST_F(StorefrontCacheTest, MissingCachedKeysKeepTheOfflineValues) {
+    StorefrontService store = make();
+    store.remember_fetched_storefront("UP", Json{{"modeCode", "UP"}, {"catalog", "broken"}});
+    const Json view = store.get_cached_storefront("UP");
+    EXPECT_EQ(view["wallet"]["balance"], 0);
+    EXPECT_EQ(view["equipped"]["skin"], "skin_default");
+    EXPECT_EQ(view["catalog"].size(), 45u);
+}
+
+TEST_F(StorefrontCacheTest, PurchaseAndEquipRepliesAreKeptOnlyWithACatalog) {
+    StorefrontService store = make();
+    store.remember_storefront_response("UP", true, Json{{"wallet", {{"balance", 5}}}});
+    store.remember_storefront_response("UP", false, server_storefront("UP"));
+    EXPECT_TRUE(store.storefronts_by_mode().empty());
+    EXPECT_FALSE(engine::file_exists(cache_path()));
+
+    // The reply's own event wins over the request's.
+    store.remember_storefront_response("UP", true, server_storefront("SKI_JUMP"));
+    EXPECT_TRUE(store.storefronts_by_mode().contains("SKI_JUMP"));
+    EXPECT_FALSE(store.storefronts_by_mode().contains("UP"));
+    Json unnamed = server_storefront("UP");
+    unnamed.erase("modeCode");
+    store.remember_storefront_response("DODGE", true, unnamed);
+    EXPECT_TRUE(store.storefronts_by_mode().contains("DODGE"));
+    EXPECT_EQ(store.last_storefront(), unnamed);
+
+    // A fetch is kept whatever it holds; a non-object body counts as no cache.
+    store.remember_fetched_storefront("SKI_JUMP", Json{{"modeCode", "SKI_JUMP"}});
+    EXPECT_EQ(store.storefronts_by_mode()["SKI_JUMP"], (Json{{"modeCode", "SKI_JUMP"}}));
+    store.remember_fetched_storefront("DODGE", Json::array());
+    EXPECT_EQ(store.get_cached_storefront("DODGE"), OfflineStorefront(catalog_).build("DODGE"));
+}
+
+TEST_F(StorefrontCacheTest, TheCacheFileSurvivesARestart) {
+    {
+        StorefrontService store = make();
+        store.remember_fetched_storefront("DODGE", server_storefront("DODGE"));
+        store.remember_fetched_storefront("UP", server_storefront("UP"));
+    }
+    const engine::JsonReadResult file = engine::read_json_file(cache_path());
+    ASSERT_TRUE(file.ok);
+    EXPECT_EQ(file.value["version"], 2);
+    EXPECT_EQ(file.value["storefrontsByMode"]["DODGE"], server_storefront("DODGE"));
+
+    StorefrontService restarted = make();
+    restarted.load_storefront_cache();
+    EXPECT_EQ(restarted.last_storefront(), server_storefront("UP"));
+    EXPECT_EQ(restarted.get_cached_storefront("DODGE")["wallet"]["balance"], 740);
+}
+
+TEST_F(StorefrontCacheTest, AFileWithOnlyADodgeEntryLeavesTheLastStorefrontEmpty) {
+    write_cache(R"({"version":2,"storefrontsByMode":{"DODGE":{"modeCode":"DODGE",
+        "wallet":{"balance":12}},"UP":"not an object"}})");
+    StorefrontService store = make();
+    store.load_storefront_cache();
+    EXPECT_TRUE(store.last_storefront().empty());
+    EXPECT_FALSE(store.storefronts_by_mode().contains("UP"));
+    EXPECT_EQ(store.get_cached_storefront("DODGE")["wallet"]["balance"], 12);
+    EXPECT_EQ(store.get_cached_storefront("UP")["wallet"]["balance"], 0);
+}
+
+TEST_F(StorefrontCacheTest, AnOlderFileIsFiledByItsEventAndRewrittenInTheNewForm) {
+    write_cache(R"({"wallet":{"balance":33},"catalog":[]})");
+    StorefrontService store = make();
+    store.load_storefront_cache();
+    EXPECT_EQ(store.get_cached_storefront("UP")["wallet"]["balance"], 33);
+    store.remember_fetched_storefront("DODGE", server_storefront("DODGE"));
+    const Json file = engine::read_json_file(cache_path()).value;
+    EXPECT_EQ(file["version"], 2);
+    EXPECT_EQ(file["storefrontsByMode"]["UP"]["wallet"]["balance"], 33);
+    EXPECT_TRUE(file["storefrontsByMode"].contains("DODGE"));
+}
+
+TEST_F(StorefrontCacheTest, UnusableFilesLoadNothingAndStayUntilTheNextSave) {
+    for (const std::string text : {"{\"version\":2,", "[1,2]", "\"text\"", ""}) {
+        write_cache(text);
+        StorefrontService store = make();
+        store.load_storefront_cache();
+        EXPECT_TRUE(store.storefronts_by_mode().empty()) << text;
+        EXPECT_EQ(store.get_cached_storefront("UP"), OfflineStorefront(catalog_).build("UP"));
+        store.save_storefront_cache();  // nothing in memory: nothing written
+        EXPECT_EQ(engine::read_file(cache_path()).bytes, text);
+    }
+}
+
+TEST_F(StorefrontCacheTest, ForgettingKeepsTheFileWhileDeletingRemovesIt) {
+    StorefrontService store = make();
+    store.remember_fetched_storefront("UP", server_storefront("UP"));
+    store.forget_storefronts();
+    EXPECT_EQ(store.get_cached_storefront("UP"), OfflineStorefront(catalog_).build("UP"));
+    EXPECT_TRUE(engine::file_exists(cache_path()));
+
+    StorefrontService restarted = make();
+    restarted.load_storefront_cache();
+    EXPECT_EQ(restarted.get_cached_storefront("UP")["wallet"]["balance"], 740);
+    restarted.delete_storefront_cache();
+    EXPECT_FALSE(engine::file_exists(cache_path()));
+    EXPECT_TRUE(restarted.storefronts_by_mode().empty());
+}
+
+TEST_F(StorefrontCacheTest, AFailedWriteWarnsAndKeepsMemory) {
+    StorefrontService store(dir_.file("missing_folder/cache.json"), catalog_);
+    store.remember_fetched_storefront("UP", server_storefront("UP"));
+    store.remember_fetched_storefront("DODGE", server_storefront("DODGE"));
+    EXPECT_EQ(std::count(logs_.begin(), logs_.end(), StorefrontService::CACHE_WARNING), 2);
+    EXPECT_EQ(store.get_cached_storefront("DODGE")["wallet"]["balance"], 740);
+}
+
+TEST_F(StorefrontCacheTest, HandedOutRecordsAreCopies) {
+    StorefrontService store = make();
+    store.remember_fetched_storefront("UP", server_storefront("UP"));
+    Json view = store.get_cached_storefront("UP");
+    view["catalog"].clear();
+    view["wallet"]["balance"] = 1;
+    Json last = store.last_storefront();
+    last["wallet"]["balance"] = 2;
+    EXPECT_EQ(store.get_cached_storefront("UP")["wallet"]["balance"], 740);
+    EXPECT_EQ(store.get_cached_storefront("UP")["catalog"].size(), 45u);
+}
+
+}  // namespace
+}  // namespace zenvar
