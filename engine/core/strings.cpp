@@ -311,4 +311,21 @@ std::string format_text(std::string_view pattern, const std::vector<FormatValue>
     return out;
 }
 
+std::vector<std::string> text_placeholders(std::string_view pattern) {
+    std::vector<std::string> found;
+    size_t pos = 0;
+    while ((pos = pattern.find('%', pos)) != std::string_view::npos) {
+        const Placeholder p = match_placeholder(pattern, pos);
+        if (p.kind == Placeholder::None) {
+            ++pos;
+            continue;
+        }
+        if (p.kind != Placeholder::Percent) {
+            found.emplace_back(pattern.substr(pos, p.length));
+        }
+        pos += p.length;
+    }
+    return found;
+}
+
 }  // namespace engine

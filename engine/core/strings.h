@@ -53,4 +53,8 @@ using FormatValue = std::variant<int64_t, double, std::string>;
 // again (a "%s" inside a value stays "%s").
 std::string format_text(std::string_view pattern, const std::vector<FormatValue>& values);
 
+// The placeholders format_text would fill in pattern, in order, as written ("%s", "%0.2f");
+// "%%" takes no value and is not listed.
+std::vector<std::string> text_placeholders(std::string_view pattern);
+
 }  // namespace engine

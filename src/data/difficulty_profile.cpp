@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/io/file_io.h"
+#include "src/data/tuning_file.h"
 
 namespace zenvar {
 
@@ -93,18 +93,12 @@ engine::Json DifficultyProfile::to_json() const {
 
 DifficultyProfileLoad load_difficulty_profile(const std::string& path) {
     DifficultyProfileLoad out;
-    const engine::ReadResult read = engine::read_file(path);
-    if (!read.ok) {
-        out.error = read.missing ? "missing file " + path : read.error;
-        return out;
+    const TuningFileRead read = read_tuning_file(path);
+    out.ok = read.ok;
+    out.error = read.error;
+    if (read.ok) {
+        out.profile = DifficultyProfile::from_json(read.record);
     }
-    const std::optional<engine::Json> parsed = engine::parse_json(read.bytes);
-    if (!parsed || !parsed->is_object()) {
-        out.error = "not a JSON object: " + path;
-        return out;
-    }
-    out.profile = DifficultyProfile::from_json(*parsed);
-    out.ok = true;
     return out;
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/io/file_io.h"
+#include "src/data/tuning_file.h"
 
 namespace zenvar {
 
@@ -74,18 +74,12 @@ engine::Json GameBalance::to_json() const {
 
 GameBalanceLoad load_game_balance(const std::string& path) {
     GameBalanceLoad out;
-    const engine::ReadResult read = engine::read_file(path);
-    if (!read.ok) {
-        out.error = read.missing ? "missing file " + path : read.error;
-        return out;
+    const TuningFileRead read = read_tuning_file(path);
+    out.ok = read.ok;
+    out.error = read.error;
+    if (read.ok) {
+        out.balance = GameBalance::from_json(read.record);
     }
-    const std::optional<engine::Json> parsed = engine::parse_json(read.bytes);
-    if (!parsed || !parsed->is_object()) {
-        out.error = "not a JSON object: " + path;
-        return out;
-    }
-    out.balance = GameBalance::from_json(*parsed);
-    out.ok = true;
     return out;
 }
 

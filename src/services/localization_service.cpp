@@ -5,46 +5,11 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/core/strings.h"
 #include "engine/io/config_file.h"
 #include "engine/io/file_io.h"
 
 namespace zenvar {
-
-namespace {
-
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// Length of the value placeholder at text[pos] == '%' as the safe formatter
-// reads it, 0 when there is none there ("%%" counts as none: it takes no value).
-size_t placeholder_length(std::string_view text, size_t pos) {
-    const std::string_view rest = text.substr(pos + 1);
-    if (rest.starts_with('s') || rest.starts_with('d')) {
-        return 2;
-    }
-    if (rest.starts_with("+d")) {
-        return 3;
-    }
-    size_t i = 0;
-    if (rest.starts_with("0.")) {
-        i = 2;
-    } else if (rest.starts_with('.')) {
-        i = 1;
-    } else {
-        return 0;
-    }
-    const size_t digits_start = i;
-    while (i < rest.size() && is_digit(rest[i]) && i - digits_start < 2) {
-        ++i;
-    }
-    if (i == digits_start || i >= rest.size() || rest[i] != 'f') {
-        return 0;
-    }
-    return i + 2;
-}
-
-}  // namespace
 
 const std::vector<LocalizationService::LanguageOption>& LocalizationService::languages() {
     static const std::vector<LanguageOption> LANGUAGES = {
@@ -88,22 +53,7 @@ std::string LocalizationService::map_device_locale(std::string_view device_local
 }
 
 std::vector<std::string> LocalizationService::placeholders_of(std::string_view text) {
-    std::vector<std::string> found;
-    size_t pos = 0;
-    while ((pos = text.find('%', pos)) != std::string_view::npos) {
-        if (text.substr(pos).starts_with("%%")) {
-            pos += 2;
-            continue;
-        }
-        const size_t length = placeholder_length(text, pos);
-        if (length == 0) {
-            ++pos;
-            continue;
-        }
-        found.emplace_back(text.substr(pos, length));
-        pos += length;
-    }
-    return found;
+    return engine::text_placeholders(text);
 }
 
 LocalizationService::Config LocalizationService::default_config(const engine::Paths& paths,

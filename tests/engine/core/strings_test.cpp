@@ -138,5 +138,12 @@ TEST(StringsTest, FormatCopiesUnknownDirectivesUnchanged) {
     EXPECT_EQ(format_text("%+", one), "%+");
 }
 
+TEST(StringsTest, PlaceholdersListsWhatFormatWouldFill) {
+    const std::vector<std::string> found =
+        text_placeholders("%s of %d (%+d) %0.2f%% %.1f %x %%d %.123f 100%");
+    EXPECT_EQ(found, (std::vector<std::string>{"%s", "%d", "%+d", "%0.2f", "%.1f"}));
+    EXPECT_TRUE(text_placeholders("no values, 50%% off").empty());
+}
+
 }  // namespace
 }  // namespace engine
