@@ -1,0 +1,161 @@
+// Draws the studio's logo for the splash screen: a ring mark with a comet tail and the
+// "QORLAP" wordmark in dark ink on a transparent background.
+//
+//   studio_logo <output.png> [fonts dir]
+//
+// The image is drawn with our own canvas and software renderer, so it is the same on every
+// machine; the committed assets/branding/qorlap_logo.png is this program's output.
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/render/canvas.h"
+#include "engine/render/color.h"
+#include "engine/render/renderer.h"
+#include "engine/render/text_server.h"
+#include "engine/render/texture.h"
+
+namespace {
+
+using engine::Color;
+using engine::Vector2;
+
+constexpr int WIDTH_PX = 1120;
+constexpr int HEIGHT_PX = 360;
+constexpr double PI = 3.14159265358979323846;
+
+const Color INK = Color::from_rgba8(0x0b, 0x17, 0x36);
+const Color SUBTITLE = Color::from_rgba8(0x5a, 0x6b, 0x8c);
+const Color CYAN = Color::from_rgba8(0x38, 0xc8, 0xf0);
+const Color VIOLET = Color::from_rgba8(0x7a, 0x5c, 0xf0);
+const Color CORAL = Color::from_rgba8(0xff, 0x71, 0x8f);
+
+constexpr Vector2 MARK_CENTER{224.0, 180.0};
+constexpr double RING_RADIUS_PX = 112.0;
+constexpr double RING_WIDTH_PX = 40.0;
+
+// The ring, shading from violet at the top through cyan, open at the lower right where the
+// tail leaves it.
+void draw_ring(engine::Canvas& canvas) {
+    std::vector<Vector2> points;
+    std::vector<Color> colors;
+    const double start = PI * 0.38;
+    const double end = start + PI * 1.78;
+    const int steps = 160;
+    for (int i = 0; i <= steps; ++i) {
+        const double t = static_cast<double>(i) / steps;
+        const double angle = start + (end - start) * t;
+        points.push_back(MARK_CENTER + Vector2{std::cos(angle), std::sin(angle)} * RING_RADIUS_PX);
+        colors.push_back(VIOLET.lerp(CYAN, static_cast<float>(0.5 - 0.5 * std::cos(t * 2 * PI))));
+    }
+    engine::StrokeStyle stroke;
+    stroke.cap = engine::LineCap::Round;
+    canvas.draw_polyline_colors(points, colors, RING_WIDTH_PX, stroke);
+}
+
+// The comet tail through the ring's gap: a tapering coral wedge ending in a bright head.
+void draw_tail(engine::Canvas& canvas) {
+    const Vector2 head = MARK_CENTER + Vector2{RING_RADIUS_PX * 0.98, RING_RADIUS_PX * 0.98};
+    const Vector2 root = MARK_CENTER + Vector2{RING_RADIUS_PX * 0.32, RING_RADIUS_PX * 0.32};
+    const Vector2 across = Vector2{-1.0, 1.0} * (1.0 / std::sqrt(2.0));
+    const double half_width = 20.0;
+    const std::vector<Vector2> wedge = {root, head + across * half_width,
+                                        head - across * half_width};
+    const std::vector<Color> shades = {Color(CORAL, 0.0f), CORAL, CORAL};
+    canvas.draw_polygon_colors(wedge, shades);
+    canvas.draw_circle(head, half_width, CORAL);
+    canvas.draw_circle(head, half_width * 0.45f, Color::WHITE);
+}
+
+// Text with extra space between its letters, from top_left.
+double draw_spaced(engine::Canvas& canvas, engine::TextServer& text, Vector2 top_left,
+                   const std::string& word, const engine::TextStyle& style, double spacing) {
+    double x = top_left.x;
+    for (const char letter : word) {
+        const std::string glyph(1, letter);
+        canvas.draw_text({x, top_left.y}, glyph, style);
+        x += text.line_width(glyph, style.size, style.bold) + spacing;
+    }
+    return x - spacing - top_left.x;
+}
+
+void draw_wordmark(engine::Canvas& canvas, engine::TextServer& text) {
+    engine::TextStyle title;
+    title.size = 150;
+    title.bold = true;
+    title.color = INK;
+    const double left = 388.0;
+    const double title_width = draw_spaced(canvas, text, {left, 46.0}, "QORLAP", title, 6.0);
+
+    engine::TextStyle subtitle;
+    subtitle.size = 36;
+    subtitle.bold = true;
+    subtitle.color = SUBTITLE;
+    const std::string line = "GAME STUDIO";
+    double plain_width = 0.0;
+    for (const char letter : line) {
+        plain_width += text.line_width(std::string(1, letter), subtitle.size, true);
+    }
+    // Spread to the wordmark's width.
+    const double spacing = (title_width - plain_width) / static_cast<double>(line.size() - 1);
+    draw_spaced(canvas, text, {left + 4.0, 236.0}, line, subtitle, spacing);
+}
+
+// The software renderer blends onto a transparent surface in premultiplied form; straight
+// alpha is what PNG stores.
+void unpremultiply(engine::Texture& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const Color c = image.get_pixel(x, y);
+            if (c.a > 0.0f && c.a < 1.0f) {
+                image.set_pixel(x, y, Color(c.r / c.a, c.g / c.a, c.b / c.a, c.a));
+            }
+        }
+    }
+    image.mark_changed();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "usage: %s <output.png> [fonts dir]\n", argv[0]);
+        return 2;
+    }
+    if (SDL_Init(0) != 0) {
+        std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+    engine::TextServer text(argc == 3 ? argv[2] : engine::TextServer::default_fonts_dir());
+    if (const auto loaded = text.load(); !loaded.ok) {
+        std::fprintf(stderr, "%s\n", loaded.error.c_str());
+        return 1;
+    }
+    auto renderer = engine::Renderer::create_software(WIDTH_PX, HEIGHT_PX, &text);
+    if (!renderer) {
+        std::fprintf(stderr, "no software renderer: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_SetRenderDrawColor(renderer->sdl_renderer(), 0, 0, 0, 0);
+    SDL_RenderClear(renderer->sdl_renderer());
+    engine::Canvas canvas(&text);
+    draw_ring(canvas);
+    draw_tail(canvas);
+    draw_wordmark(canvas, text);
+    renderer->replay(canvas);
+    auto image = renderer->read_pixels();
+    if (!image) {
+        std::fprintf(stderr, "could not read the picture back\n");
+        return 1;
+    }
+    unpremultiply(*image);
+    if (const auto saved = image->save_png(argv[1]); !saved.ok) {
+        std::fprintf(stderr, "%s\n", saved.error.c_str());
+        return 1;
+    }
+    return 0;
+}
