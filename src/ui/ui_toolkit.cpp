@@ -7,8 +7,10 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/layout.h"
+#include "engine/ui/option_button.h"
 #include "engine/ui/style_box.h"
 #include "src/services/localization_service.h"
+#include "src/ui/ui_options.h"
 
 namespace zenvar {
 namespace {
@@ -176,6 +178,18 @@ void apply_static_localization(engine::Node* node, const LocalizationService& lo
     for (const auto& child : node->children()) {
         apply_static_localization(child.get(), localization);
     }
+}
+
+void fill_choice(engine::OptionButton* choice, const ChoiceList& list) {
+    if (choice == nullptr) {
+        return;
+    }
+    choice->clear();
+    for (const ChoiceEntry& entry : list.entries) {
+        choice->add_item(entry.text);
+        choice->set_item_metadata(choice->item_count() - 1, entry.code);
+    }
+    choice->select(list.entries.empty() ? -1 : static_cast<int>(list.selected));
 }
 
 std::shared_ptr<StyleBox> make_panel_style() {

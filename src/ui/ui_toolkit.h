@@ -11,12 +11,14 @@ namespace engine {
 class Button;
 class Label;
 class Node;
+class OptionButton;
 class StyleBox;
 }  // namespace engine
 
 namespace zenvar {
 
 class LocalizationService;
+struct ChoiceList;
 
 // The interface toolkit: the label and button factories, the button palette and the panel
 // styles every screen is built from. Styles are made anew on each call and belong to the
@@ -85,6 +87,11 @@ engine::Label* attach_notification_badge(engine::Button* button);
 // Re-texts `node` and everything under it: each label or button that remembers a text key
 // takes that key's text in the active language.
 void apply_static_localization(engine::Node* node, const LocalizationService& localization);
+
+// Refills a choice control with the list's entries (each showing its text and carrying its
+// code as the entry's metadata) and selects the list's selected entry. Nothing happens for a
+// null control.
+void fill_choice(engine::OptionButton* choice, const ChoiceList& list);
 
 // --- Panel styles ------------------------------------------------------------------------
 

@@ -9,7 +9,9 @@
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "engine/ui/option_button.h"
 #include "engine/ui/style_box.h"
+#include "src/ui/ui_options.h"
 #include "tests/engine/ui/ui_test_support.h"
 #include "tests/ui/ui_test_localization.h"
 
@@ -378,6 +380,27 @@ TEST(UiToolkitLocalizationTest, KeyedControlsAreReTextedAndOthersKeepTheirText) 
     EXPECT_EQ(value->text(), "1,234 m");
     EXPECT_EQ(named->text(), "UP");
     apply_static_localization(nullptr, service);
+}
+
+TEST(UiToolkitChoiceTest, ChoiceIsRefilledWithTextsCodesAndTheSelection) {
+    test::TestLocalization localization(TABLE);
+    engine::OptionButton choice;
+    fill_choice(&choice, country_choice(localization.service(), "br"));
+    ASSERT_EQ(choice.item_count(), 24u);
+    EXPECT_EQ(choice.selected(), 4);
+    EXPECT_EQ(choice.selected_metadata(), "BR");
+    EXPECT_EQ(choice.item_text(4), "BR · Brazil");
+
+    // A second fill replaces the entries; an unknown code is its own last entry.
+    fill_choice(&choice, country_choice(localization.service(), "AR"));
+    ASSERT_EQ(choice.item_count(), 25u);
+    EXPECT_EQ(choice.selected(), 24);
+    EXPECT_EQ(choice.selected_metadata(), "AR");
+
+    fill_choice(&choice, ChoiceList{});
+    EXPECT_EQ(choice.item_count(), 0u);
+    EXPECT_EQ(choice.selected(), -1);
+    fill_choice(nullptr, ChoiceList{});
 }
 
 using UiToolkitBadgeTest = engine::test::UiTest;
