@@ -1,0 +1,396 @@
+#include "src/ui/game_ui.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/ui/label.h"
+#include "engine/ui/texture_rect.h"
+#include "src/ui/app_exit_dialog.h"
+#include "src/ui/mode_definitions.h"
+#include "tests/ui/game_ui_test_support.h"
+
+namespace zenvar::test {
+namespace {
+
+// --- Event definitions ---
+
+TEST(ModeDefinitionsTest, OnlyReleasedEventsWithARowAreAvailable) {
+    const struct {
+        const char* code;
+        bool available;
+    } cases[] = {
+        {"UP", true},      {"DODGE", true},     {"SKI_JUMP", true}, {"ARCHERY", true},
+        {"SPRINT", false}, {"LAUNCH", false},   {"FALL", false},    {"up", false},
+        {"", false},       {"SKI JUMP", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(is_mode_available(c.code), c.available) << c.code;
+    }
+}
+
+TEST(ModeDefinitionsTest, TheHubOrderLeavesOutTheUnreleasedSprint) {
+    const std::vector<std::string_view> order(MODE_DISPLAY_ORDER.begin(), MODE_DISPLAY_ORDER.end());
+    EXPECT_EQ(order, (std::vector<std::string_view>{"UP", "DODGE", "SKI_JUMP", "ARCHERY", "LAUNCH",
+                                                    "FALL"}));
+    for (std::string_view code : MODE_DISPLAY_ORDER) {
+        ASSERT_NE(find_mode_definition(code), nullptr) << code;
+    }
+    ASSERT_NE(find_mode_definition("SPRINT"), nullptr);
+    EXPECT_EQ(find_mode_definition("SKI_JUMP")->title, "SKI JUMP");
+    EXPECT_TRUE(find_mode_definition("LAUNCH")->metric_key.empty());
+    EXPECT_TRUE(find_mode_definition("SPRINT")->art_path.empty());
+    EXPECT_EQ(find_mode_definition("DODGE")->accent, rgb_hex(0xff718f));
+}
+
+TEST(ModeDefinitionsTest, HomeThemeBlendsTheAccent) {
+    const engine::Color accent = rgb_hex(0xff718f);
+    const HomeModeTheme theme = home_mode_theme(accent);
+    EXPECT_TRUE(theme.description_text.is_equal_approx(rgb_hex(0xffe3e9)));
+    EXPECT_TRUE(theme.practice_button.is_equal_approx(rgb_hex(0xc2566d)));
+    EXPECT_EQ(theme.official_button, accent);
+}
+
+// --- Active event ---
+
+TEST_F(GameUiTest, ActiveModeIgnoresEventsThatAreNotAvailable) {
+    start_ui();
+    auto* hub = install<RecordingScreen>(ScreenId::WorldHub);
+    auto* home = install<RecordingScreen>(ScreenId::Home);
+    for (const char* code : {"SPRINT", "LAUNCH", "NOPE", "dodge"}) {
+        ui->set_active_mode(code);
+        EXPECT_EQ(ui->active_mode_code(), "UP") << code;
+    }
+    EXPECT_TRUE(hub->modes_applied.empty());
+    EXPECT_EQ(ui->format_record(850), "850 m");
+
+    ui->set_active_mode("DODGE");
+    EXPECT_EQ(ui->active_mode_code(), "DODGE");
+    EXPECT_EQ(hub->modes_applied, std::vector<std::string>{"DODGE"});
+    EXPECT_EQ(home->modes_applied, std::vector<std::string>{"DODGE"});
+    EXPECT_EQ(ui->format_record(61250), "01:01.250");
+}
+
+// --- Screen stack ---
+
+TEST_F(GameUiTest, ScreensStackInTheirOrderWhateverTheOrderOfInstalling) {
+    start_ui();
+    install<RecordingScreen>(ScreenId::QuickStart);
+    install<RecordingScreen>(ScreenId::Home);
+    install<RecordingScreen>(ScreenId::WorldHub);
+    install<RecordingScreen>(ScreenId::Shop);
+    EXPECT_EQ(install<RecordingScreen>(ScreenId::Home), nullptr);
+
+    std::vector<std::string> names;
+    for (const auto& child : ui->screen_stack()->children()) {
+        names.push_back(child->name());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"WorldHubScreen", "HomeScreen", "ShopScreen",
+                                               "QuickStartScreen"}));
+}
+
+TEST_F(GameUiTest, HidingThePrimaryScreensLeavesTheHubAndTheQuickStart) {
+    start_ui();
+    for (size_t i = 0; i < SCREEN_COUNT; ++i) {
+        install<RecordingScreen>(static_cast<ScreenId>(i))->show();
+    }
+    ui->hide_all_primary_screens();
+    for (size_t i = 0; i < SCREEN_COUNT; ++i) {
+        const auto id = static_cast<ScreenId>(i);
+        const bool stays = id == ScreenId::WorldHub || id == ScreenId::QuickStart;
+        EXPECT_EQ(ui->is_screen_visible(id), stays) << SCREEN_NAMES[i];
+    }
+}
+
+TEST_F(GameUiTest, ALaterScreenTakesTheTapsOverAnEarlierOne) {
+    start_ui();
+    auto* hub = install<RecordingScreen>(ScreenId::WorldHub);
+    auto* shop = install<RecordingScreen>(ScreenId::Shop);
+    hub->show();
+    shop->show();
+    tap(hub->button);
+    EXPECT_EQ(hub->presses, 0);
+    EXPECT_EQ(shop->presses, 1);
+    ui->show_only_screen(ScreenId::WorldHub);
+    tap(hub->button);
+    EXPECT_EQ(hub->presses, 1);
+}
+
+// --- Back request and the app exit dialog ---
+
+TEST_F(GameUiTest, BackOnTheHubTogglesTheAppExitDialog) {
+    start_ui();
+    install<RecordingScreen>(ScreenId::WorldHub);
+    ui->show_only_screen(ScreenId::WorldHub);
+    AppExitDialog* dialog = ui->app_exit_dialog();
+    ASSERT_NE(dialog, nullptr);
+
+    EXPECT_TRUE(back());
+    EXPECT_TRUE(dialog->is_open());
+    ui->update_layout();
+    EXPECT_EQ(dialog->global_rect(), engine::Rect2(70, 490, 580, 300));
+    back();
+    EXPECT_FALSE(dialog->is_open());
+    back();
+    EXPECT_TRUE(dialog->is_open());
+    EXPECT_TRUE(device->quit_codes.empty());
+}
+
+TEST_F(GameUiTest, BackNeverLeavesTheScreenItIsOn) {
+    start_ui();
+    for (size_t i = 0; i < SCREEN_COUNT; ++i) {
+        install<RecordingScreen>(static_cast<ScreenId>(i));
+    }
+    for (ScreenId id : {ScreenId::GameOver, ScreenId::Shop, ScreenId::Settings, ScreenId::Rankings,
+                        ScreenId::RankedAccess, ScreenId::QuickStart}) {
+        ui->show_only_screen(id);
+        back();
+        EXPECT_TRUE(ui->app_exit_dialog()->is_open()) << SCREEN_NAMES[static_cast<size_t>(id)];
+        EXPECT_TRUE(ui->is_screen_visible(id));
+        back();
+        EXPECT_FALSE(ui->app_exit_dialog()->is_open());
+        EXPECT_TRUE(ui->is_screen_visible(id));
+    }
+}
+
+TEST_F(GameUiTest, BackDuringARunOpensTheEndRunDialogOnlyOnce) {
+    start_ui();
+    auto* hud = install<FakeHud>();
+    ui->show_only_screen(ScreenId::Hud);
+    back();
+    back();
+    EXPECT_EQ(hud->end_run_opened, 1);
+    EXPECT_FALSE(ui->app_exit_dialog()->is_open());
+}
+
+TEST_F(GameUiTest, ConfirmingTheAppExitDialogQuitsAfterReportingTheConfirmation) {
+    start_ui();
+    AppExitDialog* dialog = ui->app_exit_dialog();
+    std::vector<std::string> order;
+    dialog->confirmed.connect([&] { order.push_back(dialog->is_open() ? "confirmed" : "late"); });
+    dialog->window_hidden.connect([&] { order.push_back("hidden"); });
+    back();
+    tap(dialog->ok_button());
+    EXPECT_EQ(order, (std::vector<std::string>{"confirmed", "hidden"}));
+    EXPECT_EQ(device->quit_codes, std::vector<int>{0});
+}
+
+TEST_F(GameUiTest, CancellingTheAppExitDialogOnlyClosesIt) {
+    start_ui();
+    auto* hub = install<RecordingScreen>(ScreenId::WorldHub);
+    ui->show_only_screen(ScreenId::WorldHub);
+    back();
+    tap(hub->button);  // beneath the modal dialog
+    EXPECT_EQ(hub->presses, 0);
+    tap(ui->app_exit_dialog()->cancel_button());
+    EXPECT_FALSE(ui->app_exit_dialog()->is_open());
+    EXPECT_TRUE(device->quit_codes.empty());
+    tap(hub->button);
+    EXPECT_EQ(hub->presses, 1);
+}
+
+// --- Input during a run ---
+
+TEST_F(GameUiTest, ATouchOnTheEndRunButtonNeverReachesTheGame) {
+    start_ui();
+    auto* hud = install<FakeHud>();
+    ui->show_only_screen(ScreenId::Hud);
+    int game_touches = 0;
+    router->unhandled.connect([&](engine::InputEvent& e) { game_touches += e.is_touch(); });
+
+    tap({360, 900});  // steering: the game sees the press and the release
+    EXPECT_EQ(game_touches, 2);
+    EXPECT_EQ(hud->end_run_opened, 0);
+
+    ui->update_layout();
+    EXPECT_TRUE(touch_down(hud->end_run->global_rect().get_center()));
+    EXPECT_EQ(game_touches, 2);
+    EXPECT_EQ(hud->end_run_opened, 1);
+    EXPECT_FALSE(hud->end_run->is_held());  // taken before the button itself
+}
+
+TEST_F(GameUiTest, AMouseClickReachesTheEndRunButtonItself) {
+    start_ui();
+    auto* hud = install<FakeHud>();
+    ui->show_only_screen(ScreenId::Hud);
+    int button_presses = 0;
+    hud->end_run->pressed.connect([&] { ++button_presses; });
+    click(hud->end_run);
+    EXPECT_EQ(button_presses, 1);
+    EXPECT_EQ(hud->end_run_opened, 1);
+}
+
+TEST_F(GameUiTest, TheEndRunButtonIsNotTakenOffTheHud) {
+    start_ui();
+    auto* hud = install<FakeHud>();
+    install<RecordingScreen>(ScreenId::WorldHub);
+    ui->show_only_screen(ScreenId::WorldHub);
+    ui->update_layout();
+    touch_down({660, 60});  // where the end-run button lies on the hidden display
+    EXPECT_EQ(hud->end_run_opened, 0);
+}
+
+// --- Studio splash ---
+
+TEST_F(GameUiTest, TheSplashRunsOnTheFrameClockAndFreesItself) {
+    start_ui(true);
+    StudioSplash* splash = ui->studio_splash();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_FLOAT_EQ(splash->logo()->modulate().a, 0.0f);
+
+    frames(9);  // 0.15 s: halfway through the ease-out fade
+    EXPECT_NEAR(splash->logo()->modulate().a, 0.75, 0.01);
+    frames(9);
+    EXPECT_FLOAT_EQ(splash->logo()->modulate().a, 1.0f);
+    EXPECT_FLOAT_EQ(splash->modulate().a, 1.0f);
+
+    frames(71);  // 1.483 s: halfway through the ease-in fade-out
+    EXPECT_NEAR(splash->modulate().a, 0.75, 0.03);
+    frames(9);  // 1.633 s
+    ASSERT_NE(ui->studio_splash(), nullptr);
+    frames(1);  // 1.650 s
+    EXPECT_EQ(ui->studio_splash(), nullptr);
+}
+
+TEST_F(GameUiTest, NothingBeneathTheSplashTakesATouchEvenWhileThePauseHolds) {
+    start_ui(true);
+    auto* hub = install<RecordingScreen>(ScreenId::WorldHub);
+    ui->show_only_screen(ScreenId::WorldHub);
+    tap(hub->button);
+    frames(30);
+    tree.set_paused(true);
+    tap(hub->button);
+    frames(68);  // 1.633 s in all, the splash still shows
+    tap(hub->button);
+    EXPECT_EQ(hub->presses, 0);
+    frames(2);
+    EXPECT_EQ(ui->studio_splash(), nullptr);
+    tap(hub->button);
+    EXPECT_EQ(hub->presses, 1);
+}
+
+TEST_F(GameUiTest, WithoutADisplayThereIsNoSplash) {
+    start_ui(false);
+    EXPECT_EQ(ui->studio_splash(), nullptr);
+}
+
+// --- Language change ---
+
+TEST_F(GameUiTest, ALanguageChangeRelabelsAndPresentsTheScreensAgain) {
+    start_ui();
+    std::vector<std::string> refreshed;
+    for (size_t i = 0; i < SCREEN_COUNT; ++i) {
+        install<RecordingScreen>(static_cast<ScreenId>(i), &refreshed);
+    }
+    ui->set_active_mode("ARCHERY");
+    AppExitDialog* dialog = ui->app_exit_dialog();
+    EXPECT_EQ(dialog->title(), "Leave the game?");
+    EXPECT_EQ(dialog->ok_button()->text(), "End");
+
+    texts->set_language("ko");
+    EXPECT_EQ(dialog->title(), "게임을 종료할까요?");
+    EXPECT_EQ(dialog->text(), "이 기기의 기록은 그대로 남습니다.");
+    EXPECT_EQ(dialog->ok_button()->text(), "종료");
+    EXPECT_EQ(dialog->cancel_button()->text(), "닫기");
+    // The active event is applied again for the new texts.
+    auto* hub = static_cast<RecordingScreen*>(ui->screen(ScreenId::WorldHub));
+    EXPECT_EQ(hub->modes_applied, (std::vector<std::string>{"ARCHERY", "ARCHERY"}));
+    ASSERT_EQ(refreshed.size(), SCREEN_COUNT);
+    EXPECT_EQ(
+        std::vector<std::string>(refreshed.begin(), refreshed.begin() + 6),
+        (std::vector<std::string>{"HomeScreen", "ShopScreen", "SettingsScreen", "RankingsScreen",
+                                  "PublicProfileScreen", "RankedProfileScreen"}));
+}
+
+TEST_F(GameUiTest, ToggleButtonsShowTheirStateAgainAfterTheRelabel) {
+    start_ui();
+    auto* settings = install<RecordingScreen>(ScreenId::Settings);
+    auto* sound = settings->make_child<engine::Button>("Sound");
+    auto* haptics = settings->make_child<engine::Button>("Haptics");
+    // Made with their label keys, as the settings screen makes them.
+    sound->set_meta(std::string(I18N_KEY_META), "SOUND_ON");
+    haptics->set_meta(std::string(I18N_KEY_META), "HAPTICS_ON");
+    ui->set_preference_buttons(sound, haptics);
+    ui->on_sound_toggle_pressed();
+    EXPECT_EQ(sound->text(), "Sound off");
+    EXPECT_EQ(haptics->text(), "Haptics on");
+
+    texts->set_language("ko");
+    EXPECT_EQ(sound->text(), "소리 끔");
+    EXPECT_EQ(haptics->text(), "진동 켬");
+}
+
+TEST_F(GameUiTest, ALanguageChangeReloadsNewsOnlyWhileTheyShow) {
+    start_ui();
+    auto* live_ops = install<RecordingScreen>(ScreenId::LiveOps);
+    int reloads = 0;
+    ui->live_ops_pressed.connect([&] { ++reloads; });
+    texts->set_language("ko");
+    EXPECT_EQ(reloads, 0);
+    live_ops->show();
+    texts->set_language("en");
+    EXPECT_EQ(reloads, 1);
+}
+
+// --- Per-frame duties ---
+
+TEST_F(GameUiTest, AToastIsHiddenAtTheFirstFrameAtItsDeadlineAlsoWhilePaused) {
+    start_ui();
+    auto* hud = install<FakeHud>();
+    auto* toast = hud->make_child<engine::Label>("Overtake");
+    auto* banner = hud->make_child<engine::Label>("Banner");
+    ui->show_only_screen(ScreenId::Hud);
+    ui->set_toast_deadline(GameUI::TimedToast::Overtake, toast, clock.monotonic_ms() + 50);
+    ui->set_toast_deadline(GameUI::TimedToast::AltitudeRegion, banner, clock.monotonic_ms() + 5000);
+    tree.set_paused(true);
+    frames(2);  // 33 ms
+    EXPECT_TRUE(toast->is_visible());
+    frames(1);  // 50 ms
+    EXPECT_FALSE(toast->is_visible());
+    EXPECT_TRUE(banner->is_visible());
+    EXPECT_EQ(ui->toast_deadline_ms(GameUI::TimedToast::Overtake), 50);
+}
+
+TEST_F(GameUiTest, TheReignClockCountsOnOnceASecond) {
+    start_ui();
+    auto* home = install<RecordingScreen>(ScreenId::Home);
+    auto* reign = home->make_child<engine::Label>("Reign", "Reign");
+    ui->set_reign_label(reign);
+    frame();
+    EXPECT_EQ(reign->text(), "Reign");  // no king known: left alone
+
+    ui->set_king_reign(59);
+    frame();
+    EXPECT_EQ(reign->text(), "Reign 00:00:59");
+    reign->set_text("written by someone else");
+    clock.advance_ms(999);
+    frame();
+    EXPECT_EQ(reign->text(), "written by someone else");  // the same second
+    clock.advance_ms(1);
+    frame();
+    EXPECT_EQ(reign->text(), "Reign 00:01:00");
+}
+
+TEST_F(GameUiTest, APremiumSupporterNameShimmersWhileTheProfileShows) {
+    start_ui();
+    auto* profile_screen = install<RecordingScreen>(ScreenId::PublicProfile);
+    auto* name = profile_screen->make_child<engine::Label>("Name", "Name");
+    ui->set_supporter_name_label(name);
+    ui->set_current_public_profile(
+        engine::Json{{"premiumSupporter", {{"presentationPriority", "SUPPORTER"}}}});
+    profile_screen->show();
+    frame();
+    EXPECT_FALSE(name->has_theme_color_override("font_color"));
+
+    ui->set_current_public_profile(
+        engine::Json{{"premiumSupporter", {{"presentationPriority", "PREMIUM_SUPPORTER"}}}});
+    clock.advance_ms(393);  // a quarter cycle: sin is 1, all the way to violet
+    frame();
+    EXPECT_TRUE(name->theme_color("font_color", {}).is_equal_approx(rgb_hex(0xe9b8ff)));
+    EXPECT_TRUE(GameUI::supporter_shimmer_color(0).is_equal_approx(
+        TITLE_COLOR.lerp(rgb_hex(0xe9b8ff), 0.5f)));
+}
+
+}  // namespace
+}  // namespace zenvar::test
