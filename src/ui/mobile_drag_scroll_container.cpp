@@ -33,6 +33,9 @@ MobileDragScrollContainer::MobileDragScrollContainer(std::string name)
     : engine::ScrollContainer(std::move(name)) {}
 
 void MobileDragScrollContainer::set_drag_speed_multiplier(double multiplier) {
+    if (!std::isfinite(multiplier)) {
+        return;
+    }
     const double clamped =
         std::clamp(multiplier, MIN_DRAG_SPEED_MULTIPLIER, MAX_DRAG_SPEED_MULTIPLIER);
     drag_speed_multiplier_ =

@@ -23,7 +23,8 @@ class MobileDragScrollContainer : public engine::ScrollContainer {
     // Vertical drag, in pixels, that a touch must reach (either way) before it scrolls.
     void set_scroll_deadzone(double deadzone_px) { scroll_deadzone_ = deadzone_px; }
     double scroll_deadzone() const { return scroll_deadzone_; }
-    // Scroll distance per pixel of finger movement, kept within 0.25..2.0 in steps of 0.05.
+    // Scroll distance per pixel of finger movement, kept within 0.25..2.0 in steps of 0.05;
+    // a value that is not a number is ignored.
     void set_drag_speed_multiplier(double multiplier);
     double drag_speed_multiplier() const { return drag_speed_multiplier_; }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -91,7 +92,7 @@ TEST_F(DragScrollTest, SpeedMultiplierScalesTheScrollAndKeepsItsRangeAndSteps) {
     const struct {
         double asked;
         double kept;
-    } settings[] = {{3.0, 2.0}, {0.1, 0.25}, {0.33, 0.35}, {1.0, 1.0}};
+    } settings[] = {{3.0, 2.0}, {0.1, 0.25}, {0.33, 0.35}, {1.0, 1.0}, {std::nan(""), 1.0}};
     for (const auto& s : settings) {
         scroll->set_drag_speed_multiplier(s.asked);
         EXPECT_DOUBLE_EQ(scroll->drag_speed_multiplier(), s.kept) << s.asked;
