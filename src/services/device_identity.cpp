@@ -1,0 +1,289 @@
+#include "src/services/device_identity.h"
+
+#include <utility>
+#include <vector>
+
+#include "engine/core/crypto.h"
+#include "engine/core/log.h"
+#include "engine/core/strings.h"
+#include "engine/io/config_file.h"
+#include "engine/io/project_settings.h"
+#include "engine/platform/os_info.h"
+#include "engine/platform/secure_store.h"
+
+namespace zenvar {
+
+using engine::Json;
+
+namespace {
+
+constexpr size_t NICKNAME_SUFFIX_CHARS = 6;
+constexpr size_t COUNTRY_CODE_CHARS = 2;
+
+void remember_secret(const std::string& secret) {
+    if (!secret.empty()) {
+        engine::Logger::register_secret(secret);
+    }
+}
+
+void remember_secrets(const IdentitySnapshot& snapshot) {
+    remember_secret(snapshot.device_secret);
+    remember_secret(snapshot.access_token);
+}
+
+// Reads the file; an unreadable or corrupt one gives an empty file.
+engine::ConfigFile load_or_empty(const std::string& path) {
+    engine::ConfigFile file;
+    if (!file.load(path).ok) {
+        file.clear();
+    }
+    return file;
+}
+
+void copy_string(const Json& record, std::string_view key, std::string& field) {
+    if (engine::has_key(record, key) && record[std::string(key)].is_string()) {
+        field = record[std::string(key)].get<std::string>();
+    }
+}
+
+}  // namespace
+
+DeviceIdentity::DeviceIdentity(std::string file_path, engine::SecureStore& secure_store)
+    : file_path_(std::move(file_path)), secure_store_(&secure_store) {}
+
+IdentitySnapshot DeviceIdentity::read_section(const engine::ConfigFile& file,
+                                              std::string_view section,
+                                              const IdentitySnapshot& absent) const {
+    IdentitySnapshot snapshot;
+    snapshot.installation_id = file.get_string(section, "installation_id", absent.installation_id);
+    snapshot.server_base_url = file.get_string(section, "server_base_url", absent.server_base_url);
+    snapshot.device_secret =
+        secure_store_->get(section, KEY_DEVICE_SECRET).value_or(absent.device_secret);
+    snapshot.access_token =
+        secure_store_->get(section, KEY_ACCESS_TOKEN).value_or(absent.access_token);
+    snapshot.user_id = file.get_string(section, "user_id", absent.user_id);
+    snapshot.public_profile_id =
+        file.get_string(section, "public_profile_id", absent.public_profile_id);
+    snapshot.nickname = file.get_string(section, "nickname", absent.nickname);
+    snapshot.country_code = file.get_string(section, "country_code", absent.country_code);
+    snapshot.ranked_profile_complete =
+        file.get_bool(section, "ranked_profile_complete", absent.ranked_profile_complete);
+    snapshot.account_role = IdentitySnapshot::normalized_role(
+        file.get_string(section, "account_role", absent.account_role));
+    snapshot.official_badge_code =
+        file.get_string(section, "official_badge_code", absent.official_badge_code);
+    snapshot.account_deleted_locally =
+        file.get_bool(section, "account_deleted_locally", absent.account_deleted_locally);
+    remember_secrets(snapshot);
+    return snapshot;
+}
+
+bool DeviceIdentity::write_section(engine::ConfigFile& file, std::string_view section,
+                                   const IdentitySnapshot& snapshot, std::string& error) {
+    remember_secrets(snapshot);
+    file.erase_section(section);
+    file.set_string(section, "installation_id", snapshot.installation_id);
+    file.set_string(section, "server_base_url", snapshot.server_base_url);
+    file.set_string(section, "user_id", snapshot.user_id);
+    file.set_string(section, "public_profile_id", snapshot.public_profile_id);
+    file.set_string(section, "nickname", snapshot.nickname);
+    file.set_string(section, "country_code", snapshot.country_code);
+    file.set_bool(section, "ranked_profile_complete", snapshot.ranked_profile_complete);
+    file.set_string(section, "account_role", snapshot.account_role);
+    file.set_string(section, "official_badge_code", snapshot.official_badge_code);
+    file.set_bool(section, "account_deleted_locally", snapshot.account_deleted_locally);
+    // An empty secret is erased rather than stored, so "holds a device secret" stays a plain
+    // look-up.
+    const std::pair<std::string_view, const std::string*> secrets[] = {
+        {KEY_DEVICE_SECRET, &snapshot.device_secret},
+        {KEY_ACCESS_TOKEN, &snapshot.access_token},
+    };
+    for (const auto& [key, value] : secrets) {
+        const engine::WriteResult written = value->empty()
+                                                ? secure_store_->erase(section, key)
+                                                : secure_store_->set(section, key, *value);
+        if (!written.ok) {
+            error = written.error;
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string DeviceIdentity::load_active() {
+    engine::ConfigFile file;
+    if (!file.load(file_path_).ok) {
+        return "";
+    }
+    IdentitySnapshot absent;
+    active_ = read_section(file, ACTIVE_SECTION, absent);
+    std::string stored_address = std::move(active_.server_base_url);
+    active_.server_base_url.clear();
+    return stored_address;
+}
+
+void DeviceIdentity::save(const std::string& server_base_url, bool with_role_slot) {
+    active_.server_base_url = server_base_url;
+    engine::ConfigFile file = load_or_empty(file_path_);
+    std::string error;
+    bool written = write_section(file, ACTIVE_SECTION, active_, error);
+    if (written && with_role_slot) {
+        written = write_section(file, slot_section_for_role(active_.account_role), active_, error);
+    }
+    if (written) {
+        const engine::WriteResult stored = file.save(file_path_);
+        written = stored.ok;
+        error = stored.error;
+    }
+    if (!written) {
+        engine::log_warn(std::string(SAVE_FAILURE) + error);
+    }
+}
+
+void DeviceIdentity::save_slot(std::string_view section, const IdentitySnapshot& snapshot) {
+    engine::ConfigFile file = load_or_empty(file_path_);
+    std::string error;
+    bool written = write_section(file, section, snapshot, error);
+    if (written) {
+        const engine::WriteResult stored = file.save(file_path_);
+        written = stored.ok;
+        error = stored.error;
+    }
+    if (!written) {
+        engine::log_warn(std::string(SLOT_SAVE_FAILURE) + error);
+    }
+}
+
+void DeviceIdentity::clear_slot(std::string_view section) {
+    engine::ConfigFile file = load_or_empty(file_path_);
+    file.erase_section(section);
+    engine::WriteResult result = file.save(file_path_);
+    if (result.ok) {
+        result = secure_store_->erase_section(section);
+    }
+    if (!result.ok) {
+        engine::log_warn(std::string(SLOT_CLEAR_FAILURE) + result.error);
+    }
+}
+
+std::optional<IdentitySnapshot> DeviceIdentity::read_slot(std::string_view section) const {
+    engine::ConfigFile file;
+    if (!file.load(file_path_).ok) {
+        return std::nullopt;
+    }
+    IdentitySnapshot absent;
+    absent.country_code = std::string(DEFAULT_SLOT_COUNTRY);
+    if (section == OFFICIAL_SECTION) {
+        absent.account_role = std::string(IdentitySnapshot::ROLE_OFFICIAL);
+    }
+    return read_section(file, section, absent);
+}
+
+bool DeviceIdentity::slot_holds_device_secret(std::string_view section) const {
+    const std::optional<IdentitySnapshot> slot = read_slot(section);
+    return slot && !slot->device_secret.empty();
+}
+
+void DeviceIdentity::apply_snapshot(const IdentitySnapshot& snapshot,
+                                    const std::string& current_server) {
+    active_ = snapshot;
+    active_.account_role = IdentitySnapshot::normalized_role(snapshot.account_role);
+    if (active_.server_base_url.empty()) {
+        active_.server_base_url = current_server;
+    }
+    remember_secrets(active_);
+}
+
+void DeviceIdentity::apply_identity_response(const Json& data, bool include_device_secret) {
+    copy_string(data, "userId", active_.user_id);
+    copy_string(data, "publicProfileId", active_.public_profile_id);
+    active_.access_token = engine::get_string(data, "accessToken");
+    if (include_device_secret) {
+        copy_string(data, "deviceSecret", active_.device_secret);
+    }
+    remember_secrets(active_);
+    apply_profile(engine::get_object(data, "profile"));
+}
+
+void DeviceIdentity::apply_profile(const Json& profile) {
+    copy_string(profile, "nickname", active_.nickname);
+    copy_string(profile, "countryCode", active_.country_code);
+    if (engine::has_key(profile, "rankedProfileComplete") &&
+        profile["rankedProfileComplete"].is_boolean()) {
+        active_.ranked_profile_complete = profile["rankedProfileComplete"].get<bool>();
+    }
+    if (engine::has_key(profile, "accountRole") && profile["accountRole"].is_string()) {
+        active_.account_role =
+            IdentitySnapshot::normalized_role(profile["accountRole"].get<std::string>());
+    }
+    copy_string(profile, "officialBadgeCode", active_.official_badge_code);
+}
+
+bool DeviceIdentity::initialize_installation_defaults(const std::string& detected_country) {
+    if (active_.installation_id.empty()) {
+        active_.installation_id = engine::random_hex(INSTALLATION_ID_BYTES);
+    }
+    if (active_.country_code.size() != COUNTRY_CODE_CHARS) {
+        active_.country_code = detected_country;
+    }
+    const std::string& id = active_.installation_id;
+    if (active_.nickname.empty() && !id.empty()) {
+        const size_t from =
+            id.size() > NICKNAME_SUFFIX_CHARS ? id.size() - NICKNAME_SUFFIX_CHARS : 0;
+        active_.nickname =
+            std::string(DEFAULT_NICKNAME_PREFIX) + engine::to_upper_ascii(id.substr(from));
+    }
+    return !id.empty();
+}
+
+void DeviceIdentity::reset_for_server_change(bool forget_installation_id,
+                                             const std::string& current_server) {
+    if (forget_installation_id) {
+        active_.installation_id.clear();
+    }
+    active_.device_secret.clear();
+    active_.access_token.clear();
+    active_.user_id.clear();
+    active_.public_profile_id.clear();
+    active_.ranked_profile_complete = false;
+    active_.account_role = std::string(IdentitySnapshot::ROLE_PLAYER);
+    active_.official_badge_code.clear();
+    active_.account_deleted_locally = false;
+    active_.server_base_url = current_server;
+}
+
+std::string DeviceIdentity::slot_section_for_role(std::string_view role) {
+    return std::string(role == IdentitySnapshot::ROLE_OFFICIAL ? OFFICIAL_SECTION
+                                                               : PERSONAL_SECTION);
+}
+
+std::string DeviceIdentity::detect_country_code(const engine::ProjectSettings& settings,
+                                                const engine::OsInfo& os) {
+    const std::string configured =
+        engine::to_upper_ascii(settings.get_string("online/development_country_code"));
+    if (configured.size() == COUNTRY_CODE_CHARS) {
+        return configured;
+    }
+    std::string locale = os.locale;
+    for (char& c : locale) {
+        if (c == '-') {
+            c = '_';
+        }
+    }
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (true) {
+        const size_t cut = locale.find('_', start);
+        parts.push_back(locale.substr(start, cut - start));
+        if (cut == std::string::npos) {
+            break;
+        }
+        start = cut + 1;
+    }
+    if (parts.size() >= 2 && parts[1].size() == COUNTRY_CODE_CHARS) {
+        return engine::to_upper_ascii(parts[1]);
+    }
+    return std::string(DEFAULT_SLOT_COUNTRY);
+}
+
+}  // namespace zenvar

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/records/json.h"
+#include "src/services/identity_snapshot.h"
+
+namespace engine {
+class ConfigFile;
+class ProjectSettings;
+class SecureStore;
+struct OsInfo;
+}  // namespace engine
+
+namespace zenvar {
+
+// The device's active server identity and its home on the device: the identity file (a
+// sectioned key-value file with the active section and the two account slots) for the plain
+// fields, and the platform's secure store for each section's device secret and access token,
+// which never appear in the file. Every secret it handles is registered with the logger so that
+// no log line can carry one.
+class DeviceIdentity {
+  public:
+    static constexpr std::string_view FILE_NAME = "zenvarup_identity.cfg";
+    static constexpr std::string_view ACTIVE_SECTION = "online_identity";
+    static constexpr std::string_view PERSONAL_SECTION = "personal_identity";
+    static constexpr std::string_view OFFICIAL_SECTION = "official_identity";
+    static constexpr std::string_view KEY_DEVICE_SECRET = "device_secret";
+    static constexpr std::string_view KEY_ACCESS_TOKEN = "access_token";
+    static constexpr std::string_view DEFAULT_SLOT_COUNTRY = "KR";
+    static constexpr std::string_view DEFAULT_NICKNAME_PREFIX = "Climber-";
+    static constexpr size_t INSTALLATION_ID_BYTES = 16;
+    static constexpr size_t OFFICIAL_INSTALLATION_ID_BYTES = 24;
+
+    static constexpr std::string_view SAVE_FAILURE = "OnlineService could not persist identity: ";
+    static constexpr std::string_view SLOT_SAVE_FAILURE =
+        "OnlineService could not persist account slot: ";
+    static constexpr std::string_view SLOT_CLEAR_FAILURE =
+        "OnlineService could not clear account slot: ";
+
+    DeviceIdentity(std::string file_path, engine::SecureStore& secure_store);
+
+    IdentitySnapshot& active() { return active_; }
+    const IdentitySnapshot& active() const { return active_; }
+    const std::string& file_path() const { return file_path_; }
+
+    // Loads the active section; a missing or unreadable file leaves the initial values. Answers
+    // the server address stored with it (empty when none).
+    std::string load_active();
+
+    // Writes the active identity, with `server_base_url` as its address, into the active section
+    // and into the slot of its role (unless `with_role_slot` is false), keeping the file's other
+    // sections.
+    void save(const std::string& server_base_url, bool with_role_slot = true);
+    void save_slot(std::string_view section, const IdentitySnapshot& snapshot);
+    void clear_slot(std::string_view section);
+
+    // The snapshot stored in a slot, with the slot's defaults for absent keys; nothing when the
+    // identity file cannot be read.
+    std::optional<IdentitySnapshot> read_slot(std::string_view section) const;
+    // The identity file can be read and the slot's device secret is not empty.
+    bool slot_holds_device_secret(std::string_view section) const;
+
+    // Every field from `snapshot`; its address, or `current_server` when it has none.
+    void apply_snapshot(const IdentitySnapshot& snapshot, const std::string& current_server);
+    // Takes the identity exchanges' reply data (registration, refresh, official claim, Google
+    // link). The device secret is taken only when `include_device_secret`.
+    void apply_identity_response(const engine::Json& data, bool include_device_secret);
+    // Copies `nickname`, `countryCode`, `rankedProfileComplete`, `accountRole` and
+    // `officialBadgeCode` of a profile record, each only when present.
+    void apply_profile(const engine::Json& profile);
+
+    // A fresh installation's id, country and nickname where they are missing. False when the
+    // system's random generator failed and no installation id could be made.
+    bool initialize_installation_defaults(const std::string& detected_country);
+    // Forgets the account of another server; the nickname and country stay.
+    void reset_for_server_change(bool forget_installation_id, const std::string& current_server);
+
+    static std::string slot_section_for_role(std::string_view role);
+    // The development setting, else the region of the system's locale, else "KR".
+    static std::string detect_country_code(const engine::ProjectSettings& settings,
+                                           const engine::OsInfo& os);
+
+  private:
+    IdentitySnapshot read_section(const engine::ConfigFile& file, std::string_view section,
+                                  const IdentitySnapshot& absent) const;
+    bool write_section(engine::ConfigFile& file, std::string_view section,
+                       const IdentitySnapshot& snapshot, std::string& error);
+
+    std::string file_path_;
+    engine::SecureStore* secure_store_;
+    IdentitySnapshot active_;
+};
+
+}  // namespace zenvar

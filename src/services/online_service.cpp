@@ -1,0 +1,218 @@
+#include "src/services/online_service.h"
+
+#include <utility>
+
+#include "engine/core/log.h"
+#include "engine/core/scene_tree.h"
+#include "engine/io/file_io.h"
+#include "engine/io/paths.h"
+#include "engine/io/project_settings.h"
+#include "engine/net/url_path.h"
+#include "engine/platform/platform_services.h"
+
+namespace zenvar {
+
+using engine::HttpMethod;
+using engine::Json;
+
+namespace {
+
+constexpr std::string_view SUBMISSIONS_WRITE_FAILURE =
+    "OnlineService could not persist pending official submissions.";
+constexpr std::string_view VERIFICATIONS_WRITE_FAILURE =
+    "OnlineService could not persist pending official verifications.";
+
+// Bodies are built outside the coroutines: GCC cannot keep string literals of a braced JSON
+// initializer in a coroutine frame.
+Json registration_body(const IdentitySnapshot& identity) {
+    return Json{{"installationId", identity.installation_id},
+                {"nickname", identity.nickname},
+                {"countryCode", identity.country_code}};
+}
+
+Json refresh_body(const IdentitySnapshot& identity) {
+    return Json{{"installationId", identity.installation_id},
+                {"deviceSecret", identity.device_secret}};
+}
+
+}  // namespace
+
+OnlineService::OnlineService(const engine::Paths& paths, const engine::ProjectSettings& settings,
+                             engine::PlatformServices& platform, engine::HttpClient& http)
+    : Node(std::string(NODE_NAME)),
+      paths_(&paths),
+      settings_(&settings),
+      platform_(&platform),
+      http_(&http),
+      transport_(std::make_unique<ServerTransport>(http, platform.os(), ServerAddress{})),
+      identity_(paths.user_path(DeviceIdentity::FILE_NAME), platform.secure_store()),
+      pending_submissions_(paths.user_path(PENDING_OFFICIAL_RUNS_FILE),
+                           std::string(SUBMISSIONS_WRITE_FAILURE)),
+      pending_verifications_(paths.user_path(PENDING_VERIFICATIONS_FILE),
+                             std::string(VERIFICATIONS_WRITE_FAILURE)) {}
+
+void OnlineService::enter_tree() {
+    start();
+}
+
+void OnlineService::start() {
+    if (started_) {
+        return;
+    }
+    started_ = true;
+    ServerAddress address = ServerAddress::choose(*settings_, platform_->os());
+    if (!address.requests_enabled()) {
+        configuration_issues_.push_back(address.configuration_error_code);
+        engine::warn_once(address.configuration_error_code, address.warning);
+    }
+    transport_ = std::make_unique<ServerTransport>(*http_, platform_->os(), std::move(address));
+    const engine::WriteResult folder = paths_->ensure_user_data_dir();
+    if (!folder.ok) {
+        engine::log_warn("OnlineService could not create the user data folder: " + folder.error);
+    }
+    identity_server_base_url_ = identity_.load_active();
+    if (identity_server_base_url_ != server_base_url()) {
+        reset_identity_for_server_change();
+    }
+    initialize_installation_defaults();
+}
+
+void OnlineService::reset_identity_for_server_change() {
+    identity_.reset_for_server_change(settings_->has_feature("test"), server_base_url());
+    forget_account_caches();
+    remove_storefront_cache_file();
+    for (const OfficialRunQueue* queue : {&pending_submissions_, &pending_verifications_}) {
+        const engine::WriteResult removed = engine::remove_file(queue->file_path());
+        if (!removed.ok) {
+            engine::log_warn("OnlineService could not remove " + queue->file_path() + ": " +
+                             removed.error);
+        }
+    }
+}
+
+void OnlineService::initialize_installation_defaults() {
+    const std::string country = DeviceIdentity::detect_country_code(*settings_, platform_->os());
+    if (!identity_.initialize_installation_defaults(country)) {
+        engine::log_error("OnlineService could not make an installation id.");
+    }
+    save_identity();
+}
+
+void OnlineService::remove_storefront_cache_file() {
+    const std::string path = paths_->user_path(STOREFRONT_CACHE_FILE);
+    const engine::WriteResult removed = engine::remove_file(path);
+    if (!removed.ok) {
+        engine::log_warn("OnlineService could not remove " + path + ": " + removed.error);
+    }
+}
+
+void OnlineService::save_identity() {
+    identity_.save(server_base_url());
+}
+
+IdentitySnapshot OnlineService::identity_snapshot() const {
+    IdentitySnapshot snapshot = identity_.active();
+    snapshot.server_base_url = server_base_url();
+    return snapshot;
+}
+
+void OnlineService::set_last_home_state(Json home_state) {
+    last_home_state_ = home_state.is_object() ? std::move(home_state) : Json::object();
+}
+
+void OnlineService::forget_account_caches() {
+    last_home_state_ = Json::object();
+    account_caches_forgotten.emit();
+}
+
+// --- Transport ---------------------------------------------------------------------------------
+
+engine::Task<Response> OnlineService::http_request(HttpMethod method, std::string path, Json body,
+                                                   bool with_authorization) {
+    std::string token = with_authorization ? identity_.active().access_token : std::string();
+    co_return co_await transport_->request(method, std::move(path), std::move(body),
+                                           std::move(token));
+}
+
+engine::Task<Response> OnlineService::authorized_request(HttpMethod method, engine::UrlPath path,
+                                                         Json body) {
+    if (!path.valid()) {
+        co_return Response::refusal(400, "invalid_request_path");
+    }
+    co_return co_await authorized_request(method, path.str(), std::move(body));
+}
+
+engine::Task<Response> OnlineService::authorized_request(HttpMethod method, std::string path,
+                                                         Json body) {
+    Response reply = co_await ensure_identity();
+    if (reply.ok) {
+        reply = co_await http_request(method, path, body);
+        bool repaired = false;
+        if (reply.status == 401 && reply.error != "account_deleted" && holds_device_secret()) {
+            repaired = co_await repair_access_token();
+        }
+        if (repaired) {
+            reply = co_await http_request(method, path, body);
+        }
+        if (reply.error == "account_deleted") {
+            complete_local_account_deletion();
+        }
+    }
+    co_return reply;
+}
+
+engine::Task<bool> OnlineService::repair_access_token() {
+    identity_.active().access_token.clear();
+    const Response refreshed = co_await refresh_identity();
+    co_return refreshed.ok;
+}
+
+// --- Identity ----------------------------------------------------------------------------------
+
+engine::Task<Response> OnlineService::ensure_identity() {
+    Response answer = Response::success();
+    if (has_locally_deleted_account()) {
+        answer = Response::refusal(410, "account_deleted");
+    } else if (holds_access_token()) {
+        answer = Response::success();
+    } else if (identity_request_active_) {
+        while (identity_request_active_ && tree() != nullptr) {
+            co_await tree()->next_frame();
+        }
+        answer = holds_access_token() ? Response::success()
+                                      : Response::refusal(0, "identity_unavailable");
+    } else {
+        identity_request_active_ = true;
+        if (holds_device_secret()) {
+            answer = co_await refresh_identity();
+        } else {
+            answer = co_await register_identity();
+        }
+        identity_request_active_ = false;
+    }
+    co_return answer;
+}
+
+engine::Task<Response> OnlineService::register_identity() {
+    Json body = registration_body(identity_.active());
+    Response reply =
+        co_await http_request(HttpMethod::Post, "/v1/auth/anonymous", std::move(body), false);
+    if (reply.ok) {
+        identity_.apply_identity_response(reply.data, true);
+        save_identity();
+    }
+    co_return reply;
+}
+
+engine::Task<Response> OnlineService::refresh_identity() {
+    Json body = refresh_body(identity_.active());
+    Response reply =
+        co_await http_request(HttpMethod::Post, "/v1/auth/refresh", std::move(body), false);
+    if (reply.ok) {
+        identity_.apply_identity_response(reply.data, false);
+        save_identity();
+    }
+    co_return reply;
+}
+
+}  // namespace zenvar

@@ -1,0 +1,222 @@
+#include <set>
+#include <utility>
+
+#include "engine/core/scene_tree.h"
+#include "engine/core/strings.h"
+#include "engine/net/url_path.h"
+#include "src/services/online_service.h"
+
+// Official runs of the online service: the active event, the run-time switches, issuing,
+// submitting and asking after runs, and the two pending queues.
+
+namespace zenvar {
+
+using engine::HttpMethod;
+using engine::Json;
+
+namespace {
+
+struct EventProfile {
+    std::string_view mode_code;
+    std::string_view physics_profile;
+};
+
+constexpr EventProfile EVENT_PROFILES[] = {
+    {"UP", "balance-v2"},        {"DODGE", "dodge-v1"},     {"SPRINT", "sprint-v1"},
+    {"SKI_JUMP", "ski-jump-v4"}, {"ARCHERY", "archery-v2"},
+};
+
+std::string verdict_status(const Response& response) {
+    return engine::to_upper_ascii(engine::get_string(response.data_or_empty(), "status"));
+}
+
+bool is_decided(const std::string& status) {
+    return status == "VERIFIED" || status == "REJECTED";
+}
+
+engine::UrlPath run_path(const std::string& run_id, std::string_view action) {
+    engine::UrlPath path("/v1/runs");
+    path.segment(run_id).segment(action);
+    return path;
+}
+
+std::string mode_of(const Json& entry) {
+    const std::string mode = engine::get_string(entry, "modeCode");
+    return mode.empty() ? std::string(OnlineService::DEFAULT_MODE_CODE) : mode;
+}
+
+}  // namespace
+
+bool OnlineService::is_event_mode(std::string_view mode_code) {
+    for (const EventProfile& event : EVENT_PROFILES) {
+        if (event.mode_code == mode_code) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string_view OnlineService::physics_profile_for(std::string_view mode_code) {
+    for (const EventProfile& event : EVENT_PROFILES) {
+        if (event.mode_code == mode_code) {
+            return event.physics_profile;
+        }
+    }
+    return EVENT_PROFILES[0].physics_profile;
+}
+
+void OnlineService::set_active_mode(std::string_view mode_code) {
+    if (!is_event_mode(mode_code)) {
+        return;
+    }
+    active_mode_code_ = std::string(mode_code);
+    last_home_state_ = Json::object();
+}
+
+std::string OnlineService::get_runtime_operation_error(std::string_view operation) const {
+    return runtime_controls_.operation_error(operation);
+}
+
+Response OnlineService::can_start_official_run() const {
+    const std::string error = get_runtime_operation_error(RuntimeControls::OPERATION_OFFICIAL_RUNS);
+    if (!error.empty()) {
+        return Response::refusal(0, error);
+    }
+    Response open;
+    open.ok = true;
+    return open;
+}
+
+engine::Task<Response> OnlineService::request_official_run(std::string ad_reward_session_id,
+                                                           std::string quick_start_method,
+                                                           std::string quick_start_ad_session_id,
+                                                           std::string ranked_attempt_method) {
+    const std::string closed =
+        get_runtime_operation_error(RuntimeControls::OPERATION_OFFICIAL_RUNS);
+    if (!closed.empty()) {
+        co_return Response::refusal(503, closed);
+    }
+    Json body = Json::object();
+    body["modeCode"] = active_mode_code_;
+    body["clientBuild"] = ServerTransport::CLIENT_BUILD;
+    body["physicsProfile"] = physics_profile_for(active_mode_code_);
+    body["rankedAttemptMethod"] = ranked_attempt_method;
+    if (!ad_reward_session_id.empty()) {
+        body["adRewardSessionId"] = ad_reward_session_id;
+    }
+    body["quickStartMethod"] = quick_start_method;
+    if (!quick_start_ad_session_id.empty()) {
+        body["quickStartAdSessionId"] = quick_start_ad_session_id;
+    }
+    Response reply = co_await authorized_request(HttpMethod::Post, "/v1/runs", body);
+    if (reply.is_temporary_failure() && tree() != nullptr) {
+        co_await tree()->wait_seconds(OFFICIAL_RUN_RETRY_DELAY_S, engine::TimerMode::Always);
+        reply = co_await authorized_request(HttpMethod::Post, "/v1/runs", body);
+    }
+    co_return reply;
+}
+
+engine::Task<Response> OnlineService::fetch_run_competition(std::string run_id) {
+    if (run_id.empty()) {
+        co_return Response::refusal(0, "missing_run_id");
+    }
+    co_return co_await authorized_request(HttpMethod::Get, run_path(run_id, "competition"));
+}
+
+engine::Task<Response> OnlineService::submit_official_run(Json submission) {
+    const std::string run_id = engine::get_string(submission, "runId");
+    if (run_id.empty()) {
+        co_return Response::refusal(0, "missing_run_id");
+    }
+    submission.erase("runId");
+    co_return co_await authorized_request(HttpMethod::Post, run_path(run_id, "submit"),
+                                          std::move(submission));
+}
+
+engine::Task<Response> OnlineService::fetch_official_run_status(std::string run_id) {
+    if (run_id.empty()) {
+        co_return Response::refusal(0, "missing_run_id");
+    }
+    co_return co_await authorized_request(HttpMethod::Get, run_path(run_id, "status"));
+}
+
+void OnlineService::queue_official_submission(const Json& submission) {
+    if (submission.is_object()) {
+        pending_submissions_.append(submission);
+    }
+}
+
+void OnlineService::queue_official_verification(std::string_view run_id,
+                                                std::string_view mode_code) {
+    pending_verifications_.append(
+        Json{{"runId", std::string(run_id)}, {"modeCode", std::string(mode_code)}});
+}
+
+void OnlineService::clear_pending_official_verification(std::string_view run_id) {
+    pending_verifications_.remove(run_id);
+}
+
+engine::Task<std::vector<SubmissionRetryResult>>
+OnlineService::retry_pending_official_submissions() {
+    std::vector<SubmissionRetryResult> results;
+    std::set<std::string> settled;
+    SubmissionRetryResult result;
+    Response status;
+    std::string state;
+    const Json entries = pending_submissions_.read();
+    for (const Json& entry : entries) {
+        if (!entry.is_object()) {
+            continue;
+        }
+        result.run_id = engine::get_string(entry, "runId");
+        result.mode_code = mode_of(entry);
+        result.still_pending = false;
+        result.response = co_await submit_official_run(entry);
+        if (result.response.ok) {
+            if (verdict_status(result.response) == "VERIFYING") {
+                queue_official_verification(result.run_id, result.mode_code);
+            }
+            settled.insert(result.run_id);
+        } else {
+            status = co_await fetch_official_run_status(result.run_id);
+            state = verdict_status(status);
+            if (status.ok && (state == "VERIFYING" || is_decided(state))) {
+                if (state == "VERIFYING") {
+                    queue_official_verification(result.run_id, result.mode_code);
+                }
+                settled.insert(result.run_id);
+                result.response = status;
+            } else {
+                result.still_pending = true;
+            }
+        }
+        results.push_back(result);
+    }
+    pending_submissions_.remove_settled(settled);
+    co_return results;
+}
+
+engine::Task<std::vector<VerificationRetryResult>>
+OnlineService::retry_pending_official_verifications() {
+    std::vector<VerificationRetryResult> results;
+    std::set<std::string> settled;
+    VerificationRetryResult result;
+    const Json entries = pending_verifications_.read();
+    for (const Json& entry : entries) {
+        result.run_id = engine::get_string(entry, "runId");
+        if (!entry.is_object() || result.run_id.empty()) {
+            settled.insert(result.run_id);
+            continue;
+        }
+        result.mode_code = mode_of(entry);
+        result.response = co_await fetch_official_run_status(result.run_id);
+        if (result.response.ok && is_decided(verdict_status(result.response))) {
+            settled.insert(result.run_id);
+        }
+        results.push_back(result);
+    }
+    pending_verifications_.remove_settled(settled);
+    co_return results;
+}
+
+}  // namespace zenvar
