@@ -5,8 +5,10 @@
 #include <numbers>
 
 #include "engine/physics/physics_world.h"
+#include "src/cosmetics/basic_trail.h"
 #include "src/data/game_balance.h"
 #include "src/input/mobile_input.h"
+#include "src/player/player_visual.h"
 #include "src/tower/tower_platform.h"
 
 namespace zenvar {
@@ -23,6 +25,8 @@ double move_toward(double from, double to, double max_step) {
 PlayerController::PlayerController(std::string name) : Node2D(std::move(name)) {
     body_.set_half_extents({BODY_HALF_WIDTH_PX, BODY_HALF_HEIGHT_PX});
     body_.set_floor_max_angle(FLOOR_MAX_ANGLE_DEG * std::numbers::pi / 180.0);
+    visual_ = make_child<PlayerVisual>("Visual");
+    trail_ = make_child<BasicTrail>("BasicTrail");
 }
 
 void PlayerController::configure(std::shared_ptr<const GameBalance> balance, MobileInput* input,
@@ -37,20 +41,29 @@ void PlayerController::reset_player(engine::Vector2 spawn_position) {
     velocity_ = {};
     body_.reset_contacts();
     active_ = true;
+    trail_->set_active(true);
+    trail_->reset_trail();
 }
 
 void PlayerController::stop() {
     active_ = false;
     velocity_ = {};
     body_.reset_contacts();
+    trail_->set_active(false);
 }
 
-void PlayerController::rebase_origin(double shift_y) { translate({0.0, shift_y}); }
+void PlayerController::rebase_origin(double shift_y) {
+    translate({0.0, shift_y});
+    trail_->rebase_origin(shift_y);
+}
 
 void PlayerController::apply_online_profile(const engine::Json& cosmetics,
                                             const engine::Json& reward_flags) {
     equipped_cosmetics_ = cosmetics.is_object() ? cosmetics : engine::Json::object();
     reward_flags_ = reward_flags.is_object() ? reward_flags : engine::Json::object();
+    visual_->apply_cosmetics(equipped_cosmetics_, reward_flags_);
+    trail_->apply_cosmetics(equipped_cosmetics_,
+                            engine::get_bool(reward_flags_, "worldKingActive"));
 }
 
 void PlayerController::apply_online_rewards(const engine::Json& reward_flags) {
@@ -72,9 +85,9 @@ void PlayerController::physics_process(double delta) {
     const GameBalance& b = *balance_;
     const double axis = input_source_->get_horizontal_axis();
     const engine::Vector2 old_velocity = velocity_;
-    const engine::Vector2 new_velocity{steer(velocity_.x, axis, delta),
-                                       std::min(velocity_.y + b.gravity * delta,
-                                                b.terminal_velocity)};
+    const engine::Vector2 new_velocity{
+        steer(velocity_.x, axis, delta),
+        std::min(velocity_.y + b.gravity * delta, b.terminal_velocity)};
 
     body_.set_position(global_position());
     body_.set_velocity(new_velocity);

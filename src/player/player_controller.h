@@ -12,6 +12,8 @@ namespace zenvar {
 
 struct GameBalance;
 class MobileInput;
+class PlayerVisual;
+class BasicTrail;
 
 // The climber's body. It bounces by itself: every landing on a platform throws it up again
 // at jump_velocity, and the player only steers it sideways. It moves in the fixed physics
@@ -23,7 +25,7 @@ class MobileInput;
 // the old and new velocity), so a bounce peaks at jump_velocity^2 / (2 gravity) as the tower
 // generator assumes when it spaces the platforms.
 class PlayerController : public engine::Node2D {
-public:
+  public:
     static constexpr double SIDE_CLAMP_PX = 24.0;
     static constexpr double DEFAULT_WORLD_WIDTH_PX = 720.0;
     static constexpr double LANDING_NORMAL_MIN_UP = 0.6;
@@ -41,15 +43,15 @@ public:
     void set_world_width(double width) { world_width_ = width; }
     double world_width() const { return world_width_; }
 
-    // Places the climber, zeroes its velocity and starts it moving.
+    // Places the climber, zeroes its velocity and starts it moving with an empty trail.
     void reset_player(engine::Vector2 spawn_position);
-    // Stops it where it is.
+    // Stops it where it is; the trail keeps its points.
     void stop();
-    // Moves the body by a world origin shift.
+    // Moves the body and its trail by a world origin shift.
     void rebase_origin(double shift_y);
 
-    // Keeps deep copies of the cosmetic loadout and the reward flags for the figure, the trail
-    // and the other events' arenas.
+    // Keeps deep copies of the cosmetic loadout and the reward flags for the other events'
+    // arenas, and hands them to the figure; the trail gets the loadout and the king flag.
     void apply_online_profile(const engine::Json& cosmetics,
                               const engine::Json& reward_flags = engine::Json::object());
     void apply_online_rewards(const engine::Json& reward_flags);
@@ -60,13 +62,16 @@ public:
     const engine::Vector2& velocity() const { return velocity_; }
     void set_velocity(const engine::Vector2& velocity) { velocity_ = velocity; }
     const engine::KinematicBody& body() const { return body_; }
+    // The child figure "Visual" and the child trail "BasicTrail".
+    PlayerVisual* visual() const { return visual_; }
+    BasicTrail* trail() const { return trail_; }
 
     // The platform landed on (its node).
     engine::Signal<engine::Node*> landed_on_platform;
 
     void physics_process(double delta) override;
 
-private:
+  private:
     double steer(double vx, double axis, double delta) const;
     void land_and_bounce();
 
@@ -76,6 +81,8 @@ private:
     double world_width_ = DEFAULT_WORLD_WIDTH_PX;
     engine::Vector2 velocity_;
     engine::KinematicBody body_;
+    PlayerVisual* visual_ = nullptr;
+    BasicTrail* trail_ = nullptr;
     engine::Json equipped_cosmetics_ = engine::Json::object();
     engine::Json reward_flags_ = engine::Json::object();
 };

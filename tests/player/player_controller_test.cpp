@@ -10,8 +10,11 @@
 #include "engine/core/scene_tree.h"
 #include "engine/input/input_router.h"
 #include "engine/physics/physics_world.h"
+#include "src/cosmetics/basic_trail.h"
+#include "src/cosmetics/cosmetic_color.h"
 #include "src/data/game_balance.h"
 #include "src/input/mobile_input.h"
+#include "src/player/player_visual.h"
 #include "src/tower/breaking_tower_platform.h"
 #include "src/tower/moving_tower_platform.h"
 #include "src/tower/tower_platform.h"
@@ -62,7 +65,8 @@ struct ClimbScene {
 
 TEST(PlayerController, BouncesForEverToTheFullHeightOnAStillPlatform) {
     ClimbScene s;
-    TowerPlatform* ground = s.platform(TowerPlatform::create(PlatformKind::NORMAL), {360, 1000}, 280);
+    TowerPlatform* ground =
+        s.platform(TowerPlatform::create(PlatformKind::NORMAL), {360, 1000}, 280);
     s.player->reset_player({360, 1000 - 58});
     const double rest_y = 1000 - 10 - PlayerController::BODY_HALF_HEIGHT_PX;
     const double apex = GameBalance{}.highest_bounce_px();  // 209.3 px
@@ -136,13 +140,14 @@ TEST(PlayerController, SteeringAcceleratesDeceleratesWithoutOvershootAndClamps) 
 
 TEST(PlayerController, PassesUpThroughPlatformsAndLandsOnTheirTops) {
     ClimbScene s;
-    TowerPlatform* ground = s.platform(TowerPlatform::create(PlatformKind::NORMAL), {360, 1000}, 280);
+    TowerPlatform* ground =
+        s.platform(TowerPlatform::create(PlatformKind::NORMAL), {360, 1000}, 280);
     TowerPlatform* above = s.platform(TowerPlatform::create(PlatformKind::NORMAL), {360, 850}, 280);
     s.player->reset_player({360, 1000 - 58});
     s.frames(120);
     ASSERT_GE(s.landings.size(), 2u);
     EXPECT_EQ(s.landings.front(), ground);  // the first fall ends on the lower one ...
-    EXPECT_EQ(s.landings.back(), above);  // ... then the climber rose through the upper one
+    EXPECT_EQ(s.landings.back(), above);    // ... then the climber rose through the upper one
     EXPECT_LE(s.player->position().y, 850 - 10 - PlayerController::BODY_HALF_HEIGHT_PX + 1e-9);
 }
 
@@ -210,6 +215,60 @@ TEST(PlayerController, KeepsCopiesOfTheLooks) {
     s.player->apply_online_rewards(engine::Json::object());
     EXPECT_EQ(s.player->equipped_cosmetics()["skinFxTier"], 2);
     EXPECT_TRUE(s.player->reward_flags().empty());
+}
+
+TEST(PlayerController, TrailRecordsFromEachStartFreezesAtStopAndFollowsRebases) {
+    ClimbScene s;
+    BasicTrail* trail = s.player->trail();
+    ASSERT_EQ(s.player->find_child("BasicTrail"), trail);
+    EXPECT_FALSE(trail->is_active());
+    s.frames(5);
+    EXPECT_TRUE(trail->points().empty());
+
+    s.player->reset_player({360, 600});
+    EXPECT_TRUE(trail->is_active());
+    s.frames(40);  // falling with nothing below
+    const std::vector<engine::Vector2> recorded = trail->points();
+    ASSERT_GE(recorded.size(), 3u);
+    EXPECT_EQ(recorded.back().x, 360.0);
+
+    s.player->stop();
+    EXPECT_FALSE(trail->is_active());
+    s.player->set_position({100, 100});
+    s.frames(5);
+    EXPECT_EQ(trail->points(), recorded);
+
+    s.player->rebase_origin(40000.0);
+    for (size_t i = 0; i < recorded.size(); ++i) {
+        EXPECT_EQ(trail->points()[i].y, recorded[i].y + 40000.0);
+    }
+    s.player->reset_player({360, 600});
+    EXPECT_TRUE(trail->points().empty());
+}
+
+TEST(PlayerController, HandsTheLooksToFigureAndTrail) {
+    ClimbScene s;
+    PlayerVisual* figure = s.player->visual();
+    ASSERT_EQ(s.player->find_child("Visual"), figure);
+    const engine::Json loadout =
+        engine::Json::parse(R"({"bodyColor":"#204060","trail":"trail_ember","trailWidth":20})");
+    s.player->apply_online_profile(
+        loadout,
+        engine::Json::parse(R"({"worldKingActive":true,"countryChampionAuraActive":true})"));
+    EXPECT_EQ(figure->body_color(), rgb_hex(0x204060));
+    EXPECT_TRUE(figure->world_king_active());
+    EXPECT_TRUE(figure->country_champion_active());
+    EXPECT_EQ(s.player->trail()->trail_id(), "trail_ember");
+    EXPECT_TRUE(s.player->trail()->king_active());
+    EXPECT_DOUBLE_EQ(s.player->trail()->line_width(), BasicTrail::KING_WIDTH_PX);
+
+    // Only the champion flag: the figure shows it, the trail has no king look.
+    s.player->apply_online_rewards(engine::Json::parse(R"({"countryChampionAuraActive":true})"));
+    EXPECT_FALSE(figure->world_king_active());
+    EXPECT_TRUE(figure->country_champion_active());
+    EXPECT_EQ(figure->body_color(), rgb_hex(0x204060));
+    EXPECT_FALSE(s.player->trail()->king_active());
+    EXPECT_DOUBLE_EQ(s.player->trail()->line_width(), 20.0);
 }
 
 }  // namespace

@@ -1,0 +1,29 @@
+#include "src/cosmetics/cosmetic_shapes.h"
+
+#include <array>
+#include <cmath>
+#include <numbers>
+
+namespace zenvar {
+
+namespace {
+constexpr double SPARK_INNER_OFFSET = 0.28;
+}
+
+void draw_star(engine::Canvas& canvas, const engine::Vector2& centre, double outer, double inner,
+               const engine::Color& color) {
+    std::array<engine::Vector2, 8> points;
+    for (int k = 0; k < 8; ++k) {
+        const double angle = -std::numbers::pi / 2.0 + k * std::numbers::pi / 4.0;
+        const double distance = k % 2 == 0 ? outer : inner;
+        points[k] = centre + engine::Vector2(std::cos(angle), std::sin(angle)) * distance;
+    }
+    canvas.draw_polygon(points, color);
+}
+
+void draw_spark(engine::Canvas& canvas, const engine::Vector2& centre, double r,
+                const engine::Color& color) {
+    draw_star(canvas, centre, r, SPARK_INNER_OFFSET * std::numbers::sqrt2 * r, color);
+}
+
+}  // namespace zenvar
