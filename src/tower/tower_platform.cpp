@@ -16,12 +16,6 @@ constexpr double SHADOW_SIZE_PX = 7.0;
 constexpr double SHADOW_DROP_PX = 5.0;
 }  // namespace
 
-engine::Color rgb_hex(unsigned rgb) {
-    return engine::Color::from_rgba8(static_cast<uint8_t>((rgb >> 16) & 0xff),
-                                     static_cast<uint8_t>((rgb >> 8) & 0xff),
-                                     static_cast<uint8_t>(rgb & 0xff));
-}
-
 TowerPlatform::TowerPlatform(std::string name)
     : TowerPlatform(std::move(name), PlatformKind::NORMAL) {}
 

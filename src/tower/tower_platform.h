@@ -6,6 +6,7 @@
 #include "engine/physics/rect_collider.h"
 #include "engine/render/color.h"
 #include "engine/render/node2d.h"
+#include "src/cosmetics/cosmetic_color.h"
 #include "src/tower/platform_kind.h"
 
 namespace zenvar {
@@ -64,8 +65,5 @@ class TowerPlatform : public engine::Node2D {
     engine::Vector2 collision_size_;
     engine::RectCollider collider_{this};
 };
-
-// 0xRRGGBB as an opaque colour.
-engine::Color rgb_hex(unsigned rgb);
 
 }  // namespace zenvar

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/render/color.h"
+#include "src/cosmetics/cosmetic_color.h"
 
 namespace engine {
 class Button;
@@ -23,13 +24,6 @@ struct ChoiceList;
 // The interface toolkit: the label and button factories, the button palette and the panel
 // styles every screen is built from. Styles are made anew on each call and belong to the
 // control that takes them; the factories hand back controls that the caller adds to a parent.
-
-// An opaque colour from 0xRRGGBB, at an opacity.
-constexpr engine::Color rgb_hex(uint32_t rgb, float alpha = 1.0f) {
-    return engine::Color(static_cast<float>((rgb >> 16) & 0xff) / 255.0f,
-                         static_cast<float>((rgb >> 8) & 0xff) / 255.0f,
-                         static_cast<float>(rgb & 0xff) / 255.0f, alpha);
-}
 
 // The interface colours every screen shares.
 inline constexpr engine::Color TITLE_COLOR = rgb_hex(0xffe286);         // titles and headings
