@@ -112,14 +112,19 @@ class GameUiTest : public ::testing::Test {
         device = fake.get();
         tree.add_service(std::make_unique<engine::PlatformServices>(
             engine::OsInfo{}, std::move(fake), std::make_unique<engine::MemorySecureStore>()));
-        const std::string table = dir.file("translations.json");
-        ASSERT_TRUE(engine::atomic_write(table, TEST_TRANSLATIONS).ok);
         LocalizationService::Config texts_config;
-        texts_config.translations_file = table;
+        texts_config.translations_file = translations_file();
         texts_config.preferences_file = dir.file("zenvarup_preferences.cfg");
         texts_config.device_locale = "en";
         texts = tree.add_service(std::make_unique<LocalizationService>(texts_config));
         ASSERT_NE(texts, nullptr);
+    }
+
+    // The texts the interface shows: a small table of the test's own by default.
+    virtual std::string translations_file() {
+        const std::string table = dir.file("translations.json");
+        EXPECT_TRUE(engine::atomic_write(table, TEST_TRANSLATIONS).ok);
+        return table;
     }
 
     GameUI* start_ui(bool has_display = false) {
