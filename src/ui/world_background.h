@@ -1,0 +1,123 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/signal.h"
+#include "engine/render/color.h"
+#include "engine/ui/control.h"
+
+namespace zenvar {
+
+// One altitude band of the climb sky: where it starts, how far below its start the sky begins
+// to blend into it, its gradient and the opacity weights (0..1) of the drawn layers.
+struct AltitudeRegion {
+    std::string_view name;
+    double start_m = 0.0;
+    double transition_m = 0.0;
+    engine::Color top;
+    engine::Color bottom;
+    double clouds = 0.0;
+    double stars = 0.0;
+    double sun = 0.0;
+    double horizon = 0.0;
+    double aurora = 0.0;
+    double dust = 0.0;
+};
+
+// The sky as drawn at one altitude: a region's values, or the blend of two neighbours.
+struct SkyLook {
+    engine::Color top;
+    engine::Color bottom;
+    double clouds = 0.0;
+    double stars = 0.0;
+    double sun = 0.0;
+    double horizon = 0.0;
+    double aurora = 0.0;
+    double dust = 0.0;
+};
+
+// The sky behind the climb. The climber's height picks an altitude region (announced at once
+// through region_changed); the drawing follows an eased altitude that trails the target, so
+// the sky turns smoothly from one region's look into the next. Fills its parent, ignores the
+// pointer and draws everything itself, every frame.
+class WorldBackground : public engine::Control {
+  public:
+    static const std::array<AltitudeRegion, 7> ALTITUDE_REGIONS;
+
+    // Decorations are drawn once from a generator with this fixed seed.
+    static constexpr int64_t DECORATION_SEED = 104729;
+    static constexpr int STAR_COUNT = 72;
+    static constexpr int CLOUD_COUNT = 15;
+    static constexpr int DUST_COUNT = 34;
+    // The shown altitude approaches the target by 1 - e^(-rate * delta) each frame.
+    static constexpr double EASING_RATE_PER_S = 2.4;
+
+    // Positions are fractions of the screen.
+    struct Star {
+        double x = 0.0;
+        double y = 0.0;
+        double radius_px = 0.0;
+    };
+    struct Cloud {
+        double x = 0.0;
+        double y = 0.0;
+        double scale = 0.0;
+    };
+    struct DustMote {
+        double x = 0.0;
+        double y = 0.0;
+        double length = 0.0;
+    };
+
+    explicit WorldBackground(std::string name = "WorldBackground");
+
+    // A new target altitude (negative counts as 0); announces the region it lies in when that
+    // differs from the last one announced.
+    void set_altitude(int64_t altitude_m);
+    // Back to the ground at once, in the first region, without an announcement.
+    void reset_altitude();
+    std::string get_region_name() const;
+
+    int region_index() const { return region_index_; }
+    double target_altitude_m() const { return target_altitude_m_; }
+    double shown_altitude_m() const { return shown_altitude_m_; }
+
+    // The last region whose start is at or below the altitude (the first one below 0).
+    static int region_index_at(double altitude_m);
+    // The blended colours and layer weights the sky is drawn with at an altitude.
+    static SkyLook look_at(double altitude_m);
+
+    const std::vector<Star>& stars() const { return stars_; }
+    const std::vector<Cloud>& clouds() const { return clouds_; }
+    const std::vector<DustMote>& dust_motes() const { return dust_; }
+
+    engine::Signal<std::string> region_changed;
+
+    void process(double delta) override;
+    void draw(engine::Canvas& canvas) override;
+
+  private:
+    void make_decorations();
+    double time_ms() const;
+    void draw_gradient(engine::Canvas& canvas, const SkyLook& look) const;
+    void draw_sun(engine::Canvas& canvas, double weight) const;
+    void draw_stars(engine::Canvas& canvas, double weight, double time_ms) const;
+    void draw_clouds(engine::Canvas& canvas, double weight) const;
+    void draw_horizon(engine::Canvas& canvas, double weight) const;
+    void draw_aurora(engine::Canvas& canvas, double weight, double time_ms) const;
+    void draw_dust(engine::Canvas& canvas, double weight) const;
+    void draw_lanes(engine::Canvas& canvas, double star_weight) const;
+
+    double target_altitude_m_ = 0.0;
+    double shown_altitude_m_ = 0.0;
+    int region_index_ = 0;
+    std::vector<Star> stars_;
+    std::vector<Cloud> clouds_;
+    std::vector<DustMote> dust_;
+};
+
+}  // namespace zenvar
