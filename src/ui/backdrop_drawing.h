@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 
 #include "engine/core/math.h"
 #include "engine/render/canvas.h"
@@ -31,12 +30,6 @@ inline double fraction(double x) {
 inline double wrap(double x, double m) {
     const double r = std::fmod(x, m);
     return r < 0.0 ? r + m : r;
-}
-
-// An opaque colour from 0xRRGGBB.
-inline engine::Color rgb(uint32_t hex) {
-    return engine::Color::from_rgba8(static_cast<uint8_t>(hex >> 16),
-                                     static_cast<uint8_t>(hex >> 8), static_cast<uint8_t>(hex));
 }
 
 // A solid rectangle with hard edges, for the gradient bands that tile the screen: feathered

@@ -10,7 +10,6 @@
 
 namespace zenvar {
 
-using backdrop::rgb;
 using engine::Canvas;
 using engine::Color;
 using engine::Vector2;
@@ -46,16 +45,6 @@ SkyLook look_of(const AltitudeRegion& r) {
 }
 
 }  // namespace
-
-const std::array<AltitudeRegion, 7> WorldBackground::ALTITUDE_REGIONS = {{
-    {"OPEN SKY", 0, 70, rgb(0x245BB5), rgb(0x8FD8FF), 0.22, 0.0, 1.0, 0.0, 0.0, 0.0},
-    {"CLOUD SEA", 120, 95, rgb(0x3768BE), rgb(0xD8F1FF), 1.0, 0.0, 0.8, 0.0, 0.0, 0.0},
-    {"GOLDEN HEIGHTS", 340, 150, rgb(0x483A88), rgb(0xFF966C), 0.42, 0.08, 0.92, 0.0, 0.0, 0.0},
-    {"NIGHT SKY", 680, 220, rgb(0x071536), rgb(0x29376F), 0.12, 0.92, 0.0, 0.08, 0.18, 0.0},
-    {"STRATOSPHERE", 1150, 300, rgb(0x020817), rgb(0x163166), 0.0, 1.0, 0.0, 0.82, 0.48, 0.08},
-    {"ORBIT", 1850, 420, rgb(0x01030B), rgb(0x080D2A), 0.0, 1.0, 0.0, 1.0, 0.12, 0.44},
-    {"THE UNKNOWN", 3000, 520, rgb(0x100520), rgb(0x281047), 0.0, 1.0, 0.0, 0.22, 1.0, 1.0},
-}};
 
 WorldBackground::WorldBackground(std::string name) : Control(std::move(name)) {
     set_anchors_and_offsets_preset(engine::LayoutPreset::FullRect);
@@ -240,7 +229,7 @@ void WorldBackground::draw_horizon(Canvas& canvas, double weight) const {
 void WorldBackground::draw_aurora(Canvas& canvas, double weight, double now_ms) const {
     const double w = size().x;
     const double h = size().y;
-    const Color colors[] = {rgb(0x68FFD0), rgb(0x8F8DFF), rgb(0xFF78DC)};
+    const Color colors[] = {rgb_hex(0x68FFD0), rgb_hex(0x8F8DFF), rgb_hex(0xFF78DC)};
     constexpr double OPACITIES[] = {0.13, 0.11, 0.09};
     constexpr double WIDTHS_PX[] = {18.0, 15.0, 12.0};
     std::array<Vector2, AURORA_POINTS> points;
@@ -256,8 +245,8 @@ void WorldBackground::draw_aurora(Canvas& canvas, double weight, double now_ms) 
 void WorldBackground::draw_dust(Canvas& canvas, double weight) const {
     const double w = size().x;
     const double h = size().y;
-    const Color violet = at(rgb(0xD8A8FF), weight * 0.32);
-    const Color cyan = at(rgb(0x84E9FF), weight * 0.32);
+    const Color violet = at(rgb_hex(0xD8A8FF), weight * 0.32);
+    const Color cyan = at(rgb_hex(0x84E9FF), weight * 0.32);
     for (size_t j = 0; j < dust_.size(); ++j) {
         const DustMote& d = dust_[j];
         const double y = backdrop::wrap(d.y * h + shown_altitude_m_ * 0.002 * d.length, h);

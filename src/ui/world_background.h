@@ -9,6 +9,7 @@
 #include "engine/core/signal.h"
 #include "engine/render/color.h"
 #include "engine/ui/control.h"
+#include "src/cosmetics/cosmetic_color.h"
 
 namespace zenvar {
 
@@ -46,7 +47,19 @@ struct SkyLook {
 // pointer and draws everything itself, every frame.
 class WorldBackground : public engine::Control {
   public:
-    static const std::array<AltitudeRegion, 7> ALTITUDE_REGIONS;
+    static constexpr std::array<AltitudeRegion, 7> ALTITUDE_REGIONS = {{
+        {"OPEN SKY", 0, 70, rgb_hex(0x245BB5), rgb_hex(0x8FD8FF), 0.22, 0.0, 1.0, 0.0, 0.0, 0.0},
+        {"CLOUD SEA", 120, 95, rgb_hex(0x3768BE), rgb_hex(0xD8F1FF), 1.0, 0.0, 0.8, 0.0, 0.0, 0.0},
+        {"GOLDEN HEIGHTS", 340, 150, rgb_hex(0x483A88), rgb_hex(0xFF966C), 0.42, 0.08, 0.92, 0.0,
+         0.0, 0.0},
+        {"NIGHT SKY", 680, 220, rgb_hex(0x071536), rgb_hex(0x29376F), 0.12, 0.92, 0.0, 0.08, 0.18,
+         0.0},
+        {"STRATOSPHERE", 1150, 300, rgb_hex(0x020817), rgb_hex(0x163166), 0.0, 1.0, 0.0, 0.82, 0.48,
+         0.08},
+        {"ORBIT", 1850, 420, rgb_hex(0x01030B), rgb_hex(0x080D2A), 0.0, 1.0, 0.0, 1.0, 0.12, 0.44},
+        {"THE UNKNOWN", 3000, 520, rgb_hex(0x100520), rgb_hex(0x281047), 0.0, 1.0, 0.0, 0.22, 1.0,
+         1.0},
+    }};
 
     // Decorations are drawn once from a generator with this fixed seed.
     static constexpr int64_t DECORATION_SEED = 104729;

@@ -5,12 +5,12 @@
 #include "engine/core/rng.h"
 #include "engine/core/scene_tree.h"
 #include "engine/render/canvas.h"
+#include "src/cosmetics/cosmetic_color.h"
 #include "src/ui/backdrop_drawing.h"
 
 namespace zenvar {
 
 using backdrop::PI;
-using backdrop::rgb;
 using engine::Canvas;
 using engine::Color;
 using engine::Vector2;
@@ -78,8 +78,8 @@ void WorldHubBackground::draw(Canvas& canvas) {
 void WorldHubBackground::draw_gradient(Canvas& canvas) const {
     const double w = size().x;
     const double h = size().y;
-    const Color top = rgb(0x05091D);
-    const Color bottom = rgb(0x16265B);
+    const Color top = rgb_hex(0x05091D);
+    const Color bottom = rgb_hex(0x16265B);
     // Neighbouring bands overlap slightly.
     const double band_h = h / GRADIENT_BANDS + 2.0;
     for (int k = 0; k < GRADIENT_BANDS; ++k) {
@@ -115,7 +115,7 @@ void WorldHubBackground::draw_planet_rim(Canvas& canvas) const {
 void WorldHubBackground::draw_orbits(Canvas& canvas, double now_ms) const {
     const double w = size().x;
     const Vector2 centre = orbit_centre(size());
-    const Color satellite = rgb(0xFFF0A1);
+    const Color satellite = rgb_hex(0xFFF0A1);
     for (const Orbit& orbit : orbits_) {
         const double radius = orbit.radius_fraction * w;
         canvas.draw_arc(centre, radius, 1.08 * PI, 1.92 * PI, ORBIT_COLOR, 2.0);
