@@ -11,12 +11,12 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/layout.h"
-#include "engine/ui/margin_container.h"
 #include "engine/ui/window.h"
 #include "src/services/localization_service.h"
 #include "src/services/record_service.h"
 #include "src/ui/app_exit_dialog.h"
 #include "src/ui/mode_definitions.h"
+#include "src/ui/safe_area_container.h"
 #include "src/ui/studio_splash.h"
 #include "src/ui/ui_format.h"
 #include "src/ui/ui_toolkit.h"
@@ -25,7 +25,6 @@ namespace zenvar {
 
 namespace {
 
-constexpr double SAFE_AREA_MARGIN_PX = 20.0;
 constexpr std::string_view REIGN_KEY = "REIGN";
 constexpr std::string_view PREMIUM_SUPPORTER_PRIORITY = "PREMIUM_SUPPORTER";
 constexpr engine::Color SHIMMER_TO_COLOR = rgb_hex(0xe9b8ff);
@@ -90,11 +89,9 @@ void GameUI::build_ui() {
     root->set_mouse_filter(engine::Control::MouseFilter::Ignore);
     root_panel_ = root;
 
-    auto* safe_area = root->make_child<engine::MarginContainer>("SafeArea");
+    auto* safe_area = root->make_child<SafeAreaContainer>("SafeArea");
     safe_area->set_anchors_and_offsets_preset(engine::LayoutPreset::FullRect);
     safe_area->set_mouse_filter(engine::Control::MouseFilter::Ignore);
-    safe_area->set_margins(SAFE_AREA_MARGIN_PX, SAFE_AREA_MARGIN_PX, SAFE_AREA_MARGIN_PX,
-                           SAFE_AREA_MARGIN_PX);
     safe_area_ = safe_area;
 
     auto* stack = safe_area->make_child<engine::Control>("ScreenStack");

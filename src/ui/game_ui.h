@@ -34,6 +34,7 @@ namespace zenvar {
 class AppExitDialog;
 class LocalizationService;
 class RecordService;
+class SafeAreaContainer;
 
 // What the shell needs of the heads-up display: its end-run button and the action behind
 // it. The heads-up display screen implements it.
@@ -209,6 +210,7 @@ class GameUI : public engine::UiRoot {
     LocalizationService* localization() const;
 
     engine::Control* root_panel() const { return root_panel_; }
+    SafeAreaContainer* safe_area() const { return safe_area_; }
     engine::Control* screen_stack() const { return screen_stack_; }
 
     void ready() override;
@@ -239,7 +241,7 @@ class GameUI : public engine::UiRoot {
     std::string active_mode_code_ = std::string(START_MODE_CODE);
 
     engine::Control* root_panel_ = nullptr;
-    engine::Control* safe_area_ = nullptr;
+    SafeAreaContainer* safe_area_ = nullptr;
     engine::Control* screen_stack_ = nullptr;
     std::array<UiScreen*, SCREEN_COUNT> screens_{};
     AppExitDialog* app_exit_dialog_ = nullptr;

@@ -90,6 +90,19 @@ TEST_F(GameUiTest, ScreensStackInTheirOrderWhateverTheOrderOfInstalling) {
                                                "QuickStartScreen"}));
 }
 
+TEST_F(GameUiTest, ScreensLieInsideTheSafeAreaAndDialogsOverTheWholeViewport) {
+    platform->os().os_name = "Android";
+    device->set_safe_area_insets({0, 96, 0, 48});
+    start_ui();
+    auto* hub = install<RecordingScreen>(ScreenId::WorldHub);
+    ui->show_only_screen(ScreenId::WorldHub);
+    back();
+    ui->update_layout();
+    // The base margin of 20 px plus the display's insets.
+    EXPECT_EQ(hub->global_rect(), engine::Rect2(20, 116, 680, 1096));
+    EXPECT_EQ(ui->app_exit_dialog()->global_rect(), engine::Rect2(70, 490, 580, 300));
+}
+
 TEST_F(GameUiTest, HidingThePrimaryScreensLeavesTheHubAndTheQuickStart) {
     start_ui();
     for (size_t i = 0; i < SCREEN_COUNT; ++i) {

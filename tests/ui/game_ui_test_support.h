@@ -110,7 +110,7 @@ class GameUiTest : public ::testing::Test {
         router = tree.add_service(std::make_unique<engine::InputRouter>());
         auto fake = std::make_unique<FakeDevice>();
         device = fake.get();
-        tree.add_service(std::make_unique<engine::PlatformServices>(
+        platform = tree.add_service(std::make_unique<engine::PlatformServices>(
             engine::OsInfo{}, std::move(fake), std::make_unique<engine::MemorySecureStore>()));
         LocalizationService::Config texts_config;
         texts_config.translations_file = translations_file();
@@ -178,6 +178,7 @@ class GameUiTest : public ::testing::Test {
     engine::SceneTree tree{clock};
     engine::TextServer* text_server = nullptr;
     engine::InputRouter* router = nullptr;
+    engine::PlatformServices* platform = nullptr;
     FakeDevice* device = nullptr;
     LocalizationService* texts = nullptr;
     GameUI* ui = nullptr;
