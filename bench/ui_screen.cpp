@@ -1,0 +1,186 @@
+// One frame of a full interface screen: a layout pass over 200 controls (a header panel, a
+// scroll container of 31 ranking rows, each a panel with labels and a button, and a footer of
+// buttons) and drawing it on a 720 x 1280 software surface. The counter frame_budget_ratio is
+// the time per frame against the 16.7 ms budget of a 60 Hz display; the target is well below
+// 1, since the game's world and effects share that budget.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/clock.h"
+#include "engine/core/scene_tree.h"
+#include "engine/render/renderer.h"
+#include "engine/render/text_server.h"
+#include "engine/ui/box_container.h"
+#include "engine/ui/button.h"
+#include "engine/ui/color_rect.h"
+#include "engine/ui/label.h"
+#include "engine/ui/margin_container.h"
+#include "engine/ui/panel_container.h"
+#include "engine/ui/scroll_container.h"
+#include "engine/ui/ui_root.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr int WIDTH_PX = 720;
+constexpr int HEIGHT_PX = 1280;
+constexpr double FRAME_BUDGET_MS = 16.7;
+constexpr int CONTROLS = 200;
+// Background, margin, column, header (panel, row, three children), scroll and its list,
+// footer row and its three buttons.
+constexpr int FRAME_CONTROLS = 14;
+// A panel, its row, three labels and a button.
+constexpr int CONTROLS_PER_ROW = 6;
+constexpr int ROWS = (CONTROLS - FRAME_CONTROLS) / CONTROLS_PER_ROW;
+static_assert(FRAME_CONTROLS + ROWS * CONTROLS_PER_ROW == CONTROLS);
+
+std::shared_ptr<StyleBox> panel_style(const Color& fill, int radius) {
+    auto s = StyleBox::make_flat(fill);
+    s->set_border_width_all(2);
+    s->set_border_color(Color(Color::from_rgba8(0x67, 0xe8, 0xff), 0.6f));
+    s->set_corner_radius_all(radius);
+    for (Side side : {Side::Left, Side::Right, Side::Top, Side::Bottom}) {
+        s->set_content_margin(side, 12);
+    }
+    s->set_shadow_color(Color(0, 0, 0, 0.35f));
+    s->set_shadow_size(6);
+    s->set_shadow_offset({0, 4});
+    return s;
+}
+
+Label* label(Node* parent, const std::string& text, int size, int h_flags = SIZE_FILL) {
+    auto* l = parent->make_child<Label>(text);
+    l->add_theme_font_size_override("font_size", size);
+    l->set_h_size_flags(h_flags);
+    l->set_v_size_flags(SIZE_SHRINK_CENTER);
+    return l;
+}
+
+Button* button(Node* parent, const std::string& text) {
+    auto* b = parent->make_child<Button>(text);
+    b->set_custom_minimum_size({0, 64});
+    b->add_theme_font_size_override("font_size", 24);
+    b->add_theme_stylebox_override("normal", panel_style(Color::from_rgba8(0x38, 0x67, 0xd6), 16));
+    return b;
+}
+
+// The screen: a ranking list under a header, with a footer of actions.
+void build_screen(UiRoot* ui) {
+    auto* bg = ui->make_child<ColorRect>(Color::from_rgba8(0x05, 0x0b, 0x1e));
+    bg->set_anchors_and_offsets_preset(LayoutPreset::FullRect);
+    auto* margin = ui->make_child<MarginContainer>();
+    margin->set_anchors_and_offsets_preset(LayoutPreset::FullRect);
+    margin->set_margins(24, 48, 24, 40);
+    auto* column = margin->make_child<VBoxContainer>();
+    column->add_theme_constant_override("separation", 16);
+
+    auto* header = column->make_child<PanelContainer>();
+    header->add_theme_stylebox_override("panel",
+                                        panel_style(Color::from_rgba8(0x08, 0x13, 0x29), 24));
+    auto* header_row = header->make_child<HBoxContainer>();
+    label(header_row, "World ranking", 32, SIZE_EXPAND_FILL);
+    label(header_row, "1,250 coins", 22);
+    button(header_row, "Back");
+
+    auto* scroll = column->make_child<ScrollContainer>();
+    scroll->set_v_size_flags(SIZE_EXPAND_FILL);
+    auto* list = scroll->make_child<VBoxContainer>();
+    list->set_h_size_flags(SIZE_EXPAND_FILL);
+    list->add_theme_constant_override("separation", 10);
+    for (int i = 0; i < ROWS; ++i) {
+        auto* row_panel = list->make_child<PanelContainer>();
+        row_panel->add_theme_stylebox_override(
+            "panel", panel_style(Color(Color::from_rgba8(0x14, 0x1f, 0x3d), 0.92f), 18));
+        auto* row = row_panel->make_child<HBoxContainer>();
+        row->add_theme_constant_override("separation", 12);
+        label(row, "#" + std::to_string(i + 1), 26)->set_custom_minimum_size({56, 0});
+        label(row, "Climber " + std::to_string(1000 + i * 37), 24, SIZE_EXPAND_FILL);
+        label(row, std::to_string(3200 - i * 41) + " m", 24);
+        button(row, "View");
+    }
+
+    auto* footer = column->make_child<HBoxContainer>();
+    footer->add_theme_constant_override("separation", 12);
+    for (const char* text : {"World", "Country", "Friends"}) {
+        button(footer, text)->set_h_size_flags(SIZE_EXPAND_FILL);
+    }
+}
+
+int count_controls(const Node& node) {
+    int count = dynamic_cast<const Control*>(&node) != nullptr ? 1 : 0;
+    for (const auto& child : node.children()) {
+        count += count_controls(*child);
+    }
+    return count;
+}
+
+void BM_UiScreenFrame(benchmark::State& state) {
+    ManualClock clock;
+    SceneTree tree{clock};
+    auto* text = tree.add_service(std::make_unique<TextServer>(TextServer::default_fonts_dir()));
+    if (!text->load().ok) {
+        state.SkipWithError("fonts did not load");
+        return;
+    }
+    auto* ui = tree.root()->make_child<UiRoot>();
+    ui->set_viewport_size({WIDTH_PX, HEIGHT_PX});
+    build_screen(ui);
+    std::unique_ptr<Renderer> renderer = Renderer::create_software(WIDTH_PX, HEIGHT_PX, text);
+    if (!renderer) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    for (auto _ : state) {
+        ui->queue_layout();
+        ui->update_layout();
+        renderer->draw_tree(tree);
+        SDL_RenderFlush(renderer->sdl_renderer());
+    }
+    state.counters["controls"] = count_controls(*ui);
+    state.counters["triangles"] = static_cast<double>(renderer->last_triangle_count());
+}
+
+// Repeated so the ratio can use the fastest repetition: other load on the machine only ever
+// adds time.
+BENCHMARK(BM_UiScreenFrame)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+// Console output plus a frame_budget_ratio counter on every repetition, and the fastest one.
+class BudgetReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        std::vector<Run> annotated = runs;
+        for (Run& run : annotated) {
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+                const double ratio = run.GetAdjustedRealTime() / FRAME_BUDGET_MS;
+                run.counters["frame_budget_ratio"] = ratio;
+                if (best_ratio < 0 || ratio < best_ratio) {
+                    best_ratio = ratio;
+                }
+            }
+        }
+        ConsoleReporter::ReportRuns(annotated);
+    }
+    double best_ratio = -1.0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    BudgetReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (reporter.best_ratio >= 0) {
+        std::printf("UI screen frame / 16.7 ms budget: %.3f\n", reporter.best_ratio);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
