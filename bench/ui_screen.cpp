@@ -1,12 +1,15 @@
 // One frame of a full interface screen: a layout pass over 200 controls (a header panel, a
 // scroll container of 31 ranking rows, each a panel with labels and a button, and a footer of
-// buttons) and drawing it on a 720 x 1280 software surface. The counter frame_budget_ratio is
-// the time per frame against the 16.7 ms budget of a 60 Hz display; the target is well below
-// 1, since the game's world and effects share that budget.
+// buttons) and drawing it on a 720 x 1280 software surface. Each repetition carries the
+// counter frame_budget_ratio, its time per iteration against the 16.7 ms frame of a 60 Hz
+// display (below 1 fits in one frame), and the fastest repetition's ratio is printed at the
+// end. The software surface rasterises on the CPU, so it overstates what a phone's GPU takes;
+// BM_UiScreenLayout times the layout pass alone.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -120,53 +123,88 @@ int count_controls(const Node& node) {
     return count;
 }
 
-void BM_UiScreenFrame(benchmark::State& state) {
+// The screen in a tree with the text server, and a software renderer for it.
+struct Screen {
     ManualClock clock;
     SceneTree tree{clock};
-    auto* text = tree.add_service(std::make_unique<TextServer>(TextServer::default_fonts_dir()));
+    UiRoot* ui = nullptr;
+    std::unique_ptr<Renderer> renderer;
+};
+
+// Null (and the benchmark skipped) when the fonts or the renderer are missing.
+std::unique_ptr<Screen> make_screen(benchmark::State& state) {
+    auto screen = std::make_unique<Screen>();
+    auto* text =
+        screen->tree.add_service(std::make_unique<TextServer>(TextServer::default_fonts_dir()));
     if (!text->load().ok) {
         state.SkipWithError("fonts did not load");
-        return;
+        return nullptr;
     }
-    auto* ui = tree.root()->make_child<UiRoot>();
-    ui->set_viewport_size({WIDTH_PX, HEIGHT_PX});
-    build_screen(ui);
-    std::unique_ptr<Renderer> renderer = Renderer::create_software(WIDTH_PX, HEIGHT_PX, text);
-    if (!renderer) {
+    screen->ui = screen->tree.root()->make_child<UiRoot>();
+    screen->ui->set_viewport_size({WIDTH_PX, HEIGHT_PX});
+    build_screen(screen->ui);
+    screen->renderer = Renderer::create_software(WIDTH_PX, HEIGHT_PX, text);
+    if (!screen->renderer) {
         state.SkipWithError("no software renderer");
+        return nullptr;
+    }
+    return screen;
+}
+
+// A full layout pass, then the whole screen drawn and flushed.
+void BM_UiScreenFrame(benchmark::State& state) {
+    std::unique_ptr<Screen> screen = make_screen(state);
+    if (!screen) {
         return;
     }
     for (auto _ : state) {
-        ui->queue_layout();
-        ui->update_layout();
-        renderer->draw_tree(tree);
-        SDL_RenderFlush(renderer->sdl_renderer());
+        screen->ui->queue_layout();
+        screen->ui->update_layout();
+        screen->renderer->draw_tree(screen->tree);
+        SDL_RenderFlush(screen->renderer->sdl_renderer());
     }
-    state.counters["controls"] = count_controls(*ui);
-    state.counters["triangles"] = static_cast<double>(renderer->last_triangle_count());
+    state.counters["controls"] = count_controls(*screen->ui);
+    state.counters["triangles"] = static_cast<double>(screen->renderer->last_triangle_count());
+}
+
+// The layout pass alone: the rest of a frame is drawing.
+void BM_UiScreenLayout(benchmark::State& state) {
+    std::unique_ptr<Screen> screen = make_screen(state);
+    if (!screen) {
+        return;
+    }
+    for (auto _ : state) {
+        screen->ui->queue_layout();
+        screen->ui->update_layout();
+    }
 }
 
 // Repeated so the ratio can use the fastest repetition: other load on the machine only ever
 // adds time.
 BENCHMARK(BM_UiScreenFrame)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_UiScreenLayout)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
-// Console output plus a frame_budget_ratio counter on every repetition, and the fastest one.
+// Console output with a frame_budget_ratio counter on every repetition, and the fastest
+// repetition's ratio of each benchmark.
 class BudgetReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         std::vector<Run> annotated = runs;
         for (Run& run : annotated) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                const double ratio = run.GetAdjustedRealTime() / FRAME_BUDGET_MS;
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.error_occurred) {
+                const double ms = run.GetAdjustedRealTime() /
+                                  benchmark::GetTimeUnitMultiplier(run.time_unit) * 1000.0;
+                const double ratio = ms / FRAME_BUDGET_MS;
                 run.counters["frame_budget_ratio"] = ratio;
-                if (best_ratio < 0 || ratio < best_ratio) {
-                    best_ratio = ratio;
+                auto [it, inserted] = best_ratios.emplace(run.run_name.function_name, ratio);
+                if (!inserted && ratio < it->second) {
+                    it->second = ratio;
                 }
             }
         }
         ConsoleReporter::ReportRuns(annotated);
     }
-    double best_ratio = -1.0;
+    std::map<std::string, double> best_ratios;
 };
 
 }  // namespace
@@ -178,8 +216,8 @@ int main(int argc, char** argv) {
     }
     BudgetReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (reporter.best_ratio >= 0) {
-        std::printf("UI screen frame / 16.7 ms budget: %.3f\n", reporter.best_ratio);
+    for (const auto& [name, ratio] : reporter.best_ratios) {
+        std::printf("%s / 16.7 ms frame budget: %.3f\n", name.c_str(), ratio);
     }
     benchmark::Shutdown();
     return 0;
