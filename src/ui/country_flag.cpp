@@ -7,6 +7,7 @@
 #include "engine/render/box_style.h"
 #include "engine/render/canvas.h"
 #include "engine/render/texture_library.h"
+#include "src/cosmetics/cosmetic_color.h"
 
 namespace zenvar {
 
@@ -16,8 +17,8 @@ using engine::Vector2;
 
 namespace {
 
-const Color PLATE_COLOR = Color::from_rgba8(0x17, 0x23, 0x43);
-const Color FRAME_COLOR(0.75f, 0.86f, 1.0f, 0.65f);
+constexpr Color PLATE_COLOR = rgb_hex(0x172343);
+constexpr Color FRAME_COLOR(0.75f, 0.86f, 1.0f, 0.65f);
 constexpr double FRAME_CORNER_RADIUS_PX = 2.0;
 constexpr double FRAME_WIDTH_PX = 1.0;
 

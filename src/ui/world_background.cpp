@@ -25,12 +25,12 @@ constexpr double SUNSET_ALTITUDE_M = 680.0;
 constexpr double CLOUD_MARGIN_PX = 110.0;
 constexpr int AURORA_POINTS = 20;
 
-const Color SUN_GLOW(1.0f, 0.72f, 0.32f);
-const Color SUN_CORE(1.0f, 0.91f, 0.64f);
-const Color STAR_COLOR(0.76f, 0.9f, 1.0f);
-const Color CLOUD_COLOR(0.91f, 0.96f, 1.0f);
-const Color HORIZON_COLOR(0.2f, 0.62f, 1.0f);
-const Color LANE_COLOR(0.55f, 0.72f, 1.0f);
+constexpr Color SUN_GLOW(1.0f, 0.72f, 0.32f);
+constexpr Color SUN_CORE(1.0f, 0.91f, 0.64f);
+constexpr Color STAR_COLOR(0.76f, 0.9f, 1.0f);
+constexpr Color CLOUD_COLOR(0.91f, 0.96f, 1.0f);
+constexpr Color HORIZON_COLOR(0.2f, 0.62f, 1.0f);
+constexpr Color LANE_COLOR(0.55f, 0.72f, 1.0f);
 
 double mix(double a, double b, double t) {
     return a + (b - a) * t;

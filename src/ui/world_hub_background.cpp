@@ -18,10 +18,10 @@ using engine::Vector2;
 namespace {
 
 constexpr int GRADIENT_BANDS = 28;
-const Color STAR_COLOR(0.72f, 0.9f, 1.0f);
-const Color RIM_COLOR(0.28f, 0.78f, 1.0f);
-const Color ORBIT_COLOR(0.73f, 0.48f, 1.0f, 0.055f);
-const Color LANE_COLOR(0.44f, 0.72f, 1.0f, 0.025f);
+constexpr Color STAR_COLOR(0.72f, 0.9f, 1.0f);
+constexpr Color RIM_COLOR(0.28f, 0.78f, 1.0f);
+constexpr Color ORBIT_COLOR(0.73f, 0.48f, 1.0f, 0.055f);
+constexpr Color LANE_COLOR(0.44f, 0.72f, 1.0f, 0.025f);
 constexpr double SATELLITE_RADIUS_PX = 3.5;
 
 }  // namespace
