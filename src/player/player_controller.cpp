@@ -25,8 +25,9 @@ double move_toward(double from, double to, double max_step) {
 PlayerController::PlayerController(std::string name) : Node2D(std::move(name)) {
     body_.set_half_extents({BODY_HALF_WIDTH_PX, BODY_HALF_HEIGHT_PX});
     body_.set_floor_max_angle(FLOOR_MAX_ANGLE_DEG * std::numbers::pi / 180.0);
-    visual_ = make_child<PlayerVisual>("Visual");
+    // The trail comes first so that the figure is drawn over the ribbon's newest end.
     trail_ = make_child<BasicTrail>("BasicTrail");
+    visual_ = make_child<PlayerVisual>("Visual");
 }
 
 void PlayerController::configure(std::shared_ptr<const GameBalance> balance, MobileInput* input,

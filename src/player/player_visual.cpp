@@ -224,8 +224,10 @@ void PlayerVisual::draw_skin_mark(Canvas& canvas) const {
         arc(canvas, c, 19.0, -0.95, 0.95, rgb_hex(0xff59d6), 3.0);
         canvas.draw_circle(c + Vector2(12.5, -13.0), 2.2, rgb_hex(0xfff0c9));
     } else if (id == "skin_premium_celestial") {
+        // The dot above sits beside the headwear's middle so that an arrow or crown leaves it
+        // in sight.
         for (const Vector2& offset :
-             {Vector2(0.0, -25.5), Vector2(-24.5, 0.0), Vector2(24.5, 0.0)}) {
+             {Vector2(-8.0, -23.5), Vector2(-24.5, 0.0), Vector2(24.5, 0.0)}) {
             canvas.draw_circle(c + offset, 2.4, rgb_hex(0x72c8ff));
         }
     } else if (id == "skin_premium_hologram") {
