@@ -49,7 +49,12 @@ OnlineService::OnlineService(const engine::Paths& paths, const engine::ProjectSe
       pending_submissions_(paths.user_path(PENDING_OFFICIAL_RUNS_FILE),
                            std::string(SUBMISSIONS_WRITE_FAILURE)),
       pending_verifications_(paths.user_path(PENDING_VERIFICATIONS_FILE),
-                             std::string(VERIFICATIONS_WRITE_FAILURE)) {}
+                             std::string(VERIFICATIONS_WRITE_FAILURE)),
+      storefront_(std::make_unique<StorefrontService>(paths.user_path(STOREFRONT_CACHE_FILE),
+                                                      cosmetic_catalog_)) {
+    storefront_forget_connection_ =
+        account_caches_forgotten.connect([this] { storefront_->forget_storefronts(); });
+}
 
 void OnlineService::enter_tree() {
     start();
@@ -74,6 +79,8 @@ void OnlineService::start() {
     if (identity_server_base_url_ != server_base_url()) {
         reset_identity_for_server_change();
     }
+    load_cosmetic_catalog();
+    storefront_->load_storefront_cache();
     initialize_installation_defaults();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,11 +11,13 @@
 #include "engine/core/task.h"
 #include "engine/net/http_types.h"
 #include "engine/records/json.h"
+#include "src/services/cosmetic_catalog.h"
 #include "src/services/device_identity.h"
 #include "src/services/official_run_queue.h"
 #include "src/services/response.h"
 #include "src/services/runtime_controls.h"
 #include "src/services/server_transport.h"
+#include "src/services/storefront_service.h"
 
 namespace engine {
 class HttpClient;
@@ -172,6 +175,75 @@ class OnlineService : public engine::Node {
     bool google_account_linked() const { return google_account_linked_; }
     bool google_account_available() const { return google_account_available_; }
 
+    // --- Player-facing calls -----------------------------------------------------------------
+    // Every query value and path segment is percent-encoded; `mode` is the active event.
+    static constexpr int64_t RANKING_LIMIT_DEFAULT = 50;
+    static constexpr int64_t RANKING_LIMIT_MAX = 100;
+    static constexpr int64_t SEARCH_LIMIT_DEFAULT = 10;
+    static constexpr int64_t SEARCH_LIMIT_MAX = 20;
+    static constexpr int64_t SUPPORTERS_LIMIT_DEFAULT = 25;
+    static constexpr int64_t SUPPORTERS_LIMIT_MAX = 50;
+
+    // Keeps the reply as the last home state, takes its switches and profile fields; a reply
+    // for an event that is no longer active answers 0 "stale_mode_response" and changes nothing.
+    engine::Task<Response> fetch_home_state();
+    // Another event's home state for the hub's cards; changes nothing.
+    engine::Task<Response> fetch_home_state_for_mode(std::string mode_code);
+    engine::Task<Response> fetch_live_operations();
+    engine::Task<Response> mark_announcement_seen(std::string announcement_id);
+    engine::Task<Response> claim_attendance();
+    engine::Task<Response> redeem_coupon(std::string code);
+    engine::Task<Response> claim_reward_mail(std::string mail_id);
+    engine::Task<Response> fetch_ranked_profile();
+    // On success the identity takes the reply's nickname, country and ranked-profile flag.
+    engine::Task<Response> update_ranked_profile(std::string next_nickname,
+                                                 std::string next_country_code);
+    engine::Task<Response> fetch_ranked_access();
+    // Limits are clamped to 1..100 and offsets to at least 0.
+    engine::Task<Response> fetch_world_ranking(int64_t limit = RANKING_LIMIT_DEFAULT,
+                                               int64_t offset = 0);
+    // The ranking of the identity's own country.
+    engine::Task<Response> fetch_country_ranking(int64_t limit = RANKING_LIMIT_DEFAULT,
+                                                 int64_t offset = 0);
+    engine::Task<Response> fetch_my_rank_showcases();
+    // The body holds only the fields that are given.
+    engine::Task<Response> update_rank_showcase(std::string role,
+                                                std::optional<std::string> message,
+                                                std::optional<std::string> external_url);
+    engine::Task<Response> resolve_rank_showcase_link(std::string showcase_id);
+    engine::Task<Response> report_rank_showcase(std::string showcase_id, std::string reason);
+    // The player's own profile for an empty id.
+    engine::Task<Response> fetch_public_profile(std::string profile_id = "");
+    // The query is trimmed; the limit clamped to 1..20.
+    engine::Task<Response> search_public_profiles(std::string query,
+                                                  int64_t limit = SEARCH_LIMIT_DEFAULT);
+    // The limit clamped to 1..50, the offset to at least 0.
+    engine::Task<Response> fetch_supporters_hall(int64_t limit = SUPPORTERS_LIMIT_DEFAULT,
+                                                 int64_t offset = 0);
+    engine::Task<Response> update_public_profile(std::string message, std::string external_url);
+    engine::Task<Response> resolve_public_profile_link(std::string profile_id);
+    engine::Task<Response> report_public_profile(std::string profile_id, std::string reason);
+    engine::Task<Response> send_profile_reaction(std::string profile_id, std::string reaction);
+    engine::Task<Response> submit_support_report(
+        std::string category, std::string message,
+        engine::Json diagnostics = engine::Json::object());
+    // Refused with 503 and the runtime error while ads are closed.
+    engine::Task<Response> create_ad_reward_session(std::string reward_kind,
+                                                    std::string reference_key);
+    engine::Task<Response> fetch_ad_reward_session(std::string session_id);
+
+    // --- Storefront ----------------------------------------------------------------------------
+    // The active event's storefront from the server; a successful reply is cached under the
+    // event it was asked for.
+    engine::Task<Response> fetch_storefront();
+    // Buy a coin item or equip an owned one; a reply holding a storefront is cached.
+    engine::Task<Response> purchase_cosmetic(std::string cosmetic_id);
+    engine::Task<Response> equip_cosmetic(std::string cosmetic_id);
+    // The shop's instant view of the active event, made without any request.
+    engine::Json get_cached_storefront() const;
+    const CosmeticCatalog& cosmetic_catalog() const { return cosmetic_catalog_; }
+    const StorefrontService& storefronts() const { return *storefront_; }
+
   private:
     engine::Task<Response> register_identity();
     engine::Task<Response> refresh_identity();
@@ -205,6 +277,12 @@ class OnlineService : public engine::Node {
     RuntimeControls runtime_controls_;
     OfficialRunQueue pending_submissions_;
     OfficialRunQueue pending_verifications_;
+
+    // Storefronts and the client's own catalog.
+    void load_cosmetic_catalog();
+    CosmeticCatalog cosmetic_catalog_;
+    std::unique_ptr<StorefrontService> storefront_;
+    engine::ScopedConnection storefront_forget_connection_;
 };
 
 }  // namespace zenvar
