@@ -137,8 +137,8 @@ class FigurePixels : public ::testing::Test {
     static constexpr int SIZE = 100;
     static constexpr int SCALE = 4;
 
-    FigurePixels() {
-        figure = root.make_child<PlayerVisual>();
+    FigurePixels() : tree(clock) {
+        figure = tree.root()->make_child<PlayerVisual>();
         figure->set_position({SIZE / 2.0, SIZE / 2.0});
     }
     // The pixel at a point of the figure's local coordinates.
@@ -147,11 +147,12 @@ class FigurePixels : public ::testing::Test {
                                 static_cast<int>((SIZE / 2.0 + y) * SCALE));
     }
     std::shared_ptr<engine::Texture> render(const std::string& name) {
-        return test::render_logical(root, SIZE, SIZE, SCALE, name, BACKGROUND);
+        return test::render_logical(*tree.root(), SIZE, SIZE, SCALE, name, BACKGROUND);
     }
 
     static constexpr Color BACKGROUND = rgb_hex(0x202020);
-    engine::Node2D root;
+    engine::ManualClock clock;
+    engine::SceneTree tree;
     PlayerVisual* figure = nullptr;
 };
 
@@ -198,13 +199,21 @@ TEST_F(FigurePixels, CrownTakesItsOwnColour) {
 }
 
 TEST_F(FigurePixels, QualitySparksCircleWithTheClock) {
-    // At clock 0 the first skin spark sits straight right of (0, -7), 31 px out.
+    // Tier 1 turns at 0.00112 rad per ms: at clock 0 the skin spark sits 31 px straight right
+    // of (0, -7), half a turn later straight left of it.
     figure->apply_cosmetics({{"skinFxTier", 1}});
     auto image = render("");
     EXPECT_FALSE(near_rgb(at(image, 31, -7), BACKGROUND, 10));
-    figure->apply_cosmetics({{"skinFxTier", -1}});
+    EXPECT_TRUE(near_rgb(at(image, -31, -7), BACKGROUND));
+    clock.advance_ms(2805);
+    tree.step(1.0 / 60.0);  // a frame asks for the redraw
     image = render("");
     EXPECT_TRUE(near_rgb(at(image, 31, -7), BACKGROUND));
+    EXPECT_FALSE(near_rgb(at(image, -31, -7), BACKGROUND, 10));
+
+    figure->apply_cosmetics({{"skinFxTier", -1}});
+    image = render("");
+    EXPECT_TRUE(near_rgb(at(image, -31, -7), BACKGROUND));
 }
 
 TEST(PlayerVisual, RedrawsEveryFrameOnlyWhileVisibleWithSparks) {
