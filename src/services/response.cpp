@@ -60,7 +60,8 @@ Response Response::from_http(const engine::HttpResponse& reply) {
         return refusal(0, reply.start_error);
     }
     if (!reply.completed()) {
-        return refusal(reply.status, "transport_" + std::to_string(reply.transport_result));
+        return refusal(reply.status, std::string(TRANSPORT_ERROR_PREFIX) +
+                                         std::to_string(reply.transport_result));
     }
     Response response;
     response.status = reply.status;

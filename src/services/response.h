@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/net/http_types.h"
 #include "engine/records/json.h"
@@ -12,6 +13,8 @@ namespace zenvar {
 // refusals, transport failures and requests that never started carry no data (null here), and
 // readers take that as an empty object.
 struct Response {
+    static constexpr std::string_view TRANSPORT_ERROR_PREFIX = "transport_";
+
     bool ok = false;
     int status = 0;
     engine::Json data;
@@ -22,8 +25,12 @@ struct Response {
     engine::Json data_or_empty() const;
 
     // No status, or 500 and above: the server was out of reach or had trouble, so the call is
-    // worth trying again later. Every other failure is a refusal shown by its code.
-    bool is_temporary_failure() const { return !ok && (status == 0 || status >= 500); }
+    // worth trying again later. A transport failure counts so whatever status had arrived (a
+    // reply cut off in its body), since the server's answer never came whole. Every other
+    // failure is a refusal shown by its code.
+    bool is_temporary_failure() const {
+        return !ok && (status == 0 || status >= 500 || error.rfind(TRANSPORT_ERROR_PREFIX, 0) == 0);
+    }
     bool is_refusal() const { return !ok && !is_temporary_failure(); }
 
     // ok, status, error, and data when there is some.

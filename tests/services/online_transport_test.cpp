@@ -84,6 +84,9 @@ TEST(OnlineTransport, MapsEveryOutcomeToTheResponseRecord) {
         // libcurl: 52 is "the server sent nothing".
         {"closed", GameServerFixture::close_without_reply(), false, 0, "transport_52", false,
          nullptr, true},
+        // 18: the body ended early. A status had arrived, yet the reply never came whole, so
+        // it is worth trying again rather than a refusal.
+        {"cut off", GameServerFixture::drop(), false, 200, "transport_18", false, nullptr, true},
     };
     for (const Case& c : cases) {
         h.server.route("GET", "/v1/outcome", c.reply);
