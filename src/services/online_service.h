@@ -224,9 +224,8 @@ class OnlineService : public engine::Node {
     engine::Task<Response> resolve_public_profile_link(std::string profile_id);
     engine::Task<Response> report_public_profile(std::string profile_id, std::string reason);
     engine::Task<Response> send_profile_reaction(std::string profile_id, std::string reaction);
-    engine::Task<Response> submit_support_report(
-        std::string category, std::string message,
-        engine::Json diagnostics = engine::Json::object());
+    engine::Task<Response> submit_support_report(std::string category, std::string message,
+                                                 engine::Json diagnostics = engine::Json::object());
     // Refused with 503 and the runtime error while ads are closed.
     engine::Task<Response> create_ad_reward_session(std::string reward_kind,
                                                     std::string reference_key);

@@ -147,6 +147,8 @@ TEST_F(OnlineCallsTest, EveryCallSendsItsMethodPathQueryAndBody) {
          "/v1/ads/reward-sessions", Json{{"rewardKind", "RANKED_RUN"}, {"referenceKey", "DODGE"}}},
         {"ad session poll", [](OnlineService& o) { return o.fetch_ad_reward_session("s/1?"); },
          "GET", "/v1/ads/reward-sessions/s%2F1%3F", nullptr},
+        {"account connections", [](OnlineService& o) { return o.fetch_account_connections(); },
+         "GET", "/v1/account/connections", nullptr},
         {"storefront", [](OnlineService& o) { return o.fetch_storefront(); }, "GET",
          "/v1/shop?mode=DODGE", nullptr},
         {"purchase", [](OnlineService& o) { return o.purchase_cosmetic("dodge_skin_neon"); },
@@ -243,6 +245,25 @@ TEST_F(OnlineCallsTest, LocalRefusalsSendNothing) {
     }
 }
 
+// An empty id would name the collection endpoint instead of one item, so it never leaves.
+TEST_F(OnlineCallsTest, EmptyIdsAreNeverSentAsAnotherEndpoint) {
+    const std::vector<Call> calls = {
+        [](OnlineService& o) { return o.update_rank_showcase("", "hi", std::nullopt); },
+        [](OnlineService& o) { return o.resolve_rank_showcase_link(""); },
+        [](OnlineService& o) { return o.report_rank_showcase("", "other"); },
+        [](OnlineService& o) { return o.resolve_public_profile_link(""); },
+        [](OnlineService& o) { return o.report_public_profile("", "other"); },
+        [](OnlineService& o) { return o.send_profile_reaction("", "NICE"); },
+    };
+    for (const Call& call : calls) {
+        const Response reply = h_.run(call(online()));
+        EXPECT_FALSE(reply.ok);
+        EXPECT_EQ(reply.status, 400);
+        EXPECT_EQ(reply.error, "invalid_request_path");
+    }
+    EXPECT_EQ(h_.server.request_count(), 0u);
+}
+
 TEST_F(OnlineCallsTest, HomeStateIsKeptAndFeedsSwitchesAndIdentity) {
     h_.server.route(
         "GET", "/v1/home",
@@ -319,6 +340,23 @@ TEST_F(OnlineCallsTest, RankedProfileUpdateTakesTheReplysValues) {
     const Response refused = h_.run(online().update_ranked_profile("Taken", "KR"));
     EXPECT_EQ(refused.error, "nickname_taken");
     EXPECT_EQ(online().nickname(), "Server Name");
+}
+
+TEST_F(OnlineCallsTest, AccountConnectionsSetTheGoogleFlagsOnlyOnSuccess) {
+    h_.server.route(
+        "GET", "/v1/account/connections",
+        GameServerFixture::json_value(200, Json{{"google", true}, {"googleAvailable", true}}));
+    ASSERT_TRUE(h_.run(online().fetch_account_connections()).ok);
+    EXPECT_TRUE(online().google_account_linked());
+    EXPECT_TRUE(online().google_account_available());
+    h_.server.route("GET", "/v1/account/connections", GameServerFixture::error(503, "busy"));
+    EXPECT_FALSE(h_.run(online().fetch_account_connections()).ok);
+    EXPECT_TRUE(online().google_account_linked());
+    h_.server.route("GET", "/v1/account/connections",
+                    GameServerFixture::json_value(200, Json{{"google", "yes"}}));
+    ASSERT_TRUE(h_.run(online().fetch_account_connections()).ok);
+    EXPECT_FALSE(online().google_account_linked());
+    EXPECT_FALSE(online().google_account_available());
 }
 
 TEST_F(OnlineCallsTest, ClaimsWithoutARewardStillSucceed) {
