@@ -127,6 +127,8 @@ bool UiRoot::has_open_window(const Window* except) const {
 void UiRoot::window_opened(Window* window) {
     std::erase(open_windows_, window);
     open_windows_.push_back(window);
+    std::stable_partition(open_windows_.begin(), open_windows_.end(),
+                          [](const Window* w) { return !w->is_always_on_top(); });
     for (size_t i = 0; i < open_windows_.size(); ++i) {
         open_windows_[i]->set_stack_index(static_cast<int>(i));
     }

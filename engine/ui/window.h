@@ -32,6 +32,9 @@ class Window : public Control {
     bool is_exclusive() const { return exclusive_; }
     void set_close_on_outside_press(bool close) { close_on_outside_press_ = close; }
     bool closes_on_outside_press() const { return close_on_outside_press_; }
+    // Stays above every window that is not on top itself, even those opened later.
+    void set_always_on_top(bool on_top) { always_on_top_ = on_top; }
+    bool is_always_on_top() const { return always_on_top_; }
 
     // The window's own close request (a close button, the back key where a screen routes it):
     // emits close_requested and hides the window.
@@ -63,6 +66,7 @@ class Window : public Control {
 
     bool exclusive_ = true;
     bool close_on_outside_press_ = false;
+    bool always_on_top_ = false;
     bool centered_ = false;
     Vector2 requested_size_;
 };

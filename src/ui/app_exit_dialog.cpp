@@ -31,6 +31,7 @@ void style_button(engine::Button* button, std::string_view key, const engine::Co
 AppExitDialog::AppExitDialog() : engine::ConfirmationDialog("AppExitDialog") {
     add_theme_stylebox_override("panel", make_panel_style());
     set_custom_minimum_size(SIZE_PX);
+    set_always_on_top(true);
 
     set_title(std::string(TITLE_KEY));
     remember_key(title_label(), TITLE_KEY);

@@ -8,8 +8,9 @@
 namespace zenvar {
 
 // The modal question whether to leave the game, opened and closed by the system back
-// request. Confirming emits `confirmed` (the interface then quits); cancelling only closes
-// it. Its texts are remembered text keys, so the interface's re-texting reaches them.
+// request; it stays on top of every other dialog. Confirming emits `confirmed` (the interface then
+// quits); cancelling only closes it. Its texts are remembered text keys, so the interface's
+// re-texting reaches them.
 class AppExitDialog : public engine::ConfirmationDialog {
   public:
     static constexpr engine::Vector2 SIZE_PX{580.0, 300.0};

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/accept_dialog.h"
 #include "engine/ui/label.h"
 #include "engine/ui/texture_rect.h"
 #include "src/ui/app_exit_dialog.h"
@@ -187,6 +188,19 @@ TEST_F(GameUiTest, ConfirmingTheAppExitDialogQuitsAfterReportingTheConfirmation)
     tap(dialog->ok_button());
     EXPECT_EQ(order, (std::vector<std::string>{"confirmed", "hidden"}));
     EXPECT_EQ(device->quit_codes, std::vector<int>{0});
+}
+
+TEST_F(GameUiTest, TheAppExitDialogStaysAboveADialogThatOpensLater) {
+    start_ui();
+    auto* notice = static_cast<engine::AcceptDialog*>(
+        ui->add_dialog(std::make_unique<engine::AcceptDialog>("Notice")));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_LT(notice->index_in_parent(), ui->app_exit_dialog()->index_in_parent());
+    back();
+    notice->popup_centered({400, 200});
+    EXPECT_EQ(ui->top_window(), ui->app_exit_dialog());
+    back();
+    EXPECT_EQ(ui->top_window(), notice);
 }
 
 TEST_F(GameUiTest, CancellingTheAppExitDialogOnlyClosesIt) {
