@@ -44,7 +44,9 @@ OnlineService::OnlineService(const engine::Paths& paths, const engine::ProjectSe
       settings_(&settings),
       platform_(&platform),
       http_(&http),
-      transport_(std::make_unique<ServerTransport>(http, platform.os(), ServerAddress{})),
+      // Until start() has chosen the address, nothing may be sent.
+      transport_(std::make_unique<ServerTransport>(http, platform.os(),
+                                                   ServerAddress{"", "requests_disabled", ""})),
       identity_(paths.user_path(DeviceIdentity::FILE_NAME), platform.secure_store()),
       pending_submissions_(paths.user_path(PENDING_OFFICIAL_RUNS_FILE),
                            std::string(SUBMISSIONS_WRITE_FAILURE)),

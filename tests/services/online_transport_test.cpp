@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -209,6 +210,17 @@ TEST(OnlineTransport, ChoosesTheServerAddressOfEachKindOfBuild) {
         {"development scheme", false, false, "online/server_base_url", "ftp://dev", "",
          "development_server_not_configured"},
     };
+    const std::map<std::string, std::string> warnings = {
+        {"production_server_not_configured",
+         "OnlineService [production_server_not_configured]: set an HTTPS "
+         "online/production_server_base_url before release."},
+        {"android_test_server_not_configured",
+         "OnlineService [android_test_server_not_configured]: set an HTTPS "
+         "online/android_test_server_base_url for test APKs."},
+        {"development_server_not_configured",
+         "OnlineService [development_server_not_configured]: server URL must use http:// or "
+         "https://."},
+    };
     for (const Case& c : cases) {
         engine::ProjectSettings settings;
         settings.set_feature("production", c.production);
@@ -224,6 +236,7 @@ TEST(OnlineTransport, ChoosesTheServerAddressOfEachKindOfBuild) {
             EXPECT_TRUE(address.requests_enabled()) << c.name;
         } else {
             EXPECT_FALSE(address.requests_enabled()) << c.name;
+            EXPECT_EQ(address.warning, warnings.at(c.error)) << c.name;
         }
     }
     engine::ProjectSettings development;
@@ -365,6 +378,16 @@ TEST(OnlineTransport, EncodedPathsKeepHostileIdsInOneSegment) {
     const Response refused = h.run(online.authorized_request(HttpMethod::Get, empty_segment));
     EXPECT_EQ(refused.status, 400);
     EXPECT_EQ(refused.error, "invalid_request_path");
+}
+
+TEST(OnlineTransport, NothingIsSentBeforeTheServiceHasStarted) {
+    OnlineHarness h;
+    h.start();
+    OnlineService unstarted(h.paths, h.settings, *h.platform, *h.http);
+    const Response r = h.run(unstarted.authorized_request(HttpMethod::Get, "/v1/thing"));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.error, "requests_disabled");
+    EXPECT_EQ(h.server.request_count(), 0u);
 }
 
 }  // namespace
