@@ -302,7 +302,7 @@ void GameUI::input(engine::InputEvent& event) {
 // --- Per-frame duties ---
 
 int64_t GameUI::now_ms() const {
-    return tree()->clock().monotonic_ms();
+    return is_inside_tree() ? tree()->clock().monotonic_ms() : 0;
 }
 
 void GameUI::process(double delta) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/signal.h"
+#include "engine/ui/button.h"
 #include "engine/ui/panel.h"
 
 namespace zenvar {
@@ -61,5 +63,18 @@ class UiScreen : public engine::Panel {
     GameUI& ui_;
     ScreenId id_;
 };
+
+// Reports `intent` with these arguments each time the button is pressed, and does nothing
+// else; the connection lives as long as the button. Nothing happens for a null button.
+template <class... Args, class... Values>
+requires(sizeof...(Args) == sizeof...(Values)) void connect_intent(engine::Button* button,
+                                                                   engine::Signal<Args...>& intent,
+                                                                   Values... values) {
+    if (button == nullptr) {
+        return;
+    }
+    button->pressed.connect(
+        button, [&intent, ... bound = Args(std::move(values))] { intent.emit(bound...); });
+}
 
 }  // namespace zenvar

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/ui/accept_dialog.h"
+#include "engine/ui/box_container.h"
 #include "engine/ui/label.h"
 #include "engine/ui/texture_rect.h"
 #include "src/ui/app_exit_dialog.h"
@@ -71,6 +73,66 @@ TEST_F(GameUiTest, ActiveModeIgnoresEventsThatAreNotAvailable) {
     EXPECT_EQ(hub->modes_applied, std::vector<std::string>{"DODGE"});
     EXPECT_EQ(home->modes_applied, std::vector<std::string>{"DODGE"});
     EXPECT_EQ(ui->format_record(61250), "01:01.250");
+}
+
+// --- Intents ---
+
+// A screen whose buttons report intents, as the screens wire theirs.
+class IntentScreen : public UiScreen {
+  public:
+    explicit IntentScreen(GameUI& ui) : UiScreen(ui, ScreenId::Home) {
+        auto* column = make_child<engine::VBoxContainer>("Column");
+        column->set_anchors_and_offsets_preset(engine::LayoutPreset::FullRect);
+        auto add = [column] { return column->make_child<engine::Button>("Intent"); };
+        climb = add();
+        connect_intent(climb, ui.climb_pressed);
+        card = add();
+        connect_intent(card, ui.mode_selected, "SKI_JUMP");
+        buy = add();
+        connect_intent(buy, ui.shop_item_action, "trail_comet", true);
+        equip = add();
+        connect_intent(equip, ui.shop_item_action, "trail_comet", false);
+        save = add();
+        connect_intent(save, ui.rank_showcase_save_pressed, "WORLD_KING", std::nullopt,
+                       std::optional<std::string>("https://example.com/king"));
+    }
+
+    engine::Button* climb = nullptr;
+    engine::Button* card = nullptr;
+    engine::Button* buy = nullptr;
+    engine::Button* equip = nullptr;
+    engine::Button* save = nullptr;
+};
+
+TEST_F(GameUiTest, TapsOnWiredButtonsReportTheirIntentsWithTheirArguments) {
+    start_ui();
+    auto* screen = install<IntentScreen>();
+    ui->show_only_screen(ScreenId::Home);
+    std::vector<std::string> heard;
+    ui->climb_pressed.connect([&] { heard.push_back("climb"); });
+    ui->mode_selected.connect([&](const std::string& code) { heard.push_back("mode " + code); });
+    ui->shop_item_action.connect([&](const std::string& id, bool purchase) {
+        heard.push_back(id + (purchase ? " buy" : " equip"));
+    });
+    ui->rank_showcase_save_pressed.connect([&](const std::string& role,
+                                               const std::optional<std::string>& message,
+                                               const std::optional<std::string>& url) {
+        heard.push_back(role + " " + message.value_or("(nothing)") + " " +
+                        url.value_or("(nothing)"));
+    });
+
+    for (engine::Button* b :
+         {screen->climb, screen->card, screen->buy, screen->equip, screen->save}) {
+        tap(b);
+    }
+    EXPECT_EQ(heard, (std::vector<std::string>{"climb", "mode SKI_JUMP", "trail_comet buy",
+                                               "trail_comet equip",
+                                               "WORLD_KING (nothing) https://example.com/king"}));
+    // A press released off the button reports nothing.
+    ui->update_layout();
+    touch_down(screen->climb->global_rect().get_center());
+    touch_up({700, 1270});
+    EXPECT_EQ(heard.size(), 5u);
 }
 
 // --- Screen stack ---
