@@ -15,11 +15,15 @@
 #include "src/services/localization_service.h"
 #include "src/services/record_service.h"
 #include "src/ui/app_exit_dialog.h"
+#include "src/ui/event_home_screen.h"
+#include "src/ui/hud_screen.h"
 #include "src/ui/mode_definitions.h"
+#include "src/ui/result_card_screen.h"
 #include "src/ui/safe_area_container.h"
 #include "src/ui/studio_splash.h"
 #include "src/ui/ui_format.h"
 #include "src/ui/ui_toolkit.h"
+#include "src/ui/world_hub_screen.h"
 
 namespace zenvar {
 
@@ -79,7 +83,7 @@ void GameUI::ready() {
         apply_static_localization(this, *texts);
     }
     refresh_preference_buttons();
-    show_only_screen(ScreenId::WorldHub);
+    show_world_hub();
     show_studio_splash();
 }
 
@@ -100,6 +104,17 @@ void GameUI::build_ui() {
 
     app_exit_dialog_ = root->make_child<AppExitDialog>();
     app_exit_dialog_->confirmed.connect(this, &GameUI::on_app_exit_confirmed);
+
+    if (config_.build_screens) {
+        build_screens();
+    }
+}
+
+void GameUI::build_screens() {
+    world_hub_screen_ = install_screen(std::make_unique<WorldHubScreen>(*this));
+    event_home_screen_ = install_screen(std::make_unique<EventHomeScreen>(*this));
+    hud_screen_ = install_screen(std::make_unique<HudScreen>(*this));
+    result_card_screen_ = install_screen(std::make_unique<ResultCardScreen>(*this));
 }
 
 bool GameUI::install_screen_node(std::unique_ptr<UiScreen> screen) {
@@ -184,6 +199,239 @@ std::string GameUI::format_record(int64_t value) const {
     return format_mode_record(active_mode_code_, value);
 }
 
+// --- World hub ---
+
+void GameUI::hide_event_toasts() {
+    if (hud_screen_ != nullptr) {
+        hud_screen_->hide_toasts();
+    }
+}
+
+void GameUI::show_world_hub() {
+    if (world_hub_screen_ != nullptr) {
+        world_hub_screen_->open();
+    } else {
+        show_only_screen(ScreenId::WorldHub);
+    }
+    hide_event_toasts();
+}
+
+void GameUI::set_mode_hub_local_bests(int64_t up_best_m, int64_t dodge_best_ms,
+                                      int64_t sprint_best_ms, int64_t ski_jump_best_cm,
+                                      int64_t archery_best_rank) {
+    if (world_hub_screen_ != nullptr) {
+        world_hub_screen_->set_local_bests(up_best_m, dodge_best_ms, sprint_best_ms,
+                                           ski_jump_best_cm, archery_best_rank);
+    }
+}
+
+void GameUI::set_mode_hub_summary(std::string_view mode_code, const engine::Json& home_state) {
+    if (world_hub_screen_ != nullptr) {
+        world_hub_screen_->set_summary(mode_code, home_state);
+    }
+}
+
+// --- Event home ---
+
+void GameUI::set_last_home_state(engine::Json home_state) {
+    last_home_state_ = home_state.is_object() ? std::move(home_state) : engine::Json::object();
+}
+
+void GameUI::show_home(int64_t personal_best_m) {
+    if (event_home_screen_ != nullptr) {
+        event_home_screen_->show_home(personal_best_m);
+    } else {
+        show_only_screen(ScreenId::Home);
+    }
+    hide_event_toasts();
+}
+
+void GameUI::show_online_home(const engine::Json& home_state) {
+    set_last_home_state(home_state);
+    if (result_card_screen_ != nullptr) {
+        result_card_screen_->cache_owner_share_link(
+            engine::get_object(last_home_state_, "profile"));
+    }
+    set_mode_hub_summary(engine::get_string(last_home_state_, "modeCode", active_mode_code_),
+                         last_home_state_);
+    if (event_home_screen_ != nullptr) {
+        event_home_screen_->show_online_home(last_home_state_);
+    }
+}
+
+void GameUI::show_online_unavailable() {
+    if (event_home_screen_ != nullptr) {
+        event_home_screen_->show_online_unavailable();
+    }
+}
+
+void GameUI::set_start_pending(bool pending) {
+    if (event_home_screen_ != nullptr) {
+        event_home_screen_->set_start_pending(pending);
+    }
+}
+
+void GameUI::show_official_start_error(std::string_view error_code) {
+    if (event_home_screen_ != nullptr) {
+        event_home_screen_->show_official_start_error(error_code);
+    }
+    hide_event_toasts();
+}
+
+// --- Heads-up display ---
+
+void GameUI::show_playing(int64_t current_height_m, int64_t personal_best_m, bool official) {
+    if (hud_screen_ != nullptr) {
+        hud_screen_->show_playing(current_height_m, personal_best_m, official);
+    } else {
+        show_only_screen(ScreenId::Hud);
+    }
+}
+
+void GameUI::update_height(int64_t current_height_m, int64_t personal_best_m) {
+    if (hud_screen_ != nullptr) {
+        hud_screen_->update_height(current_height_m, personal_best_m);
+    }
+}
+
+void GameUI::update_dodge_status(int64_t current_ms, int64_t personal_best_ms,
+                                 int64_t /*near_misses*/, int64_t /*combo*/) {
+    if (hud_screen_ != nullptr) {
+        hud_screen_->update_dodge_status(current_ms, personal_best_ms);
+    }
+}
+
+void GameUI::show_near_miss(int64_t total, int64_t combo) {
+    if (hud_screen_ != nullptr) {
+        hud_screen_->show_near_miss(total, combo);
+    }
+}
+
+void GameUI::show_sprint_hit(int64_t total) {
+    if (hud_screen_ != nullptr) {
+        hud_screen_->show_sprint_hit(total);
+    }
+}
+
+void GameUI::show_sprint_perfect_boost(int64_t total) {
+    if (hud_screen_ != nullptr) {
+        hud_screen_->show_sprint_perfect_boost(total);
+    }
+}
+
+void GameUI::update_competition(const engine::Json& summary) {
+    if (hud_screen_ != nullptr) {
+        hud_screen_->update_competition(summary);
+    }
+}
+
+void GameUI::show_overtake(const engine::Json& target) {
+    if (hud_screen_ != nullptr) {
+        hud_screen_->show_overtake(target);
+    }
+}
+
+void GameUI::show_altitude_region(std::string_view region_name) {
+    if (hud_screen_ != nullptr) {
+        hud_screen_->show_altitude_region(region_name);
+    }
+}
+
+void GameUI::show_dodge_zone(std::string_view zone_name) {
+    if (hud_screen_ != nullptr) {
+        hud_screen_->show_dodge_zone(zone_name);
+    }
+}
+
+void GameUI::show_sprint_zone(std::string_view zone_name) {
+    if (hud_screen_ != nullptr) {
+        hud_screen_->show_sprint_zone(zone_name);
+    }
+}
+
+// --- Result card and verification ---
+
+void GameUI::show_game_over(const engine::Json& result) {
+    if (result_card_screen_ != nullptr) {
+        result_card_screen_->show_game_over(result);
+    } else {
+        show_only_screen(ScreenId::GameOver);
+    }
+}
+
+void GameUI::show_practice_result() {
+    if (result_card_screen_ != nullptr) {
+        result_card_screen_->show_practice_result();
+    }
+}
+
+void GameUI::show_verification_pending() {
+    if (result_card_screen_ != nullptr) {
+        result_card_screen_->show_verification_pending();
+    }
+}
+
+void GameUI::show_verification_deferred() {
+    if (result_card_screen_ != nullptr) {
+        result_card_screen_->show_verification_deferred();
+    }
+}
+
+void GameUI::show_submission_error(std::string_view error_code, bool saved_for_retry) {
+    if (result_card_screen_ != nullptr) {
+        result_card_screen_->show_submission_error(error_code, saved_for_retry);
+    }
+}
+
+void GameUI::apply_verified_result(const engine::Json& server_result) {
+    if (result_card_screen_ != nullptr) {
+        result_card_screen_->apply_verified_result(server_result);
+    }
+}
+
+void GameUI::show_reward_pending() {
+    if (result_card_screen_ != nullptr) {
+        result_card_screen_->show_reward_pending();
+    }
+}
+
+void GameUI::show_reward_result(bool success, std::string_view error_code) {
+    if (result_card_screen_ != nullptr) {
+        result_card_screen_->show_reward_result(success, error_code);
+    }
+}
+
+void GameUI::show_official_queue_status(int64_t submission_count, int64_t verification_count) {
+    if (result_card_screen_ == nullptr || event_home_screen_ == nullptr ||
+        !event_home_screen_->runtime_operation_error("official_runs").empty()) {
+        return;
+    }
+    std::string message =
+        result_card_screen_->official_queue_status(submission_count, verification_count);
+    if (!message.empty()) {
+        event_home_screen_->show_status(std::move(message));
+    }
+}
+
+void GameUI::show_official_submission_retry_result(int64_t accepted_count, int64_t rejected_count,
+                                                   int64_t remaining_count,
+                                                   std::string_view rejection_reason) {
+    if (result_card_screen_ == nullptr || event_home_screen_ == nullptr) {
+        return;
+    }
+    std::string message = result_card_screen_->official_submission_retry_result(
+        accepted_count, rejected_count, remaining_count, rejection_reason);
+    if (!message.empty()) {
+        event_home_screen_->show_status(std::move(message));
+    }
+}
+
+void GameUI::show_official_verification_updated() {
+    if (event_home_screen_ != nullptr) {
+        event_home_screen_->show_status(t("OFFICIAL_VERIFICATIONS_UPDATED"));
+    }
+}
+
 // --- Texts ---
 
 std::string GameUI::t(std::string_view key, const std::vector<engine::FormatValue>& values) const {
@@ -191,6 +439,13 @@ std::string GameUI::t(std::string_view key, const std::vector<engine::FormatValu
         return texts->text(key, values);
     }
     return std::string(key);
+}
+
+std::string GameUI::error_text(std::string_view error_code) const {
+    if (const LocalizationService* texts = localization()) {
+        return texts->error_text(error_code);
+    }
+    return std::string(error_code);
 }
 
 void GameUI::on_locale_changed(const std::string& /*locale_code*/) {

@@ -32,9 +32,13 @@ class Window;
 namespace zenvar {
 
 class AppExitDialog;
+class EventHomeScreen;
+class HudScreen;
 class LocalizationService;
 class RecordService;
+class ResultCardScreen;
 class SafeAreaContainer;
+class WorldHubScreen;
 
 // What the shell needs of the heads-up display: its end-run button and the action behind
 // it. The heads-up display screen implements it.
@@ -74,6 +78,8 @@ class GameUI : public engine::UiRoot {
         engine::ProjectSettings* settings = nullptr;
         // False when the game runs without a display: no studio splash then.
         bool has_display = true;
+        // False: the screen stack starts empty, for tests that install screens of their own.
+        bool build_screens = true;
     };
     // The preferences file in the user data folder of `paths`.
     static Config default_config(const engine::Paths& paths, engine::AudioMixer* mixer,
@@ -142,10 +148,70 @@ class GameUI : public engine::UiRoot {
     // A ranking value of the active event as text, in that event's unit.
     std::string format_record(int64_t value) const;
 
+    // --- World hub. ---
+    void show_world_hub();
+    // The local personal bests in each event's ranking unit; a negative value counts as 0.
+    void set_mode_hub_local_bests(int64_t up_best_m, int64_t dodge_best_ms,
+                                  int64_t sprint_best_ms = 0, int64_t ski_jump_best_cm = 0,
+                                  int64_t archery_best_rank = 0);
+    // The latest home state of one event for its hub card; a code without an event is
+    // ignored.
+    void set_mode_hub_summary(std::string_view mode_code, const engine::Json& home_state);
+
+    // --- Event home. ---
+    // `personal_best_m`: the active event's local best in its ranking unit.
+    void show_home(int64_t personal_best_m);
+    void show_online_home(const engine::Json& home_state);
+    void show_online_unavailable();
+    void set_start_pending(bool pending);
+    void show_official_start_error(std::string_view error_code);
+    // The last home state handed to show_online_home (an empty record before the first).
+    const engine::Json& last_home_state() const { return last_home_state_; }
+    void set_last_home_state(engine::Json home_state);
+
+    // --- Heads-up display. The names are the climb's; the values are the active event's. ---
+    void show_playing(int64_t current_height_m, int64_t personal_best_m, bool official = false);
+    void update_height(int64_t current_height_m, int64_t personal_best_m);
+    void update_dodge_status(int64_t current_ms, int64_t personal_best_ms, int64_t near_misses,
+                             int64_t combo);
+    void show_near_miss(int64_t total, int64_t combo);
+    void show_sprint_hit(int64_t total);
+    void show_sprint_perfect_boost(int64_t total);
+    void update_competition(const engine::Json& summary);
+    void show_overtake(const engine::Json& target);
+    void show_altitude_region(std::string_view region_name);
+    void show_dodge_zone(std::string_view zone_name);
+    void show_sprint_zone(std::string_view zone_name);
+
+    // --- Result card and verification. ---
+    void show_game_over(const engine::Json& result);
+    void show_practice_result();
+    void show_verification_pending();
+    void show_verification_deferred();
+    void show_submission_error(std::string_view error_code, bool saved_for_retry = false);
+    void apply_verified_result(const engine::Json& server_result);
+    void show_reward_pending();
+    void show_reward_result(bool success, std::string_view error_code = "");
+    // The official queue messages go to the event home's status line.
+    void show_official_queue_status(int64_t submission_count, int64_t verification_count);
+    void show_official_submission_retry_result(int64_t accepted_count, int64_t rejected_count,
+                                               int64_t remaining_count,
+                                               std::string_view rejection_reason = "");
+    void show_official_verification_updated();
+
+    // The screens built at start-up; null when the stack started empty.
+    WorldHubScreen* world_hub_screen() const { return world_hub_screen_; }
+    EventHomeScreen* event_home_screen() const { return event_home_screen_; }
+    HudScreen* hud_screen() const { return hud_screen_; }
+    ResultCardScreen* result_card_screen() const { return result_card_screen_; }
+
     // --- Texts. ---
     // The text of `key` in the active language with the values in its placeholders; the key
     // itself when there is no LocalizationService.
     std::string t(std::string_view key, const std::vector<engine::FormatValue>& values = {}) const;
+    // The text of an error code ("ERROR_" + the code in capitals, else the generic error
+    // text); the code itself when there is no LocalizationService.
+    std::string error_text(std::string_view error_code) const;
 
     // --- Screens. ---
     // Puts a screen into its place in the stack (stacking follows ScreenId whatever the
@@ -224,6 +290,8 @@ class GameUI : public engine::UiRoot {
     };
 
     void build_ui();
+    void build_screens();
+    void hide_event_toasts();
     void show_studio_splash();
     bool install_screen_node(std::unique_ptr<UiScreen> screen);
     void on_locale_changed(const std::string& locale_code);
@@ -246,6 +314,11 @@ class GameUI : public engine::UiRoot {
     std::array<UiScreen*, SCREEN_COUNT> screens_{};
     AppExitDialog* app_exit_dialog_ = nullptr;
     engine::NodeRef<StudioSplash> studio_splash_;
+    WorldHubScreen* world_hub_screen_ = nullptr;
+    EventHomeScreen* event_home_screen_ = nullptr;
+    HudScreen* hud_screen_ = nullptr;
+    ResultCardScreen* result_card_screen_ = nullptr;
+    engine::Json last_home_state_ = engine::Json::object();
 
     std::array<ToastSlot, 3> toasts_{};
     int64_t king_reign_base_seconds_ = -1;

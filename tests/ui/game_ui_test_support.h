@@ -131,6 +131,7 @@ class GameUiTest : public ::testing::Test {
         GameUI::Config config;
         config.preferences_file = dir.file("zenvar_preferences.cfg");
         config.has_display = has_display;
+        config.build_screens = false;
         ui = tree.root()->make_child<GameUI>(config);
         ui->set_viewport_size({720, 1280});
         return ui;

@@ -1,0 +1,151 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/records/json.h"
+#include "src/ui/ui_screen.h"
+
+namespace engine {
+class Button;
+class ConfirmationDialog;
+class Control;
+class Label;
+class PanelContainer;
+class TextureRect;
+}  // namespace engine
+
+namespace zenvar {
+
+class MobileDragScrollContainer;
+
+// The screen of one event: its description and art, the world king with record, reign,
+// showcase message and link, the player's competitor panel with ranks and a status line,
+// the local best and coins, and the actions (official run, practice, rankings, shop,
+// customize, profile, settings, back to the hub). The first practice press of each event
+// opens the practice guide.
+class EventHomeScreen : public UiScreen {
+  public:
+    static constexpr double PLAYER_PANEL_MIN_HEIGHT_PX = 286.0;
+    static constexpr engine::Vector2 PRACTICE_GUIDE_MIN_SIZE_PX{590.0, 390.0};
+
+    explicit EventHomeScreen(GameUI& ui);
+
+    void show_home(int64_t personal_best);
+    void show_online_home(const engine::Json& home_state);
+    void show_online_unavailable();
+    void set_start_pending(bool pending);
+    void show_official_start_error(std::string_view error_code);
+    // Writes the status line and shows it (the official queue messages, rank action errors).
+    void show_status(std::string text);
+
+    // Why an operation is switched off by the server's runtime switches ("official_runs"
+    // also looks at the official-runs switch); empty while it is allowed.
+    std::string runtime_operation_error(std::string_view operation) const;
+    // What the official-run button reads while official runs are allowed.
+    std::string ranked_button_text() const;
+    void refresh_ranked_button();
+
+    engine::Button* world_hub_button() const { return world_hub_button_; }
+    engine::Label* description_label() const { return description_label_; }
+    engine::Button* king_name_button() const { return king_name_button_; }
+    engine::Label* king_record_label() const { return king_record_label_; }
+    engine::Label* king_reign_label() const { return king_reign_label_; }
+    engine::Label* king_message_label() const { return king_message_label_; }
+    engine::Button* king_link_button() const { return king_link_button_; }
+    engine::Button* king_profile_button() const { return king_profile_button_; }
+    engine::Button* player_name_button() const { return player_name_button_; }
+    engine::Label* world_rank_label() const { return world_rank_label_; }
+    engine::Label* country_rank_label() const { return country_rank_label_; }
+    engine::Label* status_label() const { return status_label_; }
+    engine::Label* best_label() const { return best_label_; }
+    engine::Label* coin_label() const { return coin_label_; }
+    engine::Button* climb_button() const { return climb_button_; }
+    engine::Button* practice_button() const { return practice_button_; }
+    engine::Button* rankings_button() const { return rankings_button_; }
+    engine::Button* shop_button() const { return shop_button_; }
+    engine::Button* customize_button() const { return customize_button_; }
+    engine::Button* profile_button() const { return profile_button_; }
+    engine::Button* settings_button() const { return settings_button_; }
+    engine::Label* control_hint() const { return control_hint_; }
+    engine::ConfirmationDialog* practice_guide_dialog() const { return practice_guide_; }
+    MobileDragScrollContainer* scroll() const { return scroll_; }
+    // The countries the two flags show, and whether they show.
+    const std::string& king_flag_country() const { return king_flag_country_; }
+    bool king_flag_visible() const;
+    const std::string& player_flag_country() const { return player_flag_country_; }
+    bool player_flag_visible() const;
+    // The profile the king's buttons open; the showcase the link button reports.
+    const std::string& king_profile_id() const { return king_profile_id_; }
+    const std::string& king_showcase_id() const { return king_showcase_id_; }
+
+    void apply_active_mode(const ModeDefinition& mode) override;
+    void refresh_after_locale_change() override;
+
+  private:
+    void build();
+    void build_king_panel(engine::Control* column);
+    void build_player_panel(engine::Control* column);
+    void build_best_row(engine::Control* column);
+    void build_action_rows(engine::Control* column);
+    void build_practice_guide();
+
+    void present_king(const engine::Json& king);
+    void present_no_king();
+    void present_player(const engine::Json& state);
+    void present_ranks(const engine::Json& ranks);
+    void present_coins(const engine::Json& state);
+    void present_official_switch();
+
+    void on_practice_pressed();
+    void on_practice_guide_confirmed();
+    void refresh_practice_guide();
+    void open_king_profile();
+    void open_own_profile();
+
+    engine::Button* add_button(engine::Control* parent, std::string_view key,
+                               const engine::Color& color, bool prominent, double height);
+
+    bool home_state_received_ = false;
+    engine::Json runtime_operations_ = engine::Json::object();
+    std::string king_profile_id_;
+    std::string king_showcase_id_;
+    std::string king_flag_country_ = "--";
+    std::string player_flag_country_ = "--";
+
+    MobileDragScrollContainer* scroll_ = nullptr;
+    engine::Button* world_hub_button_ = nullptr;
+    engine::PanelContainer* description_panel_ = nullptr;
+    engine::Label* description_label_ = nullptr;
+    engine::Control* king_portrait_slot_ = nullptr;
+    engine::Control* king_flag_ = nullptr;
+    engine::Button* king_name_button_ = nullptr;
+    engine::Label* king_record_label_ = nullptr;
+    engine::Label* king_reign_label_ = nullptr;
+    engine::Label* king_message_label_ = nullptr;
+    engine::Button* king_link_button_ = nullptr;
+    engine::Button* king_profile_button_ = nullptr;
+    engine::PanelContainer* player_panel_ = nullptr;
+    engine::TextureRect* mode_art_ = nullptr;
+    engine::Control* player_portrait_slot_ = nullptr;
+    engine::Control* player_flag_ = nullptr;
+    engine::Button* player_name_button_ = nullptr;
+    engine::Label* world_rank_label_ = nullptr;
+    engine::Label* country_rank_label_ = nullptr;
+    engine::Label* status_label_ = nullptr;
+    engine::PanelContainer* best_panel_ = nullptr;
+    engine::Label* best_label_ = nullptr;
+    engine::Label* coin_label_ = nullptr;
+    engine::Button* climb_button_ = nullptr;
+    engine::Button* practice_button_ = nullptr;
+    engine::Button* rankings_button_ = nullptr;
+    engine::Button* shop_button_ = nullptr;
+    engine::Button* customize_button_ = nullptr;
+    engine::Button* profile_button_ = nullptr;
+    engine::Button* settings_button_ = nullptr;
+    engine::Label* control_hint_ = nullptr;
+    engine::ConfirmationDialog* practice_guide_ = nullptr;
+};
+
+}  // namespace zenvar
