@@ -50,14 +50,22 @@ void RunManager::enter_ready() {
     emit_height();
 }
 
+namespace {
+// The quick-start height of a run grant in whole metres, at least 0; a real counts by its
+// whole part.
+int64_t start_height_from(const Json& run_context) {
+    const double metres = engine::get_double(run_context, "startHeightM", 0.0);
+    return std::max<int64_t>(0, run_math::round_half_away(std::floor(metres)));
+}
+}  // namespace
+
 void RunManager::start_run(int64_t seed_value, double start_player_y, std::string official_run_id,
                            const Json& run_context) {
     current_seed_ = seed_value;
     current_run_id_ = std::move(official_run_id);
     current_mode_code_ = engine::get_string(run_context, "modeCode", std::string(MODE_CODE));
     current_course_id_ = engine::get_string(run_context, "courseId", "");
-    start_height_m_ =
-        is_official() ? std::max<int64_t>(0, engine::get_int(run_context, "startHeightM", 0)) : 0;
+    start_height_m_ = is_official() ? start_height_from(run_context) : 0;
     start_player_y_ = start_player_y;
     highest_ascent_px_ = 0.0;
     origin_rebase_total_px_ = 0.0;

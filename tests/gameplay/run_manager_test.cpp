@@ -149,6 +149,12 @@ TEST_F(RunManagerTest, SegmentCoordinatesAtWorkedHeights) {
     EXPECT_EQ(run_->current_run_height_m(), 0);
     run_->start_run(7, 0.0, "run-2", official_context(-4));
     EXPECT_EQ(run_->start_height_m(), 0);
+    // A grant's height given as a real counts by its whole metres.
+    Json real_height = official_context();
+    real_height["startHeightM"] = 2500.7;
+    run_->start_run(8, 0.0, "run-3", real_height);
+    EXPECT_EQ(run_->start_height_m(), 2500);
+    EXPECT_EQ(run_->current_run_height_m(), 2500);
 }
 
 TEST_F(RunManagerTest, OriginRebaseKeepsHeightAndCheckpointY) {
