@@ -9,6 +9,29 @@ namespace engine {
 DesktopDevice::DesktopDevice(std::function<void(int)> quit_handler)
     : quit_handler_(std::move(quit_handler)) {}
 
+DesktopDevice::~DesktopDevice() {
+    if (arrow_cursor_ != nullptr) {
+        SDL_FreeCursor(arrow_cursor_);
+    }
+    if (hand_cursor_ != nullptr) {
+        SDL_FreeCursor(hand_cursor_);
+    }
+}
+
+void DesktopDevice::set_pointer_cursor(CursorShape shape) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        return;
+    }
+    const bool hand = shape == CursorShape::PointingHand;
+    SDL_Cursor*& cursor = hand ? hand_cursor_ : arrow_cursor_;
+    if (cursor == nullptr) {
+        cursor = SDL_CreateSystemCursor(hand ? SDL_SYSTEM_CURSOR_HAND : SDL_SYSTEM_CURSOR_ARROW);
+    }
+    if (cursor != nullptr) {
+        SDL_SetCursor(cursor);
+    }
+}
+
 bool DesktopDevice::set_clipboard_text(std::string_view text) {
     return SDL_SetClipboardText(std::string(text).c_str()) == 0;
 }

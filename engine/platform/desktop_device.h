@@ -3,6 +3,8 @@
 #include <functional>
 #include <optional>
 
+struct SDL_Cursor;
+
 #include "engine/platform/device.h"
 
 namespace engine {
@@ -15,11 +17,16 @@ class DesktopDevice : public Device {
     // `quit_handler` ends the program (the shell passes the scene tree's quit); without one,
     // quit() posts an SDL quit event.
     explicit DesktopDevice(std::function<void(int)> quit_handler = {});
+    ~DesktopDevice() override;
+    DesktopDevice(const DesktopDevice&) = delete;
+    DesktopDevice& operator=(const DesktopDevice&) = delete;
 
     bool set_clipboard_text(std::string_view text) override;
     std::string clipboard_text() const override;
     void quit(int code) override;
     void vibrate(int duration_ms) override;
+    // SDL's system cursors, once its video system runs.
+    void set_pointer_cursor(CursorShape shape) override;
 
     // The desktop display's size (SDL, when its video system runs), unless overridden.
     Vector2 screen_size() const override;
@@ -38,6 +45,8 @@ class DesktopDevice : public Device {
     std::optional<Vector2> screen_size_override_;
     SafeAreaInsets insets_;
     double scale_ = 1.0;
+    SDL_Cursor* arrow_cursor_ = nullptr;
+    SDL_Cursor* hand_cursor_ = nullptr;
 };
 
 }  // namespace engine

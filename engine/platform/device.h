@@ -5,6 +5,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/signal.h"
+#include "engine/input/cursor_shape.h"
 #include "engine/input/input_event.h"
 #include "engine/io/file_io.h"
 
@@ -39,6 +40,9 @@ class Device {
     // Vibrates for about this long where the handset can; callers check the player's haptics
     // preference first.
     virtual void vibrate(int duration_ms) = 0;
+
+    // The mouse cursor's shape; a handset without a pointer ignores it.
+    virtual void set_pointer_cursor(CursorShape shape) { (void)shape; }
 
     virtual Vector2 screen_size() const = 0;
     virtual SafeAreaInsets safe_area_insets() const = 0;

@@ -199,6 +199,16 @@ void Control::set_stretch_ratio(double ratio) {
     queue_layout();
 }
 
+void Control::set_default_cursor_shape(CursorShape shape) {
+    if (cursor_shape_ == shape) {
+        return;
+    }
+    cursor_shape_ = shape;
+    if (UiRoot* root = ui_root(); root != nullptr && root->hovered_control() == this) {
+        root->refresh_cursor();
+    }
+}
+
 void Control::set_clip_contents(bool clip) {
     clip_contents_ = clip;
     set_clip_children(clip);

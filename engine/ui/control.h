@@ -7,6 +7,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/signal.h"
+#include "engine/input/cursor_shape.h"
 #include "engine/render/canvas_item.h"
 #include "engine/render/color.h"
 #include "engine/ui/layout.h"
@@ -78,6 +79,13 @@ class Control : public CanvasItem {
 
     void set_mouse_filter(MouseFilter filter) { mouse_filter_ = filter; }
     MouseFilter mouse_filter() const { return mouse_filter_; }
+
+    // The mouse cursor while the pointer is over this control.
+    void set_default_cursor_shape(CursorShape shape);
+    CursorShape default_cursor_shape() const { return cursor_shape_; }
+    // A short description of what the control does, for hover help and accessibility.
+    void set_tooltip_text(std::string text) { tooltip_text_ = std::move(text); }
+    const std::string& tooltip_text() const { return tooltip_text_; }
 
     // Children are clipped to this control's rectangle.
     void set_clip_contents(bool clip);
@@ -188,6 +196,8 @@ class Control : public CanvasItem {
     int v_size_flags_ = SIZE_FILL;
     double stretch_ratio_ = 1.0;
     MouseFilter mouse_filter_ = MouseFilter::Stop;
+    CursorShape cursor_shape_ = CursorShape::Arrow;
+    std::string tooltip_text_;
     FocusMode focus_mode_ = FocusMode::None;
     bool clip_contents_ = false;
     bool hovered_ = false;

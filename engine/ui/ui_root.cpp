@@ -189,16 +189,28 @@ void UiRoot::hide_soft_keyboard() {
     }
 }
 
-std::string UiRoot::clipboard_text() const {
+Device* UiRoot::device() const {
     if (device_ != nullptr) {
-        return device_->clipboard_text();
+        return device_;
     }
     if (tree() != nullptr) {
         if (auto* platform = tree()->service<PlatformServices>(PlatformServices::SERVICE_NAME)) {
-            return platform->device().clipboard_text();
+            return &platform->device();
         }
     }
-    return "";
+    return nullptr;
+}
+
+std::string UiRoot::clipboard_text() const {
+    Device* d = device();
+    return d != nullptr ? d->clipboard_text() : "";
+}
+
+void UiRoot::refresh_cursor() {
+    if (Device* d = device()) {
+        d->set_pointer_cursor(hovered_ != nullptr ? hovered_->default_cursor_shape()
+                                                  : CursorShape::Arrow);
+    }
 }
 
 bool UiRoot::Stage::handle(InputEvent& event) {
@@ -399,6 +411,7 @@ void UiRoot::set_hovered(Control* control) {
     if (control != nullptr) {
         control->on_mouse_entered();
     }
+    refresh_cursor();
 }
 
 void UiRoot::forget_control(Control* control) {

@@ -51,6 +51,8 @@ class UiRoot : public CanvasLayer {
     Control* focus_owner() const { return focus_owner_; }
     void set_focus_owner(Control* control);
     Control* hovered_control() const { return hovered_; }
+    // Shows the hovered control's cursor shape (the arrow over nothing) on the device.
+    void refresh_cursor();
 
     // The soft keyboard shown while a text field has focus; null hides nothing. Not owned.
     void set_soft_keyboard(SoftKeyboard* keyboard);
@@ -59,8 +61,8 @@ class UiRoot : public CanvasLayer {
     void show_soft_keyboard(const Rect2& caret_rect);
     void hide_soft_keyboard();
 
-    // The device whose clipboard text fields paste from; the "PlatformServices" device unless
-    // one is set. Not owned.
+    // The device whose clipboard text fields paste from and that shows the cursor; the
+    // "PlatformServices" device unless one is set. Not owned.
     void set_device(Device* device) { device_ = device; }
     std::string clipboard_text() const;
 
@@ -105,6 +107,7 @@ class UiRoot : public CanvasLayer {
     bool deliver(Control* target, InputEvent& event);
     void set_hovered(Control* control);
     int pointer_key(const InputEvent& event) const;
+    Device* device() const;
     void check_focus_visible();
     void update_soft_keyboard_for_focus();
 

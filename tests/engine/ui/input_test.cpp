@@ -148,6 +148,27 @@ TEST_F(InputUiTest, HoverComesFromTheMouseOnly) {
     EXPECT_EQ(entered, 1);
 }
 
+TEST_F(InputUiTest, TheHoveredControlChoosesTheCursor) {
+    zenvar::test::FakeDevice device;
+    ui->set_device(&device);
+    auto* card = add<Button>("card");
+    card->set_position({100, 100});
+    card->set_size({200, 100});
+    card->set_default_cursor_shape(CursorShape::PointingHand);
+    auto* label = card->make_child<Label>("over the card");
+    label->set_size({100, 40});
+    using Shapes = std::vector<CursorShape>;
+    mouse_move({150, 110});  // over the label, which ignores the pointer
+    EXPECT_EQ(device.cursor_shapes, Shapes{CursorShape::PointingHand});
+    card->set_default_cursor_shape(CursorShape::Arrow);
+    mouse_move({600, 900});
+    EXPECT_EQ(device.cursor_shapes,
+              (Shapes{CursorShape::PointingHand, CursorShape::Arrow, CursorShape::Arrow}));
+    card->set_default_cursor_shape(CursorShape::PointingHand);
+    EXPECT_EQ(device.cursor_shapes.size(), 3u);
+    ui->set_device(nullptr);
+}
+
 TEST_F(InputUiTest, ModalDialogBlocksEverythingBeneathEvenWhilePaused) {
     Button* beneath = button_at(ui, {0, 0, 720, 1280});
     int beneath_presses = 0;
