@@ -270,15 +270,15 @@ void Canvas::fill_convex(std::span<const Vector2> points, std::span<const Color>
     if (orientation == 0.0)
         return;
     begin_batch(nullptr);
-    const double half = feather() * 0.5;
+    const double inside = feather_inside(), outside = feather_outside();
     const int base = static_cast<int>(vertices_.size());
     for (size_t i = 0; i < n; ++i) {
         const Vector2& p = points[i];
         const Vector2 n0 = edge_normal(points[(i + n - 1) % n], p, orientation);
         const Vector2 n1 = edge_normal(p, points[(i + 1) % n], orientation);
-        const Vector2 m = miter_normal(n0, n1) * half;
-        add_vertex(p.x - m.x, p.y - m.y, colors[i]);
-        add_vertex(p.x + m.x, p.y + m.y, colors[i].with_alpha(0.0f));
+        const Vector2 m = miter_normal(n0, n1);
+        add_vertex(p.x - m.x * inside, p.y - m.y * inside, colors[i]);
+        add_vertex(p.x + m.x * outside, p.y + m.y * outside, colors[i].with_alpha(0.0f));
     }
     for (size_t i = 1; i + 1 < n; ++i) {
         add_triangle(base, base + 2 * static_cast<int>(i), base + 2 * static_cast<int>(i + 1));
@@ -301,16 +301,16 @@ void Canvas::fill_concave(std::span<const Vector2> points, std::span<const Color
     std::vector<int> triangles;
     ear_clip(points, triangles);
     begin_batch(nullptr);
-    const double half = feather() * 0.5;
+    const double inside = feather_inside(), outside = feather_outside();
     const int base = static_cast<int>(vertices_.size());
     for (size_t i = 0; i < n; ++i) {
         const Vector2& p = points[i];
         const Vector2 n0 = edge_normal(points[(i + n - 1) % n], p, orientation);
         const Vector2 n1 = edge_normal(p, points[(i + 1) % n], orientation);
         // Concave corners get no miter stretch so the fill cannot fold over itself.
-        Vector2 m = (n0 + n1).normalized() * half;
-        add_vertex(p.x - m.x, p.y - m.y, colors[i]);
-        add_vertex(p.x + m.x, p.y + m.y, colors[i].with_alpha(0.0f));
+        const Vector2 m = (n0 + n1).normalized();
+        add_vertex(p.x - m.x * inside, p.y - m.y * inside, colors[i]);
+        add_vertex(p.x + m.x * outside, p.y + m.y * outside, colors[i].with_alpha(0.0f));
     }
     for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
         add_triangle(base + 2 * triangles[t], base + 2 * triangles[t + 1],
@@ -361,7 +361,7 @@ void Canvas::fill_ring(std::span<const Vector2> outer, std::span<const Vector2> 
     if (n < 2)
         return;
     begin_batch(nullptr);
-    const double half = feather() * 0.5;
+    const double inside = feather_inside(), outside = feather_outside();
     const SDL_Color solid = to_sdl(color);
     const SDL_Color clear = to_sdl(color.with_alpha(0.0f));
     const int base = static_cast<int>(vertices_.size());
@@ -369,12 +369,12 @@ void Canvas::fill_ring(std::span<const Vector2> outer, std::span<const Vector2> 
         Vector2 dir = outer[i] - inner[i];
         const double thickness = dir.length();
         dir = thickness > 1e-9 ? dir / thickness : Vector2{};
-        const double inset = std::min(half, thickness * 0.5);
-        const Vector2 a = inner[i] - dir * half, b = inner[i] + dir * inset;
-        const Vector2 c = outer[i] - dir * inset, d = outer[i] + dir * half;
+        const double inset = std::min(inside, thickness * 0.5);
+        const Vector2 a = inner[i] - dir * outside, b = inner[i] + dir * inset;
+        const Vector2 c = outer[i] - dir * inset, d = outer[i] + dir * outside;
         SDL_Color core = solid;
-        if (thickness < 2.0 * half) {
-            core.a = static_cast<uint8_t>(std::lround(solid.a * thickness / (2.0 * half)));
+        if (thickness < feather()) {
+            core.a = static_cast<uint8_t>(std::lround(solid.a * thickness / feather()));
         }
         add_vertex_rgba(a.x, a.y, clear, 0, 0);
         add_vertex_rgba(b.x, b.y, core, 0, 0);
@@ -570,8 +570,8 @@ void Canvas::stroke(std::span<const Vector2> points_in, std::span<const Color> c
         width = f;
     }
     const double half = width * 0.5;
-    const double core = std::max(0.0, half - f * 0.5);
-    const double outer = half + f * 0.5;
+    const double core = std::max(0.0, half - feather_inside());
+    const double outer = half + feather_outside();
     for (Color& c : cols)
         c.a *= alpha_scale;
 

@@ -62,6 +62,13 @@ class Canvas {
     void set_pixel_scale(double scale);
     double pixel_scale() const { return pixel_scale_; }
 
+    // For rasterisers that snap vertices to whole pixels (SDL's software renderer): the solid
+    // part of every shape reaches its true edge and the feather lies wholly outside it, so an
+    // edge on a pixel boundary keeps its last row and column at full strength. Otherwise the
+    // feather straddles the edge, half inside and half outside.
+    void set_snapped_edges(bool snapped) { snapped_edges_ = snapped; }
+    bool snapped_edges() const { return snapped_edges_; }
+
     // Transform stack; push composes with the current transform.
     void push_transform(const Transform2D& transform);
     void pop_transform();
@@ -151,9 +158,13 @@ class Canvas {
     void draw_text_line(double x, double y, std::string_view line, const TextStyle& style);
     void update_affine();
     double feather() const { return 1.0 / pixel_scale_; }
+    // How far the feather reaches inside and outside a shape's edge.
+    double feather_inside() const { return snapped_edges_ ? 0.0 : feather() * 0.5; }
+    double feather_outside() const { return snapped_edges_ ? feather() : feather() * 0.5; }
 
     TextServer* text_server_ = nullptr;
     double pixel_scale_ = 1.0;
+    bool snapped_edges_ = false;
     Transform2D transform_;
     Affine affine_;
     std::vector<Transform2D> transform_stack_;

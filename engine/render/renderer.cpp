@@ -54,8 +54,12 @@ struct Renderer::LayerJob {
 
 Renderer::Renderer(SDL_Renderer* target, TextServer* text_server)
     : renderer_(target), text_server_(text_server) {
-    if (renderer_ != nullptr)
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (renderer_ == nullptr)
+        return;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    snapped_edges_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name != nullptr &&
+                     std::string_view(info.name) == "software";
 }
 
 Renderer::Renderer(SDL_Renderer* owned_renderer, SDL_Surface* owned_surface,
@@ -199,8 +203,9 @@ void Renderer::draw_scene(Node& root, const Vector2& logical_size, bool clear) {
             const double drawn = item.drawn_pixel_scale();
             const bool rescaled = drawn <= 0.0 || scale > drawn * 1.25 || scale < drawn * 0.8;
             Canvas& canvas = item.cached_canvas();
-            if (item.is_redraw_queued() || rescaled) {
+            if (item.is_redraw_queued() || rescaled || canvas.snapped_edges() != snapped_edges_) {
                 canvas.clear();
+                canvas.set_snapped_edges(snapped_edges_);
                 TextServer* ts = item.text_server();
                 canvas.set_text_server(ts != nullptr ? ts : text_server_);
                 canvas.set_pixel_scale(scale);

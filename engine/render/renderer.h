@@ -97,6 +97,9 @@ class Renderer {
     SDL_Renderer* owned_renderer_ = nullptr;
     SDL_Surface* owned_surface_ = nullptr;
     TextServer* text_server_ = nullptr;
+    // SDL's software renderer places vertices on whole pixels; canvases drawn for it keep
+    // their feathering outside the shapes' edges.
+    bool snapped_edges_ = false;
     // Drawn without its own transform (render_to_image puts the root at the origin).
     const CanvasItem* unplaced_root_ = nullptr;
     Color clear_color_ = Color::BLACK;

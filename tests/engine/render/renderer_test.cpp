@@ -71,6 +71,26 @@ TEST_F(RendererTest, LogicalViewIs720WideScaledToTheOutput) {
     EXPECT_EQ(rgba_at(*image, 170, 330).r, 0);
 }
 
+// The software rasteriser puts vertices on whole pixels; shapes whose edges lie on pixel
+// boundaries must still fill their first and last rows and columns completely, and stop there.
+TEST_F(RendererTest, EdgesOnPixelBoundariesFillTheirLastRowAndColumn) {
+    ASSERT_TRUE(renderer);
+    tree.root()->make_child<Box>("screen", Rect2(0, 0, 720, 1280), RED);
+    tree.root()->make_child<Box>("panel", Rect2(100, 200, 300, 400), GREEN);
+    auto image = frame("pixel_boundary_edges");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(rgba_at(*image, 359, 320).r, 255);  // last column of the screen
+    EXPECT_EQ(rgba_at(*image, 180, 639).r, 255);  // last row
+    EXPECT_EQ(rgba_at(*image, 0, 0).r, 255);
+    // The panel covers output pixels 50..199 x 100..299.
+    for (const auto& [x, y] : {std::pair{50, 150}, {199, 150}, {120, 100}, {120, 299}}) {
+        EXPECT_EQ(rgba_at(*image, x, y).g, 255) << x << "," << y;
+    }
+    for (const auto& [x, y] : {std::pair{48, 150}, {201, 150}, {120, 98}, {120, 301}}) {
+        EXPECT_EQ(rgba_at(*image, x, y).g, 0) << x << "," << y;
+    }
+}
+
 TEST_F(RendererTest, BackgroundWorldUnderCameraAndInterfaceLayers) {
     auto* background = tree.root()->make_child<CanvasLayer>("Background", -1);
     background->make_child<Box>("sky", Rect2(0, 0, 720, 1280), BLUE);
