@@ -114,11 +114,12 @@ Json RunManager::make_checkpoint(int64_t t_ms, const Sample& s) const {
 }
 
 Json RunManager::fallback_record_part() const {
-    // Without the records service the run still gets a result, with nothing stored.
+    // Without the records service the run still gets a result, with nothing stored: no best
+    // before the run and none after it.
     Json part = Json::object();
     part["height_m"] = current_run_height_m_;
     part["previous_best_m"] = int64_t{0};
-    part["personal_best_m"] = current_run_height_m_;
+    part["personal_best_m"] = int64_t{0};
     part["is_new_record"] = false;
     part["seed"] = current_seed_;
     const engine::Clock* clock = clock_.clock();

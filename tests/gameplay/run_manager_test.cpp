@@ -263,6 +263,21 @@ TEST_F(RunManagerTest, OfficialSubmissionIsExactForAFixedShortRun) {
     EXPECT_EQ(heights_.back(), (std::pair<int64_t, int64_t>{49, 30}));
 }
 
+TEST(RunManagerWithoutRecords, ResultStoresAndClaimsNoBest) {
+    engine::ManualClock clock{1767225600000};
+    engine::SceneTree tree(clock);
+    RunManager* run = tree.root()->make_child<RunManager>();
+    run->configure(MPP);
+    run->start_run(5, 0.0);
+    run->update_player_height(-100.0);
+    clock.advance_ms(2000);
+    const Json r = run->finish_run(-100.0);
+    EXPECT_EQ(engine::dump_json(r),
+              R"({"height_m":12,"previous_best_m":0,"personal_best_m":0,"is_new_record":false,)"
+              R"("seed":5,"finished_at_unix":1767225602,"official":false,)"
+              R"("officialTimeLimitReached":false})");
+}
+
 TEST_F(RunManagerTest, ConfigureRaisesATinyScale) {
     run_->configure(0.0);
     EXPECT_EQ(run_->meters_per_pixel(), RunManager::MIN_METERS_PER_PIXEL);
