@@ -252,6 +252,17 @@ void ModeHubCard::set_pressed_look(bool pressed) {
     }
 }
 
+// A hidden card no longer receives the release of a press it saw, so it forgets the press
+// rather than wait for a release that never comes.
+void ModeHubCard::on_visibility_changed() {
+    Button::on_visibility_changed();
+    if (!is_visible()) {
+        touch_index_ = -1;
+        mouse_tracking_ = false;
+        set_pressed_look(false);
+    }
+}
+
 // The button's own handling gives the pressed look; the tap filter only watches, so the
 // events still reach whatever sees them after the card.
 void ModeHubCard::gui_input(InputEvent& event) {

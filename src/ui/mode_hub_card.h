@@ -74,6 +74,9 @@ class ModeHubCard : public engine::Button {
     void on_mouse_entered() override;
     void on_mouse_exited() override;
 
+  protected:
+    void on_visibility_changed() override;
+
   private:
     void ensure_children();
     void load_art();

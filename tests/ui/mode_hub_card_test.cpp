@@ -171,6 +171,16 @@ TEST_F(ModeHubCardTest, OnlyACleanTapActivates) {
     }
 }
 
+TEST_F(ModeHubCardTest, APressLeftOverWhenTheCardWasHiddenDoesNotBlockTheNextTap) {
+    auto* card = make_card(RELEASED_UP);
+    touch_down({300, 200});
+    card->hide();
+    touch_up({300, 200});
+    card->show();
+    tap({500, 300});
+    EXPECT_EQ(activations, 1);
+}
+
 TEST_F(ModeHubCardTest, AComingCardNeverActivates) {
     auto* card = make_card(R"({"code":"LAUNCH","released":false})");
     EXPECT_TRUE(card->is_disabled());
