@@ -18,6 +18,8 @@
 #include "engine/ui/texture_rect.h"
 #include "src/services/localization_service.h"
 #include "src/services/record_service.h"
+#include "src/ui/character_portrait.h"
+#include "src/ui/country_flag.h"
 #include "src/ui/game_ui.h"
 #include "src/ui/keyed_text.h"
 #include "src/ui/mobile_drag_scroll_container.h"
@@ -158,21 +160,16 @@ void EventHomeScreen::build_king_panel(engine::Control* column) {
     add_label(box, make_keyed_label(ui(), "CURRENT_WORLD_KING", TEXT_FONT_SIZE, TITLE_COLOR),
               "Caption");
 
-    // Place of the king's character portrait.
-    king_portrait_slot_ = box->make_child<engine::Control>("KingPortrait");
-    king_portrait_slot_->set_custom_minimum_size(KING_PORTRAIT_SIZE_PX);
-    king_portrait_slot_->set_h_size_flags(engine::SIZE_SHRINK_CENTER);
-    king_portrait_slot_->set_mouse_filter(MouseFilter::Ignore);
+    king_portrait_ = box->make_child<CharacterPortrait>("KingPortrait");
+    king_portrait_->set_custom_minimum_size(KING_PORTRAIT_SIZE_PX);
+    king_portrait_->set_h_size_flags(engine::SIZE_SHRINK_CENTER);
 
     auto* name_row = box->make_child<engine::HBoxContainer>("KingNameRow");
     name_row->set_alignment(engine::BoxAlignment::Center);
     name_row->add_theme_constant_override("separation", 8);
-    // Place of the king's country flag.
-    king_flag_ = name_row->make_child<engine::Control>("KingFlag");
+    king_flag_ = name_row->make_child<CountryFlag>("KingFlag");
     king_flag_->set_custom_minimum_size(FLAG_SIZE_PX);
-    king_flag_->set_h_size_flags(engine::SIZE_SHRINK_CENTER);
     king_flag_->set_v_size_flags(engine::SIZE_SHRINK_CENTER);
-    king_flag_->set_mouse_filter(MouseFilter::Ignore);
     king_flag_->hide();
     king_name_button_ = add_button(name_row, "CONNECTING", KING_NAME_COLOR, false, 0.0);
     king_name_button_->set_text_overrun_ellipsis(true);
@@ -217,12 +214,12 @@ void EventHomeScreen::build_player_panel(engine::Control* column) {
     veil->set_anchors_and_offsets_preset(engine::LayoutPreset::FullRect);
     veil->set_mouse_filter(MouseFilter::Ignore);
 
-    // Place of the player's character portrait, over the right half.
-    player_portrait_slot_ = stack->make_child<engine::Control>("HomePlayerPortrait");
-    player_portrait_slot_->set_anchor(engine::Side::Left, 0.5);
-    player_portrait_slot_->set_anchor(engine::Side::Right, 1.0);
-    player_portrait_slot_->set_anchor(engine::Side::Bottom, 1.0);
-    player_portrait_slot_->set_mouse_filter(MouseFilter::Ignore);
+    // The player's portrait over the right half.
+    player_portrait_ = stack->make_child<CharacterPortrait>("HomePlayerPortrait");
+    player_portrait_->set_custom_minimum_size({0.0, 0.0});
+    player_portrait_->set_anchor(engine::Side::Left, 0.5);
+    player_portrait_->set_anchor(engine::Side::Right, 1.0);
+    player_portrait_->set_anchor(engine::Side::Bottom, 1.0);
 
     auto* info = stack->make_child<engine::VBoxContainer>("Info");
     info->set_anchor(engine::Side::Right, 0.5);
@@ -231,11 +228,9 @@ void EventHomeScreen::build_player_panel(engine::Control* column) {
     info->add_theme_constant_override("separation", 6);
     add_label(info, make_keyed_label(ui(), "HOME_MY_COMPETITOR", TEXT_FONT_SIZE, PRIMARY_COLOR),
               "Caption");
-    // Place of the player's country flag.
-    player_flag_ = info->make_child<engine::Control>("HomePlayerFlag");
+    player_flag_ = info->make_child<CountryFlag>("HomePlayerFlag");
     player_flag_->set_custom_minimum_size(FLAG_SIZE_PX);
     player_flag_->set_h_size_flags(engine::SIZE_SHRINK_CENTER);
-    player_flag_->set_mouse_filter(MouseFilter::Ignore);
     player_flag_->hide();
     player_name_button_ = add_button(info, "PROFILE", PLAYER_NAME_COLOR, false, 0.0);
     player_name_button_->set_text_overrun_ellipsis(true);
@@ -347,6 +342,7 @@ void EventHomeScreen::show_online_home(const Json& home_state) {
     present_player(home_state);
     present_ranks(engine::get_object(home_state, "ranks"));
     status_label_->hide();
+    present_player_look(home_state);
     present_coins(home_state);
     present_official_switch();
 }
@@ -354,7 +350,7 @@ void EventHomeScreen::show_online_home(const Json& home_state) {
 void EventHomeScreen::present_king(const Json& king) {
     const LocalizationService* texts = ui().localization();
     const std::string country = engine::get_string(king, "countryCode", "--");
-    king_flag_country_ = upper(country);
+    king_flag_->set_country_code(country);
     king_flag_->show();
     std::string name = (texts != nullptr ? country_display(*texts, country) : country) +
                        NAME_SEPARATOR + engine::get_string(king, "nickname", "--");
@@ -373,6 +369,7 @@ void EventHomeScreen::present_king(const Json& king) {
     const int64_t reign = std::max<int64_t>(engine::get_int(king, "reignDurationSeconds"), 0);
     ui().set_king_reign(reign);
     set_plain_text(king_reign_label_, ui().t("REIGN", {format_duration(reign)}));
+    king_portrait_->apply_king_character(engine::get_object(king, "character"));
 
     const Json showcase = engine::get_object(king, "showcase");
     const std::string message = trimmed(engine::get_string(showcase, "message"));
@@ -402,6 +399,8 @@ void EventHomeScreen::present_no_king() {
     set_plain_text(king_record_label_, NO_RECORD);
     ui().set_king_reign(-1);
     set_keyed_text(king_reign_label_, ui(), "BE_FIRST_WORLD_KING");
+    king_portrait_->world_king_active = false;
+    king_portrait_->queue_redraw();
     set_keyed_text(king_message_label_, ui(), "TOP3_MESSAGE_EMPTY");
     king_showcase_id_.clear();
     king_link_button_->set_disabled(true);
@@ -418,7 +417,7 @@ void EventHomeScreen::present_player(const Json& state) {
         engine::get_string(profile, "accountRole") == "OFFICIAL") {
         nickname += SUFFIX_SEPARATOR + ui().t("OFFICIAL_ACCOUNT_SHORT");
     }
-    player_flag_country_ = country;
+    player_flag_->set_country_code(country);
     const bool two_letters = country.size() == 2 &&
                              std::isalpha(static_cast<unsigned char>(country[0])) != 0 &&
                              std::isalpha(static_cast<unsigned char>(country[1])) != 0;
@@ -427,6 +426,12 @@ void EventHomeScreen::present_player(const Json& state) {
     set_plain_text(player_name_button_,
                    (texts != nullptr ? country_display(*texts, country) : country) +
                        NAME_SEPARATOR + nickname);
+}
+
+void EventHomeScreen::present_player_look(const Json& state) {
+    const Json profile = engine::get_object(state, "profile");
+    const bool king = engine::get_bool(engine::get_object(state, "rewards"), "worldKingActive");
+    player_portrait_->apply_character(engine::get_object(profile, "cosmetics"), king);
 }
 
 void EventHomeScreen::present_ranks(const Json& ranks) {
@@ -592,14 +597,6 @@ void EventHomeScreen::open_own_profile() {
 
 // --- Event and language ---
 
-bool EventHomeScreen::king_flag_visible() const {
-    return king_flag_->is_visible();
-}
-
-bool EventHomeScreen::player_flag_visible() const {
-    return player_flag_->is_visible();
-}
-
 void EventHomeScreen::apply_active_mode(const ModeDefinition& mode) {
     if (const ModeHomeTexts* texts = find_mode_home_texts(mode.code)) {
         set_keyed_text(description_label_, ui(), texts->description_key);
@@ -613,6 +610,8 @@ void EventHomeScreen::apply_active_mode(const ModeDefinition& mode) {
         }
     }
     mode_art_->set_texture(std::move(art));
+    king_portrait_->set_mode(mode.code);
+    player_portrait_->set_mode(mode.code);
 
     const HomeModeTheme theme = home_mode_theme(mode.accent);
     description_panel_->add_theme_stylebox_override("panel", make_stat_panel_style(mode.accent));

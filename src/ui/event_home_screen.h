@@ -18,6 +18,8 @@ class TextureRect;
 
 namespace zenvar {
 
+class CharacterPortrait;
+class CountryFlag;
 class MobileDragScrollContainer;
 
 // The screen of one event: its description and art, the world king with record, reign,
@@ -71,11 +73,10 @@ class EventHomeScreen : public UiScreen {
     engine::Label* control_hint() const { return control_hint_; }
     engine::ConfirmationDialog* practice_guide_dialog() const { return practice_guide_; }
     MobileDragScrollContainer* scroll() const { return scroll_; }
-    // The countries the two flags show, and whether they show.
-    const std::string& king_flag_country() const { return king_flag_country_; }
-    bool king_flag_visible() const;
-    const std::string& player_flag_country() const { return player_flag_country_; }
-    bool player_flag_visible() const;
+    CountryFlag* king_flag() const { return king_flag_; }
+    CountryFlag* player_flag() const { return player_flag_; }
+    CharacterPortrait* king_portrait() const { return king_portrait_; }
+    CharacterPortrait* player_portrait() const { return player_portrait_; }
     // The profile the king's buttons open; the showcase the link button reports.
     const std::string& king_profile_id() const { return king_profile_id_; }
     const std::string& king_showcase_id() const { return king_showcase_id_; }
@@ -94,6 +95,7 @@ class EventHomeScreen : public UiScreen {
     void present_king(const engine::Json& king);
     void present_no_king();
     void present_player(const engine::Json& state);
+    void present_player_look(const engine::Json& state);
     void present_ranks(const engine::Json& ranks);
     void present_coins(const engine::Json& state);
     void present_official_switch();
@@ -111,15 +113,13 @@ class EventHomeScreen : public UiScreen {
     engine::Json runtime_operations_ = engine::Json::object();
     std::string king_profile_id_;
     std::string king_showcase_id_;
-    std::string king_flag_country_ = "--";
-    std::string player_flag_country_ = "--";
 
     MobileDragScrollContainer* scroll_ = nullptr;
     engine::Button* world_hub_button_ = nullptr;
     engine::PanelContainer* description_panel_ = nullptr;
     engine::Label* description_label_ = nullptr;
-    engine::Control* king_portrait_slot_ = nullptr;
-    engine::Control* king_flag_ = nullptr;
+    CharacterPortrait* king_portrait_ = nullptr;
+    CountryFlag* king_flag_ = nullptr;
     engine::Button* king_name_button_ = nullptr;
     engine::Label* king_record_label_ = nullptr;
     engine::Label* king_reign_label_ = nullptr;
@@ -128,8 +128,8 @@ class EventHomeScreen : public UiScreen {
     engine::Button* king_profile_button_ = nullptr;
     engine::PanelContainer* player_panel_ = nullptr;
     engine::TextureRect* mode_art_ = nullptr;
-    engine::Control* player_portrait_slot_ = nullptr;
-    engine::Control* player_flag_ = nullptr;
+    CharacterPortrait* player_portrait_ = nullptr;
+    CountryFlag* player_flag_ = nullptr;
     engine::Button* player_name_button_ = nullptr;
     engine::Label* world_rank_label_ = nullptr;
     engine::Label* country_rank_label_ = nullptr;

@@ -13,6 +13,7 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/panel_container.h"
 #include "src/services/localization_service.h"
+#include "src/ui/country_flag.h"
 #include "src/ui/event_home_screen.h"
 #include "src/ui/game_ui.h"
 #include "src/ui/keyed_text.h"
@@ -122,10 +123,8 @@ void ResultCardScreen::build() {
     auto* identity_row = column->make_child<engine::HBoxContainer>("IdentityRow");
     identity_row->set_alignment(engine::BoxAlignment::Center);
     identity_row->add_theme_constant_override("separation", 8);
-    // Place of the country flag.
-    flag_ = identity_row->make_child<engine::Control>("ResultFlag");
-    flag_->set_custom_minimum_size({42.0, 28.0});
-    flag_->set_mouse_filter(MouseFilter::Ignore);
+    flag_ = identity_row->make_child<CountryFlag>("ResultFlag");
+    flag_->set_v_size_flags(engine::SIZE_SHRINK_CENTER);
     flag_->hide();
     identity_label_ = add_line(identity_row, "ResultIdentity", make_label("", 17, Color::WHITE));
 
@@ -217,7 +216,6 @@ void ResultCardScreen::show_game_over(const Json& result) {
     reward_double_button_->hide();
     share_button_->hide();
     flag_->hide();
-    flag_country_ = "--";
     set_plain_text(identity_label_, "");
     current_result_share_text_.clear();
     current_result_share_data_ = Json::object();
@@ -421,7 +419,7 @@ void ResultCardScreen::present_verdict_identity(const Json& server_result) {
     verdict_country_ = engine::get_string(server_result, "countryCode",
                                           engine::get_string(profile, "countryCode", "--"));
     verdict_nickname_ = engine::get_string(profile, "nickname", "--");
-    flag_country_ = verdict_country_;
+    flag_->set_country_code(verdict_country_);
     flag_->show();
     set_plain_text(identity_label_, verdict_country_ + NAME_SEPARATOR + verdict_nickname_);
 }
@@ -624,10 +622,6 @@ Json ResultCardScreen::build_share_card_data(const std::string& nickname,
         {"next_goal", next_goal_text},
         {"profile_link_hostname", link_hostname},
     };
-}
-
-bool ResultCardScreen::flag_visible() const {
-    return flag_->is_visible();
 }
 
 }  // namespace zenvar

@@ -17,6 +17,8 @@ class PanelContainer;
 
 namespace zenvar {
 
+class CountryFlag;
+
 // The card that ends every run: the run's value and best, a new personal record, how far a
 // practice run stayed below the best, the event's details and the ranked players passed;
 // then, for an official run, what the server says: verification in progress or saved,
@@ -62,9 +64,7 @@ class ResultCardScreen : public UiScreen {
     const std::string& current_run_id() const { return current_result_run_id_; }
     const std::string& share_text() const { return current_result_share_text_; }
     const engine::Json& share_data() const { return current_result_share_data_; }
-    // The countries the identity flag shows, and whether it shows.
-    const std::string& flag_country() const { return flag_country_; }
-    bool flag_visible() const;
+    CountryFlag* flag() const { return flag_; }
 
     engine::PanelContainer* panel() const { return panel_; }
     engine::Label* state_label() const { return state_label_; }
@@ -104,7 +104,6 @@ class ResultCardScreen : public UiScreen {
     engine::Json current_result_share_data_ = engine::Json::object();
     std::string own_share_external_url_;
     std::string own_share_link_hostname_;
-    std::string flag_country_ = "--";
     std::string verdict_country_ = "--";
     std::string verdict_nickname_ = "--";
 
@@ -112,7 +111,7 @@ class ResultCardScreen : public UiScreen {
     engine::Label* state_label_ = nullptr;
     engine::Label* height_label_ = nullptr;
     engine::Label* best_label_ = nullptr;
-    engine::Control* flag_ = nullptr;
+    CountryFlag* flag_ = nullptr;
     engine::Label* identity_label_ = nullptr;
     engine::Label* verification_label_ = nullptr;
     engine::Label* rank_label_ = nullptr;

@@ -1,0 +1,367 @@
+#include "src/ui/result_card_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/ui/box_container.h"
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "src/ui/country_flag.h"
+#include "src/ui/event_home_screen.h"
+#include "tests/ui/screen_test_support.h"
+
+namespace zenvar::test {
+namespace {
+
+using engine::Json;
+
+Json json(const char* text) {
+    return *engine::parse_json(text);
+}
+
+class ResultCardScreenTest : public ScreenTest {
+  protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        start_screens();
+        card = ui->result_card_screen();
+        ASSERT_NE(card, nullptr);
+    }
+
+    // An official climb of 640 m on the card, with the player's home profile known.
+    void official_climb_on_card(const char* profile = R"({"nickname":"Joon","countryCode":"KR"})") {
+        Json state = Json::object();
+        state["profile"] = json(profile);
+        ui->show_online_home(state);
+        ui->show_game_over(json(R"({"height_m":640,"personal_best_m":700,"official":true,
+            "submission":{"runId":"run-7"}})"));
+    }
+
+    std::vector<std::string> profile_buttons() const {
+        std::vector<std::string> texts_shown;
+        for (const auto& child : card->profiles_box()->children()) {
+            texts_shown.push_back(static_cast<engine::Button*>(child.get())->text());
+        }
+        return texts_shown;
+    }
+
+    ResultCardScreen* card = nullptr;
+};
+
+TEST_F(ResultCardScreenTest, APracticeCardShowsHowFarTheRunStayedBelowTheBest) {
+    const struct {
+        const char* name;
+        const char* result;
+        std::string value;
+        std::string best;
+        std::string state;
+        std::string gap;
+    } cases[] = {
+        {"climb below its best", R"({"height_m":120,"personal_best_m":450})", "120 m",
+         t("BEST_METERS", {std::string("450 m")}), "",
+         t("PRACTICE_BEST_TO_GO", {std::string("330 m")})},
+        {"first climb: no best yet", R"({"height_m":120,"personal_best_m":0})", "120 m",
+         t("BEST_METERS", {std::string("0 m")}), "", ""},
+        {"a new record: no gap", R"({"height_m":500,"personal_best_m":500,"is_new_record":true})",
+         "500 m", t("BEST_METERS", {std::string("500 m")}), t("NEW_PERSONAL_RECORD"), ""},
+        {"completed sprint slower than its best",
+         R"({"mode_code":"SPRINT","duration_ms":65000,"personal_best_ms":62500,"completed":true})",
+         "01:05.000", t("BEST_TIME", {std::string("01:02.500")}), "",
+         t("PRACTICE_BEST_TIME_TO_GO", {std::string("00:02.500")})},
+        {"unfinished sprint",
+         R"({"mode_code":"SPRINT","duration_ms":65000,"personal_best_ms":62500})", "01:05.000",
+         t("BEST_TIME", {std::string("01:02.500")}), t("SPRINT_DNF"), ""},
+        {"archery two rank-value steps short",
+         R"({"mode_code":"ARCHERY","rank_value":1995000000,"personal_best_m":1995798000})", "50.00",
+         t("BEST_SCORE", {std::string("50.02")}), "",
+         t("PRACTICE_BEST_TO_GO", {std::string("0.02")})},
+        {"dodge short of its best",
+         R"({"mode_code":"DODGE","survival_ms":30000,"personal_best_ms":45500})", "00:30.000",
+         t("BEST_TIME", {std::string("00:45.500")}), "",
+         t("PRACTICE_BEST_TIME_TO_GO", {std::string("00:15.500")})},
+        {"ski jump short of its best",
+         R"({"mode_code":"SKI_JUMP","distance_cm":9050,"personal_best_m":10000})", "90.50 m",
+         t("BEST_METERS", {std::string("100.00 m")}), "",
+         t("PRACTICE_BEST_TO_GO", {std::string("9.50 m")})},
+        {"an official run shows no practice gap",
+         R"({"height_m":120,"personal_best_m":450,"official":true})", "120 m",
+         t("BEST_METERS", {std::string("450 m")}), "", ""},
+    };
+    for (const auto& c : cases) {
+        ui->show_game_over(json(c.result));
+        EXPECT_EQ(card->height_label()->text(), c.value) << c.name;
+        EXPECT_EQ(card->best_label()->text(), c.best) << c.name;
+        EXPECT_EQ(card->state_label()->text(), c.state) << c.name;
+        EXPECT_EQ(card->state_label()->is_visible(), !c.state.empty()) << c.name;
+        EXPECT_EQ(card->next_goal_label()->text(), c.gap) << c.name;
+        EXPECT_EQ(card->next_goal_label()->is_visible(), !c.gap.empty()) << c.name;
+    }
+    EXPECT_TRUE(ui->is_screen_visible(ScreenId::GameOver));
+}
+
+TEST_F(ResultCardScreenTest, TheDetailLineDescribesEachEvent) {
+    const struct {
+        const char* result;
+        std::string detail;
+    } cases[] = {
+        {R"({"height_m":10})", ""},
+        {R"({"mode_code":"DODGE"})", t("DODGE_NEAR_MISS_RESULT", {int64_t{0}, int64_t{0}})},
+        {R"({"mode_code":"SPRINT","collision_count":2,"failure_reason":"time_limit"})",
+         t("SPRINT_COLLISION_RESULT", {int64_t{2}, t("SPRINT_FAIL_TIME_LIMIT")})},
+        {R"({"mode_code":"SPRINT","collision_count":1,"failure_reason":"lost"})",
+         t("SPRINT_COLLISION_RESULT", {int64_t{1}, t("SPRINT_FAIL_UNKNOWN")})},
+        {R"({"mode_code":"SPRINT","collision_count":3,"completed":true})",
+         t("SPRINT_HIT_RESULT", {int64_t{3}})},
+        {R"({"mode_code":"SPRINT","completed":true})", t("SPRINT_CLEAN_RUN")},
+        {R"({"mode_code":"SKI_JUMP","speed_offset_ms":0,"takeoff_offset_ms":-7,
+            "landing_offset_ms":12,"landing_quality":"TELEMARK","bonus_round_count":2})",
+         t("SKI_JUMP_RESULT_DETAIL", {std::string("+0"), std::string("-7"), std::string("+12"),
+                                      t("SKI_JUMP_LANDING_TELEMARK")}) +
+             "\n" + t("SKI_JUMP_BONUS_RESULT", {int64_t{2}})},
+        {R"({"mode_code":"ARCHERY","rank_value":1965466999,"total_error_q":1234})",
+         t("ARCHERY_RESULT_DETAIL", {std::string("49.25"), 12.34})},
+    };
+    for (const auto& c : cases) {
+        ui->show_game_over(json(c.result));
+        EXPECT_EQ(card->detail_label()->text(), c.detail) << c.result;
+        EXPECT_EQ(card->detail_label()->is_visible(), !c.detail.empty()) << c.result;
+    }
+}
+
+TEST_F(ResultCardScreenTest, PassedProfilesBecomeButtonsWithTheTargetFirst) {
+    std::vector<std::string> opened;
+    ui->public_profile_requested.connect([&](const std::string& id) { opened.push_back(id); });
+    ui->show_game_over(json(R"({"height_m":900,"official":true,"competition":{
+        "overtakenCount":4,"targetProfileId":"t1","targetName":"Mina","targetCountry":"KR",
+        "overtakenProfiles":[{"profileId":"t1","nickname":"Mina","countryCode":"KR"}, 7,
+            {"profileId":"","nickname":"Ghost"},{"profileId":"a","countryCode":"JP"},
+            {"profileId":"b","nickname":"Bo","countryCode":"US"},
+            {"profileId":"c","nickname":"Cy","countryCode":"DE"}]}})"));
+    EXPECT_EQ(card->overtake_label()->text(), t("PASSED_PLAYERS", {int64_t{4}}));
+    EXPECT_TRUE(card->profiles_box()->is_visible());
+    EXPECT_EQ(profile_buttons(),
+              (std::vector<std::string>{"KR \u00b7 Mina", "JP \u00b7 --", "US \u00b7 Bo"}));
+    ui->update_layout();
+    tap(static_cast<engine::Control*>(card->profiles_box()->children()[1].get()));
+    EXPECT_EQ(opened, std::vector<std::string>{"a"});
+
+    ui->show_game_over(json(R"({"height_m":900})"));
+    EXPECT_FALSE(card->profiles_box()->is_visible());
+    EXPECT_TRUE(profile_buttons().empty());
+    EXPECT_FALSE(card->overtake_label()->is_visible());
+}
+
+TEST_F(ResultCardScreenTest, NoticesOfTheOfficialRoad) {
+    ui->show_game_over(json(R"({"height_m":10})"));
+    ui->show_practice_result();
+    EXPECT_EQ(card->verification_label()->text(), t("PRACTICE_NOT_RANKED"));
+    EXPECT_TRUE(card->verification_label()->is_visible());
+
+    official_climb_on_card();
+    ui->show_verification_pending();
+    EXPECT_EQ(card->state_label()->text(), t("VERIFYING_OFFICIAL_RUN"));
+    EXPECT_EQ(card->verification_label()->text(), t("SERVER_CHECK_PROGRESS"));
+    ui->show_verification_deferred();
+    EXPECT_EQ(card->verification_label()->text(), t("OFFICIAL_VERIFICATION_SAVED"));
+    ui->show_submission_error("network_unavailable", true);
+    EXPECT_EQ(card->state_label()->text(), t("OFFICIAL_SUBMISSION_SAVED"));
+    EXPECT_EQ(card->verification_label()->text(),
+              t("SUBMISSION_FAILED", {texts->error_text("network_unavailable")}));
+    ui->show_submission_error("http_403");
+    EXPECT_EQ(card->state_label()->text(), t("RECORD_REJECTED"));
+    EXPECT_EQ(card->verification_label()->text(), t("SUBMISSION_FAILED", {t("ERROR_GENERIC")}));
+}
+
+TEST_F(ResultCardScreenTest, TheVerdictFillsRankGoalAndCoins) {
+    const struct {
+        const char* name;
+        const char* verdict;
+        std::string state;
+        std::string rank;
+        std::string goal;
+        std::string coins;
+        bool double_button;
+    } cases[] = {
+        {"a rejection without a reason", R"({})", t("RECORD_REJECTED"), "", "", "", false},
+        {"the world number one, no next goal",
+         R"({"verified":true,"newWorldKing":true,"worldRank":1,"countryRank":1,"coinEarned":40,
+            "coinBalance":{"balance":1040}})",
+         t("NEW_WORLD_RECORD_KING"), t("RANK_FIRST", {std::string("1"), std::string("1")}),
+         t("ZENVAR_REACHED"), t("COIN_RESULT", {std::string("40"), std::string("1,040")}), true},
+        {"unranked: no goal and no zenvar", R"({"verified":true,"coinEarned":0,"coinBalance":5})",
+         t("OFFICIAL_RECORD_VERIFIED"), t("UNRANKED"), "",
+         t("COIN_RESULT", {std::string("0"), std::string("0")}), false},
+        {"a rank change with a goal, a bonus and unlocks",
+         R"({"verified":true,"newPersonalRecord":true,"worldRank":1234,"previousWorldRank":2000,
+            "countryRank":12,"nextGoal":{"rank":1000,"remainingM":1500},"coinEarned":3000,
+            "coinBalance":{"balance":9000},"coinBonusBps":250,"coinBonusAmount":1500,
+            "unlockedCosmetics":["a","b"]})",
+         t("NEW_PERSONAL_RECORD"),
+         t("RANK_CHANGE", {std::string("2,000"), std::string("1,234"), std::string("12")}),
+         t("TOP_TO_GO", {std::string("1,000"), std::string("1,500")}),
+         t("COIN_RESULT", {std::string("3,000"), std::string("9,000")}) + "\n" +
+             t("COIN_BONUS_RESULT", {int64_t{2}, std::string("1,500")}) + "\n" +
+             t("HEIGHT_REWARDS_UNLOCKED", {int64_t{2}}),
+         true},
+    };
+    for (const auto& c : cases) {
+        official_climb_on_card();
+        ui->apply_verified_result(json(c.verdict));
+        EXPECT_EQ(card->state_label()->text(), c.state) << c.name;
+        EXPECT_TRUE(card->state_label()->is_visible()) << c.name;
+        EXPECT_EQ(card->rank_label()->text(), c.rank) << c.name;
+        EXPECT_EQ(card->next_goal_label()->text(), c.goal) << c.name;
+        EXPECT_EQ(card->coin_label()->text(), c.coins) << c.name;
+        EXPECT_EQ(card->reward_double_button()->is_visible(), c.double_button) << c.name;
+        EXPECT_EQ(card->share_button()->is_visible(), !c.rank.empty()) << c.name;
+    }
+    official_climb_on_card();
+    ui->apply_verified_result(json("{}"));
+    EXPECT_EQ(card->verification_label()->text(), texts->error_text("validation_failed"));
+}
+
+TEST_F(ResultCardScreenTest, TheVerifiedCardCarriesIdentityCaptionAndShareData) {
+    official_climb_on_card(R"({"nickname":"Joon","countryCode":"KR",
+        "shareExternalUrl":"https://zenvar.example/p/joon","shareLinkHostname":"zenvar.example"})");
+    ui->apply_verified_result(json(R"({"verified":true,"worldRank":5,"countryRank":2,
+        "nextGoal":{"rank":3,"remainingM":40},"coinEarned":10})"));
+    EXPECT_TRUE(card->flag()->is_visible());
+    EXPECT_EQ(card->flag()->country_code(), "KR");
+    EXPECT_EQ(card->identity_label()->text(), "KR \u00b7 Joon");
+    const std::string caption =
+        t("OFFICIAL_RECORD_SHARE_CARD",
+          {std::string("UP"), std::string("Joon"), std::string("KR"), std::string("640 m"),
+           std::string("5"), t("OFFICIAL_RECORD_VERIFIED")});
+    EXPECT_EQ(card->share_text(), caption + "\nhttps://zenvar.example/p/joon");
+    const Json& data = card->share_data();
+    EXPECT_EQ(engine::get_string(data, "mode"), "UP");
+    EXPECT_EQ(engine::get_string(data, "record_label"), t("UP_HEIGHT_RECORD"));
+    EXPECT_EQ(engine::get_string(data, "record"), "640 m");
+    EXPECT_EQ(engine::get_string(data, "world_rank"), "5");
+    EXPECT_EQ(engine::get_string(data, "nickname"), "Joon");
+    EXPECT_EQ(engine::get_string(data, "next_goal"),
+              t("TOP_TO_GO", {std::string("3"), std::string("40")}));
+    EXPECT_EQ(engine::get_string(data, "profile_link_hostname"), "zenvar.example");
+    for (const char* key :
+         {"art_path", "accent", "secondary", "verified_label", "rank_label", "country", "state"}) {
+        EXPECT_TRUE(engine::has_key(data, key)) << key;
+    }
+
+    // The next run's card starts clean.
+    ui->show_game_over(json(R"({"height_m":5})"));
+    EXPECT_TRUE(card->share_text().empty());
+    EXPECT_TRUE(card->share_data().empty());
+    EXPECT_FALSE(card->flag()->is_visible());
+    EXPECT_FALSE(card->share_button()->is_visible());
+    EXPECT_TRUE(card->current_run_id().empty());
+}
+
+TEST_F(ResultCardScreenTest, OnlyHttpsProfileLinksReachACaption) {
+    const struct {
+        const char* profile;
+        std::string caption;
+    } cases[] = {
+        {R"({"shareExternalUrl":"http://plain.example"})", "C"},
+        {R"({"shareExternalUrl":"HTTPS://upper.example"})", "C"},
+        {R"({"shareExternalUrl":"https://ok.example/x"})", "C\nhttps://ok.example/x"},
+        {R"({"shareExternalUrl":"","isSelf":true,"editable":{"externalUrl":"https://me.example"}})",
+         "C\nhttps://me.example"},
+        {R"({"shareExternalUrl":"","editable":{"externalUrl":"https://me.example"}})", "C"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ResultCardScreen::append_validated_profile_link("C", json(c.profile)), c.caption)
+            << c.profile;
+    }
+}
+
+TEST_F(ResultCardScreenTest, TheOwnersLinkIsCachedFromHomeStates) {
+    ui->show_online_home(json(
+        R"({"profile":{"shareExternalUrl":"https://a.example","shareLinkHostname":"a.example"}})"));
+    EXPECT_EQ(card->own_share_external_url(), "https://a.example");
+    ui->show_online_home(json(R"({"profile":{"nickname":"Joon"}})"));
+    EXPECT_EQ(card->own_share_external_url(), "https://a.example");
+    EXPECT_EQ(card->own_share_link_hostname(), "a.example");
+    ui->show_online_home(json(R"({"profile":{"shareExternalUrl":"http://b.example"}})"));
+    EXPECT_EQ(card->own_share_external_url(), "");
+    ui->show_online_home(json(
+        R"({"profile":{"shareExternalUrl":"https://a.example","shareLinkHostname":"a.example"}})"));
+    ui->show_online_home(json(R"({"profile":{"shareExternalUrl":""}})"));
+    EXPECT_EQ(card->own_share_external_url(), "");
+    EXPECT_EQ(card->own_share_link_hostname(), "");
+}
+
+TEST_F(ResultCardScreenTest, TheDoubleCoinButtonAsksForTheRunsReward) {
+    std::vector<std::string> asked;
+    ui->rewarded_coin_pressed.connect([&](const std::string& id) { asked.push_back(id); });
+    official_climb_on_card();
+    ui->apply_verified_result(json(R"({"verified":true,"coinEarned":25})"));
+    ASSERT_TRUE(card->reward_double_button()->is_visible());
+    ui->update_layout();
+    tap(card->reward_double_button());
+    EXPECT_EQ(asked, std::vector<std::string>{"run-7"});
+
+    ui->show_reward_pending();
+    EXPECT_EQ(card->verification_label()->text(), t("REWARD_PENDING"));
+    ui->show_reward_result(false, "ad_not_verified");
+    EXPECT_EQ(card->verification_label()->text(), texts->error_text("ad_not_verified"));
+    EXPECT_TRUE(card->reward_double_button()->is_visible());
+    ui->show_reward_result(true);
+    EXPECT_EQ(card->verification_label()->text(), t("REWARD_VERIFIED"));
+    EXPECT_FALSE(card->reward_double_button()->is_visible());
+
+    // A practice card never offers it.
+    ui->show_game_over(json(R"({"height_m":40})"));
+    ui->apply_verified_result(json(R"({"verified":true,"coinEarned":25})"));
+    EXPECT_FALSE(card->reward_double_button()->is_visible());
+}
+
+TEST_F(ResultCardScreenTest, RetryAndHomeReportTheirIntents) {
+    int retries = 0;
+    int homes = 0;
+    ui->retry_pressed.connect([&] { ++retries; });
+    ui->home_pressed.connect([&] { ++homes; });
+    ui->show_game_over(json(R"({"height_m":40})"));
+    tap(card->retry_button());
+    tap(card->home_button());
+    EXPECT_EQ(retries, 1);
+    EXPECT_EQ(homes, 1);
+}
+
+TEST_F(ResultCardScreenTest, QueueMessagesGoToTheEventHomesStatusLine) {
+    engine::Label* status = ui->event_home_screen()->status_label();
+    const struct {
+        int64_t submissions;
+        int64_t verifications;
+        std::string text;
+    } cases[] = {
+        {2, 3, t("OFFICIAL_QUEUE_STATUS", {std::string("2"), std::string("3")})},
+        {1200, 0, t("OFFICIAL_SUBMISSIONS_PENDING", {std::string("1,200")})},
+        {0, 4, t("OFFICIAL_VERIFICATIONS_PENDING", {std::string("4")})},
+    };
+    for (const auto& c : cases) {
+        ui->show_official_queue_status(c.submissions, c.verifications);
+        EXPECT_EQ(status->text(), c.text);
+        EXPECT_TRUE(status->is_visible());
+    }
+    ui->show_official_queue_status(0, 0);
+    EXPECT_EQ(status->text(), cases[2].text);
+
+    ui->show_official_submission_retry_result(1, 2, 0);
+    EXPECT_EQ(status->text(), t("OFFICIAL_SUBMISSIONS_REJECTED",
+                                {std::string("2"), texts->error_text("validation_failed")}));
+    ui->show_official_submission_retry_result(3, 0, 0);
+    EXPECT_EQ(status->text(), t("OFFICIAL_SUBMISSIONS_SENT", {std::string("3")}));
+    ui->show_official_submission_retry_result(3, 1, 5, "x");
+    EXPECT_EQ(status->text(), t("OFFICIAL_SUBMISSIONS_PENDING", {std::string("5")}));
+    ui->show_official_verification_updated();
+    EXPECT_EQ(status->text(), t("OFFICIAL_VERIFICATIONS_UPDATED"));
+
+    ui->show_online_home(json(R"({"operations":{"officialRunsEnabled":false}})"));
+    ui->show_official_queue_status(2, 3);
+    EXPECT_EQ(status->text(), texts->error_text("official_runs_paused"));
+}
+
+}  // namespace
+}  // namespace zenvar::test

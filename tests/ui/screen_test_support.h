@@ -1,0 +1,64 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/io/paths.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture_library.h"
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "src/services/record_service.h"
+#include "src/ui/game_ui.h"
+#include "tests/ui/game_ui_test_support.h"
+
+namespace zenvar::test {
+
+// The interface as the game builds it, with all its screens, over the packaged texts and
+// images; the personal bests come from a RecordService in the test's folder.
+class ScreenTest : public GameUiTest {
+  protected:
+    void SetUp() override {
+        GameUiTest::SetUp();
+        tree.add_service(std::make_unique<engine::TextureLibrary>(ZENVAR_SOURCE_DIR));
+        records = tree.add_service(
+            std::make_unique<RecordService>(engine::Paths(dir.path(), ZENVAR_SOURCE_DIR), &clock));
+    }
+
+    std::string translations_file() override {
+        return std::string(ZENVAR_SOURCE_DIR) + "/localization/translations.json";
+    }
+
+    GameUI* start_screens() {
+        GameUI::Config config;
+        config.preferences_file = dir.file("zenvar_preferences.cfg");
+        config.has_display = false;
+        ui = tree.root()->make_child<GameUI>(config);
+        ui->set_viewport_size({720, 1280});
+        frame();
+        return ui;
+    }
+
+    // The text of a key in the active language, as the screens look it up.
+    std::string t(std::string_view key, const std::vector<engine::FormatValue>& values = {}) {
+        return texts->text(key, values);
+    }
+
+    // Draws the whole tree on a 720 x 1280 software surface and keeps it as a PNG.
+    void screenshot(const std::string& file) {
+        ui->update_layout();
+        auto renderer = engine::Renderer::create_software(720, 1280, text_server);
+        ASSERT_NE(renderer, nullptr);
+        renderer->draw_tree(tree);
+        auto image = renderer->read_pixels();
+        ASSERT_NE(image, nullptr);
+        EXPECT_TRUE(image->save_png(std::string(ZENVAR_TEST_ARTIFACTS) + "/" + file).ok);
+    }
+
+    RecordService* records = nullptr;
+};
+
+}  // namespace zenvar::test
