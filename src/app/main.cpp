@@ -1,5 +1,6 @@
-// The zenvarup program: parses the command line, installs the root scene and runs the
-// frame loop (a window on the real clock, or headless with a driven clock).
+// The zenvarup program: parses the command line, starts the game's global services and its
+// main scene, and runs the frame loop (a window on the real clock, or headless with a driven
+// clock).
 #include <SDL.h>
 
 #include <iostream>
@@ -9,7 +10,9 @@
 
 #include "engine/app/app_options.h"
 #include "engine/app/app_runner.h"
-#include "engine/app/engine_test_scene.h"
+#include "engine/net/http_client.h"
+#include "src/gameplay/main.h"
+#include "src/gameplay/main_scene.h"
 
 int main(int argc, char* argv[]) {
     const std::vector<std::string> args(argv + 1, argv + argc);
@@ -22,9 +25,12 @@ int main(int argc, char* argv[]) {
         std::cout << engine::app_usage();
         return engine::AppRunner::EXIT_CODE_OK;
     }
+    // Declared before the runner: the game server client polls it every frame.
+    engine::HttpClient http;
     engine::AppRunner runner(std::move(parsed.options));
-    runner.set_scene_factory([](engine::AppContext&) -> std::unique_ptr<engine::Node> {
-        return std::make_unique<engine::EngineTestScene>();
+    runner.set_scene_factory([&http](engine::AppContext& context) -> std::unique_ptr<engine::Node> {
+        zenvar::add_global_services(context, http);
+        return zenvar::make_main_scene(context);
     });
     const int code = runner.run();
     if (!runner.error().empty()) {

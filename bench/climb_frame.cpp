@@ -1,0 +1,202 @@
+// One frame of a practice climb in the whole game scene (tower, climber with its figure and
+// trail, climb sky, heads-up display), against the 16.7 ms frame of a 60 Hz display:
+//   BM_ClimbFrame               the simulation step, the draw list and software rasterisation
+//                               on a 720 x 1280 surface;
+//   BM_ClimbFrameSimulation     the frame's step of the scene tree alone (input, physics,
+//                               the main controller's frame loop, the interface's duties);
+//   BM_ClimbFrameSimulationAndDrawList
+//                               the step plus building the frame's draw list, drawn onto a
+//                               9 x 16 surface so that almost no pixel is filled (the target
+//                               is under 5 % of the budget).
+// The climber bounces without steering on its wide start platform, so the run goes on for as
+// long as the benchmark runs. The software surface rasterises on the CPU and overstates what
+// a phone's GPU takes. Each repetition carries the counter frame_budget_ratio and the fastest
+// repetition's ratio of each benchmark is printed at the end.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/app_options.h"
+#include "engine/app/app_runner.h"
+#include "engine/audio/audio_server.h"
+#include "engine/core/clock.h"
+#include "engine/core/scene_tree.h"
+#include "engine/input/input_router.h"
+#include "engine/input/viewport.h"
+#include "engine/io/paths.h"
+#include "engine/io/project_settings.h"
+#include "engine/net/http_client.h"
+#include "engine/platform/platform_services.h"
+#include "engine/render/renderer.h"
+#include "engine/render/text_server.h"
+#include "src/gameplay/main.h"
+#include "src/gameplay/main_scene.h"
+#include "src/gameplay/run_manager.h"
+
+namespace {
+
+constexpr double FRAME_BUDGET_MS = 16.7;
+constexpr int WIDTH_PX = 720;
+constexpr int HEIGHT_PX = 1280;
+// The same aspect, so the logical view stays 720 x 1280.
+constexpr int TINY_WIDTH_PX = 9;
+constexpr int TINY_HEIGHT_PX = 16;
+// Frames before measuring: the studio splash is gone and the trail is full.
+constexpr int WARM_UP_FRAMES = 180;
+constexpr int64_t SEED = 20261231;
+constexpr int64_t FRAME_US = 16667;
+
+// A user data folder of its own, removed afterwards.
+struct TempFolder {
+    TempFolder() {
+        std::string pattern = "/tmp/zenvar-bench-XXXXXX";
+        if (mkdtemp(pattern.data()) != nullptr) {
+            path = pattern;
+        }
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::string path;
+};
+
+// The game as the program builds it, in a temporary user data folder.
+struct Game {
+    Game() : paths(folder.path, engine::Paths::default_data_dir()) {}
+
+    TempFolder folder;
+    engine::HttpClient http;
+    engine::ManualClock clock{1'700'000'000'000};
+    engine::SceneTree tree{clock};
+    engine::AppOptions options;
+    engine::Paths paths;
+    engine::ProjectSettings settings;
+    engine::TextServer* text = nullptr;
+    zenvar::Main* main = nullptr;
+
+    void step() {
+        clock.advance_us(FRAME_US);
+        tree.step(engine::SceneTree::PHYSICS_STEP_S);
+    }
+};
+
+// Null (and the benchmark skipped) when the fonts are missing or no run plays.
+std::unique_ptr<Game> start_climb(benchmark::State& state) {
+    auto game = std::make_unique<Game>();
+    engine::SceneTree& tree = game->tree;
+    tree.add_service(std::make_unique<engine::Viewport>());
+    tree.add_service(std::make_unique<engine::InputRouter>());
+    tree.add_service(std::make_unique<engine::AudioServer>(engine::AudioServer::Output::Null));
+    game->text = tree.add_service(
+        std::make_unique<engine::TextServer>(engine::TextServer::default_fonts_dir()));
+    if (game->folder.path.empty() || !game->text->load().ok) {
+        state.SkipWithError("no user data folder or no fonts");
+        return nullptr;
+    }
+    tree.add_service(engine::PlatformServices::create_desktop(game->paths));
+    engine::AppContext context{tree, game->options, game->paths, game->settings};
+    zenvar::add_global_services(context, game->http);
+    game->main = tree.root()->add_child(zenvar::make_main_scene(context));
+    game->main->start_run(SEED, "", {{"modeCode", "UP"}});
+    for (int i = 0; i < WARM_UP_FRAMES; ++i) {
+        game->step();
+    }
+    if (!game->main->run_manager()->is_playing()) {
+        state.SkipWithError("the climb ended during the warm-up");
+        return nullptr;
+    }
+    return game;
+}
+
+void run_frames(benchmark::State& state, bool draw, int width, int height) {
+    std::unique_ptr<Game> game = start_climb(state);
+    if (!game) {
+        return;
+    }
+    std::unique_ptr<engine::Renderer> renderer;
+    if (draw) {
+        renderer = engine::Renderer::create_software(width, height, game->text);
+        if (!renderer) {
+            state.SkipWithError("no software renderer");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        game->step();
+        if (renderer) {
+            renderer->draw_tree(game->tree);
+            SDL_RenderFlush(renderer->sdl_renderer());
+        }
+    }
+    if (!game->main->run_manager()->is_playing()) {
+        state.SkipWithError("the climb ended while measured");
+    }
+    if (renderer) {
+        state.counters["triangles"] = static_cast<double>(renderer->last_triangle_count());
+    }
+}
+
+void BM_ClimbFrame(benchmark::State& state) {
+    run_frames(state, true, WIDTH_PX, HEIGHT_PX);
+}
+
+void BM_ClimbFrameSimulation(benchmark::State& state) {
+    run_frames(state, false, 0, 0);
+}
+
+void BM_ClimbFrameSimulationAndDrawList(benchmark::State& state) {
+    run_frames(state, true, TINY_WIDTH_PX, TINY_HEIGHT_PX);
+}
+
+// Repeated so the ratio can use the fastest repetition: other load on the machine only ever
+// adds time.
+BENCHMARK(BM_ClimbFrame)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_ClimbFrameSimulation)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_ClimbFrameSimulationAndDrawList)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+
+// Console output with a frame_budget_ratio counter on every repetition, and the fastest
+// repetition's ratio of each benchmark.
+class BudgetReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        std::vector<Run> annotated = runs;
+        for (Run& run : annotated) {
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.error_occurred) {
+                const double ms = run.GetAdjustedRealTime() /
+                                  benchmark::GetTimeUnitMultiplier(run.time_unit) * 1000.0;
+                const double ratio = ms / FRAME_BUDGET_MS;
+                run.counters["frame_budget_ratio"] = ratio;
+                auto [it, inserted] = best_ratios.emplace(run.run_name.function_name, ratio);
+                if (!inserted && ratio < it->second) {
+                    it->second = ratio;
+                }
+            }
+        }
+        ConsoleReporter::ReportRuns(annotated);
+    }
+    std::map<std::string, double> best_ratios;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    BudgetReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const auto& [name, ratio] : reporter.best_ratios) {
+        std::printf("%s / 16.7 ms frame budget: %.3f\n", name.c_str(), ratio);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

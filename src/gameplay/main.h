@@ -1,0 +1,213 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/math.h"
+#include "engine/core/node.h"
+#include "engine/records/json.h"
+#include "src/ui/ui_screen.h"
+
+namespace engine {
+class Camera2D;
+class CanvasItem;
+class CanvasLayer;
+class Device;
+class Node2D;
+class Viewport;
+}  // namespace engine
+
+namespace zenvar {
+
+struct DifficultyProfile;
+struct GameBalance;
+class GameUI;
+class GameplayFeedbackAudio;
+class GhostRace;
+class LocalizationService;
+class MobileInput;
+class OnlineService;
+class PlayerController;
+class RecordService;
+class RunManager;
+class TowerGenerator;
+class WorldBackground;
+
+// Flows of the online game that the main controller hands work to. Each is empty until the
+// flow is part of the game, and an empty one is skipped.
+struct OnlineFlows {
+    // Brings the event home, the hub cards, the applied looks and the retry queues up to date.
+    std::function<void()> refresh_online_home;
+    std::function<void()> check_urgent_announcements;
+    // The official-run road from its first step, as the official-run button starts it.
+    std::function<void()> begin_official_run;
+    // Submission and verification of an official result (the whole result).
+    std::function<void(const engine::Json&)> verify_finished_run;
+    // Loads the competition of an official climb: run id, course id, climber position.
+    std::function<void(const std::string&, const std::string&, engine::Vector2)>
+        load_run_competition;
+};
+
+// The root of the main scene and the game's only coordinator. It finds the gameplay nodes
+// below it once at start-up, answers the interface's intents, creates the climber, and runs
+// the frame loop of the active event: the climb feeds its run manager, follows the climber
+// with the camera, rebases the world origin far up the tower and ends the run when the
+// climber falls below the view. It carries every run from its start to its result, pauses a
+// practice run in the background and repays the pause, and switches between the world hub
+// and the event home with their backdrops. Nothing calls into it; it reaches the global
+// services by name.
+//
+// Climb coordinates are logical pixels of the view, y downward, so climbing lowers y.
+class Main : public engine::Node {
+  public:
+    static constexpr std::string_view NODE_NAME = "Main";
+    // The climb world's origin is moved once the camera's y is below this.
+    static constexpr double ORIGIN_REBASE_TRIGGER_Y_PX = -48000.0;
+    // Added to every y of the climb world at a rebase.
+    static constexpr double ORIGIN_REBASE_SHIFT_Y_PX = 40000.0;
+    // A climb's start platform is drawn this far above the bottom edge of the view.
+    static constexpr double START_LINE_ABOVE_BOTTOM_PX = 170.0;
+    // The climber starts this far above its start platform.
+    static constexpr double SPAWN_ABOVE_PLATFORM_PX = 58.0;
+    // The viewport taken when the device reports no usable size.
+    static constexpr double FALLBACK_VIEWPORT_WIDTH_PX = 720.0;
+    static constexpr double FALLBACK_VIEWPORT_HEIGHT_PX = 1280.0;
+    static constexpr std::string_view OFFICIAL_RUN_INTERRUPTED_ERROR = "official_run_interrupted";
+    static constexpr std::string_view CLIMB_MODE_CODE = "UP";
+
+    // Node names of the scene below the main controller.
+    static constexpr std::string_view WORLD_NODE = "World";
+    static constexpr std::string_view CAMERA_NODE = "Camera";
+    static constexpr std::string_view GHOST_MANAGER_NODE = "GhostManager";
+    static constexpr std::string_view BACKGROUND_LAYER_NODE = "BackgroundLayer";
+    static constexpr std::string_view HUB_BACKGROUND_NODE = "WorldHubBackground";
+    static constexpr std::string_view CLIMB_BACKGROUND_NODE = "WorldBackground";
+
+    Main(std::shared_ptr<const GameBalance> balance,
+         std::shared_ptr<const DifficultyProfile> difficulty_profile);
+    ~Main() override;
+
+    void set_online_flows(OnlineFlows flows) { flows_ = std::move(flows); }
+
+    // --- Runs. ---
+    // Starts a run of the context's event (the active one when it names none). A negative
+    // seed lets the event choose; an empty run id is a practice run.
+    void start_run(int64_t seed_value = -1, std::string official_run_id = "",
+                   const engine::Json& run_context = engine::Json::object());
+    // Ends the active event's run with its result.
+    void finish_run();
+
+    // --- Resting screens. ---
+    void show_home();
+    void show_world_hub();
+
+    // --- Read-only state. ---
+    // A bitwise mix of the wall clock and the monotonic clock: a non-negative 31-bit seed.
+    static int64_t create_local_seed(int64_t unix_ms, int64_t monotonic_ms);
+    // The size the climb works with for a measured viewport size.
+    static engine::Vector2 usable_viewport_size(engine::Vector2 measured);
+
+    bool is_started() const { return started_; }
+    const std::string& active_mode_code() const { return active_mode_code_; }
+    bool in_world_hub() const { return in_world_hub_; }
+    bool last_run_was_official() const { return last_run_was_official_; }
+    const engine::Vector2& viewport_size() const { return viewport_size_; }
+    bool background_pause_running() const { return background_practice_pause_started_ms_ >= 0; }
+
+    PlayerController* player() const { return player_; }
+    engine::Camera2D* camera() const { return camera_; }
+    TowerGenerator* tower() const { return tower_; }
+    RunManager* run_manager() const { return run_manager_; }
+    MobileInput* mobile_input() const { return mobile_input_; }
+    GameplayFeedbackAudio* feedback_audio() const { return feedback_audio_; }
+    GameUI* game_ui() const { return game_ui_; }
+    WorldBackground* world_background() const { return world_background_; }
+    // The one backdrop shown; null before start-up.
+    engine::CanvasItem* visible_backdrop() const;
+    // The topmost screen of the interface that shows; none while every screen is hidden.
+    std::optional<ScreenId> top_screen() const;
+
+    void ready() override;
+    void process(double delta) override;
+
+  private:
+    // main.cpp: start-up and services.
+    bool find_scene_nodes();
+    void connect_interface();
+    void connect_run_managers();
+    void connect_backdrops();
+    void connect_lifecycle();
+    void create_player();
+    RecordService* records() const;
+    OnlineService* online() const;
+    LocalizationService* localization() const;
+    engine::Viewport* viewport() const;
+    engine::Device* device() const;
+    int64_t now_ms() const;
+    void defer(const std::function<void()>& flow);
+    void on_height_changed(int64_t current_height_m, int64_t personal_best_m);
+
+    // main_frame_loop.cpp: the frame loop, camera and viewport.
+    void process_climb_run(double delta);
+    void update_camera(double delta);
+    void maybe_rebase_world_origin();
+    void on_viewport_size_changed();
+    void centre_camera();
+    void size_backdrops();
+
+    // main_run_lifecycle.cpp: starting, finishing, pausing and abandoning runs.
+    void start_up_run(int64_t seed_value, const std::string& official_run_id,
+                      const engine::Json& run_context);
+    void on_run_finished(const engine::Json& result);
+    void handle_application_backgrounded();
+    void resume_backgrounded_practice();
+    bool active_run_is_playing() const;
+    bool active_run_is_official() const;
+    void abandon_backgrounded_official_run();
+    void close_end_run_dialog();
+    void on_run_exit_pressed();
+    void on_run_exit_cancelled(int64_t pause_duration_ms);
+    void compensate_run_pause(int64_t pause_duration_ms);
+
+    // main_screens.cpp: resting screens and switching events.
+    void clear_gameplay();
+    void show_only_backdrop(std::string_view node_name);
+    void show_event_backdrop();
+    void put_run_managers_ready();
+    void hand_local_bests();
+    void on_mode_selected(const std::string& mode_code);
+    void on_world_hub_pressed();
+    void on_practice_pressed();
+    void on_retry_pressed();
+    void on_home_pressed();
+
+    std::shared_ptr<const GameBalance> balance_;
+    std::shared_ptr<const DifficultyProfile> difficulty_profile_;
+    OnlineFlows flows_;
+
+    engine::Node2D* world_ = nullptr;
+    engine::Camera2D* camera_ = nullptr;
+    TowerGenerator* tower_ = nullptr;
+    GhostRace* ghost_race_ = nullptr;
+    engine::CanvasLayer* background_layer_ = nullptr;
+    WorldBackground* world_background_ = nullptr;
+    RunManager* run_manager_ = nullptr;
+    MobileInput* mobile_input_ = nullptr;
+    GameplayFeedbackAudio* feedback_audio_ = nullptr;
+    GameUI* game_ui_ = nullptr;
+    PlayerController* player_ = nullptr;
+
+    bool started_ = false;
+    engine::Vector2 viewport_size_{FALLBACK_VIEWPORT_WIDTH_PX, FALLBACK_VIEWPORT_HEIGHT_PX};
+    std::string active_mode_code_{CLIMB_MODE_CODE};
+    bool in_world_hub_ = true;
+    bool last_run_was_official_ = true;
+    int64_t background_practice_pause_started_ms_ = -1;
+    bool background_practice_owns_tree_pause_ = false;
+};
+
+}  // namespace zenvar

@@ -1,0 +1,106 @@
+#include "src/gameplay/main_scene.h"
+
+#include <string>
+#include <utility>
+
+#include "engine/app/app_runner.h"
+#include "engine/audio/audio_server.h"
+#include "engine/core/log.h"
+#include "engine/net/http_client.h"
+#include "engine/physics/physics_world.h"
+#include "engine/platform/platform_services.h"
+#include "engine/render/camera2d.h"
+#include "engine/render/canvas_layer.h"
+#include "engine/render/node2d.h"
+#include "engine/render/texture_library.h"
+#include "src/audio/gameplay_feedback_audio.h"
+#include "src/data/difficulty_profile.h"
+#include "src/data/game_balance.h"
+#include "src/gameplay/main.h"
+#include "src/gameplay/run_manager.h"
+#include "src/input/mobile_input.h"
+#include "src/services/localization_service.h"
+#include "src/services/online_service.h"
+#include "src/services/record_service.h"
+#include "src/tower/tower_generator.h"
+#include "src/ui/game_ui.h"
+#include "src/ui/world_background.h"
+#include "src/ui/world_hub_background.h"
+
+namespace zenvar {
+
+namespace {
+
+// Drawn behind the world layer.
+constexpr int BACKGROUND_LAYER = -10;
+
+engine::PlatformServices* platform_of(const engine::AppContext& context) {
+    return context.tree.service<engine::PlatformServices>(engine::PlatformServices::SERVICE_NAME);
+}
+
+std::shared_ptr<const GameBalance> load_balance(const engine::Paths& paths) {
+    GameBalanceLoad loaded = load_game_balance(paths.data_path(std::string(GAME_BALANCE_PATH)));
+    if (!loaded.ok) {
+        engine::log_warn("game balance: " + loaded.error + "; the defaults apply");
+    }
+    return std::make_shared<const GameBalance>(loaded.balance);
+}
+
+std::shared_ptr<const DifficultyProfile> load_profile(const engine::Paths& paths) {
+    DifficultyProfileLoad loaded =
+        load_difficulty_profile(paths.data_path(std::string(DIFFICULTY_PROFILE_PATH)));
+    if (!loaded.ok) {
+        engine::log_warn("difficulty profile: " + loaded.error + "; the defaults apply");
+    }
+    return std::make_shared<const DifficultyProfile>(loaded.profile);
+}
+
+}  // namespace
+
+void add_global_services(engine::AppContext& context, engine::HttpClient& http) {
+    engine::SceneTree& tree = context.tree;
+    tree.add_service(std::make_unique<engine::PhysicsWorld>());
+    tree.add_service(std::make_unique<engine::TextureLibrary>(context.paths.data_dir()));
+    tree.add_service(std::make_unique<RecordService>(context.paths, &tree.clock()));
+
+    engine::PlatformServices* platform = platform_of(context);
+    LocalizationService::Config texts = LocalizationService::default_config(
+        context.paths, platform != nullptr ? platform->os().locale : std::string("en"));
+    if (platform != nullptr) {
+        // The server client sends the interface language as the platform locale.
+        texts.apply_platform_locale = [platform](const std::string& code) {
+            platform->os().locale = code;
+        };
+    }
+    tree.add_service(std::make_unique<LocalizationService>(std::move(texts)));
+
+    if (platform != nullptr) {
+        http.attach(tree);
+        tree.add_service(
+            std::make_unique<OnlineService>(context.paths, context.settings, *platform, http));
+    }
+}
+
+std::unique_ptr<Main> make_main_scene(engine::AppContext& context) {
+    auto main = std::make_unique<Main>(load_balance(context.paths), load_profile(context.paths));
+
+    auto* world = main->make_child<engine::Node2D>(std::string(Main::WORLD_NODE));
+    world->make_child<TowerGenerator>();
+    world->make_child<engine::Camera2D>(std::string(Main::CAMERA_NODE));
+
+    auto* backgrounds = main->make_child<engine::CanvasLayer>(
+        std::string(Main::BACKGROUND_LAYER_NODE), BACKGROUND_LAYER);
+    backgrounds->make_child<WorldBackground>(std::string(Main::CLIMB_BACKGROUND_NODE));
+    backgrounds->make_child<WorldHubBackground>(std::string(Main::HUB_BACKGROUND_NODE));
+
+    main->make_child<RunManager>();
+    main->make_child<MobileInput>();
+    main->make_child<GameplayFeedbackAudio>();
+
+    auto* audio = context.tree.service<engine::AudioServer>(engine::AudioServer::SERVICE_NAME);
+    main->make_child<GameUI>(GameUI::default_config(
+        context.paths, audio != nullptr ? &audio->mixer() : nullptr, &context.settings, true));
+    return main;
+}
+
+}  // namespace zenvar

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+namespace engine {
+class HttpClient;
+struct AppContext;
+}  // namespace engine
+
+namespace zenvar {
+
+class Main;
+
+// Where the climb's tuning records lie in the packaged data.
+inline constexpr std::string_view GAME_BALANCE_PATH = "data/game_balance.json";
+inline constexpr std::string_view DIFFICULTY_PROFILE_PATH = "data/difficulty_profile.json";
+
+// Adds the game's global services under the tree's root, each loading its own files as it
+// starts: the physics space, the packaged textures, RecordService, LocalizationService and
+// OnlineService. `http` is polled every frame and must outlive the tree.
+void add_global_services(engine::AppContext& context, engine::HttpClient& http);
+
+// The main scene: the main controller with the world layer (tower, camera), the background
+// layer (the backdrops), the climb's run manager, touch steering, feedback sounds and the
+// interface. Its start-up runs when it enters the tree, after the global services.
+std::unique_ptr<Main> make_main_scene(engine::AppContext& context);
+
+}  // namespace zenvar

@@ -1,0 +1,159 @@
+// The main controller's start-up and the climb's frame step: fall line, official time limit,
+// camera follow, world origin rebase and viewport size.
+#include <cmath>
+
+#include "tests/gameplay/main_test_support.h"
+
+namespace zenvar::test {
+namespace {
+
+TEST_F(MainTest, StartUpEndsOnTheWorldHubWithTheClimbActiveAndNothingPlaying) {
+    start_game();
+    EXPECT_EQ(main->top_screen(), ScreenId::WorldHub);
+    EXPECT_TRUE(main->in_world_hub());
+    EXPECT_EQ(main->active_mode_code(), "UP");
+    EXPECT_EQ(main->game_ui()->active_mode_code(), "UP");
+    ASSERT_NE(main->visible_backdrop(), nullptr);
+    EXPECT_EQ(main->visible_backdrop()->name(), Main::HUB_BACKGROUND_NODE);
+    ASSERT_NE(main->player(), nullptr);
+    EXPECT_FALSE(main->player()->is_visible());
+    EXPECT_FALSE(main->run_manager()->is_playing());
+    EXPECT_DOUBLE_EQ(main->run_manager()->meters_per_pixel(), balance.meters_per_pixel);
+    // The deferred online steps run at the end of the start-up frame, once each.
+    EXPECT_EQ(home_refreshes, 0);
+    frame();
+    EXPECT_EQ(home_refreshes, 1);
+    EXPECT_EQ(announcement_checks, 1);
+}
+
+TEST_F(MainTest, WhileTheHubShowsTheLoopFeedsNothing) {
+    start_game();
+    frames(30);
+    EXPECT_TRUE(ghosts->advances.empty());
+    EXPECT_EQ(camera_y(), main->viewport_size().y / 2.0);
+}
+
+TEST_F(MainTest, TheClimberFallsOnlyStrictlyBelowTheFallLine) {
+    start_game();
+    start_practice();
+    frame();
+    hold_climber_at({360.0, fall_line_y()});
+    frame();
+    EXPECT_TRUE(main->run_manager()->is_playing()) << "exactly on the line is not a fall";
+    hold_climber_at({360.0, fall_line_y() + 0.01});
+    frame();
+    EXPECT_EQ(main->run_manager()->state(), RunState::GAME_OVER);
+    EXPECT_EQ(main->top_screen(), ScreenId::GameOver);
+}
+
+TEST_F(MainTest, AtTheOfficialTimeLimitTheRunEndsWithoutFeedingMovingOrFallTest) {
+    start_game();
+    start_official();
+    frame();
+    const size_t advances_before = ghosts->advances.size();
+    const double camera_before = camera_y();
+    // High above the follow line: a fed frame would raise the height and the camera.
+    hold_climber_at({360.0, camera_before - 2000.0});
+    clock.advance_ms(RunManager::OFFICIAL_MAX_DURATION_MS);
+    frame();
+    EXPECT_EQ(main->run_manager()->state(), RunState::GAME_OVER);
+    EXPECT_EQ(ghosts->advances.size(), advances_before);
+    EXPECT_EQ(camera_y(), camera_before);
+    ASSERT_EQ(verified.size(), 1u);
+    EXPECT_EQ(engine::get_int(verified[0], "height_m", -1), 0);
+    EXPECT_TRUE(engine::get_bool(verified[0], "officialTimeLimitReached", false));
+    EXPECT_EQ(verified[0]["competition"], engine::Json({{"livePlayerRank", 7}}));
+}
+
+TEST_F(MainTest, TheCameraEasesUpTowardTheClimberAndNeverMovesDown) {
+    start_game();
+    start_practice();
+    frame();
+    const double start_camera = camera_y();
+    hold_climber_at({360.0, follow_line_y() + 300.0});
+    frames(5);
+    EXPECT_EQ(camera_y(), start_camera) << "a climber below the follow line leaves the camera";
+
+    const double wanted_rise = 200.0;
+    hold_climber_at({100.0, follow_line_y() - wanted_rise});
+    frame();
+    const double weight = 1.0 - std::exp(-balance.camera_smoothing * FRAME_S);
+    EXPECT_NEAR(camera_y(), start_camera - wanted_rise * weight, 1e-9);
+    EXPECT_EQ(main->camera()->position().x, main->viewport_size().x / 2.0);
+}
+
+TEST_F(MainTest, TheGhostRaceAdvancesWithHeightAndRunClockEveryFrame) {
+    start_game();
+    start_official();
+    hold_climber_at({360.0, follow_line_y()});
+    frames(3);
+    ASSERT_EQ(ghosts->advances.size(), 3u);
+    EXPECT_EQ(ghosts->advances.back().progress, main->run_manager()->current_run_height_m());
+    EXPECT_EQ(ghosts->advances.back().elapsed_ms, main->run_manager()->get_elapsed_ms());
+}
+
+TEST_F(MainTest, TheOriginRebasesOnlyStrictlyBelowTheTriggerKeepingScreenAndHeight) {
+    start_game();
+    start_practice();
+    frame();
+    // The climber on the follow line keeps the camera where it is put.
+    main->camera()->set_position({360.0, Main::ORIGIN_REBASE_TRIGGER_Y_PX});
+    hold_climber_at({360.0, follow_line_y()});
+    frame();
+    EXPECT_EQ(camera_y(), Main::ORIGIN_REBASE_TRIGGER_Y_PX);
+    EXPECT_TRUE(ghosts->rebases.empty());
+
+    main->camera()->set_position({360.0, -48001.0});
+    hold_climber_at({360.0, follow_line_y()});
+    const double on_screen_before = main->player()->position().y - camera_y();
+    frame();
+    const int64_t height_m = main->run_manager()->current_run_height_m();
+    EXPECT_EQ(camera_y(), -8001.0);
+    EXPECT_EQ(main->player()->position().y - camera_y(), on_screen_before);
+    ASSERT_EQ(ghosts->rebases.size(), 1u);
+    EXPECT_EQ(ghosts->rebases[0], Main::ORIGIN_REBASE_SHIFT_Y_PX);
+    frame();
+    EXPECT_EQ(main->run_manager()->current_run_height_m(), height_m);
+    EXPECT_TRUE(main->run_manager()->is_playing());
+    EXPECT_EQ(ghosts->rebases.size(), 1u);
+}
+
+TEST(MainViewport, ASizeWithoutAreaIsTakenAs720By1280) {
+    struct Case {
+        engine::Vector2 measured;
+        engine::Vector2 used;
+    };
+    const Case cases[] = {
+        {{0.0, 1280.0}, {720.0, 1280.0}},   {{720.0, 0.0}, {720.0, 1280.0}},
+        {{-5.0, -5.0}, {720.0, 1280.0}},    {{720.0, 1560.0}, {720.0, 1560.0}},
+        {{720.0, 1280.0}, {720.0, 1280.0}},
+    };
+    for (const Case& c : cases) {
+        const engine::Vector2 used = Main::usable_viewport_size(c.measured);
+        EXPECT_EQ(used.x, c.used.x) << c.measured.x << " x " << c.measured.y;
+        EXPECT_EQ(used.y, c.used.y) << c.measured.x << " x " << c.measured.y;
+    }
+}
+
+TEST_F(MainTest, ATallerWindowGivesATallerViewAtTheSameWidth) {
+    start_game();
+    viewport->set_window_size({1080.0, 2340.0});
+    EXPECT_EQ(main->viewport_size().x, 720.0);
+    EXPECT_EQ(main->viewport_size().y, 1560.0);
+    EXPECT_EQ(main->player()->world_width(), 720.0);
+    start_practice();
+    // The start platform's line lies 170 px above the bottom of the taller view.
+    const double screen_y =
+        main->player()->position().y + Main::SPAWN_ABOVE_PLATFORM_PX - (camera_y() - 1560.0 / 2.0);
+    EXPECT_EQ(screen_y, 1560.0 - Main::START_LINE_ABOVE_BOTTOM_PX);
+}
+
+TEST(MainSeed, ALocalSeedIsTheTwoClocksMixedInto31Bits) {
+    EXPECT_EQ(Main::create_local_seed(0x1234'5678'9ABCLL, 0x0F0FLL),
+              (0x1234'5678'9ABCLL ^ 0x0F0FLL) & 0x7FFFFFFF);
+    EXPECT_GE(Main::create_local_seed(-1, 0), 0);
+    EXPECT_LE(Main::create_local_seed(-1, 0), 0x7FFFFFFF);
+}
+
+}  // namespace
+}  // namespace zenvar::test

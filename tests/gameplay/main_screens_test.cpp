@@ -1,0 +1,134 @@
+// The main controller's resting screens, event switching and the result card's buttons.
+#include "tests/gameplay/main_test_support.h"
+
+#include "src/input/mobile_input.h"
+#include "src/tower/tower_generator.h"
+
+namespace zenvar::test {
+namespace {
+
+class MainScreensTest : public MainTest {
+  protected:
+    void SetUp() override {
+        MainTest::SetUp();
+        start_game();
+        frame();
+    }
+
+    std::string backdrop() const {
+        const engine::CanvasItem* shown = main->visible_backdrop();
+        return shown != nullptr ? shown->name() : "";
+    }
+    int visible_backdrops() const {
+        int count = 0;
+        for (const auto& child : main->get_node(Main::BACKGROUND_LAYER_NODE)->children()) {
+            auto* item = dynamic_cast<engine::CanvasItem*>(child.get());
+            count += item != nullptr && item->is_visible() ? 1 : 0;
+        }
+        return count;
+    }
+    // A resting screen has nothing of a run left on it.
+    void expect_at_rest() const {
+        EXPECT_FALSE(main->run_manager()->is_playing());
+        EXPECT_NE(main->run_manager()->state(), RunState::GAME_OVER);
+        EXPECT_TRUE(main->tower()->platforms().empty());
+        EXPECT_FALSE(main->player()->is_visible());
+        EXPECT_FALSE(main->mobile_input()->enabled());
+        EXPECT_EQ(main->camera()->position(),
+                  engine::Vector2(main->viewport_size().x / 2.0, main->viewport_size().y / 2.0));
+        EXPECT_EQ(visible_backdrops(), 1);
+    }
+    // Climbs about `metres` by holding the climber up there for a frame, then drops it.
+    void climb_and_fall(double metres) {
+        const double y = main->player()->position().y - metres / balance.meters_per_pixel;
+        hold_climber_at({360.0, y});
+        frame();
+        hold_climber_at({360.0, fall_line_y() + 1.0});
+        frame();
+    }
+};
+
+TEST_F(MainScreensTest, RefusedEventsChangeNothing) {
+    for (const char* code : {"SPRINT", "LAUNCH", "FALL", "", "up"}) {
+        main->game_ui()->mode_selected.emit(code);
+        EXPECT_EQ(main->active_mode_code(), "UP") << code;
+        EXPECT_EQ(main->top_screen(), ScreenId::WorldHub) << code;
+        EXPECT_EQ(backdrop(), Main::HUB_BACKGROUND_NODE) << code;
+    }
+    const int refreshes = home_refreshes;
+    frame();
+    EXPECT_EQ(home_refreshes, refreshes);
+}
+
+TEST_F(MainScreensTest, SelectingTheClimbShowsItsHomeUnderTheSkyAndBackToTheHub) {
+    main->game_ui()->mode_selected.emit("UP");
+    EXPECT_EQ(main->top_screen(), ScreenId::Home);
+    EXPECT_FALSE(main->in_world_hub());
+    EXPECT_EQ(backdrop(), Main::CLIMB_BACKGROUND_NODE);
+    expect_at_rest();
+    int refreshes = home_refreshes;
+    frame();
+    EXPECT_EQ(home_refreshes, ++refreshes);
+
+    main->game_ui()->world_hub_pressed.emit();
+    EXPECT_EQ(main->top_screen(), ScreenId::WorldHub);
+    EXPECT_TRUE(main->in_world_hub());
+    EXPECT_EQ(backdrop(), Main::HUB_BACKGROUND_NODE);
+    EXPECT_EQ(main->active_mode_code(), "UP");
+    expect_at_rest();
+    frame();
+    EXPECT_EQ(home_refreshes, ++refreshes);
+}
+
+TEST_F(MainScreensTest, PracticeStartsAClimbOnTheHeadsUpDisplay) {
+    main->game_ui()->mode_selected.emit("UP");
+    main->game_ui()->practice_pressed.emit();
+    EXPECT_EQ(main->top_screen(), ScreenId::Hud);
+    EXPECT_TRUE(main->run_manager()->is_playing());
+    EXPECT_TRUE(main->run_manager()->current_run_id().empty());
+    EXPECT_TRUE(main->player()->is_visible());
+    EXPECT_TRUE(main->mobile_input()->enabled());
+    EXPECT_FALSE(main->tower()->platforms().empty());
+    EXPECT_EQ(backdrop(), Main::CLIMB_BACKGROUND_NODE);
+    EXPECT_EQ(visible_backdrops(), 1);
+    EXPECT_GE(main->run_manager()->current_seed(), 0);
+}
+
+TEST_F(MainScreensTest, AFallShowsTheResultCardRetryPlaysAgainAndHomeShowsTheNewBest) {
+    main->game_ui()->mode_selected.emit("UP");
+    main->game_ui()->practice_pressed.emit();
+    climb_and_fall(60.0);
+    EXPECT_EQ(main->top_screen(), ScreenId::GameOver);
+    EXPECT_EQ(main->run_manager()->state(), RunState::GAME_OVER);
+    EXPECT_FALSE(main->mobile_input()->enabled());
+    const int64_t best =
+        main->tree()->service<RecordService>(RecordService::NODE_NAME)->get_personal_best("UP");
+    EXPECT_NEAR(static_cast<double>(best), 60.0, 1.0);
+    EXPECT_TRUE(verified.empty()) << "a practice result is not verified";
+
+    main->game_ui()->retry_pressed.emit();
+    EXPECT_EQ(main->top_screen(), ScreenId::Hud);
+    EXPECT_TRUE(main->run_manager()->is_playing());
+    climb_and_fall(10.0);
+    EXPECT_EQ(main->top_screen(), ScreenId::GameOver);
+
+    main->game_ui()->home_pressed.emit();
+    EXPECT_EQ(main->top_screen(), ScreenId::Home);
+    expect_at_rest();
+    EXPECT_EQ(main->run_manager()->state(), RunState::READY);
+}
+
+TEST_F(MainScreensTest, RetryAfterAnOfficialRunTakesTheOfficialRoadAgain) {
+    start_official();
+    hold_climber_at({360.0, fall_line_y() + 1.0});
+    frame();
+    ASSERT_EQ(verified.size(), 1u);
+    EXPECT_TRUE(engine::get_bool(verified[0], "official", false));
+    EXPECT_EQ(main->top_screen(), ScreenId::GameOver);
+    main->game_ui()->retry_pressed.emit();
+    EXPECT_EQ(official_starts, 1);
+    EXPECT_FALSE(main->run_manager()->is_playing()) << "the road decides whether a run starts";
+}
+
+}  // namespace
+}  // namespace zenvar::test

@@ -1,0 +1,152 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/app_options.h"
+#include "engine/app/app_runner.h"
+#include "engine/audio/audio_server.h"
+#include "engine/core/clock.h"
+#include "engine/core/scene_tree.h"
+#include "engine/input/input_router.h"
+#include "engine/input/viewport.h"
+#include "engine/io/paths.h"
+#include "engine/io/project_settings.h"
+#include "engine/physics/physics_world.h"
+#include "engine/platform/memory_secure_store.h"
+#include "engine/platform/platform_services.h"
+#include "engine/render/camera2d.h"
+#include "engine/render/text_server.h"
+#include "src/data/game_balance.h"
+#include "src/gameplay/ghost_race.h"
+#include "src/gameplay/main.h"
+#include "src/gameplay/main_scene.h"
+#include "src/gameplay/run_manager.h"
+#include "src/player/player_controller.h"
+#include "src/services/localization_service.h"
+#include "src/services/record_service.h"
+#include "src/ui/game_ui.h"
+#include "tests/engine/io/temp_dir.h"
+#include "tests/fixtures/fake_device.h"
+
+namespace zenvar::test {
+
+// A ghost race stand-in that records what the main controller asks of it.
+class RecordingGhostRace : public engine::Node, public GhostRace {
+  public:
+    RecordingGhostRace() : engine::Node(std::string(Main::GHOST_MANAGER_NODE)) {}
+
+    void advance(int64_t progress, int64_t elapsed_ms) override {
+        advances.push_back({progress, elapsed_ms});
+    }
+    void clear_competition() override { ++clears; }
+    engine::Json get_summary() const override { return {{"livePlayerRank", 7}}; }
+    void rebase_origin(double shift_y) override { rebases.push_back(shift_y); }
+
+    struct Advance {
+        int64_t progress;
+        int64_t elapsed_ms;
+    };
+    std::vector<Advance> advances;
+    std::vector<double> rebases;
+    int clears = 0;
+};
+
+// The game's tree as the program builds it, without a window: the engine services the runner
+// adds, the global services, and the main scene with a recording ghost race. Frames are driven
+// with a manual clock, 1/60 s each.
+class MainTest : public ::testing::Test {
+  protected:
+    static constexpr double FRAME_S = 1.0 / 60.0;
+
+    void SetUp() override {
+        viewport = tree.add_service(std::make_unique<engine::Viewport>());
+        tree.add_service(std::make_unique<engine::InputRouter>());
+        tree.add_service(std::make_unique<engine::AudioServer>(engine::AudioServer::Output::Null));
+        auto* text = tree.add_service(
+            std::make_unique<engine::TextServer>(engine::TextServer::default_fonts_dir()));
+        ASSERT_TRUE(text->load().ok);
+        auto fake = std::make_unique<FakeDevice>();
+        device = fake.get();
+        tree.add_service(std::make_unique<engine::PlatformServices>(
+            engine::OsInfo{}, std::move(fake), std::make_unique<engine::MemorySecureStore>()));
+    }
+
+    // Adds the global services and the main scene; start-up runs here.
+    void start_game() {
+        engine::AppContext context{tree, options, paths, settings};
+        tree.add_service(std::make_unique<engine::PhysicsWorld>());
+        tree.add_service(std::make_unique<RecordService>(paths, &clock));
+        LocalizationService::Config texts = LocalizationService::default_config(paths, "en");
+        tree.add_service(std::make_unique<LocalizationService>(std::move(texts)));
+        std::unique_ptr<Main> scene = make_main_scene(context);
+        ghosts =
+            scene->get_node_as<engine::Node>(Main::WORLD_NODE)->make_child<RecordingGhostRace>();
+        scene->set_online_flows(flows());
+        main = tree.root()->add_child(std::move(scene));
+        ASSERT_TRUE(main->is_started());
+        balance = load_game_balance(paths.data_path(std::string(GAME_BALANCE_PATH))).balance;
+    }
+
+    // The online flows, counting their calls.
+    OnlineFlows flows() {
+        OnlineFlows f;
+        f.refresh_online_home = [this] { ++home_refreshes; };
+        f.check_urgent_announcements = [this] { ++announcement_checks; };
+        f.begin_official_run = [this] { ++official_starts; };
+        f.verify_finished_run = [this](const engine::Json& r) { verified.push_back(r); };
+        return f;
+    }
+
+    void frame() {
+        clock.advance_us(16667);
+        tree.step(FRAME_S);
+    }
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            frame();
+        }
+    }
+
+    void start_practice() { main->start_run(1234, "", {{"modeCode", "UP"}}); }
+    void start_official(engine::Json context = {{"modeCode", "UP"}, {"courseId", "c-1"}}) {
+        main->start_run(1234, "run-1", context);
+    }
+
+    // Freezes the climber at a world position, so the next frames see it exactly there.
+    void hold_climber_at(engine::Vector2 position) {
+        main->player()->stop();
+        main->player()->set_position(position);
+    }
+    double camera_y() const { return main->camera()->position().y; }
+    // The climber's y at which it stands exactly on the camera's follow line.
+    double follow_line_y() const {
+        const double h = main->viewport_size().y;
+        return camera_y() - h / 2.0 + balance.camera_follow_screen_ratio * h;
+    }
+    double fall_line_y() const {
+        return camera_y() + main->viewport_size().y / 2.0 + balance.death_margin;
+    }
+
+    engine::test::TempDir dir;
+    engine::ManualClock clock{1'700'000'000'000};
+    engine::SceneTree tree{clock};
+    engine::AppOptions options;
+    engine::Paths paths{dir.path(), ZENVAR_SOURCE_DIR};
+    engine::ProjectSettings settings;
+    engine::Viewport* viewport = nullptr;
+    FakeDevice* device = nullptr;
+    Main* main = nullptr;
+    RecordingGhostRace* ghosts = nullptr;
+    GameBalance balance;
+    int home_refreshes = 0;
+    int announcement_checks = 0;
+    int official_starts = 0;
+    std::vector<engine::Json> verified;
+};
+
+}  // namespace zenvar::test
