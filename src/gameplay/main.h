@@ -100,6 +100,12 @@ class Main : public engine::Node {
                    const engine::Json& run_context = engine::Json::object());
     // Ends the active event's run with its result.
     void finish_run();
+    // Hands the equipped looks (a cosmetic loadout) and the reward flags to every figure;
+    // each reads its own keys.
+    void apply_player_profile(const engine::Json& cosmetics,
+                              const engine::Json& rewards = engine::Json::object());
+    // New reward flags only: every figure keeps its looks.
+    void apply_player_rewards(const engine::Json& rewards);
 
     // --- Resting screens. ---
     void show_home();

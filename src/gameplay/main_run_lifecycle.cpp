@@ -126,6 +126,15 @@ void Main::on_run_finished(const engine::Json& result) {
     game_ui_->show_practice_result();
 }
 
+// The further events' figures join the climber here with their arenas.
+void Main::apply_player_profile(const engine::Json& cosmetics, const engine::Json& rewards) {
+    player_->apply_online_profile(cosmetics, rewards);
+}
+
+void Main::apply_player_rewards(const engine::Json& rewards) {
+    player_->apply_online_rewards(rewards);
+}
+
 // An official run sent to the background is abandoned whatever is open over it, so it can
 // never be held paused; a practice run pauses the game unless the end-run dialog already
 // holds it.

@@ -2,6 +2,7 @@
 // camera follow, world origin rebase and viewport size.
 #include <cmath>
 
+#include "src/ui/world_background.h"
 #include "tests/gameplay/main_test_support.h"
 
 namespace zenvar::test {
@@ -80,6 +81,18 @@ TEST_F(MainTest, TheCameraEasesUpTowardTheClimberAndNeverMovesDown) {
     const double weight = 1.0 - std::exp(-balance.camera_smoothing * FRAME_S);
     EXPECT_NEAR(camera_y(), start_camera - wanted_rise * weight, 1e-9);
     EXPECT_EQ(main->camera()->position().x, main->viewport_size().x / 2.0);
+}
+
+TEST_F(MainTest, TheClimbHeightReachesTheHeadsUpDisplayAndTheSky) {
+    start_game();
+    start_practice();
+    frame();
+    hold_climber_at({360.0, main->player()->position().y - 150.0 / balance.meters_per_pixel});
+    frame();
+    const int64_t height_m = main->run_manager()->current_run_height_m();
+    EXPECT_NEAR(static_cast<double>(height_m), 150.0, 1.0);
+    EXPECT_EQ(main->world_background()->target_altitude_m(), static_cast<double>(height_m));
+    EXPECT_EQ(main->world_background()->get_region_name(), "CLOUD SEA");
 }
 
 TEST_F(MainTest, TheGhostRaceAdvancesWithHeightAndRunClockEveryFrame) {

@@ -130,5 +130,15 @@ TEST_F(MainScreensTest, RetryAfterAnOfficialRunTakesTheOfficialRoadAgain) {
     EXPECT_FALSE(main->run_manager()->is_playing()) << "the road decides whether a run starts";
 }
 
+TEST_F(MainScreensTest, LooksAndRewardFlagsReachTheClimber) {
+    const engine::Json looks = {{"skin", "skin_ember"}, {"trailStartColor", "#ff8800"}};
+    main->apply_player_profile(looks, {{"worldKingActive", true}});
+    EXPECT_EQ(main->player()->equipped_cosmetics(), looks);
+    EXPECT_EQ(main->player()->reward_flags(), engine::Json({{"worldKingActive", true}}));
+    main->apply_player_rewards({{"worldKingActive", false}});
+    EXPECT_EQ(main->player()->equipped_cosmetics(), looks);
+    EXPECT_EQ(main->player()->reward_flags(), engine::Json({{"worldKingActive", false}}));
+}
+
 }  // namespace
 }  // namespace zenvar::test
