@@ -10,12 +10,6 @@ using engine::Canvas;
 using engine::Color;
 using engine::Vector2;
 
-namespace {
-
-constexpr double SPARK_INNER = 0.28;
-
-}  // namespace
-
 PortraitPen::PortraitPen(Canvas& canvas, Vector2 origin, double scale)
     : PortraitPen(canvas, origin, scale, scale) {}
 
@@ -96,17 +90,6 @@ void PortraitPen::ring(Vector2 center, double radius, double width, const Color&
 
 void PortraitPen::spark(Vector2 center, double radius, const Color& color) const {
     draw_spark(*canvas_, at(center), radius * scale_, color);
-}
-
-void draw_spark(Canvas& canvas, Vector2 center, double radius, const Color& color) {
-    const double inner = SPARK_INNER * radius;
-    const std::array<Vector2, 8> points = {
-        center + Vector2{0.0, -radius}, center + Vector2{inner, -inner},
-        center + Vector2{radius, 0.0},  center + Vector2{inner, inner},
-        center + Vector2{0.0, radius},  center + Vector2{-inner, inner},
-        center + Vector2{-radius, 0.0}, center + Vector2{-inner, -inner},
-    };
-    canvas.draw_polygon(points, color);
 }
 
 }  // namespace zenvar

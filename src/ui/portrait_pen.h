@@ -7,6 +7,7 @@
 #include "engine/core/math.h"
 #include "engine/render/canvas.h"
 #include "engine/render/color.h"
+#include "src/cosmetics/cosmetic_shapes.h"
 
 namespace zenvar {
 
@@ -69,11 +70,6 @@ class PortraitPen {
     double scale_;
     double stroke_scale_;
 };
-
-// A filled eight-point star: outer points at distance radius straight up, right, down and
-// left of the centre, inner points at (+-0.28 r, +-0.28 r) on the diagonals. Pixels.
-void draw_spark(engine::Canvas& canvas, engine::Vector2 center, double radius,
-                const engine::Color& color);
 
 // The near-black blue of the soft shadows beneath figures and headwear.
 inline constexpr engine::Color FIGURE_SHADOW_RGB{0.0f, 0.01f, 0.06f};
