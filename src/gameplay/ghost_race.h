@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/core/signal.h"
 #include "engine/records/json.h"
 
 namespace zenvar {
@@ -19,6 +20,11 @@ class GhostRace {
     virtual engine::Json get_summary() const = 0;
     // Moves every ghost by a world origin shift.
     virtual void rebase_origin(double shift_y) = 0;
+
+    // The live summary changed (the heads-up display's competition panel shows it).
+    engine::Signal<const engine::Json&> competition_updated;
+    // The player passed a ranked player (the overtake event).
+    engine::Signal<const engine::Json&> target_overtaken;
 };
 
 }  // namespace zenvar

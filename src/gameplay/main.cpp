@@ -48,6 +48,7 @@ void Main::ready() {
     // The advertising service's reward signal and the further events' arenas join here as
     // they become part of the game.
     connect_run_managers();
+    connect_ghost_race();
     connect_backdrops();
     create_player();
     on_viewport_size_changed();
@@ -105,6 +106,17 @@ void Main::connect_run_managers() {
     run_manager_->height_changed.connect(
         this, [this](int64_t height_m, int64_t best_m) { on_height_changed(height_m, best_m); });
     run_manager_->run_finished.connect(this, [this](const engine::Json& r) { on_run_finished(r); });
+}
+
+void Main::connect_ghost_race() {
+    if (ghost_race_ == nullptr) {
+        return;
+    }
+    GameUI* ui = game_ui_;
+    ghost_race_->competition_updated.connect(
+        ui, [ui](const engine::Json& summary) { ui->update_competition(summary); });
+    ghost_race_->target_overtaken.connect(
+        ui, [ui](const engine::Json& target) { ui->show_overtake(target); });
 }
 
 void Main::connect_backdrops() {

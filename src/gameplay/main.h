@@ -145,6 +145,7 @@ class Main : public engine::Node {
     bool find_scene_nodes();
     void connect_interface();
     void connect_run_managers();
+    void connect_ghost_race();
     void connect_backdrops();
     void connect_lifecycle();
     void create_player();

@@ -2,6 +2,9 @@
 // camera follow, world origin rebase and viewport size.
 #include <cmath>
 
+#include "engine/ui/label.h"
+#include "engine/ui/panel_container.h"
+#include "src/ui/hud_screen.h"
 #include "src/ui/world_background.h"
 #include "tests/gameplay/main_test_support.h"
 
@@ -103,6 +106,18 @@ TEST_F(MainTest, TheGhostRaceAdvancesWithHeightAndRunClockEveryFrame) {
     ASSERT_EQ(ghosts->advances.size(), 3u);
     EXPECT_EQ(ghosts->advances.back().progress, main->run_manager()->current_run_height_m());
     EXPECT_EQ(ghosts->advances.back().elapsed_ms, main->run_manager()->get_elapsed_ms());
+}
+
+TEST_F(MainTest, TheGhostRacesSummaryAndOvertakesReachTheHeadsUpDisplay) {
+    start_game();
+    start_official();
+    HudScreen* hud = main->game_ui()->hud_screen();
+    ghosts->competition_updated.emit({{"worldRank", 42}, {"overtakenCount", 3}});
+    EXPECT_TRUE(hud->competition_panel()->is_visible());
+    EXPECT_NE(hud->live_rank_label()->text().find("42"), std::string::npos);
+    ghosts->target_overtaken.emit({{"rank", 41}, {"countryCode", "KR"}, {"nickname", "Mina"}});
+    EXPECT_TRUE(hud->overtake_toast()->is_visible());
+    EXPECT_NE(hud->overtake_toast()->text().find("Mina"), std::string::npos);
 }
 
 TEST_F(MainTest, TheOriginRebasesOnlyStrictlyBelowTheTriggerKeepingScreenAndHeight) {
