@@ -104,6 +104,7 @@ bool has_number(const Json& record, std::string_view key) {
 EventHomeScreen::EventHomeScreen(GameUI& ui) : UiScreen(ui, ScreenId::Home) {
     build();
     build_practice_guide();
+    apply_active_mode(*find_mode_definition(ui.active_mode_code()));
 }
 
 engine::Button* EventHomeScreen::add_button(engine::Control* parent, std::string_view key,

@@ -31,7 +31,11 @@ constexpr Color HINT_COLOR = rgb_hex(0xbad9ff, 0.24f);
 constexpr Color END_RUN_COLOR = rgb_hex(0xff718f);
 constexpr Color DIALOG_MESSAGE_COLOR = rgb_hex(0xf4f7ff);
 constexpr float END_RUN_BUTTON_OPACITY = 0.82f;
-constexpr double TOP_LINES_TOP_PX = 18.0;
+// A dark rim around the texts that lie straight on the playfield, so they stay readable
+// over the bright lower sky.
+constexpr Color PLAYFIELD_TEXT_OUTLINE_COLOR = rgb_hex(0x071329, 0.62f);
+constexpr int PLAYFIELD_TEXT_OUTLINE_PX = 2;
+constexpr double TOP_LINES_TOP_PX = 4.0;
 constexpr double BANNER_TOP_PX = 238.0;
 constexpr double OVERTAKE_TOAST_TOP_PX = 296.0;
 constexpr double EVENT_TOAST_TOP_PX = 340.0;
@@ -60,6 +64,11 @@ engine::Label* add_line(engine::Control* parent, std::string name, std::string t
     return parent->add_child(std::move(label));
 }
 
+void outline_on_playfield(engine::Label* label) {
+    label->add_theme_color_override("font_outline_color", PLAYFIELD_TEXT_OUTLINE_COLOR);
+    label->add_theme_constant_override("outline_size", PLAYFIELD_TEXT_OUTLINE_PX);
+}
+
 // A centred line across the screen whose top lies `top_px` below the screen's top.
 void place_across(engine::Control* control, double top_px) {
     control->set_anchors_preset(engine::LayoutPreset::TopWide);
@@ -83,6 +92,9 @@ void HudScreen::build() {
     height_label_ = add_line(lines, "HeightLabel", "0 m", 46, Color::WHITE);
     best_label_ = add_line(lines, "HudBestLabel", "", 19, MUTED_COLOR);
     run_mode_label_ = add_line(lines, "RunModeLabel", "", 16, PRACTICE_COLOR);
+    for (engine::Label* line : {height_label_, best_label_, run_mode_label_}) {
+        outline_on_playfield(line);
+    }
 
     build_competition_panel();
     build_toasts();
@@ -154,6 +166,7 @@ void HudScreen::build_toasts() {
     event_toast_ = add_line(this, "NearMissLabel", "", 30, OFFICIAL_COLOR);
     place_across(event_toast_, EVENT_TOAST_TOP_PX);
     for (engine::Label* toast : {region_banner_, overtake_toast_, event_toast_}) {
+        outline_on_playfield(toast);
         toast->set_autowrap(true);
         toast->hide();
     }

@@ -35,6 +35,9 @@ constexpr Color HOME_BUTTON_COLOR = rgb_hex(0xa897ff);
 constexpr engine::Vector2 PROFILE_BUTTON_SIZE_PX{170.0, 46.0};
 constexpr engine::Vector2 VERIFICATION_MIN_SIZE_PX{500.0, 48.0};
 constexpr double ACTION_BUTTON_HEIGHT_PX = 64.0;
+// The shade reaches this far past the screen, under the safe-area margins to the display's
+// edges.
+constexpr double SHADE_OVERHANG_PX = 200.0;
 constexpr int PROFILE_BUTTON_FONT_SIZE = 13;
 constexpr const char* NAME_SEPARATOR = " \u00b7 ";
 constexpr const char* NO_RANK = "\u2014";
@@ -99,7 +102,7 @@ ResultCardScreen::ResultCardScreen(GameUI& ui) : UiScreen(ui, ScreenId::GameOver
 
 void ResultCardScreen::build() {
     auto* shade = make_child<engine::ColorRect>(SHADE_COLOR, "Shade");
-    shade->set_anchors_and_offsets_preset(engine::LayoutPreset::FullRect);
+    shade->set_anchors_and_offsets_preset(engine::LayoutPreset::FullRect, -SHADE_OVERHANG_PX);
     shade->set_mouse_filter(MouseFilter::Stop);
 
     auto* center = make_child<engine::CenterContainer>("Center");
@@ -120,13 +123,15 @@ void ResultCardScreen::build() {
     height_label_ = add_line(column, "ResultHeight", make_label("", 54, PRIMARY_COLOR));
     best_label_ = add_line(column, "ResultBest", make_label("", 21, MUTED_COLOR));
 
-    auto* identity_row = column->make_child<engine::HBoxContainer>("IdentityRow");
+    identity_row_ = column->make_child<engine::HBoxContainer>("IdentityRow");
+    auto* identity_row = identity_row_;
     identity_row->set_alignment(engine::BoxAlignment::Center);
     identity_row->add_theme_constant_override("separation", 8);
     flag_ = identity_row->make_child<CountryFlag>("ResultFlag");
     flag_->set_v_size_flags(engine::SIZE_SHRINK_CENTER);
     flag_->hide();
     identity_label_ = add_line(identity_row, "ResultIdentity", make_label("", 17, Color::WHITE));
+    identity_row_->hide();
 
     verification_label_ = add_line(column, "Verification", make_label("", 17, MUTED_COLOR));
     verification_label_->set_autowrap(true);
@@ -216,6 +221,7 @@ void ResultCardScreen::show_game_over(const Json& result) {
     reward_double_button_->hide();
     share_button_->hide();
     flag_->hide();
+    identity_row_->hide();
     set_plain_text(identity_label_, "");
     current_result_share_text_.clear();
     current_result_share_data_ = Json::object();
@@ -421,6 +427,7 @@ void ResultCardScreen::present_verdict_identity(const Json& server_result) {
     verdict_nickname_ = engine::get_string(profile, "nickname", "--");
     flag_->set_country_code(verdict_country_);
     flag_->show();
+    identity_row_->show();
     set_plain_text(identity_label_, verdict_country_ + NAME_SEPARATOR + verdict_nickname_);
 }
 

@@ -111,6 +111,7 @@ class ResultCardScreen : public UiScreen {
     engine::Label* state_label_ = nullptr;
     engine::Label* height_label_ = nullptr;
     engine::Label* best_label_ = nullptr;
+    engine::HBoxContainer* identity_row_ = nullptr;
     CountryFlag* flag_ = nullptr;
     engine::Label* identity_label_ = nullptr;
     engine::Label* verification_label_ = nullptr;

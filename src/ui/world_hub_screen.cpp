@@ -14,6 +14,7 @@
 #include "src/ui/game_ui.h"
 #include "src/ui/keyed_text.h"
 #include "src/ui/mobile_drag_scroll_container.h"
+#include "src/ui/mode_hub_card.h"
 #include "src/ui/ui_format.h"
 #include "src/ui/ui_toolkit.h"
 
@@ -125,18 +126,18 @@ void WorldHubScreen::build() {
 void WorldHubScreen::build_cards(engine::VBoxContainer* live, engine::VBoxContainer* coming) {
     for (size_t i = 0; i < MODE_DISPLAY_ORDER.size(); ++i) {
         const std::string code(MODE_DISPLAY_ORDER[i]);
+        const ModeDefinition& mode = *find_mode_definition(code);
         const bool released = is_live(code);
-        // Stand-in for the event card widget: a button of the card's size that reports the
-        // tap; the card widget takes its place and its nine texts once it exists.
-        auto* card = (released ? live : coming)
-                         ->add_child(make_button("", find_mode_definition(code)->accent, false));
-        card->set_name(code + "Card");
+        auto* card = (released ? live : coming)->make_child<ModeHubCard>(code + "Card");
         card->set_h_size_flags(engine::SIZE_EXPAND_FILL);
-        card->set_custom_minimum_size(
-            {0.0, released ? RELEASED_CARD_MIN_HEIGHT_PX : COMING_CARD_MIN_HEIGHT_PX});
-        card->set_disabled(!released);
+        card->configure(engine::Json{{"code", code},
+                                     {"released", released},
+                                     {"visual", std::string(mode.visual)},
+                                     {"accent", mode.accent.to_html(false)},
+                                     {"secondary", mode.secondary.to_html(false)},
+                                     {"art_path", std::string(mode.art_path)}});
         if (released) {
-            card->pressed.connect(this, [this, code] { on_card_pressed(code); });
+            card->activation_requested.connect(this, [this, code] { on_card_pressed(code); });
         }
         cards_[i] = {code, card, {}};
     }
@@ -217,7 +218,9 @@ void WorldHubScreen::refresh_cards() {
             continue;
         }
         slot.content = content_for(*find_mode_definition(slot.code));
-        slot.control->set_text(slot.content.title);
+        const HubCardContent& c = slot.content;
+        slot.control->set_content(c.title, c.metric, c.description, c.best_caption, c.best_value,
+                                  c.king_caption, c.king_value, c.badge, c.enter_label);
     }
 }
 
@@ -230,7 +233,7 @@ HubCardContent WorldHubScreen::card_content(std::string_view code) const {
     return {};
 }
 
-engine::Control* WorldHubScreen::card(std::string_view code) const {
+ModeHubCard* WorldHubScreen::card(std::string_view code) const {
     for (const CardSlot& slot : cards_) {
         if (slot.code == code) {
             return slot.control;

@@ -20,6 +20,7 @@ class VBoxContainer;
 namespace zenvar {
 
 class MobileDragScrollContainer;
+class ModeHubCard;
 
 // The nine texts an event card shows, in the order the card takes them.
 struct HubCardContent {
@@ -41,8 +42,6 @@ class WorldHubScreen : public UiScreen {
   public:
     static constexpr std::string_view LOGO_PATH = "assets/ui/zenvar_logo.png";
     static constexpr double LOGO_HEIGHT_PX = 116.0;
-    static constexpr double RELEASED_CARD_MIN_HEIGHT_PX = 252.0;
-    static constexpr double COMING_CARD_MIN_HEIGHT_PX = 154.0;
 
     explicit WorldHubScreen(GameUI& ui);
 
@@ -55,8 +54,8 @@ class WorldHubScreen : public UiScreen {
     void refresh_cards();
     // What the card of `code` shows; empty for a code without a card.
     HubCardContent card_content(std::string_view code) const;
-    // The card's control; null for a code without a card.
-    engine::Control* card(std::string_view code) const;
+    // The card of `code`; null for a code without a card.
+    ModeHubCard* card(std::string_view code) const;
 
     engine::Label* subtitle() const { return subtitle_; }
     engine::Button* live_ops_button() const { return live_ops_button_; }
@@ -70,7 +69,7 @@ class WorldHubScreen : public UiScreen {
   private:
     struct CardSlot {
         std::string code;
-        engine::Button* control = nullptr;
+        ModeHubCard* control = nullptr;
         HubCardContent content;
     };
 

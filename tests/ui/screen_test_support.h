@@ -23,7 +23,8 @@ class ScreenTest : public GameUiTest {
   protected:
     void SetUp() override {
         GameUiTest::SetUp();
-        tree.add_service(std::make_unique<engine::TextureLibrary>(ZENVAR_SOURCE_DIR));
+        tree.add_service(
+            std::make_unique<engine::TextureLibrary>(engine::Paths::default_data_dir()));
         records = tree.add_service(
             std::make_unique<RecordService>(engine::Paths(dir.path(), ZENVAR_SOURCE_DIR), &clock));
     }

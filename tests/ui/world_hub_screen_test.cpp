@@ -8,6 +8,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "src/ui/mobile_drag_scroll_container.h"
+#include "src/ui/mode_hub_card.h"
 #include "tests/ui/screen_test_support.h"
 
 namespace zenvar::test {
@@ -71,6 +72,8 @@ TEST_F(WorldHubScreenTest, LiveCardsShowBestRankAndKingFromTheirHomeState) {
         EXPECT_EQ(card.badge, t("HUB_LIVE")) << c.name;
         EXPECT_EQ(card.enter_label, t("HUB_ENTER")) << c.name;
     }
+    EXPECT_EQ(hub->card("ARCHERY")->label(ModeHubCard::Text::KingValue)->text(),
+              t("THRONE_UNCLAIMED") + SEP + "\u2014");
     const HubCardContent up = hub->card_content("UP");
     EXPECT_EQ(up.title, "UP");
     EXPECT_EQ(up.metric, t("UP_HEIGHT_RECORD"));
@@ -99,6 +102,18 @@ TEST_F(WorldHubScreenTest, ComingCardsShowTheirBadgeAndReportNothing) {
     hub->scroll()->set_v_scroll(0.0);
     tap(hub->card("UP"));
     EXPECT_EQ(selected, std::vector<std::string>{"UP"});
+}
+
+TEST_F(WorldHubScreenTest, TwoTapsWithin120MsSelectTheEventOnce) {
+    tap(hub->card("DODGE"));
+    clock.advance_us(100'000);
+    frame();
+    tap(hub->card("DODGE"));
+    EXPECT_EQ(selected, std::vector<std::string>{"DODGE"});
+    clock.advance_us(130'000);
+    frame();
+    tap(hub->card("DODGE"));
+    EXPECT_EQ(selected, (std::vector<std::string>{"DODGE", "DODGE"}));
 }
 
 TEST_F(WorldHubScreenTest, ADragThatScrollsTheHubSelectsNoCard) {
