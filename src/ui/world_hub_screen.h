@@ -8,6 +8,7 @@
 
 #include "engine/records/json.h"
 #include "src/ui/mode_definitions.h"
+#include "src/ui/mode_hub_card.h"
 #include "src/ui/ui_screen.h"
 
 namespace engine {
@@ -20,7 +21,6 @@ class VBoxContainer;
 namespace zenvar {
 
 class MobileDragScrollContainer;
-class ModeHubCard;
 
 // The nine texts an event card shows, in the order the card takes them.
 struct HubCardContent {
