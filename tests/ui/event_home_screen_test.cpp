@@ -232,6 +232,19 @@ TEST_F(EventHomeScreenTest, TheHomeStateAlsoFillsItsHubCard) {
               t("HUB_MY_BEST") + sep + "WORLD #9");
 }
 
+TEST_F(EventHomeScreenTest, ALanguageChangePresentsTheLastHomeStateAgain) {
+    ui->show_online_home(json(R"({"king":{"countryCode":"KR","nickname":"Mina","profileId":"p",
+        "heightM":5,"isOfficial":true},"profile":{"rankedProfileComplete":true},
+        "coinBalance":{"balance":1500}})"));
+    texts->set_language("ko");
+    EXPECT_EQ(home->king_name_button()->text(), "KR \u00b7 " + t("COUNTRY_NAME_KR") +
+                                                    " \u00b7 Mina  \u2022  " +
+                                                    t("OFFICIAL_ACCOUNT_SHORT"));
+    EXPECT_EQ(home->climb_button()->text(), t("RANKED_FREE_RUNS", {int64_t{5}, int64_t{5}}));
+    EXPECT_EQ(home->coin_label()->text(), t("COIN_AMOUNT", {std::string("1,500")}));
+    EXPECT_EQ(home->practice_guide_dialog()->ok_button()->text(), t("START_PRACTICE"));
+}
+
 TEST_F(EventHomeScreenTest, ButtonsReportTheirIntents) {
     ui->show_online_home(json(COMPLETE_PROFILE));
     std::vector<std::string> log;

@@ -222,6 +222,17 @@ TEST_F(HudScreenTest, ConfirmingTheEndRunDialogReportsTheExitOnly) {
     EXPECT_FALSE(hud->is_end_run_active());
 }
 
+TEST_F(HudScreenTest, TheEndRunDialogFollowsTheLanguage) {
+    texts->set_language("ko");
+    engine::ConfirmationDialog* dialog = hud->run_exit_dialog();
+    EXPECT_EQ(dialog->title(), t("END_RUN"));
+    EXPECT_EQ(dialog->text(), t("END_RUN_CONFIRM"));
+    EXPECT_EQ(dialog->ok_button()->text(), t("END_RUN"));
+    EXPECT_EQ(dialog->cancel_button()->text(), t("CLOSE"));
+    EXPECT_EQ(hud->run_exit_button()->text(), t("END_RUN"));
+    EXPECT_NE(t("CLOSE"), "Close");
+}
+
 TEST_F(HudScreenTest, HidingTheDialogOtherwiseEndsThePauseWithAReport) {
     play("UP", false);
     tap(hud->run_exit_button());
