@@ -1,0 +1,152 @@
+// Draws the game's logo for the top of the world hub: an upward chevron mark climbing out of
+// a ring, and the "ZENVAR UP" wordmark, in light colours for the dark hub sky, on a
+// transparent background.
+//
+//   game_logo <output.png> [fonts dir]
+//
+// The image is drawn with our own canvas and software renderer, so it is the same on every
+// machine; the committed assets/ui/zenvar_logo.png is this program's output.
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/render/canvas.h"
+#include "engine/render/color.h"
+#include "engine/render/renderer.h"
+#include "engine/render/text_server.h"
+#include "engine/render/texture.h"
+
+namespace {
+
+using engine::Color;
+using engine::Vector2;
+
+constexpr int WIDTH_PX = 960;
+constexpr int HEIGHT_PX = 232;
+constexpr double PI = 3.14159265358979323846;
+
+const Color WHITE_INK = Color::from_rgba8(0xf4, 0xf7, 0xff);
+const Color GOLD = Color::from_rgba8(0xff, 0xe2, 0x86);
+const Color CYAN = Color::from_rgba8(0x67, 0xe8, 0xff);
+const Color VIOLET = Color::from_rgba8(0xa9, 0x8c, 0xff);
+const Color SHADOW = Color::from_rgba8(0x04, 0x09, 0x1a, 150);
+
+constexpr Vector2 MARK_CENTER{116.0, 116.0};
+constexpr double RING_RADIUS_PX = 84.0;
+constexpr double RING_WIDTH_PX = 18.0;
+
+// A ring shading from violet to cyan, open at the top where the chevrons climb out.
+void draw_ring(engine::Canvas& canvas) {
+    std::vector<Vector2> points;
+    std::vector<Color> colors;
+    const double start = -PI * 0.5 + PI * 0.22;
+    const double end = start + PI * 1.56;
+    const int steps = 140;
+    for (int i = 0; i <= steps; ++i) {
+        const double t = static_cast<double>(i) / steps;
+        const double angle = start + (end - start) * t;
+        points.push_back(MARK_CENTER + Vector2{std::cos(angle), std::sin(angle)} * RING_RADIUS_PX);
+        colors.push_back(VIOLET.lerp(CYAN, static_cast<float>(0.5 - 0.5 * std::cos(t * 2 * PI))));
+    }
+    engine::StrokeStyle stroke;
+    stroke.cap = engine::LineCap::Round;
+    canvas.draw_polyline_colors(points, colors, RING_WIDTH_PX, stroke);
+}
+
+// Two chevrons pointing up, the upper one gold, rising through the ring's gap.
+void draw_chevrons(engine::Canvas& canvas) {
+    engine::StrokeStyle stroke;
+    stroke.cap = engine::LineCap::Round;
+    const double half_width = 44.0;
+    const double rise = 34.0;
+    const struct {
+        double tip_y;
+        Color color;
+    } chevrons[] = {{MARK_CENTER.y + 8.0, CYAN}, {MARK_CENTER.y - 58.0, GOLD}};
+    for (const auto& c : chevrons) {
+        const std::vector<Vector2> points = {{MARK_CENTER.x - half_width, c.tip_y + rise},
+                                             {MARK_CENTER.x, c.tip_y},
+                                             {MARK_CENTER.x + half_width, c.tip_y + rise}};
+        canvas.draw_polyline(points, c.color, 20.0, stroke);
+    }
+}
+
+void draw_wordmark(engine::Canvas& canvas) {
+    engine::TextStyle title;
+    title.size = 112;
+    title.bold = true;
+    title.color = WHITE_INK;
+    title.outline_size = 0;
+    engine::TextStyle shadow = title;
+    shadow.color = SHADOW;
+    const Vector2 at{236.0, 30.0};
+    canvas.draw_text(at + Vector2{0.0, 6.0}, "ZENVAR", shadow);
+    canvas.draw_text(at, "ZENVAR", title);
+
+    engine::TextStyle up = title;
+    up.color = GOLD;
+    engine::TextStyle up_shadow = up;
+    up_shadow.color = SHADOW;
+    const Vector2 up_at{716.0, 30.0};
+    canvas.draw_text(up_at + Vector2{0.0, 6.0}, "UP", up_shadow);
+    canvas.draw_text(up_at, "UP", up);
+}
+
+// The software renderer blends onto a transparent surface in premultiplied form; straight
+// alpha is what PNG stores.
+void unpremultiply(engine::Texture& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const Color c = image.get_pixel(x, y);
+            if (c.a > 0.0f && c.a < 1.0f) {
+                image.set_pixel(x, y, Color(c.r / c.a, c.g / c.a, c.b / c.a, c.a));
+            }
+        }
+    }
+    image.mark_changed();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "usage: %s <output.png> [fonts dir]\n", argv[0]);
+        return 2;
+    }
+    if (SDL_Init(0) != 0) {
+        std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+    engine::TextServer text(argc == 3 ? argv[2] : engine::TextServer::default_fonts_dir());
+    if (const auto loaded = text.load(); !loaded.ok) {
+        std::fprintf(stderr, "%s\n", loaded.error.c_str());
+        return 1;
+    }
+    auto renderer = engine::Renderer::create_software(WIDTH_PX, HEIGHT_PX, &text);
+    if (!renderer) {
+        std::fprintf(stderr, "no software renderer: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_SetRenderDrawColor(renderer->sdl_renderer(), 0, 0, 0, 0);
+    SDL_RenderClear(renderer->sdl_renderer());
+    engine::Canvas canvas(&text);
+    draw_ring(canvas);
+    draw_chevrons(canvas);
+    draw_wordmark(canvas);
+    renderer->replay(canvas);
+    auto image = renderer->read_pixels();
+    if (!image) {
+        std::fprintf(stderr, "could not read the picture back\n");
+        return 1;
+    }
+    unpremultiply(*image);
+    if (const auto saved = image->save_png(argv[1]); !saved.ok) {
+        std::fprintf(stderr, "%s\n", saved.error.c_str());
+        return 1;
+    }
+    return 0;
+}
