@@ -5,7 +5,9 @@
 #include "engine/ui/confirmation_dialog.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/ui_root.h"
+#include "src/ui/event_home_screen.h"
 #include "src/ui/hud_screen.h"
+#include "src/ui/mobile_drag_scroll_container.h"
 #include "src/ui/world_background.h"
 #include "src/ui/world_hub_background.h"
 #include "tests/ui/screen_test_support.h"
@@ -76,6 +78,18 @@ TEST_P(ScreensScreenshotTest, EventHome) {
     ui->show_online_home(json(HOME_STATE));
     frames(2);
     screenshot(file("event_home"));
+
+    ui->update_layout();
+    EventHomeScreen* home = ui->event_home_screen();
+    home->scroll()->set_v_scroll(home->scroll()->v_scroll_max());
+    frames(1);
+    screenshot(file("event_home_bottom"));
+
+    home->scroll()->ensure_control_visible(home->practice_button());
+    tap(home->practice_button());
+    ASSERT_TRUE(home->practice_guide_dialog()->is_open());
+    frames(1);
+    screenshot(file("practice_guide"));
 }
 
 TEST_P(ScreensScreenshotTest, HudWithToastBannerAndCompetition) {
