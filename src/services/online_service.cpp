@@ -35,6 +35,20 @@ Json refresh_body(const IdentitySnapshot& identity) {
                 {"deviceSecret", identity.device_secret}};
 }
 
+// Holds a running mark for one scope. The mark also drops when the awaiting flow is cancelled
+// and its coroutine destroyed mid-exchange; a mark left set would keep every later caller
+// waiting for an exchange that never ends.
+class ScopedMark {
+  public:
+    explicit ScopedMark(bool& mark) : mark_(&mark) { *mark_ = true; }
+    ~ScopedMark() { *mark_ = false; }
+    ScopedMark(const ScopedMark&) = delete;
+    ScopedMark& operator=(const ScopedMark&) = delete;
+
+  private:
+    bool* mark_;
+};
+
 }  // namespace
 
 OnlineService::OnlineService(const engine::Paths& paths, const engine::ProjectSettings& settings,
@@ -191,13 +205,12 @@ engine::Task<Response> OnlineService::ensure_identity() {
         answer = holds_access_token() ? Response::success()
                                       : Response::refusal(0, "identity_unavailable");
     } else {
-        identity_request_active_ = true;
+        const ScopedMark running(identity_request_active_);
         if (holds_device_secret()) {
             answer = co_await refresh_identity();
         } else {
             answer = co_await register_identity();
         }
-        identity_request_active_ = false;
     }
     co_return answer;
 }

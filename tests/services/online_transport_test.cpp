@@ -360,6 +360,25 @@ TEST(OnlineTransport, AWaitingCallerSeesAFailedRegistrationAsIdentityUnavailable
     EXPECT_EQ(h.requests_to("POST", "/v1/auth/anonymous").size(), 1u);
 }
 
+TEST(OnlineTransport, ACancelledRegistrationLeavesNoCallerWaiting) {
+    OnlineHarness h;
+    OnlineService& online = h.start();
+    h.server.route("POST", "/v1/auth/anonymous",
+                   GameServerFixture::hold(GameServerFixture::error(503, "busy")));
+    const engine::SceneTree::TaskId first = h.tree->spawn(
+        engine::task_from([&]() -> engine::Task<void> { co_await online.ensure_identity(); }));
+    ASSERT_TRUE(
+        test::pump_until([&] { h.frame(); }, [&] { return h.server.request_count() == 1; }));
+    ASSERT_TRUE(h.tree->cancel_task(first));
+    h.frame();
+    h.route_identity();
+    h.server.release_held();
+    const Response later = h.run(online.ensure_identity());
+    EXPECT_TRUE(later.ok);
+    EXPECT_TRUE(online.holds_access_token());
+    EXPECT_EQ(h.requests_to("POST", "/v1/auth/anonymous").size(), 2u);
+}
+
 TEST(OnlineTransport, EncodedPathsKeepHostileIdsInOneSegment) {
     OnlineHarness h;
     OnlineService& online = h.start();
