@@ -5,9 +5,9 @@
 //   BM_ClimbFrameSimulation     the frame's step of the scene tree alone (input, physics,
 //                               the main controller's frame loop, the interface's duties);
 //   BM_ClimbFrameSimulationAndDrawList
-//                               the step plus building the frame's draw list, drawn onto a
-//                               9 x 16 surface so that almost no pixel is filled (the target
-//                               is under 5 % of the budget).
+//                               the step plus building the frame's draw list for the same
+//                               surface, without rasterising it (the target is under 5 % of
+//                               the budget).
 // The climber bounces without steering on its wide start platform, so the run goes on for as
 // long as the benchmark runs. The software surface rasterises on the CPU and overstates what
 // a phone's GPU takes. Each repetition carries the counter frame_budget_ratio and the fastest
@@ -45,9 +45,6 @@ namespace {
 constexpr double FRAME_BUDGET_MS = 16.7;
 constexpr int WIDTH_PX = 720;
 constexpr int HEIGHT_PX = 1280;
-// The same aspect, so the logical view stays 720 x 1280.
-constexpr int TINY_WIDTH_PX = 9;
-constexpr int TINY_HEIGHT_PX = 16;
 // Frames before measuring: the studio splash is gone and the trail is full.
 constexpr int WARM_UP_FRAMES = 180;
 constexpr int64_t SEED = 20261231;
@@ -116,14 +113,16 @@ std::unique_ptr<Game> start_climb(benchmark::State& state) {
     return game;
 }
 
-void run_frames(benchmark::State& state, bool draw, int width, int height) {
+enum class FramePart { Simulation, DrawList, Rasterised };
+
+void run_frames(benchmark::State& state, FramePart part) {
     std::unique_ptr<Game> game = start_climb(state);
     if (!game) {
         return;
     }
     std::unique_ptr<engine::Renderer> renderer;
-    if (draw) {
-        renderer = engine::Renderer::create_software(width, height, game->text);
+    if (part != FramePart::Simulation) {
+        renderer = engine::Renderer::create_software(WIDTH_PX, HEIGHT_PX, game->text);
         if (!renderer) {
             state.SkipWithError("no software renderer");
             return;
@@ -131,7 +130,9 @@ void run_frames(benchmark::State& state, bool draw, int width, int height) {
     }
     for (auto _ : state) {
         game->step();
-        if (renderer) {
+        if (part == FramePart::DrawList) {
+            renderer->build_tree_frame(game->tree);
+        } else if (part == FramePart::Rasterised) {
             renderer->draw_tree(game->tree);
             SDL_RenderFlush(renderer->sdl_renderer());
         }
@@ -145,15 +146,15 @@ void run_frames(benchmark::State& state, bool draw, int width, int height) {
 }
 
 void BM_ClimbFrame(benchmark::State& state) {
-    run_frames(state, true, WIDTH_PX, HEIGHT_PX);
+    run_frames(state, FramePart::Rasterised);
 }
 
 void BM_ClimbFrameSimulation(benchmark::State& state) {
-    run_frames(state, false, 0, 0);
+    run_frames(state, FramePart::Simulation);
 }
 
 void BM_ClimbFrameSimulationAndDrawList(benchmark::State& state) {
-    run_frames(state, true, TINY_WIDTH_PX, TINY_HEIGHT_PX);
+    run_frames(state, FramePart::DrawList);
 }
 
 // Repeated so the ratio can use the fastest repetition: other load on the machine only ever
@@ -195,7 +196,7 @@ int main(int argc, char** argv) {
     BudgetReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const auto& [name, ratio] : reporter.best_ratios) {
-        std::printf("%s / 16.7 ms frame budget: %.3f\n", name.c_str(), ratio);
+        std::printf("%s / 16.7 ms frame budget: %.4f\n", name.c_str(), ratio);
     }
     benchmark::Shutdown();
     return 0;

@@ -158,10 +158,29 @@ void Renderer::collect(Node& node, const Transform2D& layer_base, const Transfor
     }
 }
 
+void Renderer::build_tree_frame(SceneTree& tree) {
+    if (renderer_ != nullptr && tree.root() != nullptr)
+        build_frame(*tree.root(), logical_size());
+}
+
 void Renderer::draw_scene(Node& root, const Vector2& logical_size, bool clear) {
     if (renderer_ == nullptr)
         return;
     ++frame_number_;
+    build_frame(root, logical_size);
+    if (clear) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, clear_color_.r8(), clear_color_.g8(), clear_color_.b8(),
+                               clear_color_.a8());
+        SDL_RenderClear(renderer_);
+    }
+    replay(frame_);
+    if (frame_number_ % TEXTURE_IDLE_FRAMES == 0)
+        evict_unused_textures();
+}
+
+// Every canvas layer's items in drawing order, as one canvas in output pixels.
+void Renderer::build_frame(Node& root, const Vector2& logical_size) {
     const int out_w = output_width();
     output_scale_ = (logical_size.x > 0.0 && out_w > 0) ? out_w / logical_size.x : 1.0;
     const Transform2D screen = Transform2D::scaled({output_scale_, output_scale_});
@@ -229,18 +248,8 @@ void Renderer::draw_scene(Node& root, const Vector2& logical_size, bool clear) {
             frame_.set_current_clip(-1);
         }
     }
-
-    if (clear) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        SDL_SetRenderDrawColor(renderer_, clear_color_.r8(), clear_color_.g8(), clear_color_.b8(),
-                               clear_color_.a8());
-        SDL_RenderClear(renderer_);
-    }
-    replay(frame_);
     last_triangles_ = frame_.indices().size() / 3;
     last_batches_ = frame_.batches().size();
-    if (frame_number_ % TEXTURE_IDLE_FRAMES == 0)
-        evict_unused_textures();
 }
 
 SDL_Texture* Renderer::sdl_texture(const Texture& texture) {

@@ -57,6 +57,10 @@ class Renderer {
     void draw_tree(SceneTree& tree);
     // The same for any subtree, with its own logical size mapped onto the whole output.
     void draw_scene(Node& root, const Vector2& logical_size, bool clear = true);
+    // Builds the tree's draw list for the output (redrawing the items that need it) without
+    // rasterising it; draw_tree is this followed by the rasterisation. Benchmarks time the
+    // two halves apart.
+    void build_tree_frame(SceneTree& tree);
     // Shows the frame on a window renderer.
     void present();
 
@@ -85,6 +89,7 @@ class Renderer {
     struct LayerJob;
 
     Renderer(SDL_Renderer* owned_renderer, SDL_Surface* owned_surface, TextServer* text_server);
+    void build_frame(Node& root, const Vector2& logical_size);
     SDL_Texture* sdl_texture(const Texture& texture);
     void evict_unused_textures();
     // Gathers the visible CanvasItems under `node` for one layer; canvas layers met on the way

@@ -91,6 +91,23 @@ TEST_F(RendererTest, EdgesOnPixelBoundariesFillTheirLastRowAndColumn) {
     }
 }
 
+TEST_F(RendererTest, BuildingAFrameMakesItsDrawListWithoutFillingPixels) {
+    ASSERT_TRUE(renderer);
+    auto* box = tree.root()->make_child<Box>("box", Rect2(0, 0, 360, 640), RED);
+    renderer->build_tree_frame(tree);
+    const size_t built = renderer->last_triangle_count();
+    EXPECT_GT(built, 0u);
+    EXPECT_EQ(box->draw_count, 1);
+    auto untouched = renderer->read_pixels();
+    ASSERT_TRUE(untouched);
+    EXPECT_EQ(rgba_at(*untouched, 170, 310).r, 0);
+    auto drawn = frame("built_then_drawn");
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(rgba_at(*drawn, 170, 310).r, 255);
+    EXPECT_EQ(renderer->last_triangle_count(), built);
+    EXPECT_EQ(box->draw_count, 1) << "the drawing made while building is reused";
+}
+
 TEST_F(RendererTest, BackgroundWorldUnderCameraAndInterfaceLayers) {
     auto* background = tree.root()->make_child<CanvasLayer>("Background", -1);
     background->make_child<Box>("sky", Rect2(0, 0, 720, 1280), BLUE);
