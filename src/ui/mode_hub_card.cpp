@@ -177,6 +177,9 @@ void ModeHubCard::ensure_children() {
     description->set_autowrap(true);
     description->set_max_lines_visible(2);
     labels_[static_cast<size_t>(Text::KingValue)]->set_text_overrun_ellipsis(true);
+    // A long caption with a rank (Korean "내 최고 기록 • WORLD #1,234") would run into the king
+    // caption beside it.
+    labels_[static_cast<size_t>(Text::BestCaption)]->set_text_overrun_ellipsis(true);
 }
 
 void ModeHubCard::place(Text which, double x, double y, double w, double h, bool shown) {

@@ -240,6 +240,17 @@ TEST_F(ModeHubCardTest, ContentFillsTheLabelsAndAnEmptyBadgeHidesItsLabel) {
     EXPECT_EQ(card->text(), "UP");
     EXPECT_EQ(card->tooltip_text(), "Climb the endless tower.");
     EXPECT_EQ(card->label(Text::KingValue)->text(), "Mira • 9,870 m");
+    // Captions beside each other never overlap: a long one is cut.
+    card->set_content("UP", "Height record", "", "내 최고 기록 • WORLD #1,234,567", "1,234 m",
+                      "World king", "A very long king name • 9,870,000 m", "", "Enter");
+    layout();
+    for (Text cut : {Text::BestCaption, Text::KingValue}) {
+        const std::vector<std::string> lines = card->label(cut)->visible_lines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_TRUE(lines[0].ends_with("…")) << lines[0];
+    }
+    card->set_content("UP", "Height record", "Climb the endless tower.", "My best • #12", "1,234 m",
+                      "World king", "Mira • 9,870 m", "", "Enter");
     EXPECT_FALSE(card->label(Text::Badge)->is_visible());
     EXPECT_TRUE(card->label(Text::Enter)->is_visible());
     EXPECT_EQ(card->current_font_color(), engine::Color::TRANSPARENT);
