@@ -2,8 +2,11 @@
 // camera follow, world origin rebase and viewport size.
 #include <cmath>
 
+#include "engine/audio/audio_stream_player.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel_container.h"
+#include "src/audio/gameplay_feedback_audio.h"
+#include "src/input/mobile_input.h"
 #include "src/ui/hud_screen.h"
 #include "src/ui/world_background.h"
 #include "tests/gameplay/main_test_support.h"
@@ -44,10 +47,28 @@ TEST_F(MainTest, TheClimberFallsOnlyStrictlyBelowTheFallLine) {
     hold_climber_at({360.0, fall_line_y()});
     frame();
     EXPECT_TRUE(main->run_manager()->is_playing()) << "exactly on the line is not a fall";
+    const auto* fall_sound = main->feedback_audio()->player(GameplayFeedbackAudio::Cue::ClimbFall);
+    EXPECT_FALSE(fall_sound->is_playing());
     hold_climber_at({360.0, fall_line_y() + 0.01});
     frame();
     EXPECT_EQ(main->run_manager()->state(), RunState::GAME_OVER);
     EXPECT_EQ(main->top_screen(), ScreenId::GameOver);
+    EXPECT_TRUE(fall_sound->is_playing());
+    EXPECT_FALSE(main->mobile_input()->enabled());
+}
+
+TEST_F(MainTest, ALandingOnAPlatformSounds) {
+    start_game();
+    start_practice();
+    const auto* bounce = main->feedback_audio()->player(GameplayFeedbackAudio::Cue::ClimbBounce);
+    bool landed = false;
+    main->player()->landed_on_platform.connect([&landed](engine::Node*) { landed = true; });
+    for (int i = 0; i < 60 && !landed; ++i) {
+        EXPECT_FALSE(bounce->is_playing());
+        frame();
+    }
+    ASSERT_TRUE(landed);
+    EXPECT_TRUE(bounce->is_playing());
 }
 
 TEST_F(MainTest, AtTheOfficialTimeLimitTheRunEndsWithoutFeedingMovingOrFallTest) {
