@@ -14,6 +14,7 @@ StudioSplash::StudioSplash(std::shared_ptr<engine::Texture> logo)
     : engine::ColorRect(engine::Color::WHITE, "StudioSplash") {
     set_anchors_and_offsets_preset(engine::LayoutPreset::FullRect);
     set_mouse_filter(MouseFilter::Stop);
+    set_z_index(Z_INDEX);
     logo_ = make_child<engine::TextureRect>("Logo");
     logo_->set_texture(std::move(logo));
     logo_->set_stretch_mode(engine::TextureRect::StretchMode::KeepAspectCentered);

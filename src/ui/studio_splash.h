@@ -5,6 +5,7 @@
 
 #include "engine/core/math.h"
 #include "engine/ui/color_rect.h"
+#include "engine/ui/window.h"
 
 namespace engine {
 class Texture;
@@ -26,6 +27,10 @@ class StudioSplash : public engine::ColorRect {
     static constexpr double LOGO_HOLD_S = 1.02;
     static constexpr double COVER_FADE_OUT_S = 0.32;
     static constexpr double DURATION_S = LOGO_FADE_IN_S + LOGO_HOLD_S + COVER_FADE_OUT_S;
+    // Drawing order is by z-index across the whole interface, and some controls lift
+    // themselves above their neighbours (notification badges): the cover lies above all of
+    // them, below the windows.
+    static constexpr int Z_INDEX = engine::Window::WINDOW_Z_BASE - 1;
 
     // A null logo leaves the cover plain white.
     explicit StudioSplash(std::shared_ptr<engine::Texture> logo);

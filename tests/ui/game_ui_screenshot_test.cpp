@@ -70,7 +70,11 @@ class GameUiScreenshotTest : public GameUiTest {
 
 TEST_F(GameUiScreenshotTest, TheSplashCoversEverythingInWhiteWithTheLogoInItsCentre) {
     start_ui(true);
-    install_dark_hub();
+    RecordingScreen* hub = install_dark_hub();
+    // A news badge draws above its button's content; it must not show through the cover.
+    engine::Label* badge = attach_notification_badge(hub->button);
+    badge->set_text("3");
+    badge->show();
     frames(40);  // the logo fully in, the cover not yet fading
     StudioSplash* splash = ui->studio_splash();
     ASSERT_NE(splash, nullptr);
@@ -84,7 +88,9 @@ TEST_F(GameUiScreenshotTest, TheSplashCoversEverythingInWhiteWithTheLogoInItsCen
     EXPECT_NEAR(logo.get_center().x, 360, 1);
     EXPECT_NEAR(logo.get_center().y, 640, 1);
     // White over the whole viewport, the hub's dark panel and button included.
-    for (engine::Vector2 p : {engine::Vector2{0, 0}, {718, 1278}, {360, 200}, {360, 1100}}) {
+    const engine::Vector2 badge_centre = badge->global_rect().get_center();
+    for (engine::Vector2 p :
+         {engine::Vector2{0, 0}, {718, 1278}, {360, 200}, {360, 1100}, badge_centre}) {
         EXPECT_LE(channel_distance(at(image, p), engine::Color::WHITE), 1) << p.x << "," << p.y;
     }
     // The logo puts ink into its box.
