@@ -98,11 +98,17 @@ TEST(TextKeysTest, EveryCountryOptionHasAName) {
 }
 
 // Literal keys handed straight to a lookup anywhere in the game's sources
-// must be registered, so a new screen cannot ship a text that has no entry.
+// must be registered, so a new screen cannot ship a text that has no entry:
+// keys passed to a lookup, keys that keyed labels and buttons remember (they
+// come after the control and the text source), and named key constants.
 TEST(TextKeysTest, KeysLookedUpInTheSourcesAreRegistered) {
     const std::set<std::string> keys = registered_keys();
-    const std::regex lookup(
-        R"re(\b(?:_t|t|text|has_text|tr|make_i18n_label|make_i18n_button|_make_i18n_label|_make_i18n_button)\(\s*"([A-Z][A-Z0-9_]*)")re");
+    const std::vector<std::regex> lookups = {
+        std::regex(R"re(\b(?:_t|t|text|has_text|tr)\(\s*"([A-Z][A-Z0-9_]*)")re"),
+        std::regex(
+            R"re(\b(?:set_keyed_text|make_keyed_label|make_keyed_button|make_i18n_label|make_i18n_button)\([^;"]*"([A-Z][A-Z0-9_]*)")re"),
+        std::regex(R"re(\b[A-Z][A-Z0-9_]*_KEY\s*=\s*"([A-Z][A-Z0-9_]*)")re"),
+    };
     const std::filesystem::path src = std::filesystem::path(ZENVAR_SOURCE_DIR) / "src";
     size_t files = 0;
     for (const auto& file : std::filesystem::recursive_directory_iterator(src)) {
@@ -112,10 +118,13 @@ TEST(TextKeysTest, KeysLookedUpInTheSourcesAreRegistered) {
         }
         ++files;
         const std::string content = engine::read_file(file.path().string()).bytes;
-        for (std::sregex_iterator it(content.begin(), content.end(), lookup), end; it != end;
-             ++it) {
-            EXPECT_TRUE(keys.count((*it)[1].str()))
-                << (*it)[1].str() << " used in " << file.path().string() << " is not registered";
+        for (const std::regex& lookup : lookups) {
+            for (std::sregex_iterator it(content.begin(), content.end(), lookup), end; it != end;
+                 ++it) {
+                EXPECT_TRUE(keys.count((*it)[1].str()))
+                    << (*it)[1].str() << " used in " << file.path().string()
+                    << " is not registered";
+            }
         }
     }
     EXPECT_GT(files, 0u);
