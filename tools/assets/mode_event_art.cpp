@@ -9,11 +9,8 @@
 // decorations come from the seeded generator, so the output is the same on every machine;
 // the committed assets/ui/mode_art/*.png are this program's output.
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,9 +18,8 @@
 #include "engine/core/rng.h"
 #include "engine/render/canvas.h"
 #include "engine/render/color.h"
-#include "engine/render/renderer.h"
 #include "engine/render/text_server.h"
-#include "engine/render/texture.h"
+#include "tools/assets/common/generated_image.h"
 
 namespace {
 
@@ -261,47 +257,23 @@ void bottom_shade(Canvas& canvas) {
 
 bool write_art(engine::TextServer& text, const std::string& path,
                const std::function<void(Canvas&)>& paint) {
-    auto renderer = engine::Renderer::create_software(WIDTH_PX, HEIGHT_PX, &text);
-    if (!renderer) {
-        std::fprintf(stderr, "no software renderer: %s\n", SDL_GetError());
-        return false;
-    }
-    Canvas canvas(&text);
-    paint(canvas);
-    bottom_shade(canvas);
-    renderer->replay(canvas);
-    auto image = renderer->read_pixels();
-    if (!image) {
-        std::fprintf(stderr, "could not read the picture back\n");
-        return false;
-    }
-    if (const auto saved = image->save_png(path); !saved.ok) {
-        std::fprintf(stderr, "%s\n", saved.error.c_str());
-        return false;
-    }
-    return true;
+    return generated_image::write_png(text, WIDTH_PX, HEIGHT_PX, path, [&](Canvas& canvas) {
+        paint(canvas);
+        bottom_shade(canvas);
+    });
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: %s <output folder> [fonts dir]\n", argv[0]);
-        return 2;
-    }
-    if (SDL_Init(0) != 0) {
-        std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
-        return 1;
-    }
-    engine::TextServer text(argc == 3 ? argv[2] : engine::TextServer::default_fonts_dir());
-    if (const auto loaded = text.load(); !loaded.ok) {
-        std::fprintf(stderr, "%s\n", loaded.error.c_str());
+    const auto text = generated_image::start(argc, argv, "output folder");
+    if (!text) {
         return 1;
     }
     const std::string folder = argv[1];
-    const bool ok = write_art(text, folder + "/up_event_art.png", draw_climb) &&
-                    write_art(text, folder + "/dodge_event_art.png", draw_dodge) &&
-                    write_art(text, folder + "/ski_jump_event_art.png", draw_ski_jump) &&
-                    write_art(text, folder + "/archery_event_art.png", draw_archery);
+    const bool ok = write_art(*text, folder + "/up_event_art.png", draw_climb) &&
+                    write_art(*text, folder + "/dodge_event_art.png", draw_dodge) &&
+                    write_art(*text, folder + "/ski_jump_event_art.png", draw_ski_jump) &&
+                    write_art(*text, folder + "/archery_event_art.png", draw_archery);
     return ok ? 0 : 1;
 }

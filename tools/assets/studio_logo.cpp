@@ -6,18 +6,14 @@
 // The image is drawn with our own canvas and software renderer, so it is the same on every
 // machine; the committed assets/branding/qorlap_logo.png is this program's output.
 
-#include <SDL.h>
-
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "engine/render/canvas.h"
 #include "engine/render/color.h"
-#include "engine/render/renderer.h"
 #include "engine/render/text_server.h"
-#include "engine/render/texture.h"
+#include "tools/assets/common/generated_image.h"
 
 namespace {
 
@@ -105,57 +101,18 @@ void draw_wordmark(engine::Canvas& canvas, engine::TextServer& text) {
     draw_spaced(canvas, text, {left + 4.0, 236.0}, line, subtitle, spacing);
 }
 
-// The software renderer blends onto a transparent surface in premultiplied form; straight
-// alpha is what PNG stores.
-void unpremultiply(engine::Texture& image) {
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const Color c = image.get_pixel(x, y);
-            if (c.a > 0.0f && c.a < 1.0f) {
-                image.set_pixel(x, y, Color(c.r / c.a, c.g / c.a, c.b / c.a, c.a));
-            }
-        }
-    }
-    image.mark_changed();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: %s <output.png> [fonts dir]\n", argv[0]);
-        return 2;
-    }
-    if (SDL_Init(0) != 0) {
-        std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
+    const auto text = generated_image::start(argc, argv, "output.png");
+    if (!text) {
         return 1;
     }
-    engine::TextServer text(argc == 3 ? argv[2] : engine::TextServer::default_fonts_dir());
-    if (const auto loaded = text.load(); !loaded.ok) {
-        std::fprintf(stderr, "%s\n", loaded.error.c_str());
-        return 1;
-    }
-    auto renderer = engine::Renderer::create_software(WIDTH_PX, HEIGHT_PX, &text);
-    if (!renderer) {
-        std::fprintf(stderr, "no software renderer: %s\n", SDL_GetError());
-        return 1;
-    }
-    SDL_SetRenderDrawColor(renderer->sdl_renderer(), 0, 0, 0, 0);
-    SDL_RenderClear(renderer->sdl_renderer());
-    engine::Canvas canvas(&text);
-    draw_ring(canvas);
-    draw_tail(canvas);
-    draw_wordmark(canvas, text);
-    renderer->replay(canvas);
-    auto image = renderer->read_pixels();
-    if (!image) {
-        std::fprintf(stderr, "could not read the picture back\n");
-        return 1;
-    }
-    unpremultiply(*image);
-    if (const auto saved = image->save_png(argv[1]); !saved.ok) {
-        std::fprintf(stderr, "%s\n", saved.error.c_str());
-        return 1;
-    }
-    return 0;
+    const bool written = generated_image::write_png(*text, WIDTH_PX, HEIGHT_PX, argv[1],
+                                                    [&](engine::Canvas& canvas) {
+                                                        draw_ring(canvas);
+                                                        draw_tail(canvas);
+                                                        draw_wordmark(canvas, *text);
+                                                    });
+    return written ? 0 : 1;
 }
