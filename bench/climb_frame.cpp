@@ -15,14 +15,13 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/common/frame_budget.h"
 #include "engine/app/app_options.h"
 #include "engine/app/app_runner.h"
 #include "engine/audio/audio_server.h"
@@ -42,7 +41,6 @@
 
 namespace {
 
-constexpr double FRAME_BUDGET_MS = 16.7;
 constexpr int WIDTH_PX = 720;
 constexpr int HEIGHT_PX = 1280;
 // Frames before measuring: the studio splash is gone and the trail is full.
@@ -163,41 +161,8 @@ BENCHMARK(BM_ClimbFrame)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_ClimbFrameSimulation)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_ClimbFrameSimulationAndDrawList)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
-// Console output with a frame_budget_ratio counter on every repetition, and the fastest
-// repetition's ratio of each benchmark.
-class BudgetReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        std::vector<Run> annotated = runs;
-        for (Run& run : annotated) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.error_occurred) {
-                const double ms = run.GetAdjustedRealTime() /
-                                  benchmark::GetTimeUnitMultiplier(run.time_unit) * 1000.0;
-                const double ratio = ms / FRAME_BUDGET_MS;
-                run.counters["frame_budget_ratio"] = ratio;
-                auto [it, inserted] = best_ratios.emplace(run.run_name.function_name, ratio);
-                if (!inserted && ratio < it->second) {
-                    it->second = ratio;
-                }
-            }
-        }
-        ConsoleReporter::ReportRuns(annotated);
-    }
-    std::map<std::string, double> best_ratios;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    BudgetReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const auto& [name, ratio] : reporter.best_ratios) {
-        std::printf("%s / 16.7 ms frame budget: %.4f\n", name.c_str(), ratio);
-    }
-    benchmark::Shutdown();
-    return 0;
+    return bench::run_against_frame_budget(argc, argv);
 }
