@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -121,6 +122,14 @@ struct Rect2 {
         const Vector2 hi{std::fmin(end().x, o.end().x), std::fmin(end().y, o.end().y)};
         return {lo, hi - lo};
     }
+    // The part of this rectangle inside `clip`; without overlap a zero size at the corner where
+    // the two would meet, so a clip stack narrowed to nothing stays where it was.
+    Rect2 clipped_by(const Rect2& clip) const {
+        const Vector2 lo{std::max(position.x, clip.position.x),
+                         std::max(position.y, clip.position.y)};
+        const Vector2 hi{std::min(end().x, clip.end().x), std::min(end().y, clip.end().y)};
+        return {lo, Vector2{std::max(0.0, hi.x - lo.x), std::max(0.0, hi.y - lo.y)}};
+    }
 };
 
 // 2x3 affine transform: the images of the x and y unit vectors and the origin.
@@ -152,6 +161,17 @@ struct Transform2D {
 
     constexpr Vector2 basis_xform(const Vector2& v) const { return x * v.x + y * v.y; }
     constexpr Vector2 xform(const Vector2& v) const { return basis_xform(v) + origin; }
+    // The axis-aligned box around the transformed rectangle.
+    Rect2 xform_bounds(const Rect2& r) const {
+        const Vector2 corners[4] = {xform(r.position), xform({r.end().x, r.position.y}),
+                                    xform(r.end()), xform({r.position.x, r.end().y})};
+        Vector2 lo = corners[0], hi = corners[0];
+        for (const Vector2& c : corners) {
+            lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+            hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+        }
+        return {lo, hi - lo};
+    }
     // (a * b).xform(v) == a.xform(b.xform(v)).
     constexpr Transform2D operator*(const Transform2D& o) const {
         return {basis_xform(o.x), basis_xform(o.y), xform(o.origin)};

@@ -134,23 +134,6 @@ void remove_duplicates(std::span<const Vector2> points, std::span<const Color> c
     }
 }
 
-Rect2 bound_of(const Transform2D& t, const Rect2& r) {
-    const Vector2 corners[4] = {t.xform(r.position), t.xform({r.end().x, r.position.y}),
-                                t.xform(r.end()), t.xform({r.position.x, r.end().y})};
-    Vector2 lo = corners[0], hi = corners[0];
-    for (const Vector2& c : corners) {
-        lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
-        hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
-    }
-    return {lo, hi - lo};
-}
-
-Rect2 clip_intersection(const Rect2& a, const Rect2& b) {
-    const Vector2 lo{std::max(a.position.x, b.position.x), std::max(a.position.y, b.position.y)};
-    const Vector2 hi{std::min(a.end().x, b.end().x), std::min(a.end().y, b.end().y)};
-    return {lo, Vector2{std::max(0.0, hi.x - lo.x), std::max(0.0, hi.y - lo.y)}};
-}
-
 // Points around a rounded rectangle, clockwise from the top-left corner, with the direction
 // each point faces. Every corner gets `steps` + 1 points whatever its radius, so outlines of
 // the same box at different sizes pair up point for point.
@@ -219,9 +202,9 @@ void Canvas::update_affine() {
 
 void Canvas::push_clip_rect(const Rect2& rect) {
     clip_stack_.push_back(current_clip_);
-    Rect2 r = bound_of(transform_, rect.abs());
+    Rect2 r = transform_.xform_bounds(rect.abs());
     if (current_clip_ >= 0)
-        r = clip_intersection(r, clips_[current_clip_]);
+        r = r.clipped_by(clips_[current_clip_]);
     clips_.push_back(r);
     current_clip_ = static_cast<int>(clips_.size()) - 1;
 }
@@ -889,9 +872,9 @@ void Canvas::append(const Canvas& other, const Transform2D& transform, const Col
         if (batch.clip >= 0) {
             int& mapped = clip_map[batch.clip];
             if (mapped == -2) {
-                Rect2 r = bound_of(t, other.clips_[batch.clip]);
+                Rect2 r = t.xform_bounds(other.clips_[batch.clip]);
                 if (saved_clip >= 0)
-                    r = clip_intersection(r, clips_[saved_clip]);
+                    r = r.clipped_by(clips_[saved_clip]);
                 clips_.push_back(r);
                 mapped = static_cast<int>(clips_.size()) - 1;
             }

@@ -18,23 +18,6 @@ namespace {
 // Textures not drawn for this many frames are released from the SDL side.
 constexpr uint64_t TEXTURE_IDLE_FRAMES = 300;
 
-Rect2 bounding_box(const Transform2D& t, const Rect2& r) {
-    const Vector2 corners[4] = {t.xform(r.position), t.xform({r.end().x, r.position.y}),
-                                t.xform(r.end()), t.xform({r.position.x, r.end().y})};
-    Vector2 lo = corners[0], hi = corners[0];
-    for (const Vector2& c : corners) {
-        lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
-        hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
-    }
-    return {lo, hi - lo};
-}
-
-Rect2 intersect(const Rect2& a, const Rect2& b) {
-    const Vector2 lo{std::max(a.position.x, b.position.x), std::max(a.position.y, b.position.y)};
-    const Vector2 hi{std::min(a.end().x, b.end().x), std::min(a.end().y, b.end().y)};
-    return {lo, Vector2{std::max(0.0, hi.x - lo.x), std::max(0.0, hi.y - lo.y)}};
-}
-
 }  // namespace
 
 struct Renderer::DrawEntry {
@@ -146,9 +129,9 @@ void Renderer::collect(Node& node, const Transform2D& layer_base, const Transfor
     const int z = std::clamp(item->is_z_relative() ? base_z + item->z_index() : item->z_index(),
                              CanvasItem::Z_MIN, CanvasItem::Z_MAX);
     if (item->is_clipping_children()) {
-        Rect2 r = bounding_box(xform, item->get_clip_rect().abs());
+        Rect2 r = xform.xform_bounds(item->get_clip_rect().abs());
         if (clip >= 0)
-            r = intersect(r, item_clips_[clip]);
+            r = r.clipped_by(item_clips_[clip]);
         item_clips_.push_back(r);
         clip = static_cast<int>(item_clips_.size()) - 1;
     }
