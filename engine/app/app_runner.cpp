@@ -25,6 +25,11 @@ namespace {
 constexpr const char* WINDOW_TITLE = "Zenvar Up";
 constexpr int64_t US_PER_S = 1000000;
 constexpr int64_t FRAMES_PER_S = 60;
+// A driven run's wall clock starts on a fixed day (2026-01-01 00:00 UTC), so scripted runs
+// repeat exactly while the wall clock, unlike the monotonic one, does not start at zero:
+// dates look like a device's, and what mixes the two clocks (a practice run's seed) varies
+// from run to run as on a device.
+constexpr int64_t DRIVEN_CLOCK_START_UNIX_MS = 1767225600000;
 // Without vsync the real-clock loop waits so it does not spin faster than this.
 constexpr int64_t MIN_FRAME_US = US_PER_S / 120;
 // A default window taller than this share of the usable display is shrunk to fit.
@@ -117,7 +122,7 @@ bool AppRunner::start() {
     sdl_started_ = true;
 
     if (options_.driven_clock()) {
-        auto manual = std::make_unique<ManualClock>();
+        auto manual = std::make_unique<ManualClock>(DRIVEN_CLOCK_START_UNIX_MS);
         manual_clock_ = manual.get();
         clock_ = std::move(manual);
     } else {

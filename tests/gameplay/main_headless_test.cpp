@@ -150,7 +150,7 @@ constexpr int64_t CLIMB_FRAME = 300;
 constexpr int64_t RESULT_FRAME = 900;
 constexpr int64_t RETRY_TAP = 910;
 constexpr int64_t SECOND_STEER_START = 930;
-constexpr int64_t SECOND_CLIMB_FRAME = 1000;
+constexpr int64_t SECOND_CLIMB_FRAME = 960;
 constexpr int64_t SECOND_RESULT_FRAME = 1600;
 constexpr int64_t HOME_TAP = 1610;
 constexpr int64_t SECOND_HOME_FRAME = 1640;
@@ -197,6 +197,7 @@ TEST(MainHeadless, APracticeClimbFromTheHubToTheResultCardAndBackThroughTheScrip
     Main* main = nullptr;
     std::map<int64_t, std::optional<ScreenId>> screens;
     std::vector<int64_t> heights_m;
+    std::vector<int64_t> seeds;
     auto factory = game_factory(http, &main);
     runner.set_scene_factory([&](engine::AppContext& context) -> std::unique_ptr<engine::Node> {
         std::unique_ptr<engine::Node> scene = factory(context);
@@ -206,8 +207,9 @@ TEST(MainHeadless, APracticeClimbFromTheHubToTheResultCardAndBackThroughTheScrip
             screens[static_cast<int64_t>(tree->frame_count()) - 2] = main->top_screen();
         });
         scene->get_node_as<RunManager>("RunManager")
-            ->run_finished.connect([&heights_m](const engine::Json& result) {
+            ->run_finished.connect([&heights_m, &seeds](const engine::Json& result) {
                 heights_m.push_back(engine::get_int(result, "height_m", -1));
+                seeds.push_back(engine::get_int(result, "seed", -1));
             });
         return scene;
     });
@@ -237,6 +239,7 @@ TEST(MainHeadless, APracticeClimbFromTheHubToTheResultCardAndBackThroughTheScrip
         EXPECT_EQ(screens[e.frame], e.screen) << e.step << " (frame " << e.frame << ")";
     }
     ASSERT_EQ(heights_m.size(), 2u) << "two climbs, each ended by a fall";
+    EXPECT_NE(seeds[0], seeds[1]) << "a retry climbs a new tower";
     EXPECT_TRUE(main->in_world_hub());
 
     // The records file keeps the better of the two climbs.
