@@ -228,6 +228,10 @@ void ModeHubCard::process(double delta) {
     Button::process(delta);
     if (is_visible_in_tree()) {
         queue_redraw();
+    } else {
+        // Hiding a screen hides its cards without telling them; the release of a press they
+        // saw goes nowhere.
+        forget_presses();
     }
 }
 
@@ -255,15 +259,19 @@ void ModeHubCard::set_pressed_look(bool pressed) {
     }
 }
 
-// A hidden card no longer receives the release of a press it saw, so it forgets the press
-// rather than wait for a release that never comes.
 void ModeHubCard::on_visibility_changed() {
     Button::on_visibility_changed();
     if (!is_visible()) {
-        touch_index_ = -1;
-        mouse_tracking_ = false;
-        set_pressed_look(false);
+        forget_presses();
     }
+}
+
+// A hidden card no longer receives the release of a press it saw, so it forgets the press
+// rather than wait for a release that never comes.
+void ModeHubCard::forget_presses() {
+    touch_index_ = -1;
+    mouse_tracking_ = false;
+    set_pressed_look(false);
 }
 
 // The button's own handling gives the pressed look; the tap filter only watches, so the

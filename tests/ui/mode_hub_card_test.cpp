@@ -181,6 +181,26 @@ TEST_F(ModeHubCardTest, APressLeftOverWhenTheCardWasHiddenDoesNotBlockTheNextTap
     EXPECT_EQ(activations, 1);
 }
 
+TEST_F(ModeHubCardTest, APressLeftOverWhenTheHubWasHiddenDoesNotBlockTheNextTap) {
+    // The hub hides its whole screen, not each card.
+    auto* screen = add<engine::Control>();
+    screen->set_size({720, 1280});
+    auto* card = screen->make_child<ModeHubCard>();
+    card->configure(parse(RELEASED_UP));
+    card->set_position({40, 100});
+    card->set_size({640, 260});
+    card->activation_requested.connect([this] { ++activations; });
+    layout();
+    touch_down({300, 200});
+    screen->hide();
+    frame();
+    touch_up({300, 200});
+    screen->show();
+    frame();
+    tap({500, 300});
+    EXPECT_EQ(activations, 1);
+}
+
 TEST_F(ModeHubCardTest, AComingCardNeverActivates) {
     auto* card = make_card(R"({"code":"LAUNCH","released":false})");
     EXPECT_TRUE(card->is_disabled());
