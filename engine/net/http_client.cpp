@@ -251,7 +251,9 @@ void HttpClient::poll(int wait_ms) {
     int running = 0;
     curl_multi_perform(multi_, &running);
 
-    std::vector<std::unique_ptr<Transfer>> finished;
+    // Finished transfers stay in transfers_ until their callback runs, so a callback that
+    // cancels another request finished in this same poll still stops its delivery.
+    std::vector<RequestId> finished;
     int queued = 0;
     while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
         if (message->msg != CURLMSG_DONE) {
@@ -260,15 +262,19 @@ void HttpClient::poll(int wait_ms) {
         Transfer* transfer = nullptr;
         curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
         finish(*transfer, static_cast<int>(message->data.result));
-        auto node = transfers_.extract(transfer->id);
-        finished.push_back(std::move(node.mapped()));
+        finished.push_back(transfer->id);
     }
 
     // Callbacks run after curl's message loop: they may start, cancel or await other requests.
     const std::shared_ptr<bool> alive = alive_;
-    for (auto& transfer : finished) {
-        if (transfer->on_done) {
-            transfer->on_done(std::move(transfer->response));
+    for (const RequestId id : finished) {
+        auto node = transfers_.extract(id);
+        if (node.empty()) {
+            continue;  // cancelled by an earlier callback
+        }
+        Transfer& transfer = *node.mapped();
+        if (transfer.on_done) {
+            transfer.on_done(std::move(transfer.response));
         }
         if (!*alive) {
             return;

@@ -6,9 +6,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/clock.h"
@@ -372,6 +374,35 @@ TEST(HttpClient, CancellingTheWaitingTaskCancelsItsRequest) {
     server.release_held();
     tree.step(SceneTree::PHYSICS_STEP_S);
     EXPECT_FALSE(reply.has_value());
+}
+
+TEST(HttpClient, ACallbackCancellingAnotherRequestThatFinishedInTheSamePollStopsIt) {
+    GameServerFixture server;
+    HttpClient client(loopback_options());
+    server.route("GET", "/held", GameServerFixture::hold(GameServerFixture::ok_json()));
+    std::vector<HttpClient::RequestId> ids;
+    int calls = 0;
+    for (int i = 0; i < 2; ++i) {
+        const auto started = client.send(make_request(HttpMethod::Get, server.base_url() + "/held"),
+                                         [&](HttpResponse) {
+                                             ++calls;
+                                             // Whichever answers first cancels the other.
+                                             for (const auto id : ids) {
+                                                 client.cancel(id);
+                                             }
+                                         });
+        ASSERT_TRUE(started.ok());
+        ids.push_back(started.id);
+    }
+    ASSERT_TRUE(pump_until([&] { client.poll(10); }, [&] { return server.request_count() == 2; }));
+    // Both replies are waiting on their sockets before the next poll reads them.
+    server.release_held();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    client.poll();
+    ASSERT_EQ(calls, 1);
+    EXPECT_EQ(client.in_flight(), 0u);
+    pump_until([&] { client.poll(10); }, [] { return false; }, std::chrono::milliseconds(200));
+    EXPECT_EQ(calls, 1);
 }
 
 TEST(HttpClient, DestroyingTheClientInsideACallbackStopsDelivery) {
