@@ -25,11 +25,13 @@ int main(int argc, char* argv[]) {
         std::cout << engine::app_usage();
         return engine::AppRunner::EXIT_CODE_OK;
     }
-    // Declared before the runner: the game server client polls it every frame.
-    engine::HttpClient http;
+    // Declared before the runner: the game server client polls it every frame. It is made
+    // once the settings are loaded, as they decide whether it may speak plain http.
+    std::unique_ptr<engine::HttpClient> http;
     engine::AppRunner runner(std::move(parsed.options));
     runner.set_scene_factory([&http](engine::AppContext& context) -> std::unique_ptr<engine::Node> {
-        zenvar::add_global_services(context, http);
+        http = std::make_unique<engine::HttpClient>(zenvar::game_server_http_options(context));
+        zenvar::add_global_services(context, *http);
         return zenvar::make_main_scene(context);
     });
     const int code = runner.run();

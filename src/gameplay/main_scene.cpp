@@ -22,6 +22,7 @@
 #include "src/services/localization_service.h"
 #include "src/services/online_service.h"
 #include "src/services/record_service.h"
+#include "src/services/server_transport.h"
 #include "src/tower/tower_generator.h"
 #include "src/ui/game_ui.h"
 #include "src/ui/world_background.h"
@@ -56,6 +57,15 @@ std::shared_ptr<const DifficultyProfile> load_profile(const engine::Paths& paths
 }
 
 }  // namespace
+
+engine::HttpClientOptions game_server_http_options(const engine::AppContext& context) {
+    engine::HttpClientOptions options;
+    if (const engine::PlatformServices* platform = platform_of(context)) {
+        options.allow_plain_http =
+            ServerAddress::choose(context.settings, platform->os()).uses_plain_http();
+    }
+    return options;
+}
 
 void add_global_services(engine::AppContext& context, engine::HttpClient& http) {
     engine::SceneTree& tree = context.tree;

@@ -3,8 +3,9 @@
 #include <memory>
 #include <string_view>
 
+#include "engine/net/http_client.h"
+
 namespace engine {
-class HttpClient;
 struct AppContext;
 }  // namespace engine
 
@@ -15,6 +16,10 @@ class Main;
 // Where the climb's tuning records lie in the packaged data.
 inline constexpr std::string_view GAME_BALANCE_PATH = "data/game_balance.json";
 inline constexpr std::string_view DIFFICULTY_PROFILE_PATH = "data/difficulty_profile.json";
+
+// The options of the HTTP client that talks to the game server: plain http is allowed only
+// when this build's server address uses it (a development build's server).
+engine::HttpClientOptions game_server_http_options(const engine::AppContext& context);
 
 // Adds the game's global services under the tree's root, each loading its own files as it
 // starts: the physics space, the packaged textures, RecordService, LocalizationService and

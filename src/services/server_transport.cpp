@@ -72,6 +72,10 @@ ServerAddress ServerAddress::choose(const engine::ProjectSettings& settings,
     return {without_trailing_slashes(std::move(url)), "", ""};
 }
 
+bool ServerAddress::uses_plain_http() const {
+    return requests_enabled() && starts_with(base_url, HTTP);
+}
+
 ServerTransport::ServerTransport(engine::HttpClient& http, const engine::OsInfo& os,
                                  ServerAddress address)
     : http_(&http), os_(&os), address_(std::move(address)) {}

@@ -28,6 +28,9 @@ struct ServerAddress {
     std::string warning;
 
     bool requests_enabled() const { return configuration_error_code.empty(); }
+    // Whether the chosen address speaks plain http, which only a development build may use;
+    // the game's HTTP client allows plain http exactly then.
+    bool uses_plain_http() const;
 
     static ServerAddress choose(const engine::ProjectSettings& settings, const engine::OsInfo& os);
 };

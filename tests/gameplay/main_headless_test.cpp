@@ -27,12 +27,14 @@
 #include "src/gameplay/main_scene.h"
 #include "src/gameplay/run_manager.h"
 #include "src/player/player_controller.h"
+#include "src/services/online_service.h"
 #include "src/services/record_service.h"
 #include "src/ui/event_home_screen.h"
 #include "src/ui/game_ui.h"
 #include "src/ui/result_card_screen.h"
 #include "src/ui/world_hub_screen.h"
 #include "tests/engine/io/temp_dir.h"
+#include "tests/fixtures/game_server_fixture.h"
 
 namespace zenvar::test {
 namespace {
@@ -247,6 +249,42 @@ TEST(MainHeadless, APracticeClimbFromTheHubToTheResultCardAndBackThroughTheScrip
     RecordService stored(engine::Paths(user_dir, engine::Paths::default_data_dir()), &clock);
     stored.start();
     EXPECT_EQ(stored.get_personal_best("UP"), std::max(heights_m[0], heights_m[1]));
+}
+
+engine::Task<void> ensure_identity_into(OnlineService& online, std::optional<Response>& out) {
+    out = co_await online.ensure_identity();
+}
+
+TEST(MainHeadless, ADevelopmentBuildReachesItsPlainHttpServer) {
+    GameServerFixture server;
+    server.route("POST", "/v1/auth/anonymous",
+                 GameServerFixture::ok_json(R"({"accessToken":"t","deviceSecret":"s"})"));
+    engine::test::TempDir dir;
+    engine::AppOptions options = headless_options(dir.file("user"));
+    options.frames = 1;
+    std::unique_ptr<engine::HttpClient> http;
+    engine::AppRunner runner(options);
+    runner.set_scene_factory([&](engine::AppContext& context) -> std::unique_ptr<engine::Node> {
+        context.settings.set("online/server_base_url", server.base_url());
+        http = std::make_unique<engine::HttpClient>(game_server_http_options(context));
+        add_global_services(context, *http);
+        return make_main_scene(context);
+    });
+    ASSERT_EQ(runner.run(), 0) << runner.error();
+
+    engine::SceneTree* tree = runner.tree();
+    auto* online = tree->service<OnlineService>(OnlineService::NODE_NAME);
+    ASSERT_NE(online, nullptr);
+    std::optional<Response> reply;
+    tree->spawn(ensure_identity_into(*online, reply));
+    ASSERT_TRUE(pump_until(
+        [&] {
+            http->poll(10);
+            tree->step(engine::SceneTree::PHYSICS_STEP_S);
+        },
+        [&] { return reply.has_value(); }));
+    EXPECT_TRUE(reply->ok) << reply->error;
+    EXPECT_EQ(server.requests_to("POST", "/v1/auth/anonymous").size(), 1u);
 }
 
 }  // namespace

@@ -193,6 +193,7 @@ TEST(OnlineTransport, ChoosesTheServerAddressOfEachKindOfBuild) {
         const char* value;
         const char* url;
         const char* error;
+        bool plain_http = false;  // the game's HTTP client may speak plain http
     };
     const Case cases[] = {
         {"production", true, false, "online/production_server_base_url", " https://a.example/ ",
@@ -203,10 +204,14 @@ TEST(OnlineTransport, ChoosesTheServerAddressOfEachKindOfBuild) {
          "http://a.example", "", "production_server_not_configured"},
         {"android test", false, true, "online/android_test_server_base_url", "https://t.example",
          "https://t.example", ""},
+        {"android test over http", false, true, "online/android_test_server_base_url",
+         "http://t.example", "", "android_test_server_not_configured"},
         {"android test missing", false, true, "online/android_test_server_base_url", "", "",
          "android_test_server_not_configured"},
         {"development slashes", false, false, "online/server_base_url", "http://dev:8787//",
-         "http://dev:8787", ""},
+         "http://dev:8787", "", true},
+        {"development over https", false, false, "online/server_base_url", "https://dev",
+         "https://dev", ""},
         {"development scheme", false, false, "online/server_base_url", "ftp://dev", "",
          "development_server_not_configured"},
     };
@@ -231,6 +236,7 @@ TEST(OnlineTransport, ChoosesTheServerAddressOfEachKindOfBuild) {
         os.os_name = c.android ? "Android" : "Linux";
         const ServerAddress address = ServerAddress::choose(settings, os);
         EXPECT_EQ(address.configuration_error_code, c.error) << c.name;
+        EXPECT_EQ(address.uses_plain_http(), c.plain_http) << c.name;
         if (std::string(c.error).empty()) {
             EXPECT_EQ(address.base_url, c.url) << c.name;
             EXPECT_TRUE(address.requests_enabled()) << c.name;
@@ -241,8 +247,9 @@ TEST(OnlineTransport, ChoosesTheServerAddressOfEachKindOfBuild) {
     }
     engine::ProjectSettings development;
     development.set_feature("production", false);
-    EXPECT_EQ(ServerAddress::choose(development, engine::OsInfo{}).base_url,
-              "http://127.0.0.1:8787");
+    const ServerAddress fallback = ServerAddress::choose(development, engine::OsInfo{});
+    EXPECT_EQ(fallback.base_url, "http://127.0.0.1:8787");
+    EXPECT_TRUE(fallback.uses_plain_http());
 }
 
 TEST(OnlineTransport, AMisconfiguredBuildWarnsOnceAndSendsNothing) {
