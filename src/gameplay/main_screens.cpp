@@ -82,9 +82,14 @@ void Main::show_event_backdrop() {
     show_only_backdrop(backdrop_of(active_mode_code_));
 }
 
+// An event whose own backdrop is not part of the scene yet shows the climb sky instead, so
+// exactly one backdrop is always visible.
 void Main::show_only_backdrop(std::string_view node_name) {
     if (background_layer_ == nullptr) {
         return;
+    }
+    if (background_layer_->find_child_as<engine::CanvasItem>(node_name, false) == nullptr) {
+        node_name = CLIMB_BACKGROUND_NODE;
     }
     for (const auto& child : background_layer_->children()) {
         if (auto* backdrop = dynamic_cast<engine::CanvasItem*>(child.get())) {

@@ -1,6 +1,7 @@
 // The main controller's resting screens, event switching and the result card's buttons.
 #include "tests/gameplay/main_test_support.h"
 
+#include "engine/ui/control.h"
 #include "src/input/mobile_input.h"
 #include "src/tower/tower_generator.h"
 
@@ -78,6 +79,25 @@ TEST_F(MainScreensTest, SelectingTheClimbShowsItsHomeUnderTheSkyAndBackToTheHub)
     expect_at_rest();
     frame();
     EXPECT_EQ(home_refreshes, ++refreshes);
+}
+
+// The further events' homes show their own backdrop once the scene has it; until then the
+// climb sky stands in, so the background is never left empty.
+TEST_F(MainScreensTest, EveryEventsHomeShowsExactlyOneBackdrop) {
+    for (const char* code : {"DODGE", "SKI_JUMP", "ARCHERY", "UP"}) {
+        main->game_ui()->mode_selected.emit(code);
+        EXPECT_EQ(main->active_mode_code(), code);
+        EXPECT_EQ(main->top_screen(), ScreenId::Home) << code;
+        EXPECT_EQ(backdrop(), Main::CLIMB_BACKGROUND_NODE) << code;
+        expect_at_rest();
+    }
+    main->get_node(Main::BACKGROUND_LAYER_NODE)->make_child<engine::Control>("DodgeBackground");
+    main->game_ui()->mode_selected.emit("DODGE");
+    EXPECT_EQ(backdrop(), "DodgeBackground");
+    EXPECT_EQ(visible_backdrops(), 1);
+    main->game_ui()->world_hub_pressed.emit();
+    EXPECT_EQ(backdrop(), Main::HUB_BACKGROUND_NODE);
+    EXPECT_EQ(visible_backdrops(), 1);
 }
 
 TEST_F(MainScreensTest, PracticeStartsAClimbOnTheHeadsUpDisplay) {
