@@ -1,12 +1,16 @@
 // The main controller's start-up and the climb's frame step: fall line, official time limit,
 // camera follow, world origin rebase and viewport size.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/audio/audio_stream_player.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel_container.h"
 #include "src/audio/gameplay_feedback_audio.h"
 #include "src/input/mobile_input.h"
+#include "src/tower/tower_generator.h"
+#include "src/tower/tower_platform.h"
 #include "src/ui/hud_screen.h"
 #include "src/ui/world_background.h"
 #include "tests/gameplay/main_test_support.h"
@@ -155,16 +159,33 @@ TEST_F(MainTest, TheOriginRebasesOnlyStrictlyBelowTheTriggerKeepingScreenAndHeig
     main->camera()->set_position({360.0, -48001.0});
     hold_climber_at({360.0, follow_line_y()});
     const double on_screen_before = main->player()->position().y - camera_y();
+    // The tower column grown up to the view there, as a climb would have left it.
+    for (int i = 0; i < 50; ++i) {
+        main->tower()->maintain(camera_y(), main->viewport_size().y);
+    }
+    const std::vector<TowerPlatform*> platforms = main->tower()->platforms();
+    ASSERT_FALSE(platforms.empty());
+    const TowerPlatform* top = *std::min_element(
+        platforms.begin(), platforms.end(), [](const TowerPlatform* a, const TowerPlatform* b) {
+            return a->position().y < b->position().y;
+        });
+    const double platform_on_screen_before = top->position().y - camera_y();
     frame();
     const int64_t height_m = main->run_manager()->current_run_height_m();
     EXPECT_EQ(camera_y(), -8001.0);
     EXPECT_EQ(main->player()->position().y - camera_y(), on_screen_before);
+    EXPECT_EQ(top->position().y - camera_y(), platform_on_screen_before);
     ASSERT_EQ(ghosts->rebases.size(), 1u);
     EXPECT_EQ(ghosts->rebases[0], Main::ORIGIN_REBASE_SHIFT_Y_PX);
     frame();
     EXPECT_EQ(main->run_manager()->current_run_height_m(), height_m);
     EXPECT_TRUE(main->run_manager()->is_playing());
     EXPECT_EQ(ghosts->rebases.size(), 1u);
+    // The height goes on from where it was: ten metres more climbed are ten metres more.
+    hold_climber_at({360.0, main->player()->position().y - 10.0 / balance.meters_per_pixel});
+    frame();
+    EXPECT_NEAR(static_cast<double>(main->run_manager()->current_run_height_m() - height_m), 10.0,
+                1.0);
 }
 
 TEST(MainViewport, ASizeWithoutAreaIsTakenAs720By1280) {
