@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "engine/audio/audio_stream_player.h"
+#include "engine/render/texture_library.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel_container.h"
 #include "src/audio/gameplay_feedback_audio.h"
 #include "src/input/mobile_input.h"
 #include "src/tower/tower_generator.h"
 #include "src/tower/tower_platform.h"
+#include "src/ui/country_flag.h"
 #include "src/ui/hud_screen.h"
 #include "src/ui/world_background.h"
 #include "tests/gameplay/main_test_support.h"
@@ -35,6 +37,20 @@ TEST_F(MainTest, StartUpEndsOnTheWorldHubWithTheClimbActiveAndNothingPlaying) {
     frame();
     EXPECT_EQ(home_refreshes, 1);
     EXPECT_EQ(announcement_checks, 1);
+}
+
+// The interface language chosen from the device becomes the process locale the server client
+// sends; the packaged textures (flags, event art) are there for the screens.
+TEST_F(MainTest, StartUpAppliesTheDeviceLanguageAndOffersThePackagedTextures) {
+    auto* platform = tree.service<engine::PlatformServices>(engine::PlatformServices::SERVICE_NAME);
+    platform->os().locale = "ko-KR";
+    start_game();
+    EXPECT_EQ(tree.service<LocalizationService>(LocalizationService::NODE_NAME)->active_locale(),
+              "ko");
+    EXPECT_EQ(platform->os().locale, "ko");
+    auto* textures = tree.service<engine::TextureLibrary>(engine::TextureLibrary::SERVICE_NAME);
+    ASSERT_NE(textures, nullptr);
+    EXPECT_NE(textures->get(CountryFlag::flag_texture_path("KR")), nullptr);
 }
 
 TEST_F(MainTest, WhileTheHubShowsTheLoopFeedsNothing) {

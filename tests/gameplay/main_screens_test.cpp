@@ -3,6 +3,7 @@
 
 #include "engine/ui/control.h"
 #include "src/input/mobile_input.h"
+#include "src/services/online_service.h"
 #include "src/tower/tower_generator.h"
 
 namespace zenvar::test {
@@ -16,6 +17,7 @@ class MainScreensTest : public MainTest {
         frame();
     }
 
+    OnlineService* online() const { return tree.service<OnlineService>(OnlineService::NODE_NAME); }
     std::string backdrop() const {
         const engine::CanvasItem* shown = main->visible_backdrop();
         return shown != nullptr ? shown->name() : "";
@@ -87,6 +89,7 @@ TEST_F(MainScreensTest, EveryEventsHomeShowsExactlyOneBackdrop) {
     for (const char* code : {"DODGE", "SKI_JUMP", "ARCHERY", "UP"}) {
         main->game_ui()->mode_selected.emit(code);
         EXPECT_EQ(main->active_mode_code(), code);
+        EXPECT_EQ(online()->active_mode_code(), code);
         EXPECT_EQ(main->top_screen(), ScreenId::Home) << code;
         EXPECT_EQ(backdrop(), Main::CLIMB_BACKGROUND_NODE) << code;
         expect_at_rest();

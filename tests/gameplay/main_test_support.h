@@ -16,7 +16,7 @@
 #include "engine/input/viewport.h"
 #include "engine/io/paths.h"
 #include "engine/io/project_settings.h"
-#include "engine/physics/physics_world.h"
+#include "engine/net/http_client.h"
 #include "engine/platform/memory_secure_store.h"
 #include "engine/platform/platform_services.h"
 #include "engine/render/camera2d.h"
@@ -76,13 +76,10 @@ class MainTest : public ::testing::Test {
             engine::OsInfo{}, std::move(fake), std::make_unique<engine::MemorySecureStore>()));
     }
 
-    // Adds the global services and the main scene; start-up runs here.
+    // Adds the global services as the program does, then the main scene; start-up runs here.
     void start_game() {
         engine::AppContext context{tree, options, paths, settings};
-        tree.add_service(std::make_unique<engine::PhysicsWorld>());
-        tree.add_service(std::make_unique<RecordService>(paths, &clock));
-        LocalizationService::Config texts = LocalizationService::default_config(paths, "en");
-        tree.add_service(std::make_unique<LocalizationService>(std::move(texts)));
+        add_global_services(context, http);
         std::unique_ptr<Main> scene = make_main_scene(context);
         ghosts =
             scene->get_node_as<engine::Node>(Main::WORLD_NODE)->make_child<RecordingGhostRace>();
@@ -133,10 +130,12 @@ class MainTest : public ::testing::Test {
     }
 
     engine::test::TempDir dir;
+    // Outlives the tree: the game server client polls it every frame.
+    engine::HttpClient http;
     engine::ManualClock clock{1'700'000'000'000};
     engine::SceneTree tree{clock};
     engine::AppOptions options;
-    engine::Paths paths{dir.path(), ZENVAR_SOURCE_DIR};
+    engine::Paths paths{dir.path(), engine::Paths::default_data_dir()};
     engine::ProjectSettings settings;
     engine::Viewport* viewport = nullptr;
     FakeDevice* device = nullptr;
