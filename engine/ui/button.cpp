@@ -216,7 +216,17 @@ void Button::release(bool inside, bool cancelled) {
 
 void Button::on_visibility_changed() {
     Control::on_visibility_changed();
-    if (!is_visible() && held_) {
+    if (!is_visible()) {
+        drop_held_press();
+    }
+}
+
+void Button::on_pointer_capture_lost() {
+    drop_held_press();
+}
+
+void Button::drop_held_press() {
+    if (held_) {
         held_ = false;
         held_inside_ = false;
         queue_redraw();

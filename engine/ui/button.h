@@ -61,6 +61,7 @@ class Button : public Control {
   protected:
     Vector2 content_minimum_size() const override;
     void on_visibility_changed() override;
+    void on_pointer_capture_lost() override;
     // Called for a completed press (after toggling), before `pressed` is emitted.
     virtual void on_pressed() {}
     // Where the text goes inside the face.
@@ -70,6 +71,7 @@ class Button : public Control {
 
   private:
     void release(bool inside, bool cancelled);
+    void drop_held_press();
 
     std::string text_;
     HAlign text_align_ = HAlign::Center;

@@ -156,6 +156,9 @@ class Control : public CanvasItem {
     virtual void on_mouse_exited();
     virtual void on_focus_entered();
     virtual void on_focus_exited();
+    // The pointer this control took with a press was taken back before its release came,
+    // because the control or an ancestor was hidden: the press ends without effect.
+    virtual void on_pointer_capture_lost() {}
     bool is_hovered() const { return hovered_; }
     // Text fields take typed text: the soft keyboard shows while they have focus.
     virtual bool accepts_text_input() const { return false; }

@@ -1,6 +1,7 @@
 #include "engine/ui/ui_root.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/scene_tree.h"
 #include "engine/input/input_event.h"
@@ -421,10 +422,19 @@ void UiRoot::forget_control(Control* control) {
     if (hovered_ != nullptr && is_within(control, hovered_)) {
         set_hovered(nullptr);
     }
-    std::erase_if(captures_,
-                  [control](const auto& entry) { return is_within(control, entry.second); });
+    std::vector<Control*> lost;
+    std::erase_if(captures_, [control, &lost](const auto& entry) {
+        if (!is_within(control, entry.second)) {
+            return false;
+        }
+        lost.push_back(entry.second);
+        return true;
+    });
     if (capture_routed_ != nullptr) {
         capture_routed_ = nullptr;
+    }
+    for (Control* holder : lost) {
+        holder->on_pointer_capture_lost();
     }
 }
 

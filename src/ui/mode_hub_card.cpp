@@ -228,10 +228,6 @@ void ModeHubCard::process(double delta) {
     Button::process(delta);
     if (is_visible_in_tree()) {
         queue_redraw();
-    } else {
-        // Hiding a screen hides its cards without telling them; the release of a press they
-        // saw goes nowhere.
-        forget_presses();
     }
 }
 
@@ -259,16 +255,10 @@ void ModeHubCard::set_pressed_look(bool pressed) {
     }
 }
 
-void ModeHubCard::on_visibility_changed() {
-    Button::on_visibility_changed();
-    if (!is_visible()) {
-        forget_presses();
-    }
-}
-
-// A hidden card no longer receives the release of a press it saw, so it forgets the press
-// rather than wait for a release that never comes.
-void ModeHubCard::forget_presses() {
+// A card hidden, or on a screen hidden, mid-press never receives the release, so it forgets
+// the press rather than wait for a release that never comes.
+void ModeHubCard::on_pointer_capture_lost() {
+    Button::on_pointer_capture_lost();
     touch_index_ = -1;
     mouse_tracking_ = false;
     set_pressed_look(false);

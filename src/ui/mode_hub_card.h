@@ -75,7 +75,7 @@ class ModeHubCard : public engine::Button {
     void on_mouse_exited() override;
 
   protected:
-    void on_visibility_changed() override;
+    void on_pointer_capture_lost() override;
 
   private:
     void ensure_children();
@@ -86,7 +86,6 @@ class ModeHubCard : public engine::Button {
     void filter_mouse(const engine::InputEvent& event);
     bool is_clean_release(engine::Vector2 origin, bool moved, engine::Vector2 position) const;
     void activate();
-    void forget_presses();
     int64_t clock_ms() const;
     void draw_panel(engine::Canvas& canvas) const;
     void draw_boxes(engine::Canvas& canvas) const;

@@ -64,6 +64,26 @@ TEST_F(InputUiTest, ButtonPressesOnAReleaseInsideOnly) {
     EXPECT_EQ(presses, 2);
 }
 
+TEST_F(InputUiTest, HidingAnAncestorMidPressDropsTheHeldPress) {
+    auto* screen = add<Panel>();
+    screen->set_size({720, 1280});
+    Button* b = button_at(screen, {100, 100, 200, 80});
+    int presses = 0;
+    b->pressed.connect([&] { ++presses; });
+
+    touch_down({150, 140});
+    ASSERT_TRUE(b->is_held());
+    screen->hide();
+    EXPECT_FALSE(b->is_held());
+    screen->show();
+    EXPECT_EQ(b->draw_mode(), Button::DrawMode::Normal);
+    // The release of the press that was lost belongs to no one.
+    touch_up({150, 140});
+    EXPECT_EQ(presses, 0);
+    tap({150, 140});
+    EXPECT_EQ(presses, 1);
+}
+
 TEST_F(InputUiTest, DragScrollCancelsTheReleaseOfTheButtonBeneath) {
     auto* scroll = add<ScrollContainer>();
     scroll->set_size({300, 200});
