@@ -37,6 +37,7 @@ constexpr Color PLAYFIELD_TEXT_OUTLINE_COLOR = rgb_hex(0x071329, 0.62f);
 constexpr int PLAYFIELD_TEXT_OUTLINE_PX = 2;
 constexpr double TOP_LINES_TOP_PX = 4.0;
 constexpr double BANNER_TOP_PX = 238.0;
+constexpr double BANNER_PANEL_GAP_PX = 12.0;
 constexpr double OVERTAKE_TOAST_TOP_PX = 296.0;
 constexpr double EVENT_TOAST_TOP_PX = 340.0;
 constexpr double HINTS_HEIGHT_PX = 88.0;
@@ -98,6 +99,7 @@ void HudScreen::build() {
 
     build_competition_panel();
     build_toasts();
+    resize_competition_panel();
 
     auto* hints = make_child<engine::HBoxContainer>("MovementHints");
     hints->set_anchors_preset(engine::LayoutPreset::BottomWide);
@@ -155,7 +157,6 @@ void HudScreen::build_competition_panel() {
     milestone_label_->hide();
     pace_label_->hide();
     competition_panel_->hide();
-    resize_competition_panel();
 }
 
 void HudScreen::build_toasts() {
@@ -342,6 +343,17 @@ void HudScreen::resize_competition_panel() {
         std::max(COMPETITION_PANEL_MIN_HEIGHT_PX,
                  COMPETITION_PANEL_PADDING_PX + COMPETITION_LINE_HEIGHT_PX * lines);
     competition_panel_->set_offset(engine::Side::Bottom, COMPETITION_PANEL_TOP_PX + height);
+    place_banner();
+}
+
+void HudScreen::place_banner() {
+    // A panel of four or five lines reaches below the banner's top: the banner then keeps to
+    // the width left of the panel, so the two never cover each other.
+    const bool beside_panel = competition_panel_->is_visible() &&
+                              competition_panel_->offset(engine::Side::Bottom) > BANNER_TOP_PX;
+    region_banner_->set_offset(
+        engine::Side::Right,
+        beside_panel ? -(COMPETITION_PANEL_LEFT_FROM_RIGHT_PX + BANNER_PANEL_GAP_PX) : 0.0);
 }
 
 // --- Toasts and banners ---

@@ -92,6 +92,7 @@ class HudScreen : public UiScreen, public EndRunControl {
     std::string gap_text(const engine::Json& summary) const;
     std::string milestone_text(const engine::Json& summary) const;
     void resize_competition_panel();
+    void place_banner();
     void show_timed(GameUI::TimedToast which, engine::Label* label, std::string text,
                     int64_t duration_ms);
     void end_pause(bool report);

@@ -192,6 +192,27 @@ TEST_F(HudScreenTest, BannersNeedTheHudAndTheirEvent) {
     EXPECT_NE(hud->region_banner()->text(), t("ENTERING_REGION", {t("REGION_ORBIT")}));
 }
 
+TEST_F(HudScreenTest, ABannerNeverCoversTheCompetitionPanel) {
+    const char* const five_lines = R"({"worldRank":9,"targetRank":8,"targetName":"Mina",
+        "nextImportantRank":5,"milestoneRemainingM":40,"zenvarPace":true})";
+    const char* const three_lines = R"({"worldRank":9,"targetRank":8,"targetName":"Mina"})";
+    play("UP", true);
+    ui->update_competition(json(five_lines));
+    ui->show_altitude_region("golden heights");
+    ui->update_layout();
+    const engine::Rect2 panel = hud->competition_panel()->global_rect();
+    EXPECT_FALSE(hud->region_banner()->global_rect().intersects(panel));
+
+    // A shorter panel ends above the banner, which then spans the screen again.
+    ui->update_competition(json(three_lines));
+    ui->update_layout();
+    EXPECT_DOUBLE_EQ(hud->region_banner()->size().x, hud->size().x);
+    ui->update_competition(json(five_lines));
+    play("UP", false);  // no panel in practice
+    ui->update_layout();
+    EXPECT_DOUBLE_EQ(hud->region_banner()->size().x, hud->size().x);
+}
+
 TEST_F(HudScreenTest, CancellingTheEndRunDialogReportsThePauseOnce) {
     play("UP", false);
     tap(hud->run_exit_button());

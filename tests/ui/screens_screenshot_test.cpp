@@ -10,6 +10,7 @@
 #include "src/ui/mobile_drag_scroll_container.h"
 #include "src/ui/world_background.h"
 #include "src/ui/world_hub_background.h"
+#include "src/ui/world_hub_screen.h"
 #include "tests/ui/screen_test_support.h"
 
 namespace zenvar::test {
@@ -71,6 +72,12 @@ TEST_P(ScreensScreenshotTest, WorldHub) {
     ui->show_world_hub();
     frames(2);
     screenshot(file("world_hub"));
+
+    ui->update_layout();
+    MobileDragScrollContainer* scroll = ui->world_hub_screen()->scroll();
+    scroll->set_v_scroll(scroll->v_scroll_max());
+    frames(1);
+    screenshot(file("world_hub_bottom"));
 }
 
 TEST_P(ScreensScreenshotTest, EventHome) {
