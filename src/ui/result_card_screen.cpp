@@ -35,6 +35,7 @@ constexpr Color HOME_BUTTON_COLOR = rgb_hex(0xa897ff);
 constexpr engine::Vector2 PROFILE_BUTTON_SIZE_PX{170.0, 46.0};
 constexpr engine::Vector2 VERIFICATION_MIN_SIZE_PX{500.0, 48.0};
 constexpr double ACTION_BUTTON_HEIGHT_PX = 64.0;
+constexpr double ACTIONS_GAP_PX = 12.0;
 // The shade reaches this far past the screen, under the safe-area margins to the display's
 // edges.
 constexpr double SHADE_OVERHANG_PX = 200.0;
@@ -149,6 +150,11 @@ void ResultCardScreen::build() {
     next_goal_label_->set_autowrap(true);
     coin_label_ = add_line(column, "CoinResult", make_label("", 18, TITLE_COLOR));
     coin_label_->set_autowrap(true);
+
+    // The buttons stand a little apart from the lines above them.
+    auto* actions_gap = column->make_child<engine::Control>("ActionsGap");
+    actions_gap->set_custom_minimum_size({0.0, ACTIONS_GAP_PX});
+    actions_gap->set_mouse_filter(MouseFilter::Ignore);
 
     reward_double_button_ =
         column->add_child(make_keyed_button(ui(), "REWARD_COIN_DOUBLE", DETAIL_COLOR, false));
