@@ -330,6 +330,10 @@ void EventHomeScreen::show_home(int64_t personal_best) {
 }
 
 void EventHomeScreen::show_online_home(const Json& home_state) {
+    present_home_state(home_state, true);
+}
+
+void EventHomeScreen::present_home_state(const Json& home_state, bool arrived_now) {
     home_state_received_ = true;
     const Json operations = engine::get_object(home_state, "operations");
     runtime_operations_ = operations;
@@ -338,7 +342,7 @@ void EventHomeScreen::show_online_home(const Json& home_state) {
     if (king.empty()) {
         present_no_king();
     } else {
-        present_king(king);
+        present_king(king, arrived_now);
     }
     present_player(home_state);
     present_ranks(engine::get_object(home_state, "ranks"));
@@ -348,7 +352,7 @@ void EventHomeScreen::show_online_home(const Json& home_state) {
     present_official_switch();
 }
 
-void EventHomeScreen::present_king(const Json& king) {
+void EventHomeScreen::present_king(const Json& king, bool arrived_now) {
     const LocalizationService* texts = ui().localization();
     const std::string country = engine::get_string(king, "countryCode", "--");
     king_flag_->set_country_code(country);
@@ -367,9 +371,13 @@ void EventHomeScreen::present_king(const Json& king) {
     const int64_t record = engine::get_int(king, "heightM", engine::get_int(king, "recordValue"));
     set_plain_text(king_record_label_, ui().format_record(record));
 
-    const int64_t reign = std::max<int64_t>(engine::get_int(king, "reignDurationSeconds"), 0);
-    ui().set_king_reign(reign);
-    set_plain_text(king_reign_label_, ui().t("REIGN", {format_duration(reign)}));
+    // The reign counts from the arrival of its home state; presenting the same state again
+    // (after a language change) keeps counting rather than starting over.
+    if (arrived_now || ui().king_reign_seconds() < 0) {
+        ui().set_king_reign(std::max<int64_t>(engine::get_int(king, "reignDurationSeconds"), 0));
+    }
+    set_plain_text(king_reign_label_,
+                   ui().t("REIGN", {format_duration(ui().king_reign_seconds())}));
     king_portrait_->apply_king_character(engine::get_object(king, "character"));
 
     const Json showcase = engine::get_object(king, "showcase");
@@ -631,7 +639,7 @@ void EventHomeScreen::refresh_after_locale_change() {
         set_plain_text(coin_label_, ui().t("COIN_AMOUNT", {std::string("0")}));
         return;
     }
-    show_online_home(ui().last_home_state());
+    present_home_state(ui().last_home_state(), false);
 }
 
 }  // namespace zenvar

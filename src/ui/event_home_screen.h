@@ -92,7 +92,9 @@ class EventHomeScreen : public UiScreen {
     void build_action_rows(engine::Control* column);
     void build_practice_guide();
 
-    void present_king(const engine::Json& king);
+    // `arrived_now`: a newly received home state, not the last one presented again.
+    void present_home_state(const engine::Json& home_state, bool arrived_now);
+    void present_king(const engine::Json& king, bool arrived_now);
     void present_no_king();
     void present_player(const engine::Json& state);
     void present_player_look(const engine::Json& state);

@@ -618,17 +618,25 @@ void GameUI::set_king_reign(int64_t base_seconds) {
     king_reign_received_ticks_ = now_ms();
 }
 
+int64_t GameUI::king_reign_seconds() const {
+    return king_reign_seconds_at(now_ms());
+}
+
+int64_t GameUI::king_reign_seconds_at(int64_t now) const {
+    if (king_reign_base_seconds_ < 0) {
+        return -1;
+    }
+    return king_reign_base_seconds_ + (now - king_reign_received_ticks_) / 1000;
+}
+
 void GameUI::set_reign_label(engine::Label* label) {
     reign_label_ = label;
 }
 
 void GameUI::update_reign_clock(int64_t now) {
     engine::Label* label = reign_label_.get();
-    if (king_reign_base_seconds_ < 0 || label == nullptr) {
-        return;
-    }
-    const int64_t shown = king_reign_base_seconds_ + (now - king_reign_received_ticks_) / 1000;
-    if (shown == last_reign_display_second_) {
+    const int64_t shown = king_reign_seconds_at(now);
+    if (shown < 0 || label == nullptr || shown == last_reign_display_second_) {
         return;
     }
     label->set_text(t(REIGN_KEY, {format_duration(shown)}));

@@ -244,6 +244,8 @@ class GameUI : public engine::UiRoot {
     // The world king's reign: its length in seconds as it arrived now (-1: no king), and the
     // label that counts it on, once a second, as "REIGN" with the duration.
     void set_king_reign(int64_t base_seconds);
+    // The reign in whole seconds as it stands now; -1 while no king is known.
+    int64_t king_reign_seconds() const;
     void set_reign_label(engine::Label* label);
     // The public profile on show and the label of its name, which shimmers for premium
     // supporters while the public profile screen shows.
@@ -303,6 +305,7 @@ class GameUI : public engine::UiRoot {
     void expire_toasts(int64_t now);
     void update_supporter_shimmer(int64_t now);
     void update_reign_clock(int64_t now);
+    int64_t king_reign_seconds_at(int64_t now) const;
 
     Config config_;
     InterfacePreferences preferences_;

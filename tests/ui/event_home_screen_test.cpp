@@ -109,6 +109,16 @@ TEST_F(EventHomeScreenTest, TheReignCountsOnFromItsArrival) {
     EXPECT_EQ(home->king_reign_label()->text(), t("REIGN", {std::string("1d 00:00:01")}));
 }
 
+TEST_F(EventHomeScreenTest, ALanguageChangeKeepsTheReignCountingFromItsArrival) {
+    ui->show_online_home(json(R"({"king":{"nickname":"K","reignDurationSeconds":59}})"));
+    clock.advance_us(30'000'000);
+    frame();
+    texts->set_language("ko");
+    EXPECT_EQ(home->king_reign_label()->text(), t("REIGN", {std::string("00:01:29")}));
+    frame();
+    EXPECT_EQ(home->king_reign_label()->text(), t("REIGN", {std::string("00:01:29")}));
+}
+
 TEST_F(EventHomeScreenTest, ThePlayerPanelShowsIdentityAndRanks) {
     ui->show_online_home(json(R"({"profile":{"countryCode":"kr","nickname":"Joon",
         "accountRole":"OFFICIAL"},"ranks":{"worldRank":12345,"countryRank":null}})"));
