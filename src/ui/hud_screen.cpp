@@ -90,6 +90,9 @@ void HudScreen::build() {
     auto* lines = make_child<engine::VBoxContainer>("TopLines");
     place_across(lines, TOP_LINES_TOP_PX);
     lines->set_mouse_filter(MouseFilter::Ignore);
+    // The lines' own leading spaces them; without more, the run kind line ends clear of the
+    // competition panel's top.
+    lines->add_theme_constant_override("separation", 0);
     height_label_ = add_line(lines, "HeightLabel", "0 m", 46, Color::WHITE);
     best_label_ = add_line(lines, "HudBestLabel", "", 19, MUTED_COLOR);
     run_mode_label_ = add_line(lines, "RunModeLabel", "", 16, PRACTICE_COLOR);
