@@ -202,29 +202,30 @@ void EventHomeScreen::build_king_panel(engine::Control* column) {
 
 void EventHomeScreen::build_player_panel(engine::Control* column) {
     player_panel_ = add_panel(column, "HomePlayerPanel", make_feature_panel_style(PRIMARY_COLOR));
-    auto* stack = player_panel_->make_child<engine::Control>("Stack");
+    // Art, veil and the two halves lie over each other; the panel grows with the info box
+    // when its texts need more than the least height.
+    auto* stack = player_panel_->make_child<engine::MarginContainer>("Stack");
     stack->set_custom_minimum_size({0.0, PLAYER_PANEL_MIN_HEIGHT_PX});
     stack->set_mouse_filter(MouseFilter::Ignore);
 
     mode_art_ = stack->make_child<engine::TextureRect>("HomeModeArt");
-    mode_art_->set_anchors_and_offsets_preset(engine::LayoutPreset::FullRect);
     mode_art_->set_stretch_mode(engine::TextureRect::StretchMode::KeepAspectCovered);
     mode_art_->set_modulate(Color(1.0f, 1.0f, 1.0f, ART_OPACITY));
     mode_art_->set_mouse_filter(MouseFilter::Ignore);
     auto* veil = stack->make_child<engine::ColorRect>(ART_VEIL_COLOR, "Veil");
-    veil->set_anchors_and_offsets_preset(engine::LayoutPreset::FullRect);
     veil->set_mouse_filter(MouseFilter::Ignore);
 
-    // The player's portrait over the right half.
-    player_portrait_ = stack->make_child<CharacterPortrait>("HomePlayerPortrait");
-    player_portrait_->set_custom_minimum_size({0.0, 0.0});
-    player_portrait_->set_anchor(engine::Side::Left, 0.5);
-    player_portrait_->set_anchor(engine::Side::Right, 1.0);
-    player_portrait_->set_anchor(engine::Side::Bottom, 1.0);
+    auto* halves = stack->make_child<engine::HBoxContainer>("Halves");
+    halves->add_theme_constant_override("separation", 0);
+    halves->set_mouse_filter(MouseFilter::Ignore);
 
-    auto* info = stack->make_child<engine::VBoxContainer>("Info");
-    info->set_anchor(engine::Side::Right, 0.5);
-    info->set_anchor(engine::Side::Bottom, 1.0);
+    // The info box over the left half, the player's portrait over the right half.
+    auto* info = halves->make_child<engine::VBoxContainer>("Info");
+    info->set_h_size_flags(engine::SIZE_EXPAND_FILL);
+    player_portrait_ = halves->make_child<CharacterPortrait>("HomePlayerPortrait");
+    player_portrait_->set_custom_minimum_size({0.0, 0.0});
+    player_portrait_->set_h_size_flags(engine::SIZE_EXPAND_FILL);
+
     info->set_alignment(engine::BoxAlignment::Center);
     info->add_theme_constant_override("separation", 6);
     add_label(info, make_keyed_label(ui(), "HOME_MY_COMPETITOR", TEXT_FONT_SIZE, PRIMARY_COLOR),

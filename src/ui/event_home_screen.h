@@ -61,6 +61,7 @@ class EventHomeScreen : public UiScreen {
     engine::Label* world_rank_label() const { return world_rank_label_; }
     engine::Label* country_rank_label() const { return country_rank_label_; }
     engine::Label* status_label() const { return status_label_; }
+    engine::PanelContainer* player_panel() const { return player_panel_; }
     engine::Label* best_label() const { return best_label_; }
     engine::Label* coin_label() const { return coin_label_; }
     engine::Button* climb_button() const { return climb_button_; }

@@ -8,6 +8,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/confirmation_dialog.h"
 #include "engine/ui/label.h"
+#include "engine/ui/panel_container.h"
 #include "src/ui/character_portrait.h"
 #include "src/ui/country_flag.h"
 #include "src/ui/mobile_drag_scroll_container.h"
@@ -219,6 +220,24 @@ TEST_F(EventHomeScreenTest, OfflineAndStartErrors) {
     ui->show_official_start_error("no_such_code");
     EXPECT_EQ(home->status_label()->text(), t("OFFICIAL_START_FAILED", {t("ERROR_GENERIC")}));
     EXPECT_EQ(home->climb_button()->text(), t("RANKED_FREE_RUNS", {int64_t{5}, int64_t{5}}));
+}
+
+TEST_F(EventHomeScreenTest, ALongStatusLineGrowsTheCompetitorPanel) {
+    texts->set_language("ja");
+    ui->show_online_home(json(R"({"profile":{"countryCode":"JP","nickname":"Kenji"},
+        "ranks":{"worldRank":1234,"countryRank":56}})"));
+    ui->show_official_start_error("official_run_interrupted");
+    ui->update_layout();
+    const engine::Rect2 panel = home->player_panel()->global_rect();
+    const engine::Rect2 status = home->status_label()->global_rect();
+    EXPECT_TRUE(home->status_label()->is_visible_in_tree());
+    // The line has the height its wrapped text needs, inside the panel.
+    EXPECT_GE(status.size.y,
+              home->status_label()->combined_minimum_height_for_width(status.size.x) - 0.5);
+    EXPECT_LE(status.end().y, panel.end().y);
+    // The info box keeps to the left half, the portrait to the right one.
+    EXPECT_LE(status.end().x, panel.get_center().x + 1.0);
+    EXPECT_GE(home->player_portrait()->global_rect().position.x, panel.get_center().x - 1.0);
 }
 
 TEST_F(EventHomeScreenTest, ShowHomeShowsTheBestInTheActiveEventsUnit) {
