@@ -273,6 +273,9 @@ void EventHomeScreen::build_best_row(engine::Control* column) {
 void EventHomeScreen::build_action_rows(engine::Control* column) {
     climb_button_ = add_button(column, "OFFICIAL_RUN", PRIMARY_COLOR, true, 0.0);
     climb_button_->set_name("ClimbButton");
+    // Its offer carries a price from the server: a text too long for the screen's width ends
+    // with an ellipsis rather than widening the whole screen.
+    climb_button_->set_text_overrun_ellipsis(true);
     climb_button_->pressed.connect(this, [this] { ui().climb_pressed.emit(); });
 
     auto* row1 = column->make_child<engine::HBoxContainer>("PlayRow");

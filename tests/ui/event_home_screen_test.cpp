@@ -9,6 +9,7 @@
 #include "engine/ui/confirmation_dialog.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel_container.h"
+#include "src/services/localization_service.h"
 #include "src/ui/character_portrait.h"
 #include "src/ui/country_flag.h"
 #include "src/ui/mobile_drag_scroll_container.h"
@@ -238,6 +239,41 @@ TEST_F(EventHomeScreenTest, ALongStatusLineGrowsTheCompetitorPanel) {
     // The info box keeps to the left half, the portrait to the right one.
     EXPECT_LE(status.end().x, panel.get_center().x + 1.0);
     EXPECT_GE(home->player_portrait()->global_rect().position.x, panel.get_center().x - 1.0);
+}
+
+TEST_F(EventHomeScreenTest, TheOfficialRunButtonNeverWidensTheScreen) {
+    // Every offer fits the button in full in every language, with a four-digit price.
+    const char* const offers[] = {
+        R"({"profile":{"rankedProfileComplete":true},
+            "rankedAccess":{"freeRemaining":0,"coinCost":1000}})",
+        R"({"profile":{"rankedProfileComplete":true},
+            "rankedAccess":{"freeRemaining":0,"verifiedAdSessionId":"ad"}})",
+        R"({"profile":{"rankedProfileComplete":true}})", "{}"};
+    engine::Button* button = home->climb_button();
+    const auto expect_text_fits = [&](const std::string& language) {
+        ui->update_layout();
+        const engine::TextStyle style = button->text_style();
+        const double room =
+            button->current_face()->content_rect({{0.0, 0.0}, button->size()}).size.x;
+        EXPECT_LE(text_server->line_width(button->text(), style.size, style.bold), room)
+            << language << ": " << button->text();
+    };
+    for (const auto& language : LocalizationService::languages()) {
+        texts->set_language(language.code);
+        for (const char* offer : offers) {
+            ui->show_online_home(json(offer));
+            expect_text_fits(language.code);
+        }
+        ui->set_start_pending(true);
+        expect_text_fits(language.code);
+        ui->set_start_pending(false);
+    }
+    // A price beyond any offer's length ends in an ellipsis rather than widening the home.
+    texts->set_language("pt_BR");
+    ui->show_online_home(json(R"({"profile":{"rankedProfileComplete":true},
+        "rankedAccess":{"freeRemaining":0,"coinCost":1000000000000}})"));
+    ui->update_layout();
+    EXPECT_LE(home->rankings_button()->global_rect().end().x, home->global_rect().end().x);
 }
 
 TEST_F(EventHomeScreenTest, ShowHomeShowsTheBestInTheActiveEventsUnit) {

@@ -8,6 +8,8 @@
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "engine/ui/panel_container.h"
+#include "src/services/localization_service.h"
 #include "src/ui/country_flag.h"
 #include "src/ui/event_home_screen.h"
 #include "tests/ui/screen_test_support.h"
@@ -256,6 +258,19 @@ TEST_F(ResultCardScreenTest, TheVerifiedCardCarriesIdentityCaptionAndShareData) 
     EXPECT_FALSE(card->flag()->is_visible());
     EXPECT_FALSE(card->share_button()->is_visible());
     EXPECT_TRUE(card->current_run_id().empty());
+}
+
+TEST_F(ResultCardScreenTest, TheVerifiedCardFitsTheDisplayInEveryLanguage) {
+    for (const auto& language : LocalizationService::languages()) {
+        texts->set_language(language.code);
+        official_climb_on_card();
+        ui->apply_verified_result(json(R"({"verified":true,"worldRank":1234,
+            "previousWorldRank":2048,"countryRank":56,"coinEarned":120,
+            "coinBalance":{"balance":12620},"coinBonusBps":250,"coinBonusAmount":3})"));
+        ui->update_layout();
+        EXPECT_TRUE(card->share_button()->is_visible_in_tree());
+        EXPECT_TRUE(card->global_rect().encloses(card->panel()->global_rect())) << language.code;
+    }
 }
 
 TEST_F(ResultCardScreenTest, OnlyHttpsProfileLinksReachACaption) {
