@@ -9,6 +9,7 @@
 #include "engine/ui/confirmation_dialog.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel_container.h"
+#include "src/services/localization_service.h"
 #include "tests/ui/screen_test_support.h"
 
 namespace zenvar::test {
@@ -142,6 +143,20 @@ TEST_F(HudScreenTest, TheCompetitionPanelFollowsTheSummary) {
         EXPECT_DOUBLE_EQ(hud->competition_panel_height(), c.height) << c.name;
     }
     EXPECT_EQ(hud->live_overtake_label()->text(), t("PASSED", {std::string("0")}));
+}
+
+TEST_F(HudScreenTest, TheCompetitionPanelsFixedLinesFitItInEveryLanguage) {
+    play("UP", true);
+    ui->update_competition(json(R"({"zenvarPace":true})"));
+    for (const auto& language : LocalizationService::languages()) {
+        texts->set_language(language.code);
+        ui->update_layout();
+        for (engine::Label* line : {hud->live_rank_label(), hud->pace_label()}) {
+            const engine::TextStyle style = line->text_style();
+            EXPECT_LE(text_server->line_width(line->text(), style.size, style.bold), line->size().x)
+                << language.code << ": " << line->text();
+        }
+    }
 }
 
 TEST_F(HudScreenTest, ToastsShowUntilTheirDeadline) {
