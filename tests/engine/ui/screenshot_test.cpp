@@ -68,8 +68,8 @@ Button* styled_button(Node* parent, const std::string& text) {
 }
 
 int channel_distance(const Color& a, const Color& b) {
-    return std::max({std::abs(a.r8() - b.r8()), std::abs(a.g8() - b.g8()),
-                     std::abs(a.b8() - b.b8())});
+    return std::max(
+        {std::abs(a.r8() - b.r8()), std::abs(a.g8() - b.g8()), std::abs(a.b8() - b.b8())});
 }
 
 using ScreenshotTest = UiTest;
@@ -93,7 +93,8 @@ TEST_F(ScreenshotTest, SampleScreenDrawsPanelsButtonsTextAndADialog) {
     title->add_theme_constant_override("shadow_offset_x", 0);
     title->add_theme_constant_override("shadow_offset_y", 3);
     auto* cjk = panel_column->make_child<Label>(
-        "세계 최고의 기록에 도전하세요. 最高の記録に挑戦しよう。向世界纪录发起挑战，成为新的王者！");
+        "세계 최고의 기록에 도전하세요. "
+        "最高の記録に挑戦しよう。向世界纪录发起挑战，成为新的王者！");
     cjk->set_autowrap(true);
     cjk->add_theme_font_size_override("font_size", 24);
     cjk->add_theme_color_override("font_color", Color::from_rgba8(0xf4, 0xf7, 0xff));
@@ -173,9 +174,9 @@ TEST_F(ScreenshotTest, SampleScreenDrawsPanelsButtonsTextAndADialog) {
     EXPECT_LE(channel_distance(h, ACCENT.lightened(0.09f)), 3);
     EXPECT_GT(channel_distance(p, ACCENT), 8);
     EXPECT_LT(p.g8(), n.g8());
-    EXPECT_LE(channel_distance(d, BACKGROUND.blend(Color(Color::from_rgba8(0x1f, 0x29, 0x4a),
-                                                         0.82f))),
-              3);
+    EXPECT_LE(
+        channel_distance(d, BACKGROUND.blend(Color(Color::from_rgba8(0x1f, 0x29, 0x4a), 0.82f))),
+        3);
     // The wrapped CJK text puts glyph pixels into its label's box.
     int lit = 0;
     const Rect2 text_box = cjk->global_rect();
@@ -189,9 +190,8 @@ TEST_F(ScreenshotTest, SampleScreenDrawsPanelsButtonsTextAndADialog) {
     const Rect2 dr = dialog->global_rect();
     EXPECT_EQ(dr, Rect2(70, 490, 580, 300));
     const Color dialog_fill = at({dr.position.x + 30, dr.end().y - 20});
-    EXPECT_LE(channel_distance(dialog_fill,
-                               at({dr.position.x + 30, dr.end().y - 20}).lerp(
-                                   Color::from_rgba8(0x0a, 0x14, 0x32), 0.0f)),
+    EXPECT_LE(channel_distance(dialog_fill, at({dr.position.x + 30, dr.end().y - 20})
+                                                .lerp(Color::from_rgba8(0x0a, 0x14, 0x32), 0.0f)),
               0);
     EXPECT_LT(dialog_fill.g8(), 60);
     const Color ok_face = at(inside(dialog->ok_button(), 10, dialog->ok_button()->size().y / 2));
