@@ -220,8 +220,10 @@ void EventHomeScreen::build_player_panel(engine::Control* column) {
     halves->set_mouse_filter(MouseFilter::Ignore);
 
     // The info box over the left half, the player's portrait over the right half.
-    auto* info = halves->make_child<engine::VBoxContainer>("Info");
-    info->set_h_size_flags(engine::SIZE_EXPAND_FILL);
+    info_box_ = add_panel(halves, "HomePlayerInfo", make_feature_panel_style(PRIMARY_COLOR));
+    info_box_->set_h_size_flags(engine::SIZE_EXPAND_FILL);
+    info_box_->set_mouse_filter(MouseFilter::Ignore);
+    auto* info = info_box_->make_child<engine::VBoxContainer>("Info");
     player_portrait_ = halves->make_child<CharacterPortrait>("HomePlayerPortrait");
     player_portrait_->set_custom_minimum_size({0.0, 0.0});
     player_portrait_->set_h_size_flags(engine::SIZE_EXPAND_FILL);
@@ -630,6 +632,7 @@ void EventHomeScreen::apply_active_mode(const ModeDefinition& mode) {
     description_panel_->add_theme_stylebox_override("panel", make_stat_panel_style(mode.accent));
     best_panel_->add_theme_stylebox_override("panel", make_stat_panel_style(mode.accent));
     player_panel_->add_theme_stylebox_override("panel", make_feature_panel_style(mode.accent));
+    info_box_->add_theme_stylebox_override("panel", make_feature_panel_style(mode.accent));
     description_label_->add_theme_color_override("font_color", theme.description_text);
     control_hint_->add_theme_color_override("font_color", theme.control_hint_text);
     apply_button_palette(climb_button_, theme.official_button, true);

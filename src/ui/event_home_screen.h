@@ -130,6 +130,7 @@ class EventHomeScreen : public UiScreen {
     engine::Button* king_link_button_ = nullptr;
     engine::Button* king_profile_button_ = nullptr;
     engine::PanelContainer* player_panel_ = nullptr;
+    engine::PanelContainer* info_box_ = nullptr;
     engine::TextureRect* mode_art_ = nullptr;
     CharacterPortrait* player_portrait_ = nullptr;
     CountryFlag* player_flag_ = nullptr;
