@@ -7,6 +7,7 @@
 
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "src/services/localization_service.h"
 #include "src/ui/mobile_drag_scroll_container.h"
 #include "src/ui/mode_hub_card.h"
 #include "tests/ui/screen_test_support.h"
@@ -78,6 +79,19 @@ TEST_F(WorldHubScreenTest, LiveCardsShowBestRankAndKingFromTheirHomeState) {
     EXPECT_EQ(up.title, "UP");
     EXPECT_EQ(up.metric, t("UP_HEIGHT_RECORD"));
     EXPECT_EQ(up.description, t("HUB_UP_CARD_DESC"));
+}
+
+TEST_F(WorldHubScreenTest, ABestCaptionWithAFourDigitRankFitsItsCardInEveryLanguage) {
+    ui->set_mode_hub_summary("UP", *engine::parse_json(R"({"ranks":{"worldRank":1234}})"));
+    for (const auto& language : LocalizationService::languages()) {
+        texts->set_language(language.code);
+        ui->update_layout();
+        const engine::Label* caption = hub->card("UP")->label(ModeHubCard::Text::BestCaption);
+        const engine::TextStyle style = caption->text_style();
+        EXPECT_LE(text_server->line_width(caption->text(), style.size, style.bold),
+                  caption->size().x)
+            << language.code << ": " << caption->text();
+    }
 }
 
 TEST_F(WorldHubScreenTest, ANegativeLocalBestCountsAsZero) {
