@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <utility>
 
 #include "engine/core/log.h"
@@ -91,12 +92,14 @@ void FileSecureStore::load_once() {
         return;
     }
     if (!read.ok) {
+        unreadable_file_ = true;
         log_warn("FileSecureStore: cannot read the credentials file; it reads as empty: " +
                  read.error);
         return;
     }
     const std::optional<Json> parsed = parse_json(read.bytes);
     if (!parsed || !parsed->is_object() || get_int(*parsed, "version", 0) != FORMAT_VERSION) {
+        unreadable_file_ = true;
         log_warn("FileSecureStore: the credentials file " + path_ +
                  " is not in the expected form; it reads as empty");
         return;
@@ -158,9 +161,33 @@ WriteResult FileSecureStore::erase_section(std::string_view section) {
     return save(std::move(next));
 }
 
+WriteResult FileSecureStore::set_aside_unreadable_file() {
+    if (!unreadable_file_) {
+        return {true, ""};
+    }
+    const std::string aside = path_ + std::string(CORRUPT_SUFFIX);
+    struct stat info {};
+    if (::stat(path_.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        // Gone since, or not a file at all: there is nothing to keep, and the write that
+        // follows answers for what is in the way.
+        unreadable_file_ = false;
+        return {true, ""};
+    }
+    if (::rename(path_.c_str(), aside.c_str()) != 0) {
+        return {false, "the unreadable credentials file could not be kept as " + aside};
+    }
+    ::chmod(aside.c_str(), FILE_MODE);
+    unreadable_file_ = false;
+    log_warn("FileSecureStore: kept the unreadable credentials file as " + aside);
+    return {true, ""};
+}
+
 WriteResult FileSecureStore::save(Json next) {
     if (WriteResult dirs = make_dirs(parent_dir(path_)); !dirs.ok) {
         return dirs;
+    }
+    if (WriteResult aside = set_aside_unreadable_file(); !aside.ok) {
+        return aside;
     }
     Json document = Json::object();
     document["version"] = FORMAT_VERSION;

@@ -115,23 +115,37 @@ TEST_F(FileSecureStoreTest, ErasesKeysAndSections) {
     EXPECT_FALSE(reopened.get("b", "device_secret").has_value());
 }
 
-TEST_F(FileSecureStoreTest, AFileThatCannotBeReadAnswersAbsentAndCanBeReplaced) {
-    const std::vector<std::string> contents = {
-        "",
-        "not json at all",
-        "[1,2,3]",
-        R"({"version":1,"sections":[]})",
-        R"({"version":1,"sections":{"s":{"k":12}}})",
-        R"({"version":99,"sections":{"s":{"k":"v"}}})",
-        R"({"version":1,"sections":{"s":"k"}})",
-        std::string(FileSecureStore::MAX_FILE_BYTES + 1, ' '),
+TEST_F(FileSecureStoreTest, AFileThatCannotBeReadAnswersAbsentAndIsKeptAsideWhenReplaced) {
+    // A file this store cannot read at all is kept aside when replaced; one in its own form
+    // only loses the entries it cannot hold.
+    const struct {
+        std::string bytes;
+        bool kept_aside;
+    } cases[] = {
+        {"", true},
+        {"not json at all", true},
+        {"[1,2,3]", true},
+        {R"({"version":1,"sections":[]})", false},
+        {R"({"version":1,"sections":{"s":{"k":12}}})", false},
+        {R"({"version":99,"sections":{"s":{"k":"v"}}})", true},
+        {R"({"version":1,"sections":{"s":"k"}})", false},
+        {std::string(FileSecureStore::MAX_FILE_BYTES + 1, ' '), true},
     };
-    for (const auto& bytes : contents) {
-        write_raw(bytes);
+    const std::string aside = path_ + std::string(FileSecureStore::CORRUPT_SUFFIX);
+    for (const auto& c : cases) {
+        const std::string name = c.bytes.substr(0, 40);
+        write_raw(c.bytes);
         FileSecureStore store(path_);
-        EXPECT_FALSE(store.get("s", "k").has_value()) << bytes.substr(0, 40);
+        EXPECT_FALSE(store.get("s", "k").has_value()) << name;
         ASSERT_TRUE(store.set("s", "other", "v").ok);
         EXPECT_EQ(FileSecureStore(path_).get("s", "other"), "v");
+        struct stat info {};
+        ASSERT_EQ(::stat(aside.c_str(), &info) == 0, c.kept_aside) << name;
+        if (c.kept_aside) {
+            EXPECT_EQ(read_all(aside), c.bytes) << name;
+            EXPECT_EQ(info.st_mode & 0777, FileSecureStore::FILE_MODE) << name;
+            fs::remove(aside);
+        }
     }
 }
 
