@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/scene_tree.h"
+#include "engine/core/strings.h"
 
 namespace engine {
 
@@ -46,7 +47,38 @@ std::string_view trim(std::string_view text) {
     return text;
 }
 
+std::string url_part(CURLU* url, CURLUPart part) {
+    char* text = nullptr;
+    std::string value;
+    if (curl_url_get(url, part, &text, 0) == CURLUE_OK && text != nullptr) {
+        value = text;
+    }
+    curl_free(text);
+    return value;
+}
+
+bool is_loopback_http(CURLU* url) {
+    if (url_part(url, CURLUPART_SCHEME) != "http") {
+        return false;
+    }
+    const std::string host = engine::to_lower_ascii(url_part(url, CURLUPART_HOST));
+    return host == "127.0.0.1" || host == "[::1]" || host == "localhost";
+}
+
+bool parse_url(CURLU* url, std::string_view text) {
+    const std::string copy(text);
+    return url != nullptr && copy.find('\0') == std::string::npos &&
+           curl_url_set(url, CURLUPART_URL, copy.c_str(), CURLU_PATH_AS_IS) == CURLUE_OK;
+}
+
 }  // namespace
+
+bool is_loopback_http_url(std::string_view url) {
+    CURLU* parsed = curl_url();
+    const bool loopback = parse_url(parsed, url) && is_loopback_http(parsed);
+    curl_url_cleanup(parsed);
+    return loopback;
+}
 
 struct HttpClient::Transfer {
     RequestId id = 0;
@@ -136,18 +168,11 @@ HttpClient::StartResult HttpClient::send(HttpRequest request, Callback on_done) 
     }
     auto transfer = std::make_unique<Transfer>();
     transfer->url = curl_url();
-    if (transfer->url == nullptr || request.url.find('\0') != std::string::npos ||
-        curl_url_set(transfer->url, CURLUPART_URL, request.url.c_str(), CURLU_PATH_AS_IS) !=
-            CURLUE_OK) {
+    if (!parse_url(transfer->url, request.url)) {
         return {0, "url_invalid"};
     }
-    char* scheme = nullptr;
-    std::string scheme_text;
-    if (curl_url_get(transfer->url, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK) {
-        scheme_text = scheme;
-    }
-    curl_free(scheme);
-    if (scheme_text != "https" && !(scheme_text == "http" && options_.allow_plain_http)) {
+    const bool https = url_part(transfer->url, CURLUPART_SCHEME) == "https";
+    if (!https && !(options_.allow_plain_http_to_loopback && is_loopback_http(transfer->url))) {
         return {0, "url_scheme_not_allowed"};
     }
 
@@ -174,8 +199,7 @@ HttpClient::StartResult HttpClient::send(HttpRequest request, Callback on_done) 
 
     CURL* easy = transfer->easy;
     curl_easy_setopt(easy, CURLOPT_CURLU, transfer->url);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR,
-                     options_.allow_plain_http ? "http,https" : "https");
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, https ? "https" : "http");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(easy, CURLOPT_PATH_AS_IS, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);

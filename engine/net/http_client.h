@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/connection.h"
 #include "engine/core/task.h"
@@ -19,9 +20,10 @@ class HttpRequestAwaiter;
 class SceneTree;
 
 struct HttpClientOptions {
-    // Plain http is refused unless this is set; the tests' loopback server and the desktop
-    // development server speak http. https always verifies the peer's certificate and host name.
-    bool allow_plain_http = false;
+    // Plain http is refused unless this is set, and even then goes only to this machine
+    // (127.0.0.1, ::1, localhost): the tests' server and the desktop development server speak
+    // it there. https always verifies the peer's certificate and host name.
+    bool allow_plain_http_to_loopback = false;
     // A PEM bundle of certificate authorities to trust instead of the system's; empty uses the
     // system bundle. Verification stays on either way.
     std::string ca_file;
@@ -33,6 +35,10 @@ struct HttpClientOptions {
 // send() queues a transfer and returns at once, poll() (once per frame) moves the transfers along
 // and delivers finished ones to their callbacks. Any number of requests can be in flight; each is
 // independent of the others.
+// Whether `url` is plain http to this machine (127.0.0.1, ::1 or localhost), with the host
+// read the way requests read it, so "http://127.0.0.1@elsewhere" is not.
+bool is_loopback_http_url(std::string_view url);
+
 class HttpClient {
   public:
     using RequestId = uint64_t;

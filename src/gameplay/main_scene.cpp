@@ -61,7 +61,7 @@ std::shared_ptr<const DifficultyProfile> load_profile(const engine::Paths& paths
 engine::HttpClientOptions game_server_http_options(const engine::AppContext& context) {
     engine::HttpClientOptions options;
     if (const engine::PlatformServices* platform = platform_of(context)) {
-        options.allow_plain_http =
+        options.allow_plain_http_to_loopback =
             ServerAddress::choose(context.settings, platform->os()).uses_plain_http();
     }
     return options;

@@ -69,6 +69,12 @@ ServerAddress ServerAddress::choose(const engine::ProjectSettings& settings,
         return misconfigured(std::move(url), "development_server_not_configured",
                              "server URL must use http:// or https://.");
     }
+    // Plain http would carry the device secret and the token in clear: only to this machine.
+    if (starts_with(url, HTTP) && !engine::is_loopback_http_url(url)) {
+        return misconfigured(std::move(url), "development_server_not_configured",
+                             "plain http:// is only for a server on this machine (127.0.0.1, "
+                             "::1, localhost); use https://.");
+    }
     return {without_trailing_slashes(std::move(url)), "", ""};
 }
 

@@ -28,8 +28,8 @@ struct ServerAddress {
     std::string warning;
 
     bool requests_enabled() const { return configuration_error_code.empty(); }
-    // Whether the chosen address speaks plain http, which only a development build may use;
-    // the game's HTTP client allows plain http exactly then.
+    // Whether the chosen address speaks plain http, which only a development build may use and
+    // only to this machine; the game's HTTP client allows plain http to loopback exactly then.
     bool uses_plain_http() const;
 
     static ServerAddress choose(const engine::ProjectSettings& settings, const engine::OsInfo& os);

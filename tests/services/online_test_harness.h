@@ -69,7 +69,7 @@ class OnlineHarness {
     OnlineService& start(engine::OsInfo os = default_os()) {
         stop();
         engine::HttpClientOptions options;
-        options.allow_plain_http = true;
+        options.allow_plain_http_to_loopback = true;
         http = std::make_unique<engine::HttpClient>(options);
         tree = std::make_unique<engine::SceneTree>(clock);
         http->attach(*tree);

@@ -193,7 +193,8 @@ TEST(OnlineTransport, ChoosesTheServerAddressOfEachKindOfBuild) {
         const char* value;
         const char* url;
         const char* error;
-        bool plain_http = false;  // the game's HTTP client may speak plain http
+        bool plain_http = false;   // the game's HTTP client may speak plain http
+        const char* warning = "";  // a second warning of the same code, by its key below
     };
     const Case cases[] = {
         {"production", true, false, "online/production_server_base_url", " https://a.example/ ",
@@ -208,8 +209,15 @@ TEST(OnlineTransport, ChoosesTheServerAddressOfEachKindOfBuild) {
          "http://t.example", "", "android_test_server_not_configured"},
         {"android test missing", false, true, "online/android_test_server_base_url", "", "",
          "android_test_server_not_configured"},
-        {"development slashes", false, false, "online/server_base_url", "http://dev:8787//",
-         "http://dev:8787", "", true},
+        {"development slashes", false, false, "online/server_base_url", "http://localhost:8787//",
+         "http://localhost:8787", "", true},
+        {"development over plain http to ::1", false, false, "online/server_base_url",
+         "http://[::1]:8787", "http://[::1]:8787", "", true},
+        {"development over plain http to another machine", false, false, "online/server_base_url",
+         "http://dev:8787", "", "development_server_not_configured", false, "plain"},
+        {"plain http whose host only looks like loopback", false, false, "online/server_base_url",
+         "http://127.0.0.1@dev.example:8787", "", "development_server_not_configured", false,
+         "plain"},
         {"development over https", false, false, "online/server_base_url", "https://dev",
          "https://dev", ""},
         {"development scheme", false, false, "online/server_base_url", "ftp://dev", "",
@@ -225,6 +233,9 @@ TEST(OnlineTransport, ChoosesTheServerAddressOfEachKindOfBuild) {
         {"development_server_not_configured",
          "OnlineService [development_server_not_configured]: server URL must use http:// or "
          "https://."},
+        {"plain",
+         "OnlineService [development_server_not_configured]: plain http:// is only for a server "
+         "on this machine (127.0.0.1, ::1, localhost); use https://."},
     };
     for (const Case& c : cases) {
         engine::ProjectSettings settings;
@@ -242,7 +253,7 @@ TEST(OnlineTransport, ChoosesTheServerAddressOfEachKindOfBuild) {
             EXPECT_TRUE(address.requests_enabled()) << c.name;
         } else {
             EXPECT_FALSE(address.requests_enabled()) << c.name;
-            EXPECT_EQ(address.warning, warnings.at(c.error)) << c.name;
+            EXPECT_EQ(address.warning, warnings.at(*c.warning ? c.warning : c.error)) << c.name;
         }
     }
     engine::ProjectSettings development;

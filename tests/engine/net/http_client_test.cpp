@@ -33,7 +33,7 @@ constexpr int CURL_GOT_NOTHING = 52;
 
 HttpClientOptions loopback_options() {
     HttpClientOptions options;
-    options.allow_plain_http = true;
+    options.allow_plain_http_to_loopback = true;
     return options;
 }
 
@@ -254,6 +254,13 @@ TEST(HttpClient, RefusesRequestsThatCannotStart) {
     const std::vector<Case> cases = {
         {&strict, make_request(HttpMethod::Get, "http://127.0.0.1:1/x"), "url_scheme_not_allowed"},
         {&loopback, make_request(HttpMethod::Get, "ftp://127.0.0.1/x"), "url_scheme_not_allowed"},
+        // Plain http goes to this machine only, whatever the address seems to say.
+        {&loopback, make_request(HttpMethod::Get, "http://example.invalid/x"),
+         "url_scheme_not_allowed"},
+        {&loopback, make_request(HttpMethod::Get, "http://127.0.0.1@example.invalid/x"),
+         "url_scheme_not_allowed"},
+        {&loopback, make_request(HttpMethod::Get, "http://127.0.0.1.example.invalid/x"),
+         "url_scheme_not_allowed"},
         {&loopback, make_request(HttpMethod::Get, "file:///etc/passwd"), "url_scheme_not_allowed"},
         {&loopback, make_request(HttpMethod::Get, "not a url"), "url_invalid"},
         {&loopback, make_request(HttpMethod::Get, ""), "url_invalid"},

@@ -28,7 +28,7 @@ TEST(HttpClientTls, RefusesAServerWhoseCertificateIsNotTrusted) {
     server.route("GET", "/v1/ping", GameServerFixture::ok_json());
     // Allowing plain http for tests must not loosen https.
     HttpClientOptions options;
-    options.allow_plain_http = true;
+    options.allow_plain_http_to_loopback = true;
     HttpClient client(options);
 
     const HttpResponse reply = get(client, server.base_url() + "/v1/ping");
