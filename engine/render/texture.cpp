@@ -4,9 +4,11 @@
 #include <SDL_image.h>
 
 #include <atomic>
-#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
+
+#include "engine/io/file_io.h"
 
 namespace engine {
 
@@ -16,6 +18,77 @@ std::atomic<uint64_t> next_texture_id{1};
 
 // Largest side we accept; also keeps width * height * 4 far from overflow.
 constexpr int MAX_SIDE_PX = 16384;
+
+// An SDL stream that writes into a string, so a PNG is encoded in memory and then written
+// to disk in one atomic step.
+struct MemoryStream {
+    std::string bytes;
+    size_t position = 0;
+};
+
+MemoryStream& stream_of(SDL_RWops* rw) {
+    return *static_cast<MemoryStream*>(rw->hidden.unknown.data1);
+}
+
+Sint64 SDLCALL memory_size(SDL_RWops* rw) {
+    return static_cast<Sint64>(stream_of(rw).bytes.size());
+}
+
+Sint64 SDLCALL memory_seek(SDL_RWops* rw, Sint64 offset, int whence) {
+    MemoryStream& m = stream_of(rw);
+    const Sint64 base = whence == RW_SEEK_SET   ? 0
+                        : whence == RW_SEEK_CUR ? static_cast<Sint64>(m.position)
+                                                : static_cast<Sint64>(m.bytes.size());
+    const Sint64 target = base + offset;
+    if (target < 0) {
+        return SDL_SetError("seek before the start of the stream");
+    }
+    m.position = static_cast<size_t>(target);
+    return target;
+}
+
+size_t SDLCALL memory_read(SDL_RWops*, void*, size_t, size_t) {
+    return 0;
+}
+
+size_t SDLCALL memory_write(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+    MemoryStream& m = stream_of(rw);
+    const size_t length = size * count;
+    if (m.position + length > m.bytes.size()) {
+        m.bytes.resize(m.position + length);
+    }
+    std::memcpy(m.bytes.data() + m.position, data, length);
+    m.position += length;
+    return count;
+}
+
+int SDLCALL memory_close(SDL_RWops* rw) {
+    SDL_FreeRW(rw);
+    return 0;
+}
+
+// The surface as PNG bytes; false (with SDL's reason in error) when encoding fails.
+bool encode_png(SDL_Surface* surface, std::string& png, std::string& error) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (rw == nullptr) {
+        error = SDL_GetError();
+        return false;
+    }
+    MemoryStream stream;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->size = memory_size;
+    rw->seek = memory_seek;
+    rw->read = memory_read;
+    rw->write = memory_write;
+    rw->close = memory_close;
+    rw->hidden.unknown.data1 = &stream;
+    if (IMG_SavePNG_RW(surface, rw, 1) != 0) {
+        error = IMG_GetError();
+        return false;
+    }
+    png = std::move(stream.bytes);
+    return true;
+}
 
 }  // namespace
 
@@ -90,16 +163,13 @@ void Texture::fill(const Color& color) {
 }
 
 Texture::SaveResult Texture::save_png(const std::string& path) const {
-    const std::string temporary = path + ".tmp";
-    if (IMG_SavePNG(surface_, temporary.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return {false, std::string("cannot write PNG: ") + IMG_GetError()};
+    std::string png;
+    std::string error;
+    if (!encode_png(surface_, png, error)) {
+        return {false, "cannot encode PNG for " + path + ": " + error};
     }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        std::remove(temporary.c_str());
-        return {false, "cannot replace " + path + ": " + ec.message()};
+    if (WriteResult written = atomic_write(path, png); !written.ok) {
+        return {false, written.error};
     }
     return {true, ""};
 }

@@ -39,7 +39,7 @@ class Texture {
     void fill(const Color& color);
     SDL_Surface* surface() const { return surface_; }
 
-    // Written atomically (temporary file, then rename).
+    // Encoded in memory, then written atomically (atomic_write: temporary file, sync, rename).
     struct SaveResult {
         bool ok = false;
         std::string error;

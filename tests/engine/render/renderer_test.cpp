@@ -7,6 +7,7 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "engine/core/clock.h"
 #include "engine/core/scene_tree.h"
@@ -260,14 +261,21 @@ TEST(RenderToImage, DrawsASubtreeAtItsOwnSizeAndRoundTripsThroughPng) {
     EXPECT_EQ(rgba_at(*image, 540, 1050).r, 0);
 
     const std::string dir = std::string(ZENVAR_TEST_ARTIFACTS) + "/render_png_roundtrip";
+    std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::string path = dir + "/card.png";
+    // A first, smaller image is replaced whole; the write leaves no temporary file behind.
+    ASSERT_TRUE(Texture::create(4, 4)->save_png(path).ok);
     ASSERT_TRUE(image->save_png(path).ok);
     auto loaded = Texture::load(path);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->width(), 1080);
     EXPECT_EQ(loaded->get_pixel(540, 1050), image->get_pixel(540, 1050));
     EXPECT_EQ(loaded->get_pixel(10, 10), image->get_pixel(10, 10));
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        files.push_back(entry.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{"card.png"});
 
     EXPECT_FALSE(image->save_png("/nonexistent/dir/card.png").ok);
     EXPECT_FALSE(Renderer::render_to_image(card, 0, 100, nullptr));
