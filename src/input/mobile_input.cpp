@@ -19,8 +19,7 @@ const engine::InputMap* MobileInput::action_source() const {
     if (tree() == nullptr) {
         return nullptr;
     }
-    const auto* router =
-        tree()->service<engine::InputRouter>(engine::InputRouter::SERVICE_NAME);
+    const auto* router = tree()->service<engine::InputRouter>(engine::InputRouter::SERVICE_NAME);
     return router != nullptr ? &router->input_map() : nullptr;
 }
 

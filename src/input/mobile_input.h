@@ -17,7 +17,7 @@ namespace zenvar {
 // one finger on each side cancels out. Only touches the interface did not consume are taken,
 // and only while enabled.
 class MobileInput : public engine::Node {
-public:
+  public:
     static constexpr std::string_view ACTION_LEFT = "move_left";
     static constexpr std::string_view ACTION_RIGHT = "move_right";
     static constexpr double DEFAULT_VIEWPORT_WIDTH_PX = 720.0;
@@ -39,7 +39,7 @@ public:
 
     void unhandled_input(engine::InputEvent& event) override;
 
-private:
+  private:
     const engine::InputMap* action_source() const;
     double half_viewport_width() const;
 

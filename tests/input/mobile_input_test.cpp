@@ -39,7 +39,7 @@ TEST(MobileInput, FingersCountPerHalfAndCancelOut) {
     EXPECT_EQ(s.input->get_horizontal_axis(), 1.0);
     s.send(InputEvent::touch(1, {600, 600}, false));
     s.send(InputEvent::touch(2, {360, 600}, false));
-    EXPECT_EQ(s.input->get_horizontal_axis(), -1.0);  // lifting turns it at once
+    EXPECT_EQ(s.input->get_horizontal_axis(), -1.0);    // lifting turns it at once
     s.send(InputEvent::drag(0, {500, 600}, {400, 0}));  // sliding across the middle
     EXPECT_EQ(s.input->get_horizontal_axis(), 1.0);
     s.send(InputEvent::touch(0, {500, 600}, false));
