@@ -45,6 +45,7 @@ void MobileDragScrollContainer::set_drag_speed_multiplier(double multiplier) {
 void MobileDragScrollContainer::reset_tracking() {
     tracked_touch_index_ = -1;
     accumulated_drag_y_ = 0.0;
+    scroll_remainder_px_ = 0.0;
     scrolling_ = false;
 }
 
@@ -72,6 +73,7 @@ void MobileDragScrollContainer::track_touch(engine::InputEvent& event) {
             tracked_touch_index_ = event.index;
             last_touch_y_ = event.position.y;
             accumulated_drag_y_ = 0.0;
+            scroll_remainder_px_ = 0.0;
             scrolling_ = false;
         }
         return;
@@ -96,9 +98,13 @@ void MobileDragScrollContainer::follow_drag(const engine::InputEvent& event) {
     if (!scrolling_) {
         return;
     }
+    // The offset stays whole pixels; the fraction rounding drops is kept for the next step.
+    // At either end the remainder is dropped, so turning back moves the list at once.
     const double largest = std::max(0.0, std::round(v_scroll_range() - v_scroll_page()));
-    const double offset = std::round(v_scroll() - step * drag_speed_multiplier_);
-    set_v_scroll(std::clamp(offset, 0.0, largest));
+    const double exact = v_scroll() + scroll_remainder_px_ - step * drag_speed_multiplier_;
+    const double offset = std::clamp(std::round(exact), 0.0, largest);
+    scroll_remainder_px_ = (exact < 0.0 || exact > largest) ? 0.0 : exact - offset;
+    set_v_scroll(offset);
 }
 
 void MobileDragScrollContainer::on_visibility_changed() {

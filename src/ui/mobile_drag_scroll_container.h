@@ -49,6 +49,9 @@ class MobileDragScrollContainer : public engine::ScrollContainer {
     int tracked_touch_index_ = -1;
     double last_touch_y_ = 0.0;
     double accumulated_drag_y_ = 0.0;
+    // What the last rounded offset left out of the exact drag, carried into the next step so
+    // slow drags (below a pixel per step, or at small multipliers) still scroll with the finger.
+    double scroll_remainder_px_ = 0.0;
     bool scrolling_ = false;
 };
 

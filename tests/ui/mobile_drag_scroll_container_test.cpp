@@ -99,6 +99,30 @@ TEST_F(DragScrollTest, SpeedMultiplierScalesTheScrollAndKeepsItsRangeAndSteps) {
     }
 }
 
+TEST_F(DragScrollTest, SlowDragsKeepUpWithTheFingerInWholePixels) {
+    struct Case {
+        const char* name;
+        double multiplier;
+        std::vector<double> steps;
+        double offset;
+    };
+    const Case cases[] = {
+        // 11 px at a quarter is 2.75 px of scrolling; rounding every step alone gives 1.
+        {"quarter speed", 0.25, {-3, -1, -1, -1, -1, -1, -1, -1, -1}, 3},
+        // Sub-pixel finger steps: the three after the dead zone add up to 1.2 px.
+        {"sub-pixel steps", 1.0, std::vector<double>(10, -0.4), 1},
+        // Pushing past the top drops the remainder, so turning back moves at once.
+        {"back from the top", 0.5, {-4, 1.6, 1.6, 1.6, -1.2}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scroll->set_v_scroll(0);
+        scroll->set_drag_speed_multiplier(c.multiplier);
+        swipe({150, 250}, c.steps);
+        EXPECT_EQ(scroll->v_scroll(), c.offset);
+    }
+}
+
 TEST_F(DragScrollTest, OnlyATouchThatStartsInsideAndIsTrackedScrolls) {
     swipe({150, 350}, {-100, -100});  // starts below the container
     EXPECT_EQ(scroll->v_scroll(), 0);
