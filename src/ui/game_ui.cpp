@@ -115,6 +115,13 @@ void GameUI::build_screens() {
     event_home_screen_ = install_screen(std::make_unique<EventHomeScreen>(*this));
     hud_screen_ = install_screen(std::make_unique<HudScreen>(*this));
     result_card_screen_ = install_screen(std::make_unique<ResultCardScreen>(*this));
+    // Every other place in the stack holds an empty screen, so showing, hiding and the back
+    // request treat it like any other screen.
+    for (size_t i = 0; i < SCREEN_COUNT; ++i) {
+        if (screens_[i] == nullptr) {
+            install_screen(std::make_unique<UiScreen>(*this, static_cast<ScreenId>(i)));
+        }
+    }
 }
 
 bool GameUI::install_screen_node(std::unique_ptr<UiScreen> screen) {
