@@ -10,6 +10,7 @@
 #include "engine/render/canvas.h"
 #include "engine/render/node2d.h"
 #include "src/cosmetics/cosmetic_color.h"
+#include "tests/player/figure_render_support.h"
 
 namespace zenvar {
 namespace {
@@ -215,6 +216,37 @@ TEST(BasicTrail, SparklesFollowTrailIdKingLookAndTier) {
         trail->draw(canvas);
         EXPECT_EQ(sparkles_in(canvas, c.sparkle), c.count);
     }
+}
+
+TEST_F(TrailScene, ScreenshotOfTheDefaultTrailFadesInTowardTheClimberWithRoundEndsAndAHalo) {
+    const Color sky = rgb_hex(0x10183a);
+    const Color cyan = rgb_hex(0x7de8ff);
+    trail->apply_cosmetics(Json::object());
+    trail->set_active(true);
+    // Fourteen points 20 px apart on the line y = 100, the oldest at x = 60.
+    for (int x = 60; x <= 320; x += 20) {
+        move_body_to({static_cast<double>(x), 100.0 - BasicTrail::FEET_OFFSET_PX});
+    }
+    ASSERT_EQ(trail->points().size(), 14u);
+    auto image = test::render_logical(*tree.root(), 400, 200, 1, "basic_trail", sky);
+    ASSERT_TRUE(image);
+    // How far a pixel has gone from the sky toward the trail's end colour, 0 to 1.
+    const auto cyan_share = [&](int x, int y) {
+        const Color c = image->get_pixel(x, y);
+        return (c.g - sky.g) / (cyan.g - sky.g);
+    };
+    // Transparent at the oldest point, about 0.72 at the newest, in between halfway.
+    EXPECT_LT(cyan_share(62, 100), 0.15);
+    EXPECT_NEAR(cyan_share(190, 100), 0.29, 0.05);
+    EXPECT_NEAR(cyan_share(318, 100), 0.74, 0.06);
+    // The line is 12 px wide; the faint halo reaches 5 px further; beyond it the sky.
+    EXPECT_GT(cyan_share(300, 104), 0.6);
+    EXPECT_NEAR(cyan_share(300, 109), 0.08, 0.04);
+    EXPECT_TRUE(test::near_rgb(image->get_pixel(300, 114), sky, 2));
+    // A round end: the line goes on past the newest point by half its width.
+    EXPECT_GT(cyan_share(324, 100), 0.6);
+    EXPECT_LT(cyan_share(324, 105), 0.15);
+    EXPECT_TRUE(test::near_rgb(image->get_pixel(334, 100), sky, 2));
 }
 
 TEST(BasicTrail, DrawsNothingBelowTwoPoints) {
