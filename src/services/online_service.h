@@ -62,6 +62,7 @@ class OnlineService : public engine::Node {
         "zenvarup_pending_verifications.json";
     static constexpr std::string_view STOREFRONT_CACHE_FILE = "zenvarup_storefront_cache.json";
     static constexpr double OFFICIAL_RUN_RETRY_DELAY_S = 0.35;
+    static constexpr size_t CLIENT_REQUEST_ID_BYTES = 16;
     static constexpr size_t OFFICIAL_LINK_CODE_MIN_CHARS = 20;
     static constexpr std::string_view DEFAULT_MODE_CODE = "UP";
 
@@ -143,6 +144,8 @@ class OnlineService : public engine::Node {
     // ok, or the runtime error of official runs (no status); sends nothing.
     Response can_start_official_run() const;
 
+    // Asks the server for a run; a temporary failure is sent once more after
+    // OFFICIAL_RUN_RETRY_DELAY_S with the same body, its `clientRequestId` included.
     engine::Task<Response> request_official_run(std::string ad_reward_session_id = "",
                                                 std::string quick_start_method = "NONE",
                                                 std::string quick_start_ad_session_id = "",

@@ -1,6 +1,7 @@
 #include <set>
 #include <utility>
 
+#include "engine/core/crypto.h"
 #include "engine/core/scene_tree.h"
 #include "engine/core/strings.h"
 #include "engine/net/url_path.h"
@@ -108,6 +109,13 @@ engine::Task<Response> OnlineService::request_official_run(std::string ad_reward
     if (!quick_start_ad_session_id.empty()) {
         body["quickStartAdSessionId"] = quick_start_ad_session_id;
     }
+    // One id for this request and its resend, so a server that already granted the first
+    // attempt answers the same grant instead of charging a second one.
+    const std::string client_request_id = engine::random_hex(CLIENT_REQUEST_ID_BYTES);
+    if (client_request_id.empty()) {
+        co_return Response::refusal(0, "client_request_id_unavailable");
+    }
+    body["clientRequestId"] = client_request_id;
     Response reply = co_await authorized_request(HttpMethod::Post, "/v1/runs", body);
     if (reply.is_temporary_failure() && tree() != nullptr) {
         co_await tree()->wait_seconds(OFFICIAL_RUN_RETRY_DELAY_S, engine::TimerMode::Always);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -60,10 +61,20 @@ TEST_F(OnlineRunsTest, IssuesARunWithTheEventsBodyAndRetriesATemporaryFailureOnc
     const auto sent = h.requests_to("POST", "/v1/runs");
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].body, sent[1].body);
+    const std::string request_id = engine::get_string(sent[0].body_json(), "clientRequestId");
+    EXPECT_TRUE(std::regex_match(request_id, std::regex("[0-9a-f]{32}")));
     EXPECT_EQ(
         sent[1].body,
         R"({"modeCode":"ARCHERY","clientBuild":"0.2.0","physicsProfile":"archery-v2",)"
-        R"("rankedAttemptMethod":"COIN","adRewardSessionId":"ad-1","quickStartMethod":"COIN"})");
+        R"("rankedAttemptMethod":"COIN","adRewardSessionId":"ad-1","quickStartMethod":"COIN",)"
+        R"("clientRequestId":")" +
+            request_id + R"("})");
+
+    // A new request is a new attempt with an id of its own.
+    ASSERT_TRUE(h.run(online->request_official_run()).ok);
+    const auto again = h.requests_to("POST", "/v1/runs");
+    ASSERT_EQ(again.size(), 3u);
+    EXPECT_NE(again[2].body_json()["clientRequestId"], request_id);
 }
 
 TEST_F(OnlineRunsTest, WaitsAtLeastTheRetryDelayBeforeTheSecondIssue) {
