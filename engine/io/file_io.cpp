@@ -210,4 +210,19 @@ bool file_exists(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+WriteResult set_aside_file(const std::string& path, std::string_view suffix) {
+    WriteResult result;
+    if (!file_exists(path)) {
+        result.ok = true;
+        return result;
+    }
+    const std::string aside = path + std::string(suffix);
+    if (::rename(path.c_str(), aside.c_str()) != 0) {
+        result.error = failure("cannot keep aside", path, errno);
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
 }  // namespace engine

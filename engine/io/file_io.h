@@ -57,6 +57,11 @@ WriteResult remove_file(const std::string& path);
 
 bool file_exists(const std::string& path);
 
+// Renames the regular file at path to path + suffix, replacing an earlier file of that name, so
+// a file that cannot be read is kept rather than overwritten by the next write. A path that is
+// not a regular file (missing, or a folder) is left alone and answers ok.
+WriteResult set_aside_file(const std::string& path, std::string_view suffix);
+
 // The folder part of a path ("." when there is none).
 std::string parent_dir(const std::string& path);
 

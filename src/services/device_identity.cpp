@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
 #include "engine/io/config_file.h"
+#include "engine/io/file_io.h"
 #include "engine/io/project_settings.h"
 #include "engine/platform/os_info.h"
 #include "engine/platform/secure_store.h"
@@ -31,15 +32,6 @@ void remember_secrets(const IdentitySnapshot& snapshot) {
     remember_secret(snapshot.access_token);
 }
 
-// Reads the file; an unreadable or corrupt one gives an empty file.
-engine::ConfigFile load_or_empty(const std::string& path) {
-    engine::ConfigFile file;
-    if (!file.load(path).ok) {
-        file.clear();
-    }
-    return file;
-}
-
 void copy_string(const Json& record, std::string_view key, std::string& field) {
     if (engine::has_key(record, key) && record[std::string(key)].is_string()) {
         field = record[std::string(key)].get<std::string>();
@@ -50,6 +42,25 @@ void copy_string(const Json& record, std::string_view key, std::string& field) {
 
 DeviceIdentity::DeviceIdentity(std::string file_path, engine::SecureStore& secure_store)
     : file_path_(std::move(file_path)), secure_store_(&secure_store) {}
+
+bool DeviceIdentity::load_for_update(engine::ConfigFile& file, std::string& error) const {
+    const engine::LoadResult loaded = file.load(file_path_);
+    if (loaded.ok) {
+        return true;
+    }
+    file.clear();
+    if (loaded.missing || !engine::file_exists(file_path_)) {
+        return true;
+    }
+    const std::string aside = file_path_ + std::string(CORRUPT_SUFFIX);
+    const engine::WriteResult moved = engine::set_aside_file(file_path_, CORRUPT_SUFFIX);
+    if (!moved.ok) {
+        error = moved.error;
+        return false;
+    }
+    engine::log_warn("OnlineService kept the unreadable identity file as " + aside);
+    return true;
+}
 
 IdentitySnapshot DeviceIdentity::read_section(const engine::ConfigFile& file,
                                               std::string_view section,
@@ -124,9 +135,10 @@ std::string DeviceIdentity::load_active() {
 
 void DeviceIdentity::save(const std::string& server_base_url, bool with_role_slot) {
     active_.server_base_url = server_base_url;
-    engine::ConfigFile file = load_or_empty(file_path_);
+    engine::ConfigFile file;
     std::string error;
-    bool written = write_section(file, ACTIVE_SECTION, active_, error);
+    bool written =
+        load_for_update(file, error) && write_section(file, ACTIVE_SECTION, active_, error);
     if (written && with_role_slot) {
         written = write_section(file, slot_section_for_role(active_.account_role), active_, error);
     }
@@ -141,9 +153,9 @@ void DeviceIdentity::save(const std::string& server_base_url, bool with_role_slo
 }
 
 void DeviceIdentity::save_slot(std::string_view section, const IdentitySnapshot& snapshot) {
-    engine::ConfigFile file = load_or_empty(file_path_);
+    engine::ConfigFile file;
     std::string error;
-    bool written = write_section(file, section, snapshot, error);
+    bool written = load_for_update(file, error) && write_section(file, section, snapshot, error);
     if (written) {
         const engine::WriteResult stored = file.save(file_path_);
         written = stored.ok;
@@ -155,9 +167,12 @@ void DeviceIdentity::save_slot(std::string_view section, const IdentitySnapshot&
 }
 
 void DeviceIdentity::clear_slot(std::string_view section) {
-    engine::ConfigFile file = load_or_empty(file_path_);
-    file.erase_section(section);
-    engine::WriteResult result = file.save(file_path_);
+    engine::ConfigFile file;
+    engine::WriteResult result;
+    if (load_for_update(file, result.error)) {
+        file.erase_section(section);
+        result = file.save(file_path_);
+    }
     if (result.ok) {
         result = secure_store_->erase_section(section);
     }

@@ -19,8 +19,8 @@ namespace zenvar {
 // The device's active server identity and its home on the device: the identity file (a
 // sectioned key-value file with the active section and the two account slots) for the plain
 // fields, and the platform's secure store for each section's device secret and access token,
-// which never appear in the file. Every secret it handles is registered with the logger so that
-// no log line can carry one.
+// which never appear in the file; an unreadable file is kept aside before a write replaces it.
+// Every secret it handles is registered with the logger so that no log line can carry one.
 class DeviceIdentity {
   public:
     static constexpr std::string_view FILE_NAME = "zenvarup_identity.cfg";
@@ -33,6 +33,7 @@ class DeviceIdentity {
     static constexpr std::string_view DEFAULT_NICKNAME_PREFIX = "Climber-";
     static constexpr size_t INSTALLATION_ID_BYTES = 16;
     static constexpr size_t OFFICIAL_INSTALLATION_ID_BYTES = 24;
+    static constexpr std::string_view CORRUPT_SUFFIX = ".corrupt";
 
     static constexpr std::string_view SAVE_FAILURE = "OnlineService could not persist identity: ";
     static constexpr std::string_view SLOT_SAVE_FAILURE =
@@ -84,6 +85,9 @@ class DeviceIdentity {
                                            const engine::OsInfo& os);
 
   private:
+    // Loads the file before a write; an unreadable one is kept aside as <file>.corrupt and an
+    // empty file is given instead. False (with `error`) when it could not be moved.
+    bool load_for_update(engine::ConfigFile& file, std::string& error) const;
     IdentitySnapshot read_section(const engine::ConfigFile& file, std::string_view section,
                                   const IdentitySnapshot& absent) const;
     bool write_section(engine::ConfigFile& file, std::string_view section,

@@ -75,8 +75,25 @@ void OfficialRunQueue::clear() {
     write(Json::array());
 }
 
+bool OfficialRunQueue::set_aside_unreadable_file() const {
+    const engine::JsonReadResult loaded = engine::read_json_file(file_path_);
+    if (loaded.missing || (loaded.ok && loaded.value.is_array()) ||
+        !engine::file_exists(file_path_)) {
+        return true;
+    }
+    const std::string aside = file_path_ + std::string(CORRUPT_SUFFIX);
+    const engine::WriteResult moved = engine::set_aside_file(file_path_, CORRUPT_SUFFIX);
+    if (!moved.ok) {
+        engine::log_warn("OnlineService could not keep the unreadable queue file aside: " +
+                         moved.error);
+        return false;
+    }
+    engine::log_warn("OnlineService kept the unreadable queue file as " + aside);
+    return true;
+}
+
 void OfficialRunQueue::write(const Json& entries) {
-    if (!engine::write_json_file(file_path_, entries).ok) {
+    if (!set_aside_unreadable_file() || !engine::write_json_file(file_path_, entries).ok) {
         engine::log_warn(write_failure_message_);
     }
 }

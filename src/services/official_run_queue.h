@@ -11,10 +11,14 @@ namespace zenvar {
 // A queue of official-run entries kept as a JSON array file in the user data folder, oldest
 // first; each entry is an object whose `runId` occurs once in the queue. The file is the queue:
 // every operation reads it when it runs, so entries survive restarts and several passes over the
-// queue can run side by side. A missing, unreadable or malformed file reads as empty; a write
-// that fails is logged and leaves the file as it was.
+// queue can run side by side. A missing, unreadable or malformed file reads as empty; before the
+// next write replaces an unreadable or malformed file, that file is kept aside as
+// <file>.corrupt, so runs it may still hold are not lost. A write that fails is logged and leaves
+// the file as it was.
 class OfficialRunQueue {
   public:
+    static constexpr std::string_view CORRUPT_SUFFIX = ".corrupt";
+
     OfficialRunQueue(std::string file_path, std::string write_failure_message);
 
     const std::string& file_path() const { return file_path_; }
@@ -37,6 +41,8 @@ class OfficialRunQueue {
 
   private:
     void write(const engine::Json& entries);
+    // False when an unreadable file is in the way and could not be moved.
+    bool set_aside_unreadable_file() const;
 
     std::string file_path_;
     std::string write_failure_message_;

@@ -172,13 +172,17 @@ TEST(OnlineIdentity, AnotherServerResetsTheAccountButKeepsNicknameAndCountry) {
                                                   {"countryCode", "KR"}}));
 }
 
-TEST(OnlineIdentity, ACorruptIdentityFileCountsAsAFreshInstallation) {
+TEST(OnlineIdentity, ACorruptIdentityFileCountsAsAFreshInstallationAndIsKeptAside) {
     OnlineHarness h;
-    h.write_text(DeviceIdentity::FILE_NAME, "[online_identity\ninstallation_id=\"unterminated\n");
+    const std::string corrupt = "[online_identity\ninstallation_id=\"unterminated\n";
+    h.write_text(DeviceIdentity::FILE_NAME, corrupt);
     OnlineService& online = h.start();
     EXPECT_TRUE(std::regex_match(online.installation_id(), std::regex("[0-9a-f]{32}")));
     EXPECT_EQ(identity_file(h).get_string("online_identity", "installation_id"),
               online.installation_id());
+    const std::string aside = std::string(DeviceIdentity::FILE_NAME) + ".corrupt";
+    EXPECT_EQ(h.read_text(aside), corrupt);
+    EXPECT_TRUE(h.logged("kept the unreadable identity file as " + h.user_file(aside)));
 }
 
 TEST(OnlineIdentity, AnOfficialRoleFromTheHomeStateMovesTheNextSaveToTheOfficialSlot) {

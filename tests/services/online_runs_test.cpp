@@ -170,14 +170,36 @@ TEST_F(OnlineRunsTest, QueuesKeepOneEntryPerRunAndSurviveARestart) {
               std::vector<std::string>{"v-2"});
 }
 
-TEST_F(OnlineRunsTest, ACorruptQueueReadsEmptyAndTheNextWriteReplacesIt) {
-    h.write_text(OnlineService::PENDING_OFFICIAL_RUNS_FILE, "{\"runId\":");
-    h.write_text(OnlineService::PENDING_VERIFICATIONS_FILE, R"({"runId":"x"})");
+TEST_F(OnlineRunsTest, ACorruptQueueReadsEmptyAndIsKeptAsideBeforeTheNextWrite) {
+    const std::string unterminated = R"([{"runId":"lost-1","modeCode":"UP"},{"runId":)";
+    const std::string not_a_list = R"({"runId":"lost-2"})";
+    h.write_text(OnlineService::PENDING_OFFICIAL_RUNS_FILE, unterminated);
+    h.write_text(OnlineService::PENDING_VERIFICATIONS_FILE, not_a_list);
     EXPECT_EQ(online->get_pending_submission_count(), 0u);
     EXPECT_EQ(online->get_pending_verification_count(), 0u);
+
     online->queue_official_submission(submission("r-1"));
+    online->queue_official_submission(submission("r-2"));
+    h.run(online->retry_pending_official_verifications());  // its end writes the file
     EXPECT_EQ(queued_ids(OnlineService::PENDING_OFFICIAL_RUNS_FILE),
-              std::vector<std::string>{"r-1"});
+              (std::vector<std::string>{"r-1", "r-2"}));
+    EXPECT_EQ(h.read_text(OnlineService::PENDING_VERIFICATIONS_FILE), "[]");
+
+    struct Case {
+        std::string_view file;
+        const std::string& original;
+    };
+    for (const Case& c : {Case{OnlineService::PENDING_OFFICIAL_RUNS_FILE, unterminated},
+                          Case{OnlineService::PENDING_VERIFICATIONS_FILE, not_a_list}}) {
+        const std::string aside = std::string(c.file) + ".corrupt";
+        EXPECT_EQ(h.read_text(aside), c.original) << c.file;
+        EXPECT_TRUE(h.logged("kept the unreadable queue file as " + h.user_file(aside)));
+    }
+    size_t set_aside_lines = 0;
+    for (const std::string& line : h.logs) {
+        set_aside_lines += line.find("kept the unreadable queue file") != std::string::npos;
+    }
+    EXPECT_EQ(set_aside_lines, 2u);
 }
 
 TEST_F(OnlineRunsTest, AQueueThatCannotBeWrittenIsLoggedAndLeftAsItWas) {
