@@ -199,15 +199,31 @@ TEST(OnlineIdentity, AnOfficialRoleFromTheHomeStateMovesTheNextSaveToTheOfficial
     EXPECT_EQ(h.secure_store.get("official_identity", "device_secret"), "secret-1");
 }
 
-TEST(OnlineIdentity, AFailedSaveIsLoggedAndTheIdentityStaysInMemory) {
+TEST(OnlineIdentity, ASecureStoreThatCannotBeWrittenNeverMovesASecretIntoTheFile) {
     OnlineHarness h;
     OnlineService& online = h.start();
-    h.route_identity();
+    h.route_identity("token-AAA111", "secret-BBB222");
     h.secure_store.set_fail_writes(true);
     ASSERT_TRUE(h.run(online.ensure_identity()).ok);
     EXPECT_TRUE(h.logged("OnlineService could not persist identity: "));
     EXPECT_TRUE(online.holds_access_token());
     EXPECT_EQ(online.user_id(), "user-1");
+    // A refused claim saves the personal slot and the identity once more.
+    EXPECT_EQ(h.run(online.claim_official_account("ABCDE-FGHIJ-KLMNO-PQ")).status, 404);
+
+    const std::string text = h.read_text(DeviceIdentity::FILE_NAME);
+    EXPECT_FALSE(text.empty());
+    for (const char* needle : {"token-AAA111", "secret-BBB222", "device_secret", "access_token"}) {
+        EXPECT_EQ(text.find(needle), std::string::npos) << needle << "\n" << text;
+    }
+
+    // A store that cannot be read offers no secret, and none is taken from the file: the next
+    // start registers anew.
+    h.secure_store.set_fail_writes(false);
+    h.secure_store.set_unreadable(true);
+    OnlineService& again = h.restart();
+    EXPECT_FALSE(again.holds_device_secret());
+    EXPECT_FALSE(engine::get_bool(again.get_account_switch_state(), "personalAvailable"));
 }
 
 }  // namespace
