@@ -39,11 +39,13 @@ Json single(std::string_view key, Json value) {
 engine::Task<Response> OnlineService::fetch_home_state() {
     const std::string mode = active_mode_code_;
     Response reply = co_await authorized_request(HttpMethod::Get, with_mode("/v1/home", mode));
-    if (!reply.ok) {
-        co_return reply;
-    }
+    // A reply for an event left behind is dropped whether it succeeded or failed, so the new
+    // event's home never shows the offline state because of the old event's request.
     if (active_mode_code_ != mode) {
         co_return Response::refusal(0, "stale_mode_response");
+    }
+    if (!reply.ok) {
+        co_return reply;
     }
     const Json data = reply.data_or_empty();
     set_last_home_state(data);

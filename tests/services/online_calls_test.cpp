@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -298,26 +300,45 @@ TEST_F(OnlineCallsTest, HomeStateIsKeptAndFeedsSwitchesAndIdentity) {
     EXPECT_EQ(online().nickname(), "Vector");
 }
 
-TEST_F(OnlineCallsTest, AHomeReplyForAnEventLeftBehindIsDropped) {
-    h_.server.route("GET", "/v1/home",
-                    GameServerFixture::hold(GameServerFixture::json_value(
-                        200, Json{{"operations", {{"adsEnabled", false}}},
-                                  {"profile", {{"nickname", "Late"}}}})));
-    std::optional<Response> out;
-    h_.tree->spawn(engine::task_from(
-        [&]() -> engine::Task<void> { out = co_await online().fetch_home_state(); }));
-    ASSERT_TRUE(
-        test::pump_until([&] { h_.frame(); }, [&] { return h_.server.request_count() == 1; }));
-    online().set_active_mode("SKI_JUMP");
-    h_.server.release_held();
-    ASSERT_TRUE(test::pump_until([&] { h_.frame(); }, [&] { return out.has_value(); }));
+TEST_F(OnlineCallsTest, AHomeReplyForAnEventLeftBehindIsDroppedWhetherItSucceededOrFailed) {
+    struct LateReply {
+        const char* name;
+        GameServerFixture::Reply reply;
+    };
+    const std::vector<LateReply> table = {
+        {"ok", GameServerFixture::json_value(200, Json{{"operations", {{"adsEnabled", false}}},
+                                                       {"profile", {{"nickname", "Late"}}}})},
+        {"server error", GameServerFixture::error(503, "maintenance")},
+        {"refused", GameServerFixture::error(403, "forbidden")},
+        {"unreachable", GameServerFixture::close_without_reply()},
+    };
+    for (const LateReply& row : table) {
+        SCOPED_TRACE(row.name);
+        online().set_active_mode("DODGE");
+        h_.server.clear_requests();
+        // The fixture holds only the first held reply, so each row waits on its own gate.
+        std::promise<void> gate;
+        std::shared_future<void> opened = gate.get_future().share();
+        h_.server.route("GET", "/v1/home", [opened, reply = row.reply](const auto&) {
+            opened.wait_for(std::chrono::seconds(5));
+            return reply;
+        });
+        std::optional<Response> out;
+        h_.tree->spawn(engine::task_from(
+            [&]() -> engine::Task<void> { out = co_await online().fetch_home_state(); }));
+        ASSERT_TRUE(
+            test::pump_until([&] { h_.frame(); }, [&] { return h_.server.request_count() == 1; }));
+        online().set_active_mode("SKI_JUMP");
+        gate.set_value();
+        ASSERT_TRUE(test::pump_until([&] { h_.frame(); }, [&] { return out.has_value(); }));
 
-    EXPECT_FALSE(out->ok);
-    EXPECT_EQ(out->status, 0);
-    EXPECT_EQ(out->error, "stale_mode_response");
-    EXPECT_TRUE(online().last_home_state().empty());
-    EXPECT_EQ(online().nickname(), "Ace");
-    EXPECT_EQ(online().get_runtime_operation_error("ads"), "");
+        EXPECT_FALSE(out->ok);
+        EXPECT_EQ(out->status, 0);
+        EXPECT_EQ(out->error, "stale_mode_response");
+        EXPECT_TRUE(online().last_home_state().empty());
+        EXPECT_EQ(online().nickname(), "Ace");
+        EXPECT_EQ(online().get_runtime_operation_error("ads"), "");
+    }
 }
 
 TEST_F(OnlineCallsTest, RankedProfileUpdateTakesTheReplysValues) {
