@@ -213,6 +213,8 @@ class OnlineService : public engine::Node {
     engine::Task<Response> update_rank_showcase(std::string role,
                                                 std::optional<std::string> message,
                                                 std::optional<std::string> external_url);
+    // Link data, handed on only for an https address without user-info whose own host is the
+    // reply's `hostname` (answered as the address names it); else 0 "showcase_link_unavailable".
     engine::Task<Response> resolve_rank_showcase_link(std::string showcase_id);
     engine::Task<Response> report_rank_showcase(std::string showcase_id, std::string reason);
     // The player's own profile for an empty id.
@@ -224,6 +226,7 @@ class OnlineService : public engine::Node {
     engine::Task<Response> fetch_supporters_hall(int64_t limit = SUPPORTERS_LIMIT_DEFAULT,
                                                  int64_t offset = 0);
     engine::Task<Response> update_public_profile(std::string message, std::string external_url);
+    // Checked as resolve_rank_showcase_link; refused with 0 "profile_link_unavailable".
     engine::Task<Response> resolve_public_profile_link(std::string profile_id);
     engine::Task<Response> report_public_profile(std::string profile_id, std::string reason);
     engine::Task<Response> send_profile_reaction(std::string profile_id, std::string reaction);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/core/strings.h"
+#include "engine/net/https_link.h"
 #include "engine/net/url_path.h"
 #include "engine/platform/platform_services.h"
 #include "src/services/online_service.h"
@@ -32,6 +33,25 @@ Json single(std::string_view key, Json value) {
     Json body = Json::object();
     body[std::string(key)] = std::move(value);
     return body;
+}
+
+// Link data points at another player's address. Only an https address whose own host is the
+// host the server names for the confirmation is handed on, with that host as the address names
+// it, so the confirmation always names the host that will open; anything else is refused with
+// `unavailable_code`. A failed reply is answered as it came.
+Response checked_link_data(Response reply, std::string_view unavailable_code) {
+    if (!reply.ok) {
+        return reply;
+    }
+    const engine::HttpsLink link =
+        engine::parse_https_link(engine::get_string(reply.data, "externalUrl"));
+    const std::string hostname = engine::to_lower_ascii(engine::get_string(reply.data, "hostname"));
+    if (!link.ok || link.host != hostname) {
+        return Response::refusal(0, std::string(unavailable_code));
+    }
+    reply.data["externalUrl"] = link.url;
+    reply.data["hostname"] = link.host;
+    return reply;
 }
 
 }  // namespace
@@ -167,7 +187,8 @@ engine::Task<Response> OnlineService::update_rank_showcase(
 engine::Task<Response> OnlineService::resolve_rank_showcase_link(std::string showcase_id) {
     UrlPath path("/v1/rank-showcases");
     path.segment(showcase_id).segment("link");
-    co_return co_await authorized_request(HttpMethod::Get, path);
+    co_return checked_link_data(co_await authorized_request(HttpMethod::Get, path),
+                                "showcase_link_unavailable");
 }
 
 engine::Task<Response> OnlineService::report_rank_showcase(std::string showcase_id,
@@ -214,7 +235,8 @@ engine::Task<Response> OnlineService::update_public_profile(std::string message,
 engine::Task<Response> OnlineService::resolve_public_profile_link(std::string profile_id) {
     UrlPath path("/v1/social/profiles");
     path.segment(profile_id).segment("link");
-    co_return co_await authorized_request(HttpMethod::Get, path);
+    co_return checked_link_data(co_await authorized_request(HttpMethod::Get, path),
+                                "profile_link_unavailable");
 }
 
 engine::Task<Response> OnlineService::report_public_profile(std::string profile_id,

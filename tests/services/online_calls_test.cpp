@@ -393,5 +393,86 @@ TEST_F(OnlineCallsTest, ClaimsWithoutARewardStillSucceed) {
     EXPECT_EQ(h_.run(online().claim_attendance()).error, "attendance_already_claimed");
 }
 
+TEST_F(OnlineCallsTest, LinkDataIsHandedOnOnlyForAnHttpsAddressOfTheNamedHost) {
+    struct Link {
+        const char* name;
+        Json url;
+        const char* hostname;
+        const char* answered_host;  // null: refused
+    };
+    const std::vector<Link> table = {
+        {"plain https", "https://good.example/path?q=1#top", "good.example", "good.example"},
+        {"port and upper-case host", "https://Good.Example:8443/", "GOOD.example", "good.example"},
+        {"punycode named as such", "https://xn--80ak6aa92e.example/", "xn--80ak6aa92e.example",
+         "xn--80ak6aa92e.example"},
+        {"script", "javascript:alert(1)", "good.example", nullptr},
+        {"script hiding a host", "javascript://good.example/%0aalert(1)", "good.example", nullptr},
+        {"plain http", "http://good.example/", "good.example", nullptr},
+        {"upper-case scheme", "HTTPS://good.example/", "good.example", nullptr},
+        {"user-info naming the good host", "https://good.example@evil.example/", "good.example",
+         nullptr},
+        {"user-info with a password", "https://good.example:pw@evil.example/", "evil.example",
+         nullptr},
+        {"user-info naming the real host", "https://x@good.example/", "good.example", nullptr},
+        {"another host", "https://evil.example/", "good.example", nullptr},
+        {"a host beneath the named one", "https://good.example.evil.example/", "good.example",
+         nullptr},
+        {"backslash trick", "https://evil.example\\.good.example/", "good.example", nullptr},
+        {"unicode host", "https://\xd0\xb0pple.example/", "\xd0\xb0pple.example", nullptr},
+        {"unicode host named as punycode", "https://\xd0\xb0pple.example/", "xn--pple-43d.example",
+         nullptr},
+        {"punycode named in unicode", "https://xn--pple-43d.example/", "\xd0\xb0pple.example",
+         nullptr},
+        {"percent-encoded host", "https://%67ood.example/", "good.example", nullptr},
+        {"no host", "https:///path", "", nullptr},
+        {"empty address", "", "", nullptr},
+        {"empty hostname", "https://good.example/", "", nullptr},
+        {"leading space", " https://good.example/", "good.example", nullptr},
+        {"inner space", "https://good.example/a b", "good.example", nullptr},
+        {"tab", "https://good.example/\t", "good.example", nullptr},
+        {"line feed", "https://good.example/\n", "good.example", nullptr},
+        {"nul byte", std::string("https://good.example/\0.evil.example", 35), "good.example",
+         nullptr},
+        {"trailing dot", "https://good.example./", "good.example", nullptr},
+        {"not a string", Json{{"href", "https://good.example/"}}, "good.example", nullptr},
+    };
+    struct Resolver {
+        const char* pattern;
+        std::function<engine::Task<Response>(OnlineService&)> call;
+        const char* unavailable;
+    };
+    const std::vector<Resolver> resolvers = {
+        {"/v1/rank-showcases/{id}/link",
+         [](OnlineService& o) { return o.resolve_rank_showcase_link("s1"); },
+         "showcase_link_unavailable"},
+        {"/v1/social/profiles/{id}/link",
+         [](OnlineService& o) { return o.resolve_public_profile_link("p1"); },
+         "profile_link_unavailable"},
+    };
+    for (const Resolver& resolver : resolvers) {
+        for (const Link& row : table) {
+            SCOPED_TRACE(std::string(resolver.pattern) + ": " + row.name);
+            const Json data = Json{{"externalUrl", row.url}, {"hostname", row.hostname}};
+            h_.server.route("GET", resolver.pattern, GameServerFixture::json_value(200, data));
+            const Response reply = h_.run(resolver.call(online()));
+            if (row.answered_host == nullptr) {
+                EXPECT_FALSE(reply.ok);
+                EXPECT_EQ(reply.status, 0);
+                EXPECT_EQ(reply.error, resolver.unavailable);
+                EXPECT_FALSE(reply.has_data());
+            } else {
+                ASSERT_TRUE(reply.ok) << reply.error;
+                EXPECT_EQ(reply.data["externalUrl"], row.url);
+                EXPECT_EQ(reply.data["hostname"], row.answered_host);
+            }
+        }
+        // A failed reply keeps the server's own answer.
+        h_.server.route("GET", resolver.pattern, GameServerFixture::error(404, "link_not_found"));
+        const Response missing = h_.run(resolver.call(online()));
+        EXPECT_EQ(missing.status, 404);
+        EXPECT_EQ(missing.error, "link_not_found");
+    }
+}
+
 }  // namespace
 }  // namespace zenvar
