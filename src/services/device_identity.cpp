@@ -121,6 +121,27 @@ bool DeviceIdentity::write_section(engine::ConfigFile& file, std::string_view se
     return true;
 }
 
+bool DeviceIdentity::holds_other_account(const engine::ConfigFile& file, std::string_view section,
+                                         const IdentitySnapshot& snapshot) const {
+    const IdentitySnapshot held = read_section(file, section, IdentitySnapshot{});
+    return !held.device_secret.empty() && held.server_base_url == snapshot.server_base_url &&
+           held.user_id != snapshot.user_id && held.device_secret != snapshot.device_secret;
+}
+
+bool DeviceIdentity::write_slot(engine::ConfigFile& file, std::string_view section,
+                                const IdentitySnapshot& snapshot, SlotWrite slot,
+                                std::string& error) {
+    if (slot == SlotWrite::NONE) {
+        return true;
+    }
+    if (slot == SlotWrite::GUARDED && holds_other_account(file, section, snapshot)) {
+        const std::string message = std::string(SLOT_KEPT) + std::string(section);
+        engine::warn_once(message, message);
+        return true;
+    }
+    return write_section(file, section, snapshot, error);
+}
+
 std::string DeviceIdentity::load_active() {
     engine::ConfigFile file;
     if (!file.load(file_path_).ok) {
@@ -133,15 +154,13 @@ std::string DeviceIdentity::load_active() {
     return stored_address;
 }
 
-void DeviceIdentity::save(const std::string& server_base_url, bool with_role_slot) {
+void DeviceIdentity::save(const std::string& server_base_url, SlotWrite slot) {
     active_.server_base_url = server_base_url;
     engine::ConfigFile file;
     std::string error;
     bool written =
-        load_for_update(file, error) && write_section(file, ACTIVE_SECTION, active_, error);
-    if (written && with_role_slot) {
-        written = write_section(file, slot_section_for_role(active_.account_role), active_, error);
-    }
+        load_for_update(file, error) && write_section(file, ACTIVE_SECTION, active_, error) &&
+        write_slot(file, slot_section_for_role(active_.account_role), active_, slot, error);
     if (written) {
         const engine::WriteResult stored = file.save(file_path_);
         written = stored.ok;
@@ -155,7 +174,8 @@ void DeviceIdentity::save(const std::string& server_base_url, bool with_role_slo
 void DeviceIdentity::save_slot(std::string_view section, const IdentitySnapshot& snapshot) {
     engine::ConfigFile file;
     std::string error;
-    bool written = load_for_update(file, error) && write_section(file, section, snapshot, error);
+    bool written = load_for_update(file, error) &&
+                   write_slot(file, section, snapshot, SlotWrite::GUARDED, error);
     if (written) {
         const engine::WriteResult stored = file.save(file_path_);
         written = stored.ok;

@@ -40,6 +40,19 @@ class DeviceIdentity {
         "OnlineService could not persist account slot: ";
     static constexpr std::string_view SLOT_CLEAR_FAILURE =
         "OnlineService could not clear account slot: ";
+    static constexpr std::string_view SLOT_KEPT = "OnlineService kept the other account in slot ";
+
+    // How a save treats the slot of the active role.
+    enum class SlotWrite {
+        // Only the active section is written.
+        NONE,
+        // The slot is written unless it holds another account of this server, whose device
+        // secret would be lost: the role the server reports can point at the other slot.
+        GUARDED,
+        // The active account takes the slot whatever it held: an official claim or a Google
+        // link puts a new account on the device, a deletion removes the active one.
+        REPLACE,
+    };
 
     DeviceIdentity(std::string file_path, engine::SecureStore& secure_store);
 
@@ -52,9 +65,9 @@ class DeviceIdentity {
     std::string load_active();
 
     // Writes the active identity, with `server_base_url` as its address, into the active section
-    // and into the slot of its role (unless `with_role_slot` is false), keeping the file's other
-    // sections.
-    void save(const std::string& server_base_url, bool with_role_slot = true);
+    // and, as `slot` says, into the slot of its role, keeping the file's other sections.
+    void save(const std::string& server_base_url, SlotWrite slot = SlotWrite::GUARDED);
+    // Writes `snapshot` into a slot unless the slot holds another account of the same server.
     void save_slot(std::string_view section, const IdentitySnapshot& snapshot);
     void clear_slot(std::string_view section);
 
@@ -90,6 +103,12 @@ class DeviceIdentity {
     bool load_for_update(engine::ConfigFile& file, std::string& error) const;
     IdentitySnapshot read_section(const engine::ConfigFile& file, std::string_view section,
                                   const IdentitySnapshot& absent) const;
+    // The section holds a device secret of another account of `snapshot`'s server.
+    bool holds_other_account(const engine::ConfigFile& file, std::string_view section,
+                             const IdentitySnapshot& snapshot) const;
+    // Writes `snapshot` into a slot as `slot` says; false (with `error`) when storing failed.
+    bool write_slot(engine::ConfigFile& file, std::string_view section,
+                    const IdentitySnapshot& snapshot, SlotWrite slot, std::string& error);
     bool write_section(engine::ConfigFile& file, std::string_view section,
                        const IdentitySnapshot& snapshot, std::string& error);
 

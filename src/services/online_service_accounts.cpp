@@ -113,7 +113,10 @@ engine::Task<Response> OnlineService::claim_official_account(std::string code) {
         active.device_secret.clear();
         active.access_token.clear();
         identity_.apply_identity_response(reply.data, true);
-        save_identity();
+        // The claimed account is official whatever the reply's profile says; a role taken from
+        // the reply alone could file it into the player's own slot.
+        active.account_role = std::string(IdentitySnapshot::ROLE_OFFICIAL);
+        identity_.save(server_base_url(), DeviceIdentity::SlotWrite::REPLACE);
         forget_account_caches();
     } else {
         identity_.apply_snapshot(previous, server_base_url());
@@ -142,7 +145,7 @@ engine::Task<Response> OnlineService::complete_google_identity_link(std::string 
                                     google_link_body(std::move(id_token), std::move(nonce)));
     if (reply.ok) {
         identity_.apply_identity_response(reply.data, true);
-        save_identity();
+        identity_.save(server_base_url(), DeviceIdentity::SlotWrite::REPLACE);
         google_account_linked_ = true;
         google_account_available_ = true;
         forget_account_caches();
@@ -190,9 +193,9 @@ void OnlineService::complete_local_account_deletion() {
     if (official_deleted) {
         // The player's own slot keeps its account; only the deleted official one goes.
         identity_.clear_slot(DeviceIdentity::OFFICIAL_SECTION);
-        identity_.save(server_base_url(), false);
+        identity_.save(server_base_url(), DeviceIdentity::SlotWrite::NONE);
     } else {
-        save_identity();
+        identity_.save(server_base_url(), DeviceIdentity::SlotWrite::REPLACE);
     }
 }
 

@@ -111,6 +111,50 @@ TEST_F(OnlineAccountsTest, AClaimMakesTheOfficialAccountActiveAndKeepsThePersona
                            {"googleAvailable", false}}));
 }
 
+TEST(OnlineAccounts, AClaimIsOfficialWhateverRoleItsReplyNames) {
+    for (const char* role : {"", "PLAYER", "player"}) {
+        OnlineHarness fresh;
+        fresh.route_identity("player-token", "player-secret");
+        Json reply = official_identity("official-token", "official-secret");
+        reply["profile"].erase("accountRole");
+        if (*role != '\0') {
+            reply["profile"]["accountRole"] = role;
+        }
+        fresh.server.route("POST", "/v1/auth/official/claim",
+                           GameServerFixture::json_value(200, reply));
+        OnlineService& service = fresh.start();
+        ASSERT_TRUE(fresh.run(service.ensure_identity()).ok);
+        ASSERT_TRUE(fresh.run(service.claim_official_account(LINK_CODE)).ok);
+        EXPECT_EQ(service.account_role(), "OFFICIAL") << role;
+        EXPECT_EQ(fresh.secure_store.get("personal_identity", "device_secret"), "player-secret")
+            << role;
+        EXPECT_EQ(fresh.secure_store.get("official_identity", "device_secret"), "official-secret")
+            << role;
+    }
+}
+
+TEST_F(OnlineAccountsTest, ARoleChangeReportedByTheServerNeverOverwritesTheOtherAccount) {
+    claim();
+    ASSERT_TRUE(h.run(online->switch_identity("PLAYER")).ok);
+    // The server now reports the player's own account as official.
+    h.server.route("GET", "/v1/home",
+                   GameServerFixture::json_value(
+                       200, {{"modeCode", "UP"}, {"profile", {{"accountRole", "OFFICIAL"}}}}));
+    ASSERT_TRUE(h.run(online->fetch_home_state()).ok);
+    EXPECT_EQ(online->account_role(), "OFFICIAL");
+    EXPECT_EQ(h.secure_store.get("official_identity", "device_secret"), "official-secret");
+    EXPECT_EQ(identity_file().get_string("official_identity", "user_id"), "official-user");
+    EXPECT_TRUE(h.logged("kept the other account in slot official_identity"));
+
+    // Nor does a restart, or the slot save before a switch.
+    OnlineService& again = h.restart();
+    EXPECT_EQ(again.account_role(), "OFFICIAL");
+    ASSERT_TRUE(h.run(again.switch_identity("PLAYER")).ok);
+    EXPECT_EQ(h.secure_store.get("official_identity", "device_secret"), "official-secret");
+    EXPECT_EQ(h.secure_store.get("personal_identity", "device_secret"), "player-secret");
+    EXPECT_EQ(engine::get_bool(again.get_account_switch_state(), "officialAvailable"), true);
+}
+
 TEST_F(OnlineAccountsTest, AFailedClaimRestoresThePreviousIdentity) {
     h.server.route("POST", "/v1/auth/official/claim",
                    GameServerFixture::error(404, "official_link_code_invalid"));
