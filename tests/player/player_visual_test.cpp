@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <numbers>
 #include <string>
 
 #include "engine/core/clock.h"
@@ -214,6 +216,31 @@ TEST_F(FigurePixels, QualitySparksCircleWithTheClock) {
     figure->apply_cosmetics({{"skinFxTier", -1}});
     image = render("");
     EXPECT_TRUE(near_rgb(at(image, -31, -7), BACKGROUND));
+}
+
+TEST_F(FigurePixels, KingLookWithTierThreeSparksShowsThreeEvenlySpacedSparks) {
+    // At clock 0 the three skin sparks sit 31 px from (0, -7) at 0, 120 and 240 degrees; the
+    // king look without sparks is the reference.
+    const engine::Json king = {{"crown", "crown_world_king"}};
+    figure->apply_cosmetics(king, {{"worldKingActive", true}});
+    auto plain = render("");
+    engine::Json sparkling = king;
+    sparkling["skinFxTier"] = 3;
+    figure->apply_cosmetics(sparkling, {{"worldKingActive", true}});
+    auto image = render("player_visual_king_tier3");
+    ASSERT_TRUE(image && plain);
+    const auto point = [](double degrees) {
+        const double a = degrees * std::numbers::pi / 180.0;
+        return engine::Vector2(31.0 * std::cos(a), -7.0 + 31.0 * std::sin(a));
+    };
+    for (double degrees : {0.0, 120.0, 240.0}) {
+        const engine::Vector2 p = point(degrees);
+        EXPECT_FALSE(near_rgb(at(image, p.x, p.y), at(plain, p.x, p.y), 10)) << degrees;
+    }
+    for (double degrees : {60.0, 180.0, 300.0}) {
+        const engine::Vector2 p = point(degrees);
+        EXPECT_TRUE(near_rgb(at(image, p.x, p.y), at(plain, p.x, p.y), 1)) << degrees;
+    }
 }
 
 TEST(PlayerVisual, RedrawsEveryFrameOnlyWhileVisibleWithSparks) {
