@@ -10,6 +10,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/margin_container.h"
 #include "engine/ui/panel_container.h"
+#include "engine/ui/texture_rect.h"
 #include "tests/engine/ui/ui_test_support.h"
 
 namespace engine::test {
@@ -196,6 +197,62 @@ TEST_F(ScreenshotTest, SampleScreenDrawsPanelsButtonsTextAndADialog) {
     EXPECT_LT(dialog_fill.g8(), 60);
     const Color ok_face = at(inside(dialog->ok_button(), 10, dialog->ok_button()->size().y / 2));
     EXPECT_GT(channel_distance(ok_face, dialog_fill), 10);
+}
+
+TEST_F(ScreenshotTest, TextureFitsAndClippedChildren) {
+    // A 2:1 image, red on its left half and blue on its right, in 100 x 100 boxes.
+    auto image_2x1 = Texture::create(40, 20);
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            image_2x1->set_pixel(x, y, x < 20 ? Color(1, 0, 0) : Color(0, 0, 1));
+        }
+    }
+    const auto place = [&](TextureRect::StretchMode mode, Vector2 at) {
+        auto* t = add<TextureRect>();
+        t->set_texture(image_2x1);
+        t->set_stretch_mode(mode);
+        t->set_position(at);
+        t->set_size({100, 100});
+    };
+    place(TextureRect::StretchMode::KeepAspectCentered, {0, 0});
+    place(TextureRect::StretchMode::KeepAspectCovered, {200, 0});
+    // A clipping box at (0, 200), 100 x 50, holding a child twice its height.
+    auto* clip = add<Control>();
+    clip->set_position({0, 200});
+    clip->set_size({100, 50});
+    clip->set_clip_contents(true);
+    auto* inner = clip->make_child<ColorRect>(Color(0, 1, 0));
+    inner->set_size({100, 100});
+    layout();
+
+    auto renderer = Renderer::create_software(720, 1280, text);
+    ASSERT_NE(renderer, nullptr);
+    renderer->set_clear_color(Color(0, 0, 0));
+    renderer->draw_tree(tree);
+    auto image = renderer->read_pixels();
+    ASSERT_NE(image, nullptr);
+    image->save_png(std::string(ZENVAR_TEST_ARTIFACTS) + "/ui_texture_fits.png");
+    const struct {
+        int x, y;
+        Color want;
+    } points[] = {
+        // Centred: the whole image 100 x 50 between bands of nothing above and below.
+        {10, 10, Color(0, 0, 0)},
+        {10, 50, Color(1, 0, 0)},
+        {90, 50, Color(0, 0, 1)},
+        {90, 90, Color(0, 0, 0)},
+        // Covered: the middle of the image fills the box, split down the centre.
+        {210, 10, Color(1, 0, 0)},
+        {240, 95, Color(1, 0, 0)},
+        {260, 5, Color(0, 0, 1)},
+        {290, 90, Color(0, 0, 1)},
+        // Clipped: the child shows inside its parent's box only.
+        {50, 225, Color(0, 1, 0)},
+        {50, 275, Color(0, 0, 0)},
+    };
+    for (const auto& p : points) {
+        EXPECT_LE(channel_distance(image->get_pixel(p.x, p.y), p.want), 2) << p.x << "," << p.y;
+    }
 }
 
 }  // namespace
