@@ -166,6 +166,52 @@ TEST_F(LayoutUiTest, WrappedLabelInARowTakesItsShareThenWraps) {
     EXPECT_EQ(row->size().y, label->size().y);
 }
 
+TEST_F(LayoutUiTest, LabelLineLimitsAndEllipsisInABox) {
+    const std::string sentence =
+        "A long sentence that certainly needs more than one line when the box is narrow.";
+    const double line = text->line_height(Label::DEFAULT_FONT_SIZE);
+    const double full_width = text->line_width(sentence, Label::DEFAULT_FONT_SIZE);
+    struct Case {
+        const char* name;
+        bool autowrap;
+        int max_lines;
+        bool ellipsis;
+        size_t lines;
+        bool ends_in_ellipsis;
+        double width;  // the label's width in a 150 px column that only fills
+    };
+    const Case cases[] = {
+        {"wrapped, two lines at most", true, 2, false, 2, true, 150},
+        {"one line cut short", false, 0, true, 1, true, 150},
+        {"one line that needs its width", false, 0, false, 1, false, std::ceil(full_width)},
+        {"two text lines, limit one", false, 1, false, 1, true, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* column = add<VBoxContainer>();
+        column->set_size({150, 0});
+        auto* label = column->make_child<Label>(c.max_lines == 1 ? "First\nSecond" : sentence);
+        label->set_autowrap(c.autowrap);
+        label->set_max_lines_visible(c.max_lines);
+        label->set_text_overrun_ellipsis(c.ellipsis);
+        layout();
+        const std::vector<std::string> lines = label->visible_lines();
+        ASSERT_EQ(lines.size(), c.lines);
+        EXPECT_EQ(lines.back().ends_with(TextServer::ELLIPSIS), c.ends_in_ellipsis);
+        EXPECT_EQ(label->size().y, std::ceil(line * c.lines));
+        if (c.width > 0) {
+            EXPECT_EQ(label->size().x, c.width);
+        }
+        for (const std::string& l : lines) {
+            if (c.ellipsis || c.autowrap) {
+                EXPECT_LE(text->line_width(l, Label::DEFAULT_FONT_SIZE), 150.0) << l;
+            }
+        }
+        column->queue_free();
+        frame();
+    }
+}
+
 TEST_F(LayoutUiTest, ScrollRangePageAndBringIntoView) {
     auto* scroll = add<ScrollContainer>();
     scroll->set_size({300, 400});
