@@ -131,6 +131,7 @@ void ScrollContainer::set_touch_drag_scroll(bool enabled, double dead_zone_px) {
 void ScrollContainer::reset_drag() {
     drag_index_ = -1;
     drag_total_ = 0.0;
+    drag_remainder_ = 0.0;
     drag_scrolling_ = false;
 }
 
@@ -152,6 +153,7 @@ void ScrollContainer::input(InputEvent& event) {
             drag_index_ = event.index;
             drag_last_y_ = event.position.y;
             drag_total_ = 0.0;
+            drag_remainder_ = 0.0;
             drag_scrolling_ = false;
         } else if (!event.pressed && event.index == drag_index_) {
             if (drag_scrolling_) {
@@ -167,7 +169,11 @@ void ScrollContainer::input(InputEvent& event) {
             drag_scrolling_ = true;
         }
         if (drag_scrolling_) {
-            set_v_scroll(offset_ - step);
+            const double exact = offset_ + drag_remainder_ - step;
+            set_v_scroll(exact);
+            // A larger difference is the clamp at an end, which keeps nothing.
+            const double left_out = exact - offset_;
+            drag_remainder_ = std::fabs(left_out) <= 0.5 ? left_out : 0.0;
         }
     }
 }

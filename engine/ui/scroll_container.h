@@ -65,6 +65,9 @@ class ScrollContainer : public Container {
     int drag_index_ = -1;
     double drag_last_y_ = 0.0;
     double drag_total_ = 0.0;
+    // The part of the finger's travel the whole-pixel offset has not taken yet (under half a
+    // pixel), so slow drags move the list too.
+    double drag_remainder_ = 0.0;
     bool drag_scrolling_ = false;
 };
 

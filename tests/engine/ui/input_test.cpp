@@ -113,6 +113,30 @@ TEST_F(InputUiTest, DragScrollCancelsTheReleaseOfTheButtonBeneath) {
     }
 }
 
+TEST_F(InputUiTest, SlowTouchDragsScrollInWholePixelsWithoutStalling) {
+    auto* scroll = add<ScrollContainer>();
+    scroll->set_size({300, 200});
+    scroll->set_touch_drag_scroll(true, 3.0);
+    auto* list = scroll->make_child<VBoxContainer>();
+    list->make_child<Control>()->set_custom_minimum_size({0, 600});
+    layout();
+    // Steps of 0.4 px: past the dead zone 13 of them move the list 5.2 px.
+    touch_down({100, 150});
+    Vector2 at{100, 150};
+    for (int i = 0; i < 20; ++i) {
+        at.y -= 0.4;
+        drag(at, {0, -0.4});
+    }
+    touch_up(at);
+    EXPECT_EQ(scroll->v_scroll(), 5);
+    // Pushing past the top keeps nothing: the first step back moves the list at once.
+    touch_down({100, 150});
+    drag({100, 160}, {0, 10});
+    drag({100, 159.4}, {0, -0.6});
+    touch_up({100, 159.4});
+    EXPECT_EQ(scroll->v_scroll(), 1);
+}
+
 TEST_F(InputUiTest, MouseFiltersDecideWhoSeesAPress) {
     struct Case {
         Control::MouseFilter top;
