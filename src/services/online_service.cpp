@@ -69,7 +69,7 @@ OnlineService::OnlineService(const engine::Paths& paths, const engine::ProjectSe
       storefront_(std::make_unique<StorefrontService>(paths.user_path(STOREFRONT_CACHE_FILE),
                                                       cosmetic_catalog_)) {
     storefront_forget_connection_ =
-        account_caches_forgotten.connect([this] { storefront_->forget_storefronts(); });
+        account_caches_forgotten.connect([this] { storefront_->delete_storefront_cache(); });
 }
 
 void OnlineService::enter_tree() {
@@ -96,14 +96,13 @@ void OnlineService::start() {
         reset_identity_for_server_change();
     }
     load_cosmetic_catalog();
-    storefront_->load_storefront_cache();
+    storefront_->load_storefront_cache(user_id());
     initialize_installation_defaults();
 }
 
 void OnlineService::reset_identity_for_server_change() {
     identity_.reset_for_server_change(settings_->has_feature("test"), server_base_url());
     forget_account_caches();
-    remove_storefront_cache_file();
     for (const OfficialRunQueue* queue : {&pending_submissions_, &pending_verifications_}) {
         const engine::WriteResult removed = engine::remove_file(queue->file_path());
         if (!removed.ok) {
@@ -119,14 +118,6 @@ void OnlineService::initialize_installation_defaults() {
         engine::log_error("OnlineService could not make an installation id.");
     }
     save_identity();
-}
-
-void OnlineService::remove_storefront_cache_file() {
-    const std::string path = paths_->user_path(STOREFRONT_CACHE_FILE);
-    const engine::WriteResult removed = engine::remove_file(path);
-    if (!removed.ok) {
-        engine::log_warn("OnlineService could not remove " + path + ": " + removed.error);
-    }
 }
 
 void OnlineService::save_identity() {

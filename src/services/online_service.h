@@ -126,8 +126,9 @@ class OnlineService : public engine::Node {
     // --- Account-bound caches ----------------------------------------------------------------
     const engine::Json& last_home_state() const { return last_home_state_; }
     void set_last_home_state(engine::Json home_state);
-    // Empties the last home state and emits account_caches_forgotten, on which the storefronts
-    // held in memory are dropped.
+    // Empties the last home state and emits account_caches_forgotten, on which the cached
+    // storefronts are deleted from memory and from their file. Called on every change of the
+    // active account: switch, official claim, Google link, deletion and server change.
     void forget_account_caches();
     engine::Signal<> account_caches_forgotten;
 
@@ -244,7 +245,8 @@ class OnlineService : public engine::Node {
     // Buy a coin item or equip an owned one; a reply holding a storefront is cached.
     engine::Task<Response> purchase_cosmetic(std::string cosmetic_id);
     engine::Task<Response> equip_cosmetic(std::string cosmetic_id);
-    // The shop's instant view of the active event, made without any request.
+    // The shop's instant view of the active event, made without any request; storefronts of
+    // another account than the active one are never part of it.
     engine::Json get_cached_storefront() const;
     const CosmeticCatalog& cosmetic_catalog() const { return cosmetic_catalog_; }
     const StorefrontService& storefronts() const { return *storefront_; }
@@ -261,7 +263,6 @@ class OnlineService : public engine::Node {
     void initialize_installation_defaults();
     void reset_identity_for_server_change();
     void complete_local_account_deletion();
-    void remove_storefront_cache_file();
 
     const engine::Paths* paths_;
     const engine::ProjectSettings* settings_;

@@ -189,7 +189,6 @@ void OnlineService::complete_local_account_deletion() {
     forget_account_caches();
     pending_submissions_.clear();
     pending_verifications_.clear();
-    remove_storefront_cache_file();
     if (official_deleted) {
         // The player's own slot keeps its account; only the deleted official one goes.
         identity_.clear_slot(DeviceIdentity::OFFICIAL_SECTION);

@@ -28,60 +28,73 @@ bool is_empty_storefront(const Json& storefront) {
 StorefrontService::StorefrontService(std::string cache_path, const CosmeticCatalog& catalog)
     : cache_path_(std::move(cache_path)), offline_(catalog) {}
 
-void StorefrontService::load_storefront_cache() {
+void StorefrontService::load_storefront_cache(std::string_view account_id) {
     const engine::JsonReadResult read = engine::read_json_file(cache_path_);
-    if (!read.ok || !read.value.is_object()) {
+    if (!read.ok || !read.value.is_object() || account_id.empty() ||
+        engine::get_string(read.value, "userId") != account_id) {
         return;
     }
     const Json* by_mode = engine::find_value(read.value, "storefrontsByMode");
-    if (by_mode != nullptr && by_mode->is_object()) {
-        storefronts_by_mode_ = Json::object();
-        for (const auto& [mode, storefront] : by_mode->items()) {
-            if (storefront.is_object()) {
-                storefronts_by_mode_[mode] = storefront;
-            }
-        }
-        last_storefront_ = engine::get_object(storefronts_by_mode_, "UP");
+    if (by_mode == nullptr || !by_mode->is_object()) {
         return;
     }
-    // The older form: one storefront at the top level.
-    last_storefront_ = read.value;
-    std::string mode = engine::get_string(read.value, "modeCode");
-    storefronts_by_mode_[mode.empty() ? "UP" : mode] = read.value;
+    forget_storefronts();
+    account_id_ = std::string(account_id);
+    for (const auto& [mode, storefront] : by_mode->items()) {
+        if (storefront.is_object()) {
+            storefronts_by_mode_[mode] = storefront;
+        }
+    }
+    last_storefront_ = engine::get_object(storefronts_by_mode_, "UP");
 }
 
 void StorefrontService::save_storefront_cache() {
-    if (storefronts_by_mode_.empty()) {
+    if (storefronts_by_mode_.empty() || account_id_.empty()) {
         return;
     }
     Json file = Json::object();
     file["version"] = CACHE_VERSION;
+    file["userId"] = account_id_;
     file["storefrontsByMode"] = storefronts_by_mode_;
     if (!engine::write_json_file(cache_path_, file).ok) {
         engine::log_warn(CACHE_WARNING);
     }
 }
 
-void StorefrontService::keep(std::string_view mode_code, const Json& storefront) {
+void StorefrontService::keep(std::string_view account_id, std::string_view mode_code,
+                             const Json& storefront) {
+    if (account_id.empty()) {
+        return;
+    }
+    if (account_id != account_id_) {
+        forget_storefronts();
+        account_id_ = std::string(account_id);
+    }
     last_storefront_ = storefront;
     storefronts_by_mode_[std::string(mode_code)] = storefront;
     save_storefront_cache();
 }
 
-void StorefrontService::remember_fetched_storefront(std::string_view mode_code, const Json& data) {
-    keep(mode_code, data.is_object() ? data : Json::object());
+void StorefrontService::remember_fetched_storefront(std::string_view account_id,
+                                                    std::string_view mode_code, const Json& data) {
+    keep(account_id, mode_code, data.is_object() ? data : Json::object());
 }
 
-void StorefrontService::remember_storefront_response(std::string_view mode_code, bool ok,
+void StorefrontService::remember_storefront_response(std::string_view account_id,
+                                                     std::string_view mode_code, bool ok,
                                                      const Json& data) {
     if (!ok || !data.is_object() || !engine::has_key(data, "catalog")) {
         return;
     }
-    keep(engine::get_string(data, "modeCode", std::string(mode_code)), data);
+    keep(account_id, engine::get_string(data, "modeCode", std::string(mode_code)), data);
 }
 
-Json StorefrontService::get_cached_storefront(std::string_view mode_code) const {
+Json StorefrontService::get_cached_storefront(std::string_view account_id,
+                                              std::string_view mode_code) const {
     Json offline = offline_.build(mode_code);
+    if (account_id.empty() || account_id != account_id_) {
+        return offline;
+    }
     Json cached = engine::get_object(storefronts_by_mode_, mode_code);
     if (is_empty_storefront(cached) &&
         engine::get_string(last_storefront_, "modeCode") == mode_code) {
@@ -144,13 +157,17 @@ Json StorefrontService::merge_cached_storefront(const Json& offline, const Json&
 }
 
 void StorefrontService::forget_storefronts() {
+    account_id_.clear();
     storefronts_by_mode_ = Json::object();
     last_storefront_ = Json::object();
 }
 
 void StorefrontService::delete_storefront_cache() {
     forget_storefronts();
-    engine::remove_file(cache_path_);
+    const engine::WriteResult removed = engine::remove_file(cache_path_);
+    if (!removed.ok) {
+        engine::log_warn("OnlineService could not remove " + cache_path_ + ": " + removed.error);
+    }
 }
 
 }  // namespace zenvar

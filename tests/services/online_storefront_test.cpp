@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/io/file_io.h"
 #include "engine/io/json_file.h"
 #include "src/services/online_service.h"
 #include "src/services/storefront_service.h"
@@ -150,7 +153,76 @@ TEST_F(OnlineStorefrontTest, AnotherAccountShowsTheOfflineStorefrontUntilItsFirs
     online.forget_account_caches();
     EXPECT_EQ(online.get_cached_storefront()["wallet"]["balance"], 0);
     EXPECT_EQ(find_item(online.get_cached_storefront(), "skin_sunset")["owned"], false);
-    EXPECT_TRUE(cache_file()["storefrontsByMode"].contains("UP"));
+    EXPECT_FALSE(engine::file_exists(h_.user_file(StorefrontService::CACHE_FILE)));
+}
+
+Json identity_reply(const char* user_id, const char* role) {
+    return Json{{"userId", user_id},
+                {"accessToken", std::string(user_id) + "-token"},
+                {"deviceSecret", std::string(user_id) + "-secret"},
+                {"profile", {{"nickname", user_id}, {"accountRole", role}}}};
+}
+
+TEST_F(OnlineStorefrontTest, EveryChangeOfAccountDeletesTheCachedStorefrontsAlsoAcrossARestart) {
+    start();
+    h_.server.route("GET", "/v1/shop",
+                    GameServerFixture::json_value(200, storefront_reply("UP", 300, true)));
+    h_.server.route(
+        "POST", "/v1/auth/official/claim",
+        GameServerFixture::json_value(200, identity_reply("official-user", "OFFICIAL")));
+    h_.server.route("POST", "/v1/account/google/link",
+                    GameServerFixture::json_value(200, identity_reply("google-user", "PLAYER")));
+    struct Change {
+        const char* name;
+        std::function<engine::Task<Response>(OnlineService&)> call;
+        const char* user_id;
+    };
+    const std::vector<Change> table = {
+        {"official claim",
+         [](OnlineService& o) { return o.claim_official_account("ABCDE-FGHIJ-KLMNO-PQ"); },
+         "official-user"},
+        {"switch to the own account", [](OnlineService& o) { return o.switch_identity("PLAYER"); },
+         "user-1"},
+        {"switch to the official account",
+         [](OnlineService& o) { return o.switch_identity("OFFICIAL"); }, "official-user"},
+        {"google link",
+         [](OnlineService& o) { return o.complete_google_identity_link("id-token", "nonce-1"); },
+         "google-user"},
+    };
+    for (const Change& row : table) {
+        SCOPED_TRACE(row.name);
+        OnlineService& online = *h_.online;
+        ASSERT_TRUE(h_.run(online.fetch_storefront()).ok);
+        ASSERT_EQ(online.get_cached_storefront()["wallet"]["balance"], 300);
+        ASSERT_TRUE(h_.run(row.call(online)).ok);
+        EXPECT_EQ(online.user_id(), row.user_id);
+        EXPECT_FALSE(engine::file_exists(h_.user_file(StorefrontService::CACHE_FILE)));
+        EXPECT_EQ(online.get_cached_storefront()["wallet"]["balance"], 0);
+        EXPECT_EQ(h_.restart().get_cached_storefront()["wallet"]["balance"], 0);
+    }
+}
+
+TEST_F(OnlineStorefrontTest, AStorefrontReplyForTheAccountLeftBehindIsNotKept) {
+    OnlineService& online = start();
+    h_.server.route("GET", "/v1/shop",
+                    GameServerFixture::hold(
+                        GameServerFixture::json_value(200, storefront_reply("UP", 300, true))));
+    h_.server.route(
+        "POST", "/v1/auth/official/claim",
+        GameServerFixture::json_value(200, identity_reply("official-user", "OFFICIAL")));
+    std::optional<Response> out;
+    h_.tree->spawn(engine::task_from(
+        [&]() -> engine::Task<void> { out = co_await online.fetch_storefront(); }));
+    ASSERT_TRUE(
+        test::pump_until([&] { h_.frame(); }, [&] { return h_.server.request_count() == 1; }));
+    ASSERT_TRUE(h_.run(online.claim_official_account("ABCDE-FGHIJ-KLMNO-PQ")).ok);
+    h_.server.release_held();
+    ASSERT_TRUE(test::pump_until([&] { h_.frame(); }, [&] { return out.has_value(); }));
+    ASSERT_TRUE(out->ok);
+
+    EXPECT_EQ(online.get_cached_storefront()["wallet"]["balance"], 0);
+    EXPECT_FALSE(engine::file_exists(h_.user_file(StorefrontService::CACHE_FILE)));
+    EXPECT_EQ(h_.restart().get_cached_storefront()["wallet"]["balance"], 0);
 }
 
 }  // namespace

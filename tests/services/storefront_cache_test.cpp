@@ -17,6 +17,8 @@ namespace {
 
 using engine::Json;
 
+constexpr std::string_view ACCOUNT = "user-1";
+
 class StorefrontCacheTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -65,8 +67,8 @@ class StorefrontCacheTest : public ::testing::Test {
 
 TEST_F(StorefrontCacheTest, CachedViewOfAReleasedEventKeepsOfflineItemsWithCachedFlags) {
     StorefrontService store = make();
-    store.remember_fetched_storefront("UP", server_storefront("UP"));
-    const Json view = store.get_cached_storefront("UP");
+    store.remember_fetched_storefront(ACCOUNT, "UP", server_storefront("UP"));
+    const Json view = store.get_cached_storefront(ACCOUNT, "UP");
 
     const Json sunset = find_item(view, "skin_sunset");
     EXPECT_EQ(sunset["owned"], true);
@@ -88,8 +90,8 @@ TEST_F(StorefrontCacheTest, CachedViewOfAReleasedEventKeepsOfflineItemsWithCache
 
 TEST_F(StorefrontCacheTest, SprintAppendsTheItemsOnlyTheServerHad) {
     StorefrontService store = make();
-    store.remember_fetched_storefront("SPRINT", server_storefront("SPRINT"));
-    const Json view = store.get_cached_storefront("SPRINT");
+    store.remember_fetched_storefront(ACCOUNT, "SPRINT", server_storefront("SPRINT"));
+    const Json view = store.get_cached_storefront(ACCOUNT, "SPRINT");
     ASSERT_EQ(view["catalog"].size(), 41u);
     EXPECT_EQ(view["catalog"][38]["id"], "skin_sunset");
     EXPECT_EQ(view["catalog"][38]["priceCoin"], 5);
@@ -100,8 +102,9 @@ TEST_F(StorefrontCacheTest, SprintAppendsTheItemsOnlyTheServerHad) {
 
 TEST_F(StorefrontCacheTest, MissingCachedKeysKeepTheOfflineValues) {
     StorefrontService store = make();
-    store.remember_fetched_storefront("UP", Json{{"modeCode", "UP"}, {"catalog", "broken"}});
-    const Json view = store.get_cached_storefront("UP");
+    store.remember_fetched_storefront(ACCOUNT, "UP",
+                                      Json{{"modeCode", "UP"}, {"catalog", "broken"}});
+    const Json view = store.get_cached_storefront(ACCOUNT, "UP");
     EXPECT_EQ(view["wallet"]["balance"], 0);
     EXPECT_EQ(view["equipped"]["skin"], "skin_default");
     EXPECT_EQ(view["catalog"].size(), 45u);
@@ -109,113 +112,154 @@ TEST_F(StorefrontCacheTest, MissingCachedKeysKeepTheOfflineValues) {
 
 TEST_F(StorefrontCacheTest, PurchaseAndEquipRepliesAreKeptOnlyWithACatalog) {
     StorefrontService store = make();
-    store.remember_storefront_response("UP", true, Json{{"wallet", {{"balance", 5}}}});
-    store.remember_storefront_response("UP", false, server_storefront("UP"));
+    store.remember_storefront_response(ACCOUNT, "UP", true, Json{{"wallet", {{"balance", 5}}}});
+    store.remember_storefront_response(ACCOUNT, "UP", false, server_storefront("UP"));
     EXPECT_TRUE(store.storefronts_by_mode().empty());
     EXPECT_FALSE(engine::file_exists(cache_path()));
 
     // The reply's own event wins over the request's.
-    store.remember_storefront_response("UP", true, server_storefront("SKI_JUMP"));
+    store.remember_storefront_response(ACCOUNT, "UP", true, server_storefront("SKI_JUMP"));
     EXPECT_TRUE(store.storefronts_by_mode().contains("SKI_JUMP"));
     EXPECT_FALSE(store.storefronts_by_mode().contains("UP"));
     Json unnamed = server_storefront("UP");
     unnamed.erase("modeCode");
-    store.remember_storefront_response("DODGE", true, unnamed);
+    store.remember_storefront_response(ACCOUNT, "DODGE", true, unnamed);
     EXPECT_TRUE(store.storefronts_by_mode().contains("DODGE"));
     EXPECT_EQ(store.last_storefront(), unnamed);
 
     // A fetch is kept whatever it holds; a non-object body counts as no cache.
-    store.remember_fetched_storefront("SKI_JUMP", Json{{"modeCode", "SKI_JUMP"}});
+    store.remember_fetched_storefront(ACCOUNT, "SKI_JUMP", Json{{"modeCode", "SKI_JUMP"}});
     EXPECT_EQ(store.storefronts_by_mode()["SKI_JUMP"], (Json{{"modeCode", "SKI_JUMP"}}));
-    store.remember_fetched_storefront("DODGE", Json::array());
-    EXPECT_EQ(store.get_cached_storefront("DODGE"), OfflineStorefront(catalog_).build("DODGE"));
+    store.remember_fetched_storefront(ACCOUNT, "DODGE", Json::array());
+    EXPECT_EQ(store.get_cached_storefront(ACCOUNT, "DODGE"),
+              OfflineStorefront(catalog_).build("DODGE"));
 }
 
 TEST_F(StorefrontCacheTest, TheCacheFileSurvivesARestart) {
     {
         StorefrontService store = make();
-        store.remember_fetched_storefront("DODGE", server_storefront("DODGE"));
-        store.remember_fetched_storefront("UP", server_storefront("UP"));
+        store.remember_fetched_storefront(ACCOUNT, "DODGE", server_storefront("DODGE"));
+        store.remember_fetched_storefront(ACCOUNT, "UP", server_storefront("UP"));
     }
     const engine::JsonReadResult file = engine::read_json_file(cache_path());
     ASSERT_TRUE(file.ok);
     EXPECT_EQ(file.value["version"], 2);
+    EXPECT_EQ(file.value["userId"], "user-1");
     EXPECT_EQ(file.value["storefrontsByMode"]["DODGE"], server_storefront("DODGE"));
 
     StorefrontService restarted = make();
-    restarted.load_storefront_cache();
+    restarted.load_storefront_cache(ACCOUNT);
     EXPECT_EQ(restarted.last_storefront(), server_storefront("UP"));
-    EXPECT_EQ(restarted.get_cached_storefront("DODGE")["wallet"]["balance"], 740);
+    EXPECT_EQ(restarted.get_cached_storefront(ACCOUNT, "DODGE")["wallet"]["balance"], 740);
 }
 
 TEST_F(StorefrontCacheTest, AFileWithOnlyADodgeEntryLeavesTheLastStorefrontEmpty) {
-    write_cache(R"({"version":2,"storefrontsByMode":{"DODGE":{"modeCode":"DODGE",
+    write_cache(R"({"version":2,"userId":"user-1","storefrontsByMode":{"DODGE":{"modeCode":"DODGE",
         "wallet":{"balance":12}},"UP":"not an object"}})");
     StorefrontService store = make();
-    store.load_storefront_cache();
+    store.load_storefront_cache(ACCOUNT);
     EXPECT_TRUE(store.last_storefront().empty());
     EXPECT_FALSE(store.storefronts_by_mode().contains("UP"));
-    EXPECT_EQ(store.get_cached_storefront("DODGE")["wallet"]["balance"], 12);
-    EXPECT_EQ(store.get_cached_storefront("UP")["wallet"]["balance"], 0);
+    EXPECT_EQ(store.get_cached_storefront(ACCOUNT, "DODGE")["wallet"]["balance"], 12);
+    EXPECT_EQ(store.get_cached_storefront(ACCOUNT, "UP")["wallet"]["balance"], 0);
 }
 
-TEST_F(StorefrontCacheTest, AnOlderFileIsFiledByItsEventAndRewrittenInTheNewForm) {
-    write_cache(R"({"wallet":{"balance":33},"catalog":[]})");
+TEST_F(StorefrontCacheTest, AFileOfAnotherAccountOrOfNoneLoadsNothing) {
+    struct File {
+        const char* name;
+        std::string text;
+        std::string_view account;
+    };
+    const std::string storefronts = R"("storefrontsByMode":{"UP":{"wallet":{"balance":33}}})";
+    const std::vector<File> table = {
+        {"another account", R"({"version":2,"userId":"user-2",)" + storefronts + "}", ACCOUNT},
+        {"no account", R"({"version":2,)" + storefronts + "}", ACCOUNT},
+        {"an account that is not text", R"({"version":2,"userId":1,)" + storefronts + "}", ACCOUNT},
+        {"the older single-storefront form", R"({"modeCode":"UP","wallet":{"balance":33}})",
+         ACCOUNT},
+        {"an empty account on both sides", R"({"version":2,"userId":"",)" + storefronts + "}", ""},
+    };
+    for (const File& row : table) {
+        SCOPED_TRACE(row.name);
+        write_cache(row.text);
+        StorefrontService store = make();
+        store.load_storefront_cache(row.account);
+        EXPECT_TRUE(store.storefronts_by_mode().empty());
+        EXPECT_TRUE(store.last_storefront().empty());
+        EXPECT_EQ(store.get_cached_storefront(row.account, "UP"),
+                  OfflineStorefront(catalog_).build("UP"));
+    }
+}
+
+TEST_F(StorefrontCacheTest, StorefrontsOfAnotherAccountAreNeverShownOrCarriedOver) {
     StorefrontService store = make();
-    store.load_storefront_cache();
-    EXPECT_EQ(store.get_cached_storefront("UP")["wallet"]["balance"], 33);
-    store.remember_fetched_storefront("DODGE", server_storefront("DODGE"));
+    store.remember_fetched_storefront(ACCOUNT, "UP", server_storefront("UP"));
+    store.remember_fetched_storefront(ACCOUNT, "DODGE", server_storefront("DODGE"));
+    EXPECT_EQ(store.get_cached_storefront("user-2", "UP"), OfflineStorefront(catalog_).build("UP"));
+    EXPECT_EQ(store.get_cached_storefront("", "UP"), OfflineStorefront(catalog_).build("UP"));
+
+    // The next account's first storefront replaces all of the previous account's.
+    store.remember_fetched_storefront("user-2", "UP", Json{{"wallet", {{"balance", 3}}}});
+    EXPECT_EQ(store.get_cached_storefront("user-2", "UP")["wallet"]["balance"], 3);
+    EXPECT_EQ(store.get_cached_storefront("user-2", "DODGE"),
+              OfflineStorefront(catalog_).build("DODGE"));
+    EXPECT_EQ(store.get_cached_storefront(ACCOUNT, "UP"), OfflineStorefront(catalog_).build("UP"));
     const Json file = engine::read_json_file(cache_path()).value;
-    EXPECT_EQ(file["version"], 2);
-    EXPECT_EQ(file["storefrontsByMode"]["UP"]["wallet"]["balance"], 33);
-    EXPECT_TRUE(file["storefrontsByMode"].contains("DODGE"));
+    EXPECT_EQ(file["userId"], "user-2");
+    EXPECT_EQ(file["storefrontsByMode"], (Json{{"UP", {{"wallet", {{"balance", 3}}}}}}));
+
+    // A reply that belongs to no account is not kept.
+    store.remember_fetched_storefront("", "SKI_JUMP", server_storefront("SKI_JUMP"));
+    store.remember_storefront_response("", "SKI_JUMP", true, server_storefront("SKI_JUMP"));
+    EXPECT_FALSE(store.storefronts_by_mode().contains("SKI_JUMP"));
+    EXPECT_EQ(store.account_id(), "user-2");
 }
 
 TEST_F(StorefrontCacheTest, UnusableFilesLoadNothingAndStayUntilTheNextSave) {
     for (const std::string text : {"{\"version\":2,", "[1,2]", "\"text\"", ""}) {
         write_cache(text);
         StorefrontService store = make();
-        store.load_storefront_cache();
+        store.load_storefront_cache(ACCOUNT);
         EXPECT_TRUE(store.storefronts_by_mode().empty()) << text;
-        EXPECT_EQ(store.get_cached_storefront("UP"), OfflineStorefront(catalog_).build("UP"));
+        EXPECT_EQ(store.get_cached_storefront(ACCOUNT, "UP"),
+                  OfflineStorefront(catalog_).build("UP"));
         store.save_storefront_cache();  // nothing in memory: nothing written
         EXPECT_EQ(engine::read_file(cache_path()).bytes, text);
     }
 }
 
-TEST_F(StorefrontCacheTest, ForgettingKeepsTheFileWhileDeletingRemovesIt) {
+TEST_F(StorefrontCacheTest, DeletingRemovesMemoryAndFile) {
     StorefrontService store = make();
-    store.remember_fetched_storefront("UP", server_storefront("UP"));
-    store.forget_storefronts();
-    EXPECT_EQ(store.get_cached_storefront("UP"), OfflineStorefront(catalog_).build("UP"));
-    EXPECT_TRUE(engine::file_exists(cache_path()));
+    store.remember_fetched_storefront(ACCOUNT, "UP", server_storefront("UP"));
+    store.delete_storefront_cache();
+    EXPECT_FALSE(engine::file_exists(cache_path()));
+    EXPECT_TRUE(store.storefronts_by_mode().empty());
+    EXPECT_TRUE(store.account_id().empty());
+    EXPECT_EQ(store.get_cached_storefront(ACCOUNT, "UP"), OfflineStorefront(catalog_).build("UP"));
 
     StorefrontService restarted = make();
-    restarted.load_storefront_cache();
-    EXPECT_EQ(restarted.get_cached_storefront("UP")["wallet"]["balance"], 740);
-    restarted.delete_storefront_cache();
-    EXPECT_FALSE(engine::file_exists(cache_path()));
+    restarted.load_storefront_cache(ACCOUNT);
     EXPECT_TRUE(restarted.storefronts_by_mode().empty());
 }
 
 TEST_F(StorefrontCacheTest, AFailedWriteWarnsAndKeepsMemory) {
     StorefrontService store(dir_.file("missing_folder/cache.json"), catalog_);
-    store.remember_fetched_storefront("UP", server_storefront("UP"));
-    store.remember_fetched_storefront("DODGE", server_storefront("DODGE"));
+    store.remember_fetched_storefront(ACCOUNT, "UP", server_storefront("UP"));
+    store.remember_fetched_storefront(ACCOUNT, "DODGE", server_storefront("DODGE"));
     EXPECT_EQ(std::count(logs_.begin(), logs_.end(), StorefrontService::CACHE_WARNING), 2);
-    EXPECT_EQ(store.get_cached_storefront("DODGE")["wallet"]["balance"], 740);
+    EXPECT_EQ(store.get_cached_storefront(ACCOUNT, "DODGE")["wallet"]["balance"], 740);
 }
 
 TEST_F(StorefrontCacheTest, HandedOutRecordsAreCopies) {
     StorefrontService store = make();
-    store.remember_fetched_storefront("UP", server_storefront("UP"));
-    Json view = store.get_cached_storefront("UP");
+    store.remember_fetched_storefront(ACCOUNT, "UP", server_storefront("UP"));
+    Json view = store.get_cached_storefront(ACCOUNT, "UP");
     view["catalog"].clear();
     view["wallet"]["balance"] = 1;
     Json last = store.last_storefront();
     last["wallet"]["balance"] = 2;
-    EXPECT_EQ(store.get_cached_storefront("UP")["wallet"]["balance"], 740);
-    EXPECT_EQ(store.get_cached_storefront("UP")["catalog"].size(), 45u);
+    EXPECT_EQ(store.get_cached_storefront(ACCOUNT, "UP")["wallet"]["balance"], 740);
+    EXPECT_EQ(store.get_cached_storefront(ACCOUNT, "UP")["catalog"].size(), 45u);
 }
 
 }  // namespace
