@@ -101,6 +101,7 @@ void OnlineService::start() {
 }
 
 void OnlineService::reset_identity_for_server_change() {
+    bump_identity_generation();
     identity_.reset_for_server_change(settings_->has_feature("test"), server_base_url());
     forget_account_caches();
     for (const OfficialRunQueue* queue : {&pending_submissions_, &pending_verifications_}) {
@@ -160,15 +161,17 @@ engine::Task<Response> OnlineService::authorized_request(HttpMethod method, std:
                                                          Json body) {
     Response reply = co_await ensure_identity();
     if (reply.ok) {
+        const uint64_t generation = identity_generation_;
         reply = co_await http_request(method, path, body);
         bool repaired = false;
-        if (reply.status == 401 && reply.error != "account_deleted" && holds_device_secret()) {
+        if (reply.status == 401 && reply.error != "account_deleted" &&
+            is_current_identity(generation) && holds_device_secret()) {
             repaired = co_await repair_access_token();
         }
-        if (repaired) {
+        if (repaired && is_current_identity(generation)) {
             reply = co_await http_request(method, path, body);
         }
-        if (reply.error == "account_deleted") {
+        if (reply.error == "account_deleted" && is_current_identity(generation)) {
             complete_local_account_deletion();
         }
     }
@@ -207,10 +210,11 @@ engine::Task<Response> OnlineService::ensure_identity() {
 }
 
 engine::Task<Response> OnlineService::register_identity() {
+    const uint64_t generation = identity_generation_;
     Json body = registration_body(identity_.active());
     Response reply =
         co_await http_request(HttpMethod::Post, "/v1/auth/anonymous", std::move(body), false);
-    if (reply.ok) {
+    if (reply.ok && is_current_identity(generation)) {
         identity_.apply_identity_response(reply.data, true);
         save_identity();
     }
@@ -218,10 +222,11 @@ engine::Task<Response> OnlineService::register_identity() {
 }
 
 engine::Task<Response> OnlineService::refresh_identity() {
+    const uint64_t generation = identity_generation_;
     Json body = refresh_body(identity_.active());
     Response reply =
         co_await http_request(HttpMethod::Post, "/v1/auth/refresh", std::move(body), false);
-    if (reply.ok) {
+    if (reply.ok && is_current_identity(generation)) {
         identity_.apply_identity_response(reply.data, false);
         save_identity();
     }

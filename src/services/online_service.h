@@ -85,7 +85,8 @@ class OnlineService : public engine::Node {
     // Makes sure an identity exists, sends the request with its token, repairs an expired token
     // once (refresh, then the same request once more), and forgets the account on the device
     // when the server answers "account_deleted". Every server operation but the identity
-    // exchanges goes through here.
+    // exchanges goes through here. When the active account changed while the request was out,
+    // the reply is handed back without repair or wipe: it speaks for the earlier account.
     engine::Task<Response> authorized_request(engine::HttpMethod method, std::string path,
                                               engine::Json body = engine::Json::object());
     // The same with a path built from encoded segments and query values; an invalid path (an
@@ -264,6 +265,15 @@ class OnlineService : public engine::Node {
     void reset_identity_for_server_change();
     void complete_local_account_deletion();
 
+    // Every change of the active account (switch, claim, Google link, deletion, server change)
+    // starts a new identity generation. A reply that comes back under an older generation still
+    // reaches its caller, but its effects on the identity and the account-bound caches are
+    // skipped, so a late reply for one account never lands on another.
+    void bump_identity_generation() { ++identity_generation_; }
+    bool is_current_identity(uint64_t generation) const {
+        return generation == identity_generation_;
+    }
+
     const engine::Paths* paths_;
     const engine::ProjectSettings* settings_;
     engine::PlatformServices* platform_;
@@ -275,6 +285,7 @@ class OnlineService : public engine::Node {
     DeviceIdentity identity_;
     std::string identity_server_base_url_;
     bool identity_request_active_ = false;
+    uint64_t identity_generation_ = 0;
     bool google_account_linked_ = false;
     bool google_account_available_ = false;
 

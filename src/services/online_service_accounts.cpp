@@ -68,7 +68,13 @@ engine::Task<Response> OnlineService::switch_identity(std::string target_role) {
     identity_.save_slot(DeviceIdentity::slot_section_for_role(previous.account_role), previous);
     identity_.apply_snapshot(*target, server_base_url());
     identity_.active().access_token.clear();
+    bump_identity_generation();
+    const uint64_t generation = identity_generation_;
     Response refreshed = co_await refresh_identity();
+    if (!is_current_identity(generation)) {
+        // Another account change came while the refresh was out; the identity is now its own.
+        co_return refreshed;
+    }
     if (refreshed.ok) {
         forget_account_caches();
         refreshed.data = get_account_switch_state();
@@ -77,6 +83,7 @@ engine::Task<Response> OnlineService::switch_identity(std::string target_role) {
             identity_.clear_slot(DeviceIdentity::OFFICIAL_SECTION);
         }
         identity_.apply_snapshot(previous, server_base_url());
+        bump_identity_generation();
         save_identity();
     }
     co_return refreshed;
@@ -105,8 +112,14 @@ engine::Task<Response> OnlineService::claim_official_account(std::string code) {
     if (installation_id.empty()) {
         co_return Response::refusal(0, "installation_id_unavailable");
     }
+    const uint64_t generation = identity_generation_;
     Response reply = co_await http_request(HttpMethod::Post, "/v1/auth/official/claim",
                                            claim_body(installation_id, trimmed), false);
+    if (!is_current_identity(generation)) {
+        // The active account changed while the claim was out (a deletion or a switch): neither
+        // taking the claimed account nor restoring the earlier one may overwrite that change.
+        co_return reply;
+    }
     if (reply.ok) {
         IdentitySnapshot& active = identity_.active();
         active.installation_id = installation_id;
@@ -117,6 +130,7 @@ engine::Task<Response> OnlineService::claim_official_account(std::string code) {
         // the reply alone could file it into the player's own slot.
         active.account_role = std::string(IdentitySnapshot::ROLE_OFFICIAL);
         identity_.save(server_base_url(), DeviceIdentity::SlotWrite::REPLACE);
+        bump_identity_generation();
         forget_account_caches();
     } else {
         identity_.apply_snapshot(previous, server_base_url());
@@ -126,8 +140,9 @@ engine::Task<Response> OnlineService::claim_official_account(std::string code) {
 }
 
 engine::Task<Response> OnlineService::fetch_account_connections() {
+    const uint64_t generation = identity_generation_;
     Response reply = co_await authorized_request(HttpMethod::Get, "/v1/account/connections");
-    if (reply.ok) {
+    if (reply.ok && is_current_identity(generation)) {
         google_account_linked_ = engine::get_bool(reply.data, "google", false);
         google_account_available_ = engine::get_bool(reply.data, "googleAvailable", false);
     }
@@ -140,12 +155,14 @@ engine::Task<Response> OnlineService::request_google_identity_nonce() {
 
 engine::Task<Response> OnlineService::complete_google_identity_link(std::string id_token,
                                                                     std::string nonce) {
+    const uint64_t generation = identity_generation_;
     Response reply =
         co_await authorized_request(HttpMethod::Post, "/v1/account/google/link",
                                     google_link_body(std::move(id_token), std::move(nonce)));
-    if (reply.ok) {
+    if (reply.ok && is_current_identity(generation)) {
         identity_.apply_identity_response(reply.data, true);
         identity_.save(server_base_url(), DeviceIdentity::SlotWrite::REPLACE);
+        bump_identity_generation();
         google_account_linked_ = true;
         google_account_available_ = true;
         forget_account_caches();
@@ -154,24 +171,27 @@ engine::Task<Response> OnlineService::complete_google_identity_link(std::string 
 }
 
 engine::Task<Response> OnlineService::disconnect_google_identity() {
+    const uint64_t generation = identity_generation_;
     Response reply = co_await authorized_request(HttpMethod::Delete, "/v1/account/google",
                                                  confirmation_body("DISCONNECT_GOOGLE"));
-    if (reply.ok) {
+    if (reply.ok && is_current_identity(generation)) {
         google_account_linked_ = false;
     }
     co_return reply;
 }
 
 engine::Task<Response> OnlineService::delete_account() {
+    const uint64_t generation = identity_generation_;
     Response reply = co_await authorized_request(HttpMethod::Delete, "/v1/account",
                                                  confirmation_body("DELETE_ACCOUNT"));
-    if (reply.ok) {
+    if (reply.ok && is_current_identity(generation)) {
         complete_local_account_deletion();
     }
     co_return reply;
 }
 
 void OnlineService::complete_local_account_deletion() {
+    bump_identity_generation();
     IdentitySnapshot& active = identity_.active();
     const bool official_deleted = active.is_official();
     active.account_deleted_locally = true;
@@ -202,6 +222,7 @@ void OnlineService::prepare_new_account_after_deletion() {
     if (!has_locally_deleted_account()) {
         return;
     }
+    bump_identity_generation();
     google_account_linked_ = false;
     google_account_available_ = false;
     // After the official account was deleted the player's own account is still in its slot;

@@ -58,6 +58,7 @@ Response checked_link_data(Response reply, std::string_view unavailable_code) {
 
 engine::Task<Response> OnlineService::fetch_home_state() {
     const std::string mode = active_mode_code_;
+    const uint64_t generation = identity_generation_;
     Response reply = co_await authorized_request(HttpMethod::Get, with_mode("/v1/home", mode));
     // A reply for an event left behind is dropped whether it succeeded or failed, so the new
     // event's home never shows the offline state because of the old event's request.
@@ -68,10 +69,15 @@ engine::Task<Response> OnlineService::fetch_home_state() {
         co_return reply;
     }
     const Json data = reply.data_or_empty();
-    set_last_home_state(data);
     if (const Json* operations = engine::find_value(data, "operations"); operations != nullptr) {
         runtime_controls_.apply(*operations);
     }
+    // The switches hold for every account; the home state and the profile only for the one
+    // the request was sent for.
+    if (!is_current_identity(generation)) {
+        co_return reply;
+    }
+    set_last_home_state(data);
     const Json profile = engine::get_object(data, "profile");
     IdentitySnapshot& identity = identity_.active();
     identity.public_profile_id =
@@ -132,9 +138,10 @@ engine::Task<Response> OnlineService::update_ranked_profile(std::string next_nic
     Json body = Json::object();
     body["nickname"] = engine::strip_edges(next_nickname);
     body["countryCode"] = engine::to_upper_ascii(next_country_code);
+    const uint64_t generation = identity_generation_;
     Response reply =
         co_await authorized_request(HttpMethod::Put, UrlPath("/v1/profile/ranked"), body);
-    if (reply.ok) {
+    if (reply.ok && is_current_identity(generation)) {
         const Json data = reply.data_or_empty();
         IdentitySnapshot& identity = identity_.active();
         identity.nickname = engine::get_string(data, "nickname", identity.nickname);

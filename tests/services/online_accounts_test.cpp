@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <regex>
 #include <string>
 
@@ -153,6 +155,97 @@ TEST_F(OnlineAccountsTest, ARoleChangeReportedByTheServerNeverOverwritesTheOther
     EXPECT_EQ(h.secure_store.get("official_identity", "device_secret"), "official-secret");
     EXPECT_EQ(h.secure_store.get("personal_identity", "device_secret"), "player-secret");
     EXPECT_EQ(engine::get_bool(again.get_account_switch_state(), "officialAvailable"), true);
+}
+
+// The identity as a late reply could spoil it.
+struct IdentityState {
+    std::string role, user_id, nickname, country, secret, token, file;
+    bool deleted = false;
+    size_t pending_submissions = 0;
+    Json home, storefront_cache;
+    bool operator==(const IdentityState&) const = default;
+};
+
+IdentityState identity_state(OnlineHarness& h, const OnlineService& online) {
+    return {online.account_role(),
+            online.user_id(),
+            online.nickname(),
+            online.country_code(),
+            h.secure_store.get("online_identity", "device_secret").value_or(""),
+            h.secure_store.get("online_identity", "access_token").value_or(""),
+            h.read_text(DeviceIdentity::FILE_NAME),
+            online.has_locally_deleted_account(),
+            online.get_pending_submission_count(),
+            online.last_home_state(),
+            engine::parse_json(h.read_text(OnlineService::STOREFRONT_CACHE_FILE)).value_or(Json())};
+}
+
+TEST(OnlineAccounts, AReplyThatComesBackAfterAnAccountChangeReachesItsCallerButNotTheIdentity) {
+    using Send = std::function<engine::Task<Response>(OnlineService&)>;
+    struct Late {
+        const char* name;
+        const char* method;
+        const char* path;
+        GameServerFixture::Reply reply;
+        Send send;
+    };
+    const Late lates[] = {
+        {"home state profile", "GET", "/v1/home",
+         GameServerFixture::json_value(
+             200,
+             {{"modeCode", "UP"}, {"profile", {{"nickname", "Late"}, {"accountRole", "PLAYER"}}}}),
+         [](OnlineService& o) { return o.fetch_home_state(); }},
+        {"ranked profile", "PUT", "/v1/profile/ranked",
+         GameServerFixture::json_value(200, {{"nickname", "Late"}, {"countryCode", "US"}}),
+         [](OnlineService& o) { return o.update_ranked_profile("Late", "US"); }},
+        {"expired token", "GET", "/v1/thing", GameServerFixture::error(401, "token_expired"),
+         [](OnlineService& o) { return o.authorized_request(HttpMethod::Get, "/v1/thing"); }},
+        {"deleted account", "GET", "/v1/thing", GameServerFixture::error(410, "account_deleted"),
+         [](OnlineService& o) { return o.authorized_request(HttpMethod::Get, "/v1/thing"); }},
+        {"storefront", "GET", "/v1/shop",
+         GameServerFixture::json_value(200, {{"modeCode", "UP"}, {"catalog", Json::array()}}),
+         [](OnlineService& o) { return o.fetch_storefront(); }},
+    };
+    // The account change made while the reply is out: a claim from the player's account, or a
+    // switch back to it from the official one.
+    for (const bool by_switch : {false, true}) {
+        for (const Late& late : lates) {
+            SCOPED_TRACE(std::string(late.name) + (by_switch ? " / switch" : " / claim"));
+            OnlineHarness h;
+            h.route_identity("player-token", "player-secret", "player-token-2");
+            h.server.route("POST", "/v1/auth/official/claim",
+                           GameServerFixture::json_value(
+                               200, official_identity("official-token", "official-secret")));
+            OnlineService& online = h.start();
+            ASSERT_TRUE(h.run(online.ensure_identity()).ok);
+            if (by_switch) {
+                ASSERT_TRUE(h.run(online.claim_official_account(LINK_CODE)).ok);
+            }
+            online.queue_official_submission({{"runId", "r-1"}});
+            h.server.route(late.method, late.path, GameServerFixture::hold(late.reply));
+
+            std::optional<Response> reply;
+            h.tree->spawn(engine::task_from(
+                [&]() -> engine::Task<void> { reply = co_await late.send(online); }));
+            ASSERT_TRUE(test::pump_until(
+                [&] { h.frame(); },
+                [&] { return h.requests_to(late.method, late.path).size() == 1; }));
+            const Response changed = by_switch ? h.run(online.switch_identity("PLAYER"))
+                                               : h.run(online.claim_official_account(LINK_CODE));
+            ASSERT_TRUE(changed.ok);
+            const IdentityState after_change = identity_state(h, online);
+            const size_t refreshes = h.requests_to("POST", "/v1/auth/refresh").size();
+
+            h.server.release_held();
+            ASSERT_TRUE(test::pump_until([&] { h.frame(); }, [&] { return reply.has_value(); }));
+            EXPECT_EQ(reply->status, late.reply.status);
+            EXPECT_TRUE(identity_state(h, online) == after_change);
+            EXPECT_EQ(online.nickname(), after_change.nickname);
+            EXPECT_FALSE(online.has_locally_deleted_account());
+            EXPECT_EQ(h.requests_to("POST", "/v1/auth/refresh").size(), refreshes);
+            EXPECT_EQ(h.requests_to(late.method, late.path).size(), 1u);
+        }
+    }
 }
 
 TEST_F(OnlineAccountsTest, AFailedClaimRestoresThePreviousIdentity) {
