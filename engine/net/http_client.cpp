@@ -10,6 +10,7 @@
 
 #include "engine/core/scene_tree.h"
 #include "engine/core/strings.h"
+#include "engine/net/curl_url_parts.h"
 
 namespace engine {
 
@@ -47,37 +48,20 @@ std::string_view trim(std::string_view text) {
     return text;
 }
 
-std::string url_part(CURLU* url, CURLUPart part) {
-    char* text = nullptr;
-    std::string value;
-    if (curl_url_get(url, part, &text, 0) == CURLUE_OK && text != nullptr) {
-        value = text;
-    }
-    curl_free(text);
-    return value;
-}
-
 bool is_loopback_http(CURLU* url) {
-    if (url_part(url, CURLUPART_SCHEME) != "http") {
+    if (curl_url_part(url, CURLUPART_SCHEME) != "http") {
         return false;
     }
-    const std::string host = engine::to_lower_ascii(url_part(url, CURLUPART_HOST));
+    const std::string host =
+        engine::to_lower_ascii(curl_url_part(url, CURLUPART_HOST).value_or(""));
     return host == "127.0.0.1" || host == "[::1]" || host == "localhost";
-}
-
-bool parse_url(CURLU* url, std::string_view text) {
-    const std::string copy(text);
-    return url != nullptr && copy.find('\0') == std::string::npos &&
-           curl_url_set(url, CURLUPART_URL, copy.c_str(), CURLU_PATH_AS_IS) == CURLUE_OK;
 }
 
 }  // namespace
 
 bool is_loopback_http_url(std::string_view url) {
-    CURLU* parsed = curl_url();
-    const bool loopback = parse_url(parsed, url) && is_loopback_http(parsed);
-    curl_url_cleanup(parsed);
-    return loopback;
+    const CurlUrl parsed = parse_curl_url(url, true);
+    return parsed && is_loopback_http(parsed.get());
 }
 
 struct HttpClient::Transfer {
@@ -168,10 +152,10 @@ HttpClient::StartResult HttpClient::send(HttpRequest request, Callback on_done) 
     }
     auto transfer = std::make_unique<Transfer>();
     transfer->url = curl_url();
-    if (!parse_url(transfer->url, request.url)) {
+    if (!set_curl_url(transfer->url, request.url, true)) {
         return {0, "url_invalid"};
     }
-    const bool https = url_part(transfer->url, CURLUPART_SCHEME) == "https";
+    const bool https = curl_url_part(transfer->url, CURLUPART_SCHEME) == "https";
     if (!https && !(options_.allow_plain_http_to_loopback && is_loopback_http(transfer->url))) {
         return {0, "url_scheme_not_allowed"};
     }

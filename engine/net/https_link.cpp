@@ -1,11 +1,9 @@
 #include "engine/net/https_link.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
-#include <memory>
 
 #include "engine/core/strings.h"
+#include "engine/net/curl_url_parts.h"
 
 namespace engine {
 
@@ -15,10 +13,6 @@ constexpr std::string_view HTTPS_PREFIX = "https://";
 constexpr size_t MAX_HOST_CHARS = 253;
 constexpr size_t MAX_LABEL_CHARS = 63;
 
-struct UrlDeleter {
-    void operator()(CURLU* url) const { curl_url_cleanup(url); }
-};
-
 // Printable ASCII only: no spaces, controls or raw non-ASCII bytes that a browser might drop,
 // fold or show differently from what was checked.
 bool is_printable_ascii(std::string_view text) {
@@ -26,23 +20,6 @@ bool is_printable_ascii(std::string_view text) {
         const auto u = static_cast<unsigned char>(c);
         return u > 0x20 && u < 0x7F;
     });
-}
-
-bool has_part(CURLU* url, CURLUPart part) {
-    char* text = nullptr;
-    const bool present = curl_url_get(url, part, &text, 0) == CURLUE_OK && text != nullptr;
-    curl_free(text);
-    return present;
-}
-
-std::string get_part(CURLU* url, CURLUPart part) {
-    char* text = nullptr;
-    std::string value;
-    if (curl_url_get(url, part, &text, 0) == CURLUE_OK && text != nullptr) {
-        value = text;
-    }
-    curl_free(text);
-    return value;
 }
 
 bool is_label_char(char c) {
@@ -83,21 +60,21 @@ HttpsLink parse_https_link(std::string_view text) {
         !has_literal_authority(text)) {
         return link;
     }
-    const std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
-    const std::string copy(text);
-    if (!url || curl_url_set(url.get(), CURLUPART_URL, copy.c_str(), 0) != CURLUE_OK) {
+    const CurlUrl url = parse_curl_url(text);
+    if (!url) {
         return link;
     }
-    if (get_part(url.get(), CURLUPART_SCHEME) != "https" || has_part(url.get(), CURLUPART_USER) ||
-        has_part(url.get(), CURLUPART_PASSWORD) || has_part(url.get(), CURLUPART_OPTIONS)) {
+    if (curl_url_part(url.get(), CURLUPART_SCHEME) != "https" ||
+        curl_url_part(url.get(), CURLUPART_USER) || curl_url_part(url.get(), CURLUPART_PASSWORD) ||
+        curl_url_part(url.get(), CURLUPART_OPTIONS)) {
         return link;
     }
-    const std::string host = to_lower_ascii(get_part(url.get(), CURLUPART_HOST));
+    const std::string host = to_lower_ascii(curl_url_part(url.get(), CURLUPART_HOST).value_or(""));
     if (!is_host_name(host)) {
         return link;
     }
     link.ok = true;
-    link.url = copy;
+    link.url = std::string(text);
     link.host = host;
     return link;
 }
