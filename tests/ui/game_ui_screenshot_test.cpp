@@ -47,22 +47,6 @@ class GameUiScreenshotTest : public GameUiTest {
         return hub;
     }
 
-    std::shared_ptr<engine::Texture> render(const std::string& file) {
-        ui->update_layout();
-        auto renderer = engine::Renderer::create_software(720, 1280, text_server);
-        EXPECT_NE(renderer, nullptr);
-        if (renderer == nullptr) {
-            return nullptr;
-        }
-        renderer->draw_tree(tree);
-        auto image = renderer->read_pixels();
-        EXPECT_NE(image, nullptr);
-        if (image != nullptr) {
-            image->save_png(std::string(ZENVAR_TEST_ARTIFACTS) + "/" + file);
-        }
-        return image;
-    }
-
     static engine::Color at(const std::shared_ptr<engine::Texture>& image, engine::Vector2 p) {
         return image->get_pixel(static_cast<int>(p.x), static_cast<int>(p.y));
     }

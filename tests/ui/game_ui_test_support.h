@@ -13,7 +13,9 @@
 #include "engine/io/file_io.h"
 #include "engine/platform/memory_secure_store.h"
 #include "engine/platform/platform_services.h"
+#include "engine/render/renderer.h"
 #include "engine/render/text_server.h"
+#include "engine/render/texture.h"
 #include "engine/ui/button.h"
 #include "engine/ui/layout.h"
 #include "src/services/localization_service.h"
@@ -140,6 +142,24 @@ class GameUiTest : public ::testing::Test {
     template <class T, class... A>
     T* install(A&&... args) {
         return ui->install_screen(std::make_unique<T>(*ui, std::forward<A>(args)...));
+    }
+
+    // Draws the whole tree on a 720 x 1280 software surface, keeps it as a PNG among the test
+    // artefacts and hands it back for pixel checks (null when it could not be drawn).
+    std::shared_ptr<engine::Texture> render(const std::string& file) {
+        ui->update_layout();
+        auto renderer = engine::Renderer::create_software(720, 1280, text_server);
+        EXPECT_NE(renderer, nullptr);
+        if (renderer == nullptr) {
+            return nullptr;
+        }
+        renderer->draw_tree(tree);
+        auto image = renderer->read_pixels();
+        EXPECT_NE(image, nullptr);
+        if (image != nullptr) {
+            EXPECT_TRUE(image->save_png(std::string(ZENVAR_TEST_ARTIFACTS) + "/" + file).ok);
+        }
+        return image;
     }
 
     void frame() { tree.step(1.0 / 60.0); }

@@ -48,16 +48,8 @@ class ScreenTest : public GameUiTest {
         return texts->text(key, values);
     }
 
-    // Draws the whole tree on a 720 x 1280 software surface and keeps it as a PNG.
-    void screenshot(const std::string& file) {
-        ui->update_layout();
-        auto renderer = engine::Renderer::create_software(720, 1280, text_server);
-        ASSERT_NE(renderer, nullptr);
-        renderer->draw_tree(tree);
-        auto image = renderer->read_pixels();
-        ASSERT_NE(image, nullptr);
-        EXPECT_TRUE(image->save_png(std::string(ZENVAR_TEST_ARTIFACTS) + "/" + file).ok);
-    }
+    // Draws the whole tree and keeps it as a PNG among the test artefacts.
+    void screenshot(const std::string& file) { render(file); }
 
     RecordService* records = nullptr;
 };

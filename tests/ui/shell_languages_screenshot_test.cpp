@@ -64,22 +64,6 @@ class ShellTest : public ScreenTest {
         ui->set_viewport_size({720, 1280});
         return ui;
     }
-
-    std::shared_ptr<engine::Texture> render(const std::string& file) {
-        ui->update_layout();
-        auto renderer = engine::Renderer::create_software(720, 1280, text_server);
-        EXPECT_NE(renderer, nullptr);
-        if (renderer == nullptr) {
-            return nullptr;
-        }
-        renderer->draw_tree(tree);
-        auto image = renderer->read_pixels();
-        EXPECT_NE(image, nullptr);
-        if (image != nullptr) {
-            EXPECT_TRUE(image->save_png(std::string(ZENVAR_TEST_ARTIFACTS) + "/" + file).ok);
-        }
-        return image;
-    }
 };
 
 TEST_F(ShellTest, EveryPlaceInTheStackHoldsAScreenThatShowsAndTakesTheBackRequest) {
