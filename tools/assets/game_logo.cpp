@@ -37,20 +37,17 @@ constexpr double RING_WIDTH_PX = 18.0;
 
 // A ring shading from violet to cyan, open at the top where the chevrons climb out.
 void draw_ring(engine::Canvas& canvas) {
-    std::vector<Vector2> points;
-    std::vector<Color> colors;
     const double start = -PI * 0.5 + PI * 0.22;
-    const double end = start + PI * 1.56;
-    const int steps = 140;
-    for (int i = 0; i <= steps; ++i) {
-        const double t = static_cast<double>(i) / steps;
-        const double angle = start + (end - start) * t;
-        points.push_back(MARK_CENTER + Vector2{std::cos(angle), std::sin(angle)} * RING_RADIUS_PX);
-        colors.push_back(VIOLET.lerp(CYAN, static_cast<float>(0.5 - 0.5 * std::cos(t * 2 * PI))));
-    }
-    engine::StrokeStyle stroke;
-    stroke.cap = engine::LineCap::Round;
-    canvas.draw_polyline_colors(points, colors, RING_WIDTH_PX, stroke);
+    generated_image::Ring ring;
+    ring.center = MARK_CENTER;
+    ring.radius_px = RING_RADIUS_PX;
+    ring.width_px = RING_WIDTH_PX;
+    ring.start_rad = start;
+    ring.end_rad = start + PI * 1.56;
+    ring.steps = 140;
+    ring.from = VIOLET;
+    ring.to = CYAN;
+    generated_image::draw_ring(canvas, ring);
 }
 
 // Two chevrons pointing up, the upper one gold, rising through the ring's gap.

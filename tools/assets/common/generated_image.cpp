@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "engine/render/color.h"
 #include "engine/render/renderer.h"
@@ -26,6 +28,23 @@ void unpremultiply(engine::Texture& image) {
 }
 
 }  // namespace
+
+void draw_ring(engine::Canvas& canvas, const Ring& ring) {
+    constexpr double PI = 3.14159265358979323846;
+    std::vector<engine::Vector2> points;
+    std::vector<engine::Color> colors;
+    for (int i = 0; i <= ring.steps; ++i) {
+        const double t = static_cast<double>(i) / ring.steps;
+        const double angle = ring.start_rad + (ring.end_rad - ring.start_rad) * t;
+        points.push_back(ring.center +
+                         engine::Vector2{std::cos(angle), std::sin(angle)} * ring.radius_px);
+        colors.push_back(
+            ring.from.lerp(ring.to, static_cast<float>(0.5 - 0.5 * std::cos(t * 2 * PI))));
+    }
+    engine::StrokeStyle stroke;
+    stroke.cap = engine::LineCap::Round;
+    canvas.draw_polyline_colors(points, colors, ring.width_px, stroke);
+}
 
 std::unique_ptr<engine::TextServer> start(int argc, char** argv, const char* output_name) {
     if (argc < 2 || argc > 3) {
