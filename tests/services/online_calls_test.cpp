@@ -51,7 +51,7 @@ struct Exchange {
     Json body;           // null: no body at all
 };
 
-TEST_F(OnlineCallsTest, EveryCallSendsItsMethodPathQueryAndBody) {
+TEST_F(OnlineCallsTest, EveryCallSendsItsMethodPathQueryAndBodyAndAnswersTheParsedReply) {
     const Json empty = Json::object();
     const std::vector<Exchange> table = {
         {"home", [](OnlineService& o) { return o.fetch_home_state(); }, "GET",
@@ -162,7 +162,19 @@ TEST_F(OnlineCallsTest, EveryCallSendsItsMethodPathQueryAndBody) {
     for (const Exchange& row : table) {
         SCOPED_TRACE(row.name);
         h_.server.clear_requests();
-        h_.run(row.call(online()));
+        // Each row's reply is its own, so a call answering another endpoint's reply, or a reply
+        // it changed, shows. The link data is valid, so the link checks hand it on unchanged.
+        const std::string target = row.target;
+        const Json answer = Json{{"row", row.name},
+                                 {"externalUrl", "https://reply.example/p"},
+                                 {"hostname", "reply.example"},
+                                 {"entries", Json::array({{{"rank", 1}}})}};
+        h_.server.route(row.method, target.substr(0, target.find('?')),
+                        GameServerFixture::json_value(200, answer));
+        const Response reply = h_.run(row.call(online()));
+        EXPECT_TRUE(reply.ok) << reply.error;
+        EXPECT_EQ(reply.status, 200);
+        EXPECT_EQ(reply.data, answer);
         const GameServerFixture::Request sent = only_request();
         EXPECT_EQ(sent.method, row.method);
         EXPECT_EQ(sent.target, row.target);
