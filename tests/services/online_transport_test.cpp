@@ -341,24 +341,39 @@ TEST(OnlineTransport, A401WithoutDeviceSecretOrWithAFailedRefreshIsReturnedAtOnc
     }
 }
 
-TEST(OnlineTransport, ConcurrentCallersShareOneRegistration) {
-    OnlineHarness h;
-    OnlineService& online = h.start();
-    h.route_identity();
-    h.server.route("GET", "/v1/a", GameServerFixture::ok_json());
-    h.server.route("GET", "/v1/b", GameServerFixture::ok_json());
-    std::optional<Response> a, b;
-    h.tree->spawn(engine::task_from([&]() -> engine::Task<void> {
-        a = co_await online.authorized_request(HttpMethod::Get, "/v1/a");
-    }));
-    h.tree->spawn(engine::task_from([&]() -> engine::Task<void> {
-        b = co_await online.authorized_request(HttpMethod::Get, "/v1/b");
-    }));
-    ASSERT_TRUE(test::pump_until([&] { h.frame(); }, [&] { return a && b; }));
-    EXPECT_TRUE(a->ok);
-    EXPECT_TRUE(b->ok);
-    EXPECT_EQ(h.requests_to("POST", "/v1/auth/anonymous").size(), 1u);
-    EXPECT_EQ(h.requests_to("GET", "/v1/b")[0].header("Authorization"), "Bearer token-1");
+TEST(OnlineTransport, ConcurrentCallersShareOneRegistrationOrRefresh) {
+    // Without a device secret the exchange is a registration; with one but no token (here a
+    // restart that found no token in the secure store) it is a refresh.
+    for (const bool refresh : {false, true}) {
+        SCOPED_TRACE(refresh ? "refresh" : "registration");
+        OnlineHarness h;
+        OnlineService* online = &h.start();
+        h.route_identity("token-1", "secret-1", "token-2");
+        if (refresh) {
+            ASSERT_TRUE(h.run(online->ensure_identity()).ok);
+            ASSERT_TRUE(h.secure_store.erase("online_identity", "access_token").ok);
+            online = &h.restart();
+            ASSERT_TRUE(online->holds_device_secret());
+            ASSERT_FALSE(online->holds_access_token());
+        }
+        h.server.route("GET", "/v1/a", GameServerFixture::ok_json());
+        h.server.route("GET", "/v1/b", GameServerFixture::ok_json());
+        std::optional<Response> a, b;
+        h.tree->spawn(engine::task_from([&]() -> engine::Task<void> {
+            a = co_await online->authorized_request(HttpMethod::Get, "/v1/a");
+        }));
+        h.tree->spawn(engine::task_from([&]() -> engine::Task<void> {
+            b = co_await online->authorized_request(HttpMethod::Get, "/v1/b");
+        }));
+        ASSERT_TRUE(test::pump_until([&] { h.frame(); }, [&] { return a && b; }));
+        EXPECT_TRUE(a->ok);
+        EXPECT_TRUE(b->ok);
+        EXPECT_EQ(h.requests_to("POST", "/v1/auth/anonymous").size(), 1u);
+        EXPECT_EQ(h.requests_to("POST", "/v1/auth/refresh").size(), refresh ? 1u : 0u);
+        const std::string token = refresh ? "Bearer token-2" : "Bearer token-1";
+        EXPECT_EQ(h.requests_to("GET", "/v1/a")[0].header("Authorization"), token);
+        EXPECT_EQ(h.requests_to("GET", "/v1/b")[0].header("Authorization"), token);
+    }
 }
 
 TEST(OnlineTransport, AWaitingCallerSeesAFailedRegistrationAsIdentityUnavailable) {
