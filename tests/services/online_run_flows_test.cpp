@@ -60,6 +60,11 @@ TEST_F(OnlineRunFlowsTest, AnIssuedRunIsSubmittedThenVerifiedByPolling) {
     const std::string run_id = run["runId"];
     EXPECT_EQ(game_.run_owner(run_id), online().user_id());
     EXPECT_EQ(game_.ranked_attempts_left(online().user_id()), 2);
+    // The ghost race takes the snapshot only for the course and seed of the run it plays.
+    const Response snapshot = h_.run(online().fetch_run_competition(run_id));
+    ASSERT_TRUE(snapshot.ok) << snapshot.error;
+    EXPECT_EQ(snapshot.data["courseId"], run["courseId"]);
+    EXPECT_EQ(snapshot.data["seed"], run["seed"]);
 
     const Response submitted = h_.run(online().submit_official_run(submission_for(run)));
     ASSERT_TRUE(submitted.ok) << submitted.error;
