@@ -21,18 +21,6 @@ void LineEdit::set_max_length(size_t code_points) {
     queue_redraw();
 }
 
-void LineEdit::on_editable_changed() {
-    if (!has_focus()) {
-        return;
-    }
-    UiRoot* root = ui_root();
-    if (is_editable()) {
-        root->show_soft_keyboard(global_rect());
-    } else {
-        root->hide_soft_keyboard();
-    }
-}
-
 void LineEdit::set_alignment(HAlign align) {
     align_ = align;
     keep_caret_visible();

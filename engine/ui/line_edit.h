@@ -43,7 +43,6 @@ class LineEdit : public TextField {
     // Home and End.
     bool move_caret_for_key(int32_t keycode, bool shift) override;
     // Shows or hides the soft keyboard to match while focused.
-    void on_editable_changed() override;
     std::shared_ptr<StyleBox> default_face() const override;
     std::shared_ptr<StyleBox> face() const override;
 

@@ -33,7 +33,16 @@ void TextField::set_editable(bool editable) {
     if (!editable) {
         state_.clear_composition();
     }
-    on_editable_changed();
+    // The soft keyboard follows a focused field that starts or stops taking text.
+    if (has_focus()) {
+        if (UiRoot* root = ui_root()) {
+            if (editable_) {
+                root->show_soft_keyboard(global_rect());
+            } else {
+                root->hide_soft_keyboard();
+            }
+        }
+    }
     queue_redraw();
 }
 

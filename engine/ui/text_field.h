@@ -59,8 +59,6 @@ class TextField : public Control {
     virtual void on_enter_pressed() = 0;
     // A key beyond the shared ones that only moves the caret; true when it was one.
     virtual bool move_caret_for_key(int32_t keycode, bool shift);
-    // After set_editable() changed the flag, before the redraw.
-    virtual void on_editable_changed() {}
     // After the IME composition changed, before the redraw.
     virtual void on_composition_changed() {}
     // The face used when the theme has no "normal" one.

@@ -399,6 +399,22 @@ TEST_F(TextEntryTest, ImeCompositionShowsUntilCommitted) {
     EXPECT_EQ(field->text(), "한");
 }
 
+TEST_F(TextEntryTest, TheSoftKeyboardFollowsAFocusedFieldMadeReadOnlyAndEditableAgain) {
+    auto* area = add<TextEdit>();
+    area->set_position({0, 200});
+    area->set_size({400, 200});
+    layout();
+    for (TextField* f : std::vector<TextField*>{field, area}) {
+        f->grab_focus();
+        ASSERT_TRUE(keyboard.is_shown());
+        f->set_editable(false);
+        EXPECT_FALSE(keyboard.is_shown());
+        f->set_editable(true);
+        EXPECT_TRUE(keyboard.is_shown());
+        EXPECT_EQ(keyboard.last_rect, f->global_rect());
+    }
+}
+
 TEST_F(TextEntryTest, EnterSubmitsAndCanConfirmADialog) {
     auto* dialog = add<AcceptDialog>();
     auto* code = dialog->content_column()->make_child<LineEdit>();
