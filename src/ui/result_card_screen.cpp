@@ -57,18 +57,20 @@ std::string best_key(const std::string& code) {
     return code == "ARCHERY" ? "BEST_SCORE" : "BEST_METERS";
 }
 
-// A gap or distance of `code` as the card writes it after "to go".
-std::string gap_in_unit(const std::string& code, int64_t gap) {
+// An amount in `code`'s record unit: a time, a ski-jump distance or an archery score gap, and
+// for the climb metres written by `write_meters` (with or without the unit).
+std::string amount_in_unit(const std::string& code, int64_t amount,
+                           std::string (*write_meters)(int64_t)) {
     if (is_time_event(code)) {
-        return format_survival_time(gap);
+        return format_survival_time(amount);
     }
     if (code == "SKI_JUMP") {
-        return format_ski_jump_distance(gap);
+        return format_ski_jump_distance(amount);
     }
     if (code == "ARCHERY") {
-        return format_archery_rank_gap(gap);
+        return format_archery_rank_gap(amount);
     }
-    return format_meters(gap);
+    return write_meters(amount);
 }
 
 bool has_number(const Json& record, std::string_view key) {
@@ -284,7 +286,7 @@ void ResultCardScreen::present_practice_gap(const Json& result, const std::strin
         gap = best - value;
     }
     const char* key = is_time_event(code) ? "PRACTICE_BEST_TIME_TO_GO" : "PRACTICE_BEST_TO_GO";
-    show_line(next_goal_label_, ui().t(key, {gap_in_unit(code, gap)}));
+    show_line(next_goal_label_, ui().t(key, {amount_in_unit(code, gap, format_meters)}));
 }
 
 void ResultCardScreen::present_detail(const Json& result, const std::string& code) {
@@ -458,17 +460,7 @@ void ResultCardScreen::present_verdict_rank(const Json& server_result) {
 }
 
 std::string ResultCardScreen::remaining_text(int64_t remaining) const {
-    const std::string& code = ui().active_mode_code();
-    if (is_time_event(code)) {
-        return format_survival_time(remaining);
-    }
-    if (code == "SKI_JUMP") {
-        return format_ski_jump_distance(remaining);
-    }
-    if (code == "ARCHERY") {
-        return format_archery_rank_gap(remaining);
-    }
-    return format_number(remaining);
+    return amount_in_unit(ui().active_mode_code(), remaining, format_number);
 }
 
 void ResultCardScreen::present_verdict_goal(const Json& server_result) {
