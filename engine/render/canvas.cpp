@@ -243,8 +243,36 @@ void Canvas::add_triangle(int a, int b, int c) {
     batches_.back().index_count += 3;
 }
 
-// Convex fill: an inner polygon half a feather inside the edge, and a fringe that fades to
-// transparent half a feather outside it.
+// Each corner of a fill as a pair of vertices: one half a feather inside the edge in its own
+// colour, one half a feather outside it, transparent. Convex corners are mitred; concave ones
+// are not, so the fill cannot fold over itself. Answers the index of the first vertex.
+int Canvas::add_feathered_corners(std::span<const Vector2> points, std::span<const Color> colors,
+                                  double orientation, bool mitred) {
+    const size_t n = points.size();
+    const double inside = feather_inside(), outside = feather_outside();
+    const int base = static_cast<int>(vertices_.size());
+    for (size_t i = 0; i < n; ++i) {
+        const Vector2& p = points[i];
+        const Vector2 n0 = edge_normal(points[(i + n - 1) % n], p, orientation);
+        const Vector2 n1 = edge_normal(p, points[(i + 1) % n], orientation);
+        const Vector2 m = mitred ? miter_normal(n0, n1) : (n0 + n1).normalized();
+        add_vertex(p.x - m.x * inside, p.y - m.y * inside, colors[i]);
+        add_vertex(p.x + m.x * outside, p.y + m.y * outside, colors[i].with_alpha(0.0f));
+    }
+    return base;
+}
+
+// The fringe that fades from the inner corners to the outer ones around the whole outline.
+void Canvas::add_fringe(int base, size_t corner_count) {
+    for (size_t i = 0; i < corner_count; ++i) {
+        const int a = base + 2 * static_cast<int>(i);
+        const int b = base + 2 * static_cast<int>((i + 1) % corner_count);
+        add_triangle(a, a + 1, b + 1);
+        add_triangle(a, b + 1, b);
+    }
+}
+
+// Convex fill: a fan over the inner corners, then the fringe.
 void Canvas::fill_convex(std::span<const Vector2> points, std::span<const Color> colors) {
     const size_t n = points.size();
     if (n < 3)
@@ -253,27 +281,14 @@ void Canvas::fill_convex(std::span<const Vector2> points, std::span<const Color>
     if (orientation == 0.0)
         return;
     begin_batch(nullptr);
-    const double inside = feather_inside(), outside = feather_outside();
-    const int base = static_cast<int>(vertices_.size());
-    for (size_t i = 0; i < n; ++i) {
-        const Vector2& p = points[i];
-        const Vector2 n0 = edge_normal(points[(i + n - 1) % n], p, orientation);
-        const Vector2 n1 = edge_normal(p, points[(i + 1) % n], orientation);
-        const Vector2 m = miter_normal(n0, n1);
-        add_vertex(p.x - m.x * inside, p.y - m.y * inside, colors[i]);
-        add_vertex(p.x + m.x * outside, p.y + m.y * outside, colors[i].with_alpha(0.0f));
-    }
+    const int base = add_feathered_corners(points, colors, orientation, true);
     for (size_t i = 1; i + 1 < n; ++i) {
         add_triangle(base, base + 2 * static_cast<int>(i), base + 2 * static_cast<int>(i + 1));
     }
-    for (size_t i = 0; i < n; ++i) {
-        const int a = base + 2 * static_cast<int>(i);
-        const int b = base + 2 * static_cast<int>((i + 1) % n);
-        add_triangle(a, a + 1, b + 1);
-        add_triangle(a, b + 1, b);
-    }
+    add_fringe(base, n);
 }
 
+// Concave fill: the inner corners cut into triangles by ear clipping, then the fringe.
 void Canvas::fill_concave(std::span<const Vector2> points, std::span<const Color> colors) {
     const size_t n = points.size();
     if (n < 3)
@@ -284,27 +299,12 @@ void Canvas::fill_concave(std::span<const Vector2> points, std::span<const Color
     std::vector<int> triangles;
     ear_clip(points, triangles);
     begin_batch(nullptr);
-    const double inside = feather_inside(), outside = feather_outside();
-    const int base = static_cast<int>(vertices_.size());
-    for (size_t i = 0; i < n; ++i) {
-        const Vector2& p = points[i];
-        const Vector2 n0 = edge_normal(points[(i + n - 1) % n], p, orientation);
-        const Vector2 n1 = edge_normal(p, points[(i + 1) % n], orientation);
-        // Concave corners get no miter stretch so the fill cannot fold over itself.
-        const Vector2 m = (n0 + n1).normalized();
-        add_vertex(p.x - m.x * inside, p.y - m.y * inside, colors[i]);
-        add_vertex(p.x + m.x * outside, p.y + m.y * outside, colors[i].with_alpha(0.0f));
-    }
+    const int base = add_feathered_corners(points, colors, orientation, false);
     for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
         add_triangle(base + 2 * triangles[t], base + 2 * triangles[t + 1],
                      base + 2 * triangles[t + 2]);
     }
-    for (size_t i = 0; i < n; ++i) {
-        const int a = base + 2 * static_cast<int>(i);
-        const int b = base + 2 * static_cast<int>((i + 1) % n);
-        add_triangle(a, a + 1, b + 1);
-        add_triangle(a, b + 1, b);
-    }
+    add_fringe(base, n);
 }
 
 void Canvas::draw_polygon(std::span<const Vector2> points, const Color& color) {

@@ -146,6 +146,9 @@ class Canvas {
     int add_vertex(double x, double y, const Color& color, float u = 0.0f, float v = 0.0f);
     int add_vertex_rgba(double x, double y, SDL_Color color, float u, float v);
     void add_triangle(int a, int b, int c);
+    int add_feathered_corners(std::span<const Vector2> points, std::span<const Color> colors,
+                              double orientation, bool mitred);
+    void add_fringe(int base, size_t corner_count);
     void fill_convex(std::span<const Vector2> points, std::span<const Color> colors);
     void fill_concave(std::span<const Vector2> points, std::span<const Color> colors);
     void add_fringe(std::span<const Vector2> points, std::span<const Color> colors, bool closed);
