@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "engine/render/text_server.h"
 
@@ -10,8 +9,7 @@ namespace engine {
 
 namespace {
 
-constexpr double PI = std::numbers::pi;
-constexpr double TAU = 2.0 * std::numbers::pi;
+constexpr double TAU = 2.0 * PI;
 constexpr int MAX_ARC_STEPS = 512;
 
 SDL_Color to_sdl(const Color& c) {
@@ -534,76 +532,100 @@ void Canvas::draw_polyline_colors(std::span<const Vector2> points, std::span<con
 // corner that is not too sharp) continue the strip through a shared mitre, so translucent
 // strokes have no overlaps; sharper round joints end one quad and start the next, with a wedge
 // of a disc filling the outer side of the turn. Then the caps.
-void Canvas::stroke(std::span<const Vector2> points_in, std::span<const Color> colors_in,
-                    double width, const StrokeStyle& style) {
-    if (!(width > 0.0))
+void Canvas::stroke(std::span<const Vector2> points, std::span<const Color> colors, double width,
+                    const StrokeStyle& style) {
+    if (!(width > 0.0)) {
         return;
-    std::vector<Vector2> pts;
-    std::vector<Color> cols;
-    remove_duplicates(points_in, colors_in, style.closed, pts, cols);
+    }
+    StrokePath path;
+    if (!prepare_stroke(points, colors, width, style, path)) {
+        return;
+    }
+    find_stroke_joints(style.joint, path);
+    begin_batch(nullptr);
+    add_stroke_strip(path);
+    add_round_joints(path);
+    if (!path.closed) {
+        add_stroke_caps(style.cap, path);
+    }
+}
+
+// The points without repeats, the strip's widths and each segment's normal. Lines thinner
+// than the feather are drawn a feather wide and fainter; square caps lengthen both ends by
+// half the width. False when fewer than two distinct points remain.
+bool Canvas::prepare_stroke(std::span<const Vector2> points, std::span<const Color> colors,
+                            double width, const StrokeStyle& style, StrokePath& path) const {
+    remove_duplicates(points, colors, style.closed, path.points, path.colors);
+    std::vector<Vector2>& pts = path.points;
     const size_t n = pts.size();
-    if (n < 2)
-        return;
-    const bool closed = style.closed && n >= 3;
+    if (n < 2) {
+        return false;
+    }
+    path.closed = style.closed && n >= 3;
     const double f = feather();
-    // Lines thinner than the feather are drawn a feather wide and fainter.
     float alpha_scale = 1.0f;
     if (width < f) {
         alpha_scale = static_cast<float>(width / f);
         width = f;
     }
-    const double half = width * 0.5;
-    const double core = std::max(0.0, half - feather_inside());
-    const double outer = half + feather_outside();
-    for (Color& c : cols)
+    path.half = width * 0.5;
+    path.core = std::max(0.0, path.half - feather_inside());
+    path.outer = path.half + feather_outside();
+    for (Color& c : path.colors) {
         c.a *= alpha_scale;
-
-    if (!closed && style.cap == LineCap::Square) {
-        pts[0] = pts[0] - (pts[1] - pts[0]).normalized() * half;
-        pts[n - 1] = pts[n - 1] + (pts[n - 1] - pts[n - 2]).normalized() * half;
     }
-    const size_t segment_count = closed ? n : n - 1;
-    std::vector<Vector2> normals(segment_count);
-    for (size_t s = 0; s < segment_count; ++s) {
+    if (!path.closed && style.cap == LineCap::Square) {
+        pts[0] = pts[0] - (pts[1] - pts[0]).normalized() * path.half;
+        pts[n - 1] = pts[n - 1] + (pts[n - 1] - pts[n - 2]).normalized() * path.half;
+    }
+    path.normals.resize(path.segment_count());
+    for (size_t s = 0; s < path.segment_count(); ++s) {
         const Vector2 d = (pts[(s + 1) % n] - pts[s]).normalized();
-        normals[s] = {-d.y, d.x};
+        path.normals[s] = {-d.y, d.x};
     }
-    // Per point: the offset direction (scaled for a mitre) where the strip runs through, or a
-    // zero vector where it breaks for a round wedge.
+    return true;
+}
+
+// Per point: the offset direction (scaled for a mitre) where the strip runs through, or a
+// joint where it breaks for a round wedge.
+void Canvas::find_stroke_joints(LineJoint joint, StrokePath& path) {
     constexpr double ROUND_CONTINUE_COS = 0.966;  // bends up to 30 degrees
     constexpr double MITER_LIMIT_COS = 0.25;
-    std::vector<Vector2> through(n);
-    std::vector<bool> joint(n, false);
+    const size_t n = path.points.size();
+    path.through.assign(n, Vector2{});
+    path.joint.assign(n, false);
     for (size_t i = 0; i < n; ++i) {
-        if (!closed && (i == 0 || i == n - 1))
+        if (!path.closed && (i == 0 || i == n - 1)) {
             continue;
-        const Vector2 n_in = normals[(i + segment_count - 1) % segment_count];
-        const Vector2 n_out = normals[i % segment_count];
-        const Vector2 sum = n_in + n_out;
+        }
+        const Vector2 sum = path.normal_in(i) + path.normal_out(i);
         const double cos_half = sum.length() * 0.5;
-        const double limit = style.joint == LineJoint::Miter ? MITER_LIMIT_COS : ROUND_CONTINUE_COS;
+        const double limit = joint == LineJoint::Miter ? MITER_LIMIT_COS : ROUND_CONTINUE_COS;
         if (cos_half >= limit) {
-            through[i] = sum.normalized() / cos_half;
+            path.through[i] = sum.normalized() / cos_half;
         } else {
-            joint[i] = true;
+            path.joint[i] = true;
         }
     }
+}
 
-    begin_batch(nullptr);
-    for (size_t s = 0; s < segment_count; ++s) {
+// One quad of three bands per segment: a feather, the core, a feather.
+void Canvas::add_stroke_strip(const StrokePath& path) {
+    const size_t n = path.points.size();
+    for (size_t s = 0; s < path.segment_count(); ++s) {
         const size_t ia = s, ib = (s + 1) % n;
-        const Vector2 a = pts[ia], b = pts[ib];
-        const bool a_through = (closed || ia != 0) && !joint[ia];
-        const bool b_through = (closed || ib != n - 1) && !joint[ib];
-        const Vector2 oa = a_through ? through[ia] : normals[s];
-        const Vector2 ob = b_through ? through[ib] : normals[s];
-        const SDL_Color ca = to_sdl(cols[ia]), cb = to_sdl(cols[ib]);
+        const Vector2 a = path.points[ia], b = path.points[ib];
+        const bool a_through = (path.closed || ia != 0) && !path.joint[ia];
+        const bool b_through = (path.closed || ib != n - 1) && !path.joint[ib];
+        const Vector2 oa = a_through ? path.through[ia] : path.normals[s];
+        const Vector2 ob = b_through ? path.through[ib] : path.normals[s];
+        const SDL_Color ca = to_sdl(path.colors[ia]), cb = to_sdl(path.colors[ib]);
         SDL_Color ca0 = ca, cb0 = cb;
         ca0.a = 0;
         cb0.a = 0;
         const int v = static_cast<int>(vertices_.size());
-        for (double off : {-outer, -core, core, outer}) {
-            const bool edge = std::fabs(off) == outer;
+        for (double off : {-path.outer, -path.core, path.core, path.outer}) {
+            const bool edge = std::fabs(off) == path.outer;
             add_vertex_rgba(a.x + oa.x * off, a.y + oa.y * off, edge ? ca0 : ca, 0, 0);
             add_vertex_rgba(b.x + ob.x * off, b.y + ob.y * off, edge ? cb0 : cb, 0, 0);
         }
@@ -613,63 +635,72 @@ void Canvas::stroke(std::span<const Vector2> points_in, std::span<const Color> c
             add_triangle(p, p + 3, p + 2);
         }
     }
+}
 
-    auto wedge = [&](const Vector2& p, const Color& color, double from_angle, double sweep) {
-        const int steps = std::max(1, arc_steps(outer * pixel_scale_, sweep));
-        const SDL_Color c = to_sdl(color);
-        SDL_Color c0 = c;
-        c0.a = 0;
-        const int center = add_vertex_rgba(p.x, p.y, c, 0, 0);
-        for (int k = 0; k <= steps; ++k) {
-            const double angle = from_angle + sweep * k / steps;
-            const Vector2 dir{std::cos(angle), std::sin(angle)};
-            add_vertex_rgba(p.x + dir.x * core, p.y + dir.y * core, c, 0, 0);
-            add_vertex_rgba(p.x + dir.x * outer, p.y + dir.y * outer, c0, 0, 0);
-            if (k > 0) {
-                const int cur = center + 1 + 2 * k, prev = cur - 2;
-                add_triangle(center, prev, cur);
-                add_triangle(prev, prev + 1, cur + 1);
-                add_triangle(prev, cur + 1, cur);
-            }
+// A wedge of the stroke's disc around `p`, feathered at its rim.
+void Canvas::add_stroke_wedge(const StrokePath& path, const Vector2& p, const Color& color,
+                              double from_angle, double sweep) {
+    const int steps = std::max(1, arc_steps(path.outer * pixel_scale_, sweep));
+    const SDL_Color c = to_sdl(color);
+    SDL_Color c0 = c;
+    c0.a = 0;
+    const int center = add_vertex_rgba(p.x, p.y, c, 0, 0);
+    for (int k = 0; k <= steps; ++k) {
+        const double angle = from_angle + sweep * k / steps;
+        const Vector2 dir{std::cos(angle), std::sin(angle)};
+        add_vertex_rgba(p.x + dir.x * path.core, p.y + dir.y * path.core, c, 0, 0);
+        add_vertex_rgba(p.x + dir.x * path.outer, p.y + dir.y * path.outer, c0, 0, 0);
+        if (k > 0) {
+            const int cur = center + 1 + 2 * k, prev = cur - 2;
+            add_triangle(center, prev, cur);
+            add_triangle(prev, prev + 1, cur + 1);
+            add_triangle(prev, cur + 1, cur);
         }
-    };
+    }
+}
 
-    for (size_t i = 0; i < n; ++i) {
-        if (!joint[i])
+// Fills the outer side of each sharp turn with a wedge between the two segments' edges.
+void Canvas::add_round_joints(const StrokePath& path) {
+    for (size_t i = 0; i < path.points.size(); ++i) {
+        if (!path.joint[i]) {
             continue;
-        const Vector2 n_in = normals[(i + segment_count - 1) % segment_count];
-        const Vector2 n_out = normals[i % segment_count];
+        }
+        const Vector2 n_in = path.normal_in(i);
+        const Vector2 n_out = path.normal_out(i);
         // The gap opens on the side the path turns away from.
         const double turn = Vector2{n_in.y, -n_in.x}.cross(Vector2{n_out.y, -n_out.x});
         const double side = turn > 0 ? -1.0 : 1.0;
         const Vector2 from = n_in * side, to = n_out * side;
         const double a0 = std::atan2(from.y, from.x);
         double sweep = std::atan2(to.y, to.x) - a0;
-        while (sweep > PI)
+        while (sweep > PI) {
             sweep -= TAU;
-        while (sweep < -PI)
+        }
+        while (sweep < -PI) {
             sweep += TAU;
-        wedge(pts[i], cols[i], a0, sweep);
+        }
+        add_stroke_wedge(path, path.points[i], path.colors[i], a0, sweep);
     }
+}
 
-    if (closed)
-        return;
+// Round caps are half discs; butt and square ends fade out over a feather past the end.
+void Canvas::add_stroke_caps(LineCap cap, const StrokePath& path) {
+    const size_t n = path.points.size();
     for (int end = 0; end < 2; ++end) {
-        const Vector2 p = end == 0 ? pts[0] : pts[n - 1];
-        const Vector2 nrm = end == 0 ? normals[0] : normals[segment_count - 1];
+        const Vector2 p = end == 0 ? path.points[0] : path.points[n - 1];
+        const Vector2 nrm = end == 0 ? path.normals[0] : path.normals[path.segment_count() - 1];
         const Vector2 d{nrm.y, -nrm.x};
-        const Color& color = end == 0 ? cols[0] : cols[n - 1];
-        if (style.cap == LineCap::Round) {
-            wedge(p, color, std::atan2(nrm.y, nrm.x), end == 0 ? PI : -PI);
+        const Color& color = end == 0 ? path.colors[0] : path.colors[n - 1];
+        if (cap == LineCap::Round) {
+            add_stroke_wedge(path, p, color, std::atan2(nrm.y, nrm.x), end == 0 ? PI : -PI);
             continue;
         }
-        // Butt and square ends: fade out over a feather past the end.
-        const Vector2 out = (end == 0 ? -d : d) * f;
+        const Vector2 out = (end == 0 ? -d : d) * feather();
         const SDL_Color c = to_sdl(color);
         SDL_Color c0 = c;
         c0.a = 0;
         const int v = static_cast<int>(vertices_.size());
-        const Vector2 l = p + nrm * core, r = p - nrm * core;
+        const Vector2 l = p + nrm * path.core, r = p - nrm * path.core;
         add_vertex_rgba(l.x, l.y, c, 0, 0);
         add_vertex_rgba(r.x, r.y, c, 0, 0);
         add_vertex_rgba(r.x + out.x, r.y + out.y, c0, 0, 0);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/logical_view.h"
 #include "engine/core/scene_tree.h"
 #include "engine/render/camera2d.h"
 #include "engine/render/canvas_item.h"
@@ -94,8 +95,8 @@ int Renderer::output_height() const {
 Vector2 Renderer::logical_size() const {
     const int w = output_width(), h = output_height();
     if (w <= 0 || h <= 0)
-        return {LOGICAL_WIDTH, LOGICAL_WIDTH * 16.0 / 9.0};
-    return {LOGICAL_WIDTH, LOGICAL_WIDTH * h / w};
+        return {LOGICAL_WIDTH_PX, DEFAULT_LOGICAL_HEIGHT_PX};
+    return {LOGICAL_WIDTH_PX, LOGICAL_WIDTH_PX * h / w};
 }
 
 void Renderer::draw_tree(SceneTree& tree) {

@@ -318,26 +318,34 @@ double TextServer::ascent(int size, bool bold) {
     return f != nullptr ? f->ascent : 0.0;
 }
 
-double TextServer::line_width(std::string_view line, int size, bool bold) {
-    Face* f = face(size, bold, 0);
-    if (f == nullptr)
-        return 0.0;
-    double width = 0.0;
+template <class AtGlyph>
+double TextServer::lay_out_line(Face& layout, std::string_view line, AtGlyph&& at_glyph) {
+    double pen = 0.0;
     char32_t prev = 0;
     TTF_Font* prev_font = nullptr;
     for (size_t i = 0; i < line.size();) {
         const char32_t c = next_code_point(line, i);
-        if (is_control(c))
+        if (is_control(c)) {
             continue;
-        const Glyph& g = glyph(*f, c);
-        if (prev != 0 && g.font == prev_font) {
-            width += TTF_GetFontKerningSizeGlyphs32(g.font, prev, c);
         }
-        width += g.advance;
+        const Glyph& metrics = glyph(layout, c);
+        if (prev != 0 && metrics.font == prev_font) {
+            pen += TTF_GetFontKerningSizeGlyphs32(metrics.font, prev, c);
+        }
+        at_glyph(c, metrics, pen);
+        pen += metrics.advance;
         prev = c;
-        prev_font = g.font;
+        prev_font = metrics.font;
     }
-    return width;
+    return pen;
+}
+
+double TextServer::line_width(std::string_view line, int size, bool bold) {
+    Face* f = face(size, bold, 0);
+    if (f == nullptr) {
+        return 0.0;
+    }
+    return lay_out_line(*f, line, [](char32_t, const Glyph&, double) {});
 }
 
 Vector2 TextServer::measure(std::string_view text, int size, bool bold) {
@@ -456,35 +464,23 @@ void TextServer::shape_line(std::string_view line, int size, bool bold, int outl
     if (bitmaps == nullptr)
         return;
     const float inv = static_cast<float>(1.0 / scale);
-    double pen = 0.0;
-    char32_t prev = 0;
-    TTF_Font* prev_font = nullptr;
-    for (size_t i = 0; i < line.size();) {
-        const char32_t c = next_code_point(line, i);
-        if (is_control(c))
-            continue;
-        const Glyph& metrics = glyph(*layout, c);
-        if (prev != 0 && metrics.font == prev_font) {
-            pen += TTF_GetFontKerningSizeGlyphs32(metrics.font, prev, c);
-        }
+    lay_out_line(*layout, line, [&](char32_t c, const Glyph& metrics, double pen) {
         const Glyph& g = (bitmaps == layout) ? metrics : glyph(*bitmaps, c);
-        if (g.atlas) {
-            PlacedGlyph p;
-            p.atlas = g.atlas;
-            p.x0 = static_cast<float>(pen) + g.offset_x * inv;
-            p.y0 = g.offset_y * inv;
-            p.x1 = p.x0 + g.width * inv;
-            p.y1 = p.y0 + g.height * inv;
-            p.u0 = g.u0;
-            p.v0 = g.v0;
-            p.u1 = g.u1;
-            p.v1 = g.v1;
-            out.push_back(std::move(p));
+        if (!g.atlas) {
+            return;
         }
-        pen += metrics.advance;
-        prev = c;
-        prev_font = metrics.font;
-    }
+        PlacedGlyph p;
+        p.atlas = g.atlas;
+        p.x0 = static_cast<float>(pen) + g.offset_x * inv;
+        p.y0 = g.offset_y * inv;
+        p.x1 = p.x0 + g.width * inv;
+        p.y1 = p.y0 + g.height * inv;
+        p.u0 = g.u0;
+        p.v0 = g.v0;
+        p.u1 = g.u1;
+        p.v1 = g.v1;
+        out.push_back(std::move(p));
+    });
 }
 
 }  // namespace engine
