@@ -9,6 +9,7 @@
 #include "engine/records/json.h"
 #include "src/gameplay/checkpoint_sampler.h"
 #include "src/gameplay/run_clock.h"
+#include "src/gameplay/run_state.h"
 
 namespace engine {
 class Clock;
@@ -17,8 +18,6 @@ class Clock;
 namespace zenvar {
 
 class RecordService;
-
-enum class RunState { READY, PLAYING, GAME_OVER };
 
 // The record of one climb run: its state, height, clock and telemetry, and at the end the run
 // result with the official submission. It knows nothing of the tower or the screen: the main
@@ -86,6 +85,8 @@ class RunManager : public engine::Node {
     engine::Json make_checkpoint(int64_t t_ms, const Sample& s) const;
     engine::Json build_submission(int64_t duration_ms) const;
     engine::Json fallback_record_part() const;
+    // The official cap for an official run, none for practice.
+    int64_t official_cap_ms() const;
 
     RunState state_ = RunState::READY;
     int64_t current_run_height_m_ = 0;
