@@ -154,7 +154,7 @@ Json RunManager::build_submission(int64_t duration_ms) const {
     submission["heightM"] = current_run_height_m_;
     submission["durationMs"] = duration_ms;
     submission["clientBuild"] = CLIENT_BUILD;
-    submission["physicsProfile"] = PHYSICS_PROFILE;
+    submission["physicsProfile"] = event_or_climb(MODE_CODE).submission_physics_profile;
     submission["telemetry"] = std::move(telemetry);
     return submission;
 }
