@@ -148,7 +148,7 @@ Json RunManager::build_submission(int64_t duration_ms) const {
     submission.seed = current_seed_;
     submission.ranking_value = current_run_height_m_;
     submission.duration_ms = duration_ms;
-    submission.physics_profile = PHYSICS_PROFILE;
+    submission.physics_profile = event_or_climb(MODE_CODE).submission_physics_profile;
     submission.telemetry_version = TELEMETRY_VERSION;
     submission.sample_interval_ms = TELEMETRY_SAMPLE_INTERVAL_MS;
     submission.checkpoints = sampler_.samples();

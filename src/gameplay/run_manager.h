@@ -7,6 +7,7 @@
 #include "engine/core/node.h"
 #include "engine/core/signal.h"
 #include "engine/records/json.h"
+#include "src/data/event_table.h"
 #include "src/gameplay/checkpoint_sampler.h"
 #include "src/gameplay/run_clock.h"
 #include "src/gameplay/run_state.h"
@@ -25,13 +26,13 @@ class RecordService;
 // Screen y grows downward, so an ascent is a decrease of y.
 class RunManager : public engine::Node {
   public:
-    static constexpr int64_t TELEMETRY_SAMPLE_INTERVAL_MS = 500;
+    static constexpr int64_t TELEMETRY_SAMPLE_INTERVAL_MS =
+        event_or_climb(CLIMB_EVENT_CODE).telemetry_sample_interval_ms;
     static constexpr int64_t TELEMETRY_VERSION = 3;
     static constexpr int64_t TELEMETRY_SEGMENT_SIZE_M = 1000;
-    static constexpr int64_t OFFICIAL_MAX_DURATION_MS = 7200000;
-    static constexpr std::string_view CLIENT_BUILD = "0.2.0";
-    static constexpr std::string_view PHYSICS_PROFILE = "balance-v2";
-    static constexpr std::string_view MODE_CODE = "UP";
+    static constexpr int64_t OFFICIAL_MAX_DURATION_MS =
+        event_or_climb(CLIMB_EVENT_CODE).official_max_duration_ms;
+    static constexpr std::string_view MODE_CODE = CLIMB_EVENT_CODE;
     static constexpr double MIN_METERS_PER_PIXEL = 0.001;
 
     explicit RunManager(std::string name = "RunManager");

@@ -1,5 +1,7 @@
 #include "src/gameplay/run_submission.h"
 
+#include "src/data/event_table.h"
+
 namespace zenvar {
 
 using engine::Json;

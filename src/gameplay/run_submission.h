@@ -10,10 +10,9 @@ namespace zenvar {
 
 // The frame every event's official run submission shares. Each event fills in its ranking
 // value, its duration, its profile and its telemetry; keys of its own that follow the ranking
-// value (such as the dodge's survival time) go in ranking_extras, in order.
+// value (such as the dodge's survival time) go in ranking_extras, in order. The client build
+// is the one of the event table.
 struct RunSubmission {
-    static constexpr std::string_view CLIENT_BUILD = "0.2.0";
-
     std::string run_id;
     std::string mode_code;
     std::string course_id;
