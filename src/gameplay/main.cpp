@@ -22,6 +22,7 @@
 #include "src/services/record_service.h"
 #include "src/tower/tower_generator.h"
 #include "src/ui/game_ui.h"
+#include "src/ui/hud_screen.h"
 #include "src/ui/world_background.h"
 
 namespace zenvar {
@@ -100,32 +101,33 @@ void Main::connect_interface() {
 }
 
 void Main::connect_run_managers() {
-    GameUI* ui = game_ui_;
-    run_manager_->height_changed.connect(
-        ui, [ui](int64_t height_m, int64_t best_m) { ui->update_height(height_m, best_m); });
+    if (HudScreen* hud = game_ui_->screen_as<HudScreen>()) {
+        run_manager_->height_changed.connect(
+            hud, [hud](int64_t height_m, int64_t best_m) { hud->update_height(height_m, best_m); });
+    }
     run_manager_->height_changed.connect(
         this, [this](int64_t height_m, int64_t best_m) { on_height_changed(height_m, best_m); });
     run_manager_->run_finished.connect(this, [this](const engine::Json& r) { on_run_finished(r); });
 }
 
 void Main::connect_ghost_race() {
-    if (ghost_race_ == nullptr) {
+    HudScreen* hud = game_ui_->screen_as<HudScreen>();
+    if (ghost_race_ == nullptr || hud == nullptr) {
         return;
     }
-    GameUI* ui = game_ui_;
     ghost_race_->competition_updated.connect(
-        ui, [ui](const engine::Json& summary) { ui->update_competition(summary); });
+        hud, [hud](const engine::Json& summary) { hud->update_competition(summary); });
     ghost_race_->target_overtaken.connect(
-        ui, [ui](const engine::Json& target) { ui->show_overtake(target); });
+        hud, [hud](const engine::Json& target) { hud->show_overtake(target); });
 }
 
 void Main::connect_backdrops() {
-    if (world_background_ == nullptr) {
+    HudScreen* hud = game_ui_->screen_as<HudScreen>();
+    if (world_background_ == nullptr || hud == nullptr) {
         return;
     }
-    GameUI* ui = game_ui_;
     world_background_->region_changed.connect(
-        ui, [ui](const std::string& region) { ui->show_altitude_region(region); });
+        hud, [hud](const std::string& region) { hud->show_altitude_region(region); });
 }
 
 // Lifecycle events reach the main controller only once start-up is done.

@@ -16,8 +16,10 @@
 #include "src/player/player_controller.h"
 #include "src/services/record_service.h"
 #include "src/tower/tower_generator.h"
+#include "src/ui/event_home_screen.h"
 #include "src/ui/game_ui.h"
 #include "src/ui/hud_screen.h"
+#include "src/ui/result_card_screen.h"
 #include "src/ui/world_background.h"
 
 namespace zenvar {
@@ -81,7 +83,9 @@ void Main::start_up_run(int64_t seed_value, const std::string& official_run_id,
     last_run_was_official_ = official;
     const RecordService* service = records();
     const int64_t best_m = service != nullptr ? service->get_personal_best(CLIMB_MODE_CODE) : 0;
-    game_ui_->show_playing(start_height_m, best_m, official);
+    if (auto* hud = game_ui_->screen_as<HudScreen>()) {
+        hud->show_playing(start_height_m, best_m, official);
+    }
     if (official && flows_.load_run_competition) {
         const std::string course_id = engine::get_string(run_context, "courseId", "");
         const engine::Vector2 at = player_->position();
@@ -114,7 +118,10 @@ void Main::on_run_finished(const engine::Json& result) {
         shown["competition"] = ghost_race_->get_summary();
         ghost_race_->clear_competition();
     }
-    game_ui_->show_game_over(shown);
+    auto* card = game_ui_->screen_as<ResultCardScreen>();
+    if (card != nullptr) {
+        card->show_game_over(shown);
+    }
     const bool uncompleted_sprint = engine::get_string(shown, "mode_code", "") == "SPRINT" &&
                                     !engine::get_bool(shown, "completed", false);
     if (!uncompleted_sprint && engine::get_bool(shown, "official", false)) {
@@ -123,7 +130,9 @@ void Main::on_run_finished(const engine::Json& result) {
         }
         return;
     }
-    game_ui_->show_practice_result();
+    if (card != nullptr) {
+        card->show_practice_result();
+    }
 }
 
 // The further events' figures join the climber here with their arenas.
@@ -184,13 +193,15 @@ void Main::abandon_backgrounded_official_run() {
         ghost_race_->clear_competition();
     }
     show_home();
-    game_ui_->show_official_start_error(OFFICIAL_RUN_INTERRUPTED_ERROR);
+    if (auto* home = game_ui_->screen_as<EventHomeScreen>()) {
+        home->show_official_start_error(OFFICIAL_RUN_INTERRUPTED_ERROR);
+    }
     defer(flows_.refresh_online_home);
 }
 
 // Closing the dialog lifts its pause; the pause it reports finds no run left to repay.
 void Main::close_end_run_dialog() {
-    HudScreen* hud = game_ui_->hud_screen();
+    HudScreen* hud = game_ui_->screen_as<HudScreen>();
     engine::ConfirmationDialog* dialog = hud != nullptr ? hud->run_exit_dialog() : nullptr;
     if (dialog != nullptr && dialog->is_open()) {
         dialog->hide();

@@ -11,8 +11,10 @@
 #include "src/services/online_service.h"
 #include "src/services/record_service.h"
 #include "src/tower/tower_generator.h"
+#include "src/ui/event_home_screen.h"
 #include "src/ui/game_ui.h"
 #include "src/ui/world_background.h"
+#include "src/ui/world_hub_screen.h"
 
 namespace zenvar {
 
@@ -49,7 +51,9 @@ void Main::show_home() {
     put_run_managers_ready();
     hand_local_bests();
     const RecordService* service = records();
-    game_ui_->show_home(service != nullptr ? service->get_personal_best(active_mode_code_) : 0);
+    if (auto* home = game_ui_->screen_as<EventHomeScreen>()) {
+        home->show_home(service != nullptr ? service->get_personal_best(active_mode_code_) : 0);
+    }
 }
 
 void Main::show_world_hub() {
@@ -58,7 +62,9 @@ void Main::show_world_hub() {
     show_only_backdrop(HUB_BACKGROUND_NODE);
     put_run_managers_ready();
     hand_local_bests();
-    game_ui_->show_world_hub();
+    if (auto* hub = game_ui_->screen_as<WorldHubScreen>()) {
+        hub->show_world_hub();
+    }
 }
 
 // What both resting screens share before their backdrop is chosen: no input, no tower, no
@@ -134,8 +140,10 @@ void Main::hand_local_bests() {
     auto best = [service](std::string_view code) {
         return service != nullptr ? service->get_personal_best(code) : 0;
     };
-    game_ui_->set_mode_hub_local_bests(best("UP"), best("DODGE"), best("SPRINT"), best("SKI_JUMP"),
-                                       best("ARCHERY"));
+    if (auto* hub = game_ui_->screen_as<WorldHubScreen>()) {
+        hub->set_mode_hub_local_bests(best("UP"), best("DODGE"), best("SPRINT"), best("SKI_JUMP"),
+                                      best("ARCHERY"));
+    }
 }
 
 void Main::on_mode_selected(const std::string& mode_code) {
