@@ -8,6 +8,7 @@
 #include "engine/core/scene_tree.h"
 #include "src/archery/archery_arena.h"
 #include "src/gameplay/run_math.h"
+#include "src/gameplay/run_submission.h"
 #include "src/services/record_service.h"
 
 namespace zenvar {
@@ -92,7 +93,7 @@ int64_t ArcheryRunManager::get_elapsed_ms() const {
     if (!is_playing()) {
         return current_elapsed_ms_;
     }
-    return std::clamp<int64_t>(clock_.elapsed_ms(), 0, OFFICIAL_MAX_DURATION_MS);
+    return clock_.elapsed_ms_capped(OFFICIAL_MAX_DURATION_MS);
 }
 
 void ArcheryRunManager::compensate_pause(int64_t duration_ms) {
@@ -164,23 +165,19 @@ Json ArcheryRunManager::build_submission(const Json& match_result, int64_t rank_
     extensions["bonusArrowCount"] = engine::get_int(match_result, "bonusArrowCount", 0);
     extensions["finalRankValue"] = rank_value;
 
-    Json telemetry = Json::object();
-    telemetry["version"] = TELEMETRY_VERSION;
-    telemetry["sampleIntervalMs"] = TELEMETRY_SAMPLE_INTERVAL_MS;
-    telemetry["checkpoints"] = build_checkpoints(shots);
-    telemetry["extensions"] = std::move(extensions);
-
-    Json submission = Json::object();
-    submission["runId"] = current_run_id_;
-    submission["modeCode"] = MODE_CODE;
-    submission["courseId"] = current_course_id_;
-    submission["seed"] = current_seed_;
-    submission["heightM"] = rank_value;
-    submission["durationMs"] = duration_ms;
-    submission["clientBuild"] = CLIENT_BUILD;
-    submission["physicsProfile"] = PHYSICS_PROFILE;
-    submission["telemetry"] = std::move(telemetry);
-    return submission;
+    RunSubmission submission;
+    submission.run_id = current_run_id_;
+    submission.mode_code = MODE_CODE;
+    submission.course_id = current_course_id_;
+    submission.seed = current_seed_;
+    submission.ranking_value = rank_value;
+    submission.duration_ms = duration_ms;
+    submission.physics_profile = PHYSICS_PROFILE;
+    submission.telemetry_version = TELEMETRY_VERSION;
+    submission.sample_interval_ms = TELEMETRY_SAMPLE_INTERVAL_MS;
+    submission.checkpoints = build_checkpoints(shots);
+    submission.extensions = std::move(extensions);
+    return submission.to_json();
 }
 
 Json ArcheryRunManager::finish_run(const Json& match_result) {

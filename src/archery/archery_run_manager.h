@@ -7,8 +7,9 @@
 #include "engine/core/node.h"
 #include "engine/core/signal.h"
 #include "engine/records/json.h"
+#include "src/data/event_table.h"
 #include "src/gameplay/run_clock.h"
-#include "src/gameplay/run_manager.h"
+#include "src/gameplay/run_state.h"
 
 namespace engine {
 class Clock;
@@ -25,13 +26,13 @@ class RecordService;
 // two hours for practice and official runs alike; only official runs are ended by the cap.
 class ArcheryRunManager : public engine::Node {
   public:
-    static constexpr int64_t TELEMETRY_VERSION = 8;
-    static constexpr int64_t TELEMETRY_SAMPLE_INTERVAL_MS = 100;
-    static constexpr int64_t OFFICIAL_MAX_DURATION_MS = 7200000;
-    static constexpr std::string_view CLIENT_BUILD = "0.2.0";
-    static constexpr std::string_view PHYSICS_PROFILE = "archery-v2";
     static constexpr std::string_view MODE_CODE = "ARCHERY";
-    static constexpr std::string_view METRIC = "archery_rank_key";
+    static constexpr const EventFacts& EVENT = event_or_climb(MODE_CODE);
+    static constexpr int64_t TELEMETRY_VERSION = 8;
+    static constexpr int64_t TELEMETRY_SAMPLE_INTERVAL_MS = EVENT.telemetry_sample_interval_ms;
+    static constexpr int64_t OFFICIAL_MAX_DURATION_MS = EVENT.official_max_duration_ms;
+    static constexpr std::string_view PHYSICS_PROFILE = EVENT.submission_physics_profile;
+    static constexpr std::string_view METRIC = EVENT.telemetry_metric;
     static constexpr std::string_view CONTROL = "aim-draw-release-v1";
     static constexpr std::string_view SCORING_PROFILE = "five-arrow-endless-perfect-v2";
     static constexpr std::string_view WIND_PROFILE = "balanced-lateral-bonus-v2";
