@@ -10,6 +10,7 @@
 #include "src/data/event_table.h"
 #include "src/gameplay/checkpoint_sampler.h"
 #include "src/gameplay/run_clock.h"
+#include "src/gameplay/run_state.h"
 
 namespace engine {
 class Clock;
@@ -18,8 +19,6 @@ class Clock;
 namespace zenvar {
 
 class RecordService;
-
-enum class RunState { READY, PLAYING, GAME_OVER };
 
 // The record of one climb run: its state, height, clock and telemetry, and at the end the run
 // result with the official submission. It knows nothing of the tower or the screen: the main
