@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/core/logical_view.h"
 #include "engine/render/camera2d.h"
 #include "engine/render/canvas_layer.h"
 #include "engine/render/node2d.h"
@@ -26,7 +27,7 @@ ClimbSession::ClimbSession(std::shared_ptr<const GameBalance> balance,
       balance_(balance ? std::move(balance) : std::make_shared<const GameBalance>()),
       difficulty_profile_(difficulty_profile ? std::move(difficulty_profile)
                                              : std::make_shared<const DifficultyProfile>()),
-      viewport_size_{720.0, 1280.0},
+      viewport_size_{engine::LOGICAL_WIDTH_PX, engine::DEFAULT_LOGICAL_HEIGHT_PX},
       run_manager_(make_child<RunManager>()) {}
 
 ClimbSession::~ClimbSession() = default;
@@ -135,10 +136,10 @@ void ClimbSession::update_camera(double delta) {
 // height stay as they were.
 void ClimbSession::maybe_rebase_world_origin() {
     engine::Camera2D* camera = stage().camera;
-    if (camera->position().y >= ORIGIN_REBASE_TRIGGER_Y_PX) {
+    if (camera->position().y >= TowerGenerator::ORIGIN_REBASE_TRIGGER_Y_PX) {
         return;
     }
-    const double shift = ORIGIN_REBASE_SHIFT_Y_PX;
+    const double shift = TowerGenerator::ORIGIN_REBASE_SHIFT_Y_PX;
     player_->rebase_origin(shift);
     camera->set_position(camera->position() + engine::Vector2{0.0, shift});
     tower_->rebase_origin(shift);

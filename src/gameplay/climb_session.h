@@ -22,10 +22,6 @@ class WorldBackground;
 // Climb coordinates are logical pixels of the view, y downward, so climbing lowers y.
 class ClimbSession : public EventSession {
   public:
-    // The climb world's origin is moved once the camera's y is below this.
-    static constexpr double ORIGIN_REBASE_TRIGGER_Y_PX = -48000.0;
-    // Added to every y of the climb world at a rebase.
-    static constexpr double ORIGIN_REBASE_SHIFT_Y_PX = 40000.0;
     // A climb's start platform is drawn this far above the bottom edge of the view.
     static constexpr double START_LINE_ABOVE_BOTTOM_PX = 170.0;
     // The climber starts this far above its start platform.

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/logical_view.h"
 #include "engine/core/math.h"
 #include "engine/core/node.h"
 #include "engine/records/json.h"
@@ -58,9 +59,6 @@ struct OnlineFlows {
 class Main : public engine::Node {
   public:
     static constexpr std::string_view NODE_NAME = "Main";
-    // The viewport taken when the device reports no usable size.
-    static constexpr double FALLBACK_VIEWPORT_WIDTH_PX = 720.0;
-    static constexpr double FALLBACK_VIEWPORT_HEIGHT_PX = 1280.0;
     static constexpr std::string_view OFFICIAL_RUN_INTERRUPTED_ERROR = "official_run_interrupted";
 
     // Node names of the scene below the main controller.
@@ -202,7 +200,7 @@ class Main : public engine::Node {
     GameUI* game_ui_ = nullptr;
 
     bool started_ = false;
-    engine::Vector2 viewport_size_{FALLBACK_VIEWPORT_WIDTH_PX, FALLBACK_VIEWPORT_HEIGHT_PX};
+    engine::Vector2 viewport_size_{engine::LOGICAL_WIDTH_PX, engine::DEFAULT_LOGICAL_HEIGHT_PX};
     std::string active_mode_code_{CLIMB_EVENT_CODE};
     bool in_world_hub_ = true;
     bool last_run_was_official_ = true;

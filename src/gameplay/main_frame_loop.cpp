@@ -21,8 +21,9 @@ void Main::process(double delta) {
 }
 
 engine::Vector2 Main::usable_viewport_size(engine::Vector2 measured) {
+    // A device that reports no usable size gets the default logical view.
     if (measured.x <= 0.0 || measured.y <= 0.0) {
-        return {FALLBACK_VIEWPORT_WIDTH_PX, FALLBACK_VIEWPORT_HEIGHT_PX};
+        return {engine::LOGICAL_WIDTH_PX, engine::DEFAULT_LOGICAL_HEIGHT_PX};
     }
     return measured;
 }

@@ -86,6 +86,8 @@ class RunManager : public engine::Node {
     engine::Json make_checkpoint(int64_t t_ms, const Sample& s) const;
     engine::Json build_submission(int64_t duration_ms) const;
     engine::Json fallback_record_part() const;
+    // The official cap for an official run, none for practice.
+    int64_t official_cap_ms() const;
 
     RunState state_ = RunState::READY;
     int64_t current_run_height_m_ = 0;

@@ -2,8 +2,7 @@
 
 namespace zenvar {
 
-// The states every event's run manager goes through: no run, a run in progress, and the last
-// run finished with its result standing.
+// The life of a run as every event's run manager tells it.
 enum class RunState { READY, PLAYING, GAME_OVER };
 
 }  // namespace zenvar
