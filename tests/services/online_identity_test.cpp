@@ -172,6 +172,21 @@ TEST(OnlineIdentity, AnotherServerResetsTheAccountButKeepsNicknameAndCountry) {
                                                   {"countryCode", "KR"}}));
 }
 
+TEST(OnlineIdentity, ABuildWithoutTheTestTagKeepsTheInstallationIdOnAnotherServer) {
+    OnlineHarness h;
+    test::play_build(h.settings, test::BuildKind::DEVELOPMENT);
+    OnlineService& first = h.start();
+    h.route_identity();
+    ASSERT_TRUE(h.run(first.ensure_identity()).ok);
+    const std::string old_id = first.installation_id();
+
+    h.settings.set("online/server_base_url", "http://localhost:" + std::to_string(h.server.port()));
+    OnlineService& moved = h.restart();
+    EXPECT_EQ(moved.installation_id(), old_id);
+    EXPECT_TRUE(moved.user_id().empty());
+    EXPECT_FALSE(moved.holds_device_secret());
+}
+
 TEST(OnlineIdentity, ACorruptIdentityFileCountsAsAFreshInstallationAndIsKeptAside) {
     OnlineHarness h;
     const std::string corrupt = "[online_identity\ninstallation_id=\"unterminated\n";
