@@ -120,7 +120,10 @@ std::string format_mode_record(std::string_view mode_code, int64_t value) {
 }
 
 std::string format_signed(int64_t value) {
-    return value >= 0 ? "+" + std::to_string(value) : std::to_string(value);
+    // Appended rather than "+" + text: GCC reports a false overlap for that form.
+    std::string text = value >= 0 ? "+" : "";
+    text += std::to_string(value);
+    return text;
 }
 
 }  // namespace zenvar
