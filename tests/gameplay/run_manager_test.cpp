@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -14,6 +11,7 @@
 #include "engine/core/scene_tree.h"
 #include "engine/io/paths.h"
 #include "src/services/record_service.h"
+#include "tests/engine/io/temp_dir.h"
 
 namespace zenvar {
 namespace {
@@ -25,22 +23,14 @@ constexpr double MPP = 0.12;
 class RunManagerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "zenvar_run_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         tree_ = std::make_unique<engine::SceneTree>(clock_);
         records_ = tree_->add_service(
-            std::make_unique<RecordService>(engine::Paths(dir_, dir_ + "/data")));
+            std::make_unique<RecordService>(engine::Paths(dir_.path(), dir_.file("data"))));
         run_ = tree_->root()->make_child<RunManager>();
         run_->configure(MPP);
         run_->height_changed.connect(
             [this](int64_t h, int64_t best) { heights_.emplace_back(h, best); });
         run_->run_finished.connect([this](const Json& r) { finished_.push_back(r); });
-    }
-    void TearDown() override {
-        tree_.reset();
-        std::filesystem::remove_all(dir_);
     }
 
     Json official_context(int64_t start_height = 0) {
@@ -51,7 +41,7 @@ class RunManagerTest : public ::testing::Test {
         return c;
     }
 
-    std::string dir_;
+    engine::test::TempDir dir_;
     engine::ManualClock clock_{1767225600000};
     std::unique_ptr<engine::SceneTree> tree_;
     RecordService* records_ = nullptr;
