@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "src/cosmetics/cosmetic_color.h"
+#include "src/data/event_table.h"
 #include "src/services/localization_service.h"
 #include "src/ui/ui_format.h"
 #include "src/ui/ui_toolkit.h"
@@ -56,31 +57,6 @@ constexpr std::array<AcquisitionRow, 6> ACQUISITIONS = {{
 constexpr std::array<std::string_view, 6> RANKING_REWARDS = {
     "WORLD_KING_CROWN",       "WORLD_RANK_2_FRAME",   "WORLD_RANK_3_FRAME",
     "COUNTRY_CHAMPION_FRAME", "COUNTRY_RANK_2_FRAME", "COUNTRY_RANK_3_FRAME"};
-
-// Facts of each event's records that the shop needs: the prefix of its record reward codes
-// and the status text of a locked record item. The climb is the event of any other code.
-// These belong to the game's event table once it holds record units.
-struct RecordEventRow {
-    std::string_view mode_code;
-    std::string_view reward_code_prefix;
-    std::string_view unlock_key;
-};
-constexpr std::array<RecordEventRow, 4> RECORD_EVENTS = {{
-    {"DODGE", "DODGE_", "DODGE_TIME_UNLOCK"},
-    {"SPRINT", "SPRINT_", "SPRINT_TIME_UNLOCK"},
-    {"SKI_JUMP", "SKI_", "SKI_JUMP_DISTANCE_UNLOCK"},
-    {"ARCHERY", "ARCHERY_", "ARCHERY_SCORE_UNLOCK"},
-}};
-constexpr std::string_view HEIGHT_UNLOCK_KEY = "HEIGHT_UNLOCK";
-
-const RecordEventRow* find_record_event(std::string_view mode_code) {
-    for (const RecordEventRow& row : RECORD_EVENTS) {
-        if (row.mode_code == mode_code) {
-            return &row;
-        }
-    }
-    return nullptr;
-}
 
 std::string upper(std::string_view text) {
     std::string result(text);
@@ -202,9 +178,9 @@ std::string cosmetic_record_mode(const Json& item, std::string_view active_mode_
         return modes[0].get<std::string>();
     }
     const std::string reward_code = text_at(item, "rewardCode");
-    for (const RecordEventRow& row : RECORD_EVENTS) {
-        if (reward_code.starts_with(row.reward_code_prefix)) {
-            return std::string(row.mode_code);
+    for (const EventFacts& row : EVENT_TABLE) {
+        if (reward_code.starts_with(row.record_reward_prefix)) {
+            return std::string(row.code);
         }
     }
     return std::string(active_mode_code);
@@ -215,18 +191,15 @@ int64_t cosmetic_requirement(const Json& item) {
 }
 
 std::string format_cosmetic_requirement(std::string_view record_mode_code, int64_t requirement) {
-    const std::string_view unit_event =
-        find_record_event(record_mode_code) != nullptr ? record_mode_code : "UP";
-    return format_mode_record(unit_event, requirement);
+    return format_record_value(event_or_climb(record_mode_code).record_unit, requirement);
 }
 
 std::string_view cosmetic_unlock_key(std::string_view record_mode_code) {
-    const RecordEventRow* row = find_record_event(record_mode_code);
-    return row != nullptr ? row->unlock_key : HEIGHT_UNLOCK_KEY;
+    return event_or_climb(record_mode_code).record_unlock_text_key;
 }
 
 std::string cosmetic_unlock_value(std::string_view record_mode_code, int64_t requirement) {
-    if (find_record_event(record_mode_code) == nullptr) {
+    if (event_or_climb(record_mode_code).record_unit == RecordUnit::METRES) {
         return format_number(requirement);
     }
     return format_cosmetic_requirement(record_mode_code, requirement);

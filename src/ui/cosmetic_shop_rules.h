@@ -38,12 +38,13 @@ std::string cosmetic_name(const LocalizationService* texts, std::string_view cos
                           std::string_view fallback);
 
 // The event in whose ranking unit an item's record requirement is told: the look's
-// `recordModeCode`, else its one `modeCodes` entry, else the event its reward code names, else
-// the active event.
+// `recordModeCode`, else its one `modeCodes` entry, else the event whose record reward codes
+// its reward code begins like, else the active event.
 std::string cosmetic_record_mode(const engine::Json& item, std::string_view active_mode_code);
 // The record requirement (null and missing count as 0).
 int64_t cosmetic_requirement(const engine::Json& item);
-// The requirement as the requirement button shows it, in the unit of the record event.
+// The requirement as the requirement button shows it, in the unit of the record event (an
+// event without a row counts as the climb).
 std::string format_cosmetic_requirement(std::string_view record_mode_code, int64_t requirement);
 // The status line's text key for a locked record item of that event, and the value it takes:
 // the button's text, except for the climb's height, which takes the grouped number alone.
