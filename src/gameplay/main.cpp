@@ -149,7 +149,7 @@ void Main::connect_lifecycle() {
 void Main::create_player() {
     player_ = world_->make_child<PlayerController>();
     player_->set_visible(false);
-    player_->configure(balance_, mobile_input_, FALLBACK_VIEWPORT_WIDTH_PX);
+    player_->configure(balance_, mobile_input_, engine::LOGICAL_WIDTH_PX);
     GameplayFeedbackAudio* sounds = feedback_audio_;
     player_->landed_on_platform.connect(sounds,
                                         [sounds](engine::Node*) { sounds->play_up_bounce(); });

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/logical_view.h"
 #include "engine/core/math.h"
 #include "engine/core/node.h"
 #include "engine/records/json.h"
@@ -65,17 +66,10 @@ struct OnlineFlows {
 class Main : public engine::Node {
   public:
     static constexpr std::string_view NODE_NAME = "Main";
-    // The climb world's origin is moved once the camera's y is below this.
-    static constexpr double ORIGIN_REBASE_TRIGGER_Y_PX = -48000.0;
-    // Added to every y of the climb world at a rebase.
-    static constexpr double ORIGIN_REBASE_SHIFT_Y_PX = 40000.0;
     // A climb's start platform is drawn this far above the bottom edge of the view.
     static constexpr double START_LINE_ABOVE_BOTTOM_PX = 170.0;
     // The climber starts this far above its start platform.
     static constexpr double SPAWN_ABOVE_PLATFORM_PX = 58.0;
-    // The viewport taken when the device reports no usable size.
-    static constexpr double FALLBACK_VIEWPORT_WIDTH_PX = 720.0;
-    static constexpr double FALLBACK_VIEWPORT_HEIGHT_PX = 1280.0;
     static constexpr std::string_view OFFICIAL_RUN_INTERRUPTED_ERROR = "official_run_interrupted";
     static constexpr std::string_view CLIMB_MODE_CODE = "UP";
 
@@ -209,7 +203,7 @@ class Main : public engine::Node {
     PlayerController* player_ = nullptr;
 
     bool started_ = false;
-    engine::Vector2 viewport_size_{FALLBACK_VIEWPORT_WIDTH_PX, FALLBACK_VIEWPORT_HEIGHT_PX};
+    engine::Vector2 viewport_size_{engine::LOGICAL_WIDTH_PX, engine::DEFAULT_LOGICAL_HEIGHT_PX};
     std::string active_mode_code_{CLIMB_MODE_CODE};
     bool in_world_hub_ = true;
     bool last_run_was_official_ = true;

@@ -74,10 +74,10 @@ void Main::update_camera(double delta) {
 // Keeps climb coordinates near the origin however high the climb goes; the picture and the
 // height stay as they were.
 void Main::maybe_rebase_world_origin() {
-    if (camera_->position().y >= ORIGIN_REBASE_TRIGGER_Y_PX) {
+    if (camera_->position().y >= TowerGenerator::ORIGIN_REBASE_TRIGGER_Y_PX) {
         return;
     }
-    const double shift = ORIGIN_REBASE_SHIFT_Y_PX;
+    const double shift = TowerGenerator::ORIGIN_REBASE_SHIFT_Y_PX;
     player_->rebase_origin(shift);
     camera_->set_position(camera_->position() + engine::Vector2{0.0, shift});
     tower_->rebase_origin(shift);
@@ -88,8 +88,9 @@ void Main::maybe_rebase_world_origin() {
 }
 
 engine::Vector2 Main::usable_viewport_size(engine::Vector2 measured) {
+    // A device that reports no usable size gets the default logical view.
     if (measured.x <= 0.0 || measured.y <= 0.0) {
-        return {FALLBACK_VIEWPORT_WIDTH_PX, FALLBACK_VIEWPORT_HEIGHT_PX};
+        return {engine::LOGICAL_WIDTH_PX, engine::DEFAULT_LOGICAL_HEIGHT_PX};
     }
     return measured;
 }

@@ -13,6 +13,8 @@ namespace zenvar {
 // an official cap and the sample spacing all ignore it.
 class RunClock {
   public:
+    static constexpr int64_t NO_CAP = INT64_MAX;
+
     RunClock() = default;
     explicit RunClock(const engine::Clock* clock) : clock_(clock) {}
 
@@ -24,6 +26,11 @@ class RunClock {
     // now - start tick; may be negative only if the start tick was moved past now. 0 without
     // a clock.
     int64_t elapsed_ms() const;
+    // The run clock as a run manager reports it while playing: never below 0 and never above
+    // cap_ms (NO_CAP for an uncapped run).
+    int64_t elapsed_ms_capped(int64_t cap_ms = NO_CAP) const;
+    // The final duration of a run that ends now: at least 1 ms, at most cap_ms.
+    int64_t finish_duration_ms(int64_t cap_ms = NO_CAP) const;
     // Moves the start tick forward by a positive duration; others are ignored.
     void compensate_pause(int64_t duration_ms);
 

@@ -6,6 +6,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/scene_tree.h"
 #include "src/gameplay/run_math.h"
+#include "src/gameplay/run_submission.h"
 #include "src/services/record_service.h"
 
 namespace zenvar {
@@ -140,23 +141,19 @@ Json RunManager::build_submission(int64_t duration_ms) const {
     extensions["courseId"] = current_course_id_;
     extensions["startHeightM"] = start_height_m_;
 
-    Json telemetry = Json::object();
-    telemetry["version"] = TELEMETRY_VERSION;
-    telemetry["sampleIntervalMs"] = TELEMETRY_SAMPLE_INTERVAL_MS;
-    telemetry["checkpoints"] = sampler_.samples();
-    telemetry["extensions"] = std::move(extensions);
-
-    Json submission = Json::object();
-    submission["runId"] = current_run_id_;
-    submission["modeCode"] = current_mode_code_;
-    submission["courseId"] = current_course_id_;
-    submission["seed"] = current_seed_;
-    submission["heightM"] = current_run_height_m_;
-    submission["durationMs"] = duration_ms;
-    submission["clientBuild"] = CLIENT_BUILD;
-    submission["physicsProfile"] = PHYSICS_PROFILE;
-    submission["telemetry"] = std::move(telemetry);
-    return submission;
+    RunSubmission submission;
+    submission.run_id = current_run_id_;
+    submission.mode_code = current_mode_code_;
+    submission.course_id = current_course_id_;
+    submission.seed = current_seed_;
+    submission.ranking_value = current_run_height_m_;
+    submission.duration_ms = duration_ms;
+    submission.physics_profile = event_or_climb(MODE_CODE).submission_physics_profile;
+    submission.telemetry_version = TELEMETRY_VERSION;
+    submission.sample_interval_ms = TELEMETRY_SAMPLE_INTERVAL_MS;
+    submission.checkpoints = sampler_.samples();
+    submission.extensions = std::move(extensions);
+    return submission.to_json();
 }
 
 Json RunManager::finish_run(double player_y, double player_x, double player_velocity_x,
@@ -164,10 +161,8 @@ Json RunManager::finish_run(double player_y, double player_x, double player_velo
     if (!is_playing()) {
         return Json::object();
     }
-    const int64_t actual_ms = std::max<int64_t>(1, clock_.elapsed_ms());
-    const bool time_limit_reached = is_official() && actual_ms >= OFFICIAL_MAX_DURATION_MS;
-    const int64_t duration_ms =
-        is_official() ? std::min(actual_ms, OFFICIAL_MAX_DURATION_MS) : actual_ms;
+    const bool time_limit_reached = has_reached_official_time_limit();
+    const int64_t duration_ms = clock_.finish_duration_ms(official_cap_ms());
     const Sample s{player_y, player_x, player_velocity_x, player_velocity_y, input_axis};
     sampler_.offer(duration_ms, true, [&] { return make_checkpoint(duration_ms, s); });
 
@@ -201,14 +196,17 @@ int64_t RunManager::get_elapsed_ms() const {
     if (!is_playing()) {
         return 0;
     }
-    const int64_t elapsed = std::max<int64_t>(0, clock_.elapsed_ms());
-    return is_official() ? std::min(elapsed, OFFICIAL_MAX_DURATION_MS) : elapsed;
+    return clock_.elapsed_ms_capped(official_cap_ms());
 }
 
 void RunManager::compensate_pause(int64_t duration_ms) {
     if (is_playing()) {
         clock_.compensate_pause(duration_ms);
     }
+}
+
+int64_t RunManager::official_cap_ms() const {
+    return is_official() ? OFFICIAL_MAX_DURATION_MS : RunClock::NO_CAP;
 }
 
 bool RunManager::has_reached_official_time_limit() const {

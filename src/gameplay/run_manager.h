@@ -7,8 +7,10 @@
 #include "engine/core/node.h"
 #include "engine/core/signal.h"
 #include "engine/records/json.h"
+#include "src/data/event_table.h"
 #include "src/gameplay/checkpoint_sampler.h"
 #include "src/gameplay/run_clock.h"
+#include "src/gameplay/run_state.h"
 
 namespace engine {
 class Clock;
@@ -18,21 +20,19 @@ namespace zenvar {
 
 class RecordService;
 
-enum class RunState { READY, PLAYING, GAME_OVER };
-
 // The record of one climb run: its state, height, clock and telemetry, and at the end the run
 // result with the official submission. It knows nothing of the tower or the screen: the main
 // controller feeds it the climber every frame and tells it about pauses and origin rebases.
 // Screen y grows downward, so an ascent is a decrease of y.
 class RunManager : public engine::Node {
   public:
-    static constexpr int64_t TELEMETRY_SAMPLE_INTERVAL_MS = 500;
+    static constexpr int64_t TELEMETRY_SAMPLE_INTERVAL_MS =
+        event_or_climb(CLIMB_EVENT_CODE).telemetry_sample_interval_ms;
     static constexpr int64_t TELEMETRY_VERSION = 3;
     static constexpr int64_t TELEMETRY_SEGMENT_SIZE_M = 1000;
-    static constexpr int64_t OFFICIAL_MAX_DURATION_MS = 7200000;
-    static constexpr std::string_view CLIENT_BUILD = "0.2.0";
-    static constexpr std::string_view PHYSICS_PROFILE = "balance-v2";
-    static constexpr std::string_view MODE_CODE = "UP";
+    static constexpr int64_t OFFICIAL_MAX_DURATION_MS =
+        event_or_climb(CLIMB_EVENT_CODE).official_max_duration_ms;
+    static constexpr std::string_view MODE_CODE = CLIMB_EVENT_CODE;
     static constexpr double MIN_METERS_PER_PIXEL = 0.001;
 
     explicit RunManager(std::string name = "RunManager");
@@ -86,6 +86,8 @@ class RunManager : public engine::Node {
     engine::Json make_checkpoint(int64_t t_ms, const Sample& s) const;
     engine::Json build_submission(int64_t duration_ms) const;
     engine::Json fallback_record_part() const;
+    // The official cap for an official run, none for practice.
+    int64_t official_cap_ms() const;
 
     RunState state_ = RunState::READY;
     int64_t current_run_height_m_ = 0;

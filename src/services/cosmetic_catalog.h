@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/records/json.h"
+#include "src/data/event_table.h"
 
 namespace zenvar {
 
@@ -26,10 +27,9 @@ struct CosmeticCatalogLoad {
 class CosmeticCatalog {
   public:
     static constexpr std::string_view CATALOG_PATH = "data/cosmetic_catalog.json";
-    static constexpr std::array<std::string_view, 5> EVENT_MODE_CODES = {"UP", "DODGE", "SPRINT",
-                                                                         "SKI_JUMP", "ARCHERY"};
-    static constexpr std::array<std::string_view, 4> LAUNCH_MODE_CODES = {"UP", "DODGE", "SKI_JUMP",
-                                                                          "ARCHERY"};
+    static constexpr auto EVENT_MODE_CODES = EVENT_CODES;
+    // The events with a launch catalog: the released ones.
+    static constexpr auto LAUNCH_MODE_CODES = RELEASED_EVENT_CODES;
     // An archery record code names a score in hundredths; the requirement is the smallest
     // archery rank value with that score.
     static constexpr int64_t ARCHERY_RANK_PER_SCORE_CENTI = 399000;

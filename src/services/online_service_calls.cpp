@@ -9,6 +9,7 @@
 #include "engine/net/https_link.h"
 #include "engine/net/url_path.h"
 #include "engine/platform/platform_services.h"
+#include "src/data/event_table.h"
 #include "src/services/online_service.h"
 
 namespace zenvar {
@@ -97,7 +98,7 @@ engine::Task<Response> OnlineService::fetch_home_state_for_mode(std::string mode
 engine::Task<Response> OnlineService::fetch_live_operations() {
     UrlPath path("/v1/live-ops");
     path.query("platform", platform_->os().os_name_lower())
-        .query("clientBuild", ServerTransport::CLIENT_BUILD)
+        .query("clientBuild", CLIENT_BUILD)
         .query("locale", platform_->os().locale);
     co_return co_await authorized_request(HttpMethod::Get, path);
 }
@@ -266,7 +267,7 @@ engine::Task<Response> OnlineService::submit_support_report(std::string category
     body["category"] = std::move(category);
     body["message"] = engine::strip_edges(message);
     body["modeCode"] = active_mode_code_;
-    body["clientBuild"] = ServerTransport::CLIENT_BUILD;
+    body["clientBuild"] = CLIENT_BUILD;
     body["platform"] = platform_->os().os_name;
     body["locale"] = platform_->os().locale;
     body["diagnostics"] = diagnostics.is_object() ? std::move(diagnostics) : Json::object();

@@ -5,6 +5,7 @@
 #include "engine/core/scene_tree.h"
 #include "engine/core/strings.h"
 #include "engine/net/url_path.h"
+#include "src/data/event_table.h"
 #include "src/services/online_service.h"
 
 // Official runs of the online service: the active event, the run-time switches, issuing,
@@ -16,16 +17,6 @@ using engine::HttpMethod;
 using engine::Json;
 
 namespace {
-
-struct EventProfile {
-    std::string_view mode_code;
-    std::string_view physics_profile;
-};
-
-constexpr EventProfile EVENT_PROFILES[] = {
-    {"UP", "balance-v2"},        {"DODGE", "dodge-v1"},     {"SPRINT", "sprint-v1"},
-    {"SKI_JUMP", "ski-jump-v4"}, {"ARCHERY", "archery-v2"},
-};
 
 std::string verdict_status(const Response& response) {
     return engine::to_upper_ascii(engine::get_string(response.data_or_empty(), "status"));
@@ -49,21 +40,11 @@ std::string mode_of(const Json& entry) {
 }  // namespace
 
 bool OnlineService::is_event_mode(std::string_view mode_code) {
-    for (const EventProfile& event : EVENT_PROFILES) {
-        if (event.mode_code == mode_code) {
-            return true;
-        }
-    }
-    return false;
+    return find_event(mode_code) != nullptr;
 }
 
 std::string_view OnlineService::physics_profile_for(std::string_view mode_code) {
-    for (const EventProfile& event : EVENT_PROFILES) {
-        if (event.mode_code == mode_code) {
-            return event.physics_profile;
-        }
-    }
-    return EVENT_PROFILES[0].physics_profile;
+    return event_or_climb(mode_code).request_physics_profile;
 }
 
 void OnlineService::set_active_mode(std::string_view mode_code) {
@@ -99,7 +80,7 @@ engine::Task<Response> OnlineService::request_official_run(std::string ad_reward
     }
     Json body = Json::object();
     body["modeCode"] = active_mode_code_;
-    body["clientBuild"] = ServerTransport::CLIENT_BUILD;
+    body["clientBuild"] = CLIENT_BUILD;
     body["physicsProfile"] = physics_profile_for(active_mode_code_);
     body["rankedAttemptMethod"] = ranked_attempt_method;
     if (!ad_reward_session_id.empty()) {

@@ -39,27 +39,36 @@ void RecordService::start() {
     const auto read = [this](std::string_view key) {
         return std::max<int64_t>(0, file_.get_int(SECTION, key, 0));
     };
-    personal_best_m_ = read(KEY_CLIMB);
-    dodge_personal_best_ms_ = read(KEY_DODGE);
-    sprint_personal_best_ms_ = read(KEY_SPRINT);
-    ski_jump_personal_best_cm_ = read(KEY_SKI_JUMP);
-    archery_personal_best_rank_ = read(KEY_ARCHERY);
+    for (size_t i = 0; i < EVENT_TABLE.size(); ++i) {
+        bests_[i] = read(EVENT_TABLE[i].records_file_key);
+    }
 }
 
+namespace {
+// Where an event's best is kept: its row's place in the event table.
+size_t best_index(std::string_view mode_code) {
+    return static_cast<size_t>(&event_or_climb(mode_code) - EVENT_TABLE.data());
+}
+}  // namespace
+
 int64_t RecordService::get_personal_best(std::string_view mode_code) const {
-    if (mode_code == "DODGE") {
-        return dodge_personal_best_ms_;
+    return bests_[best_index(mode_code)];
+}
+
+// An equal value is never a record; for a lower-is-better event a stored 0 means none yet.
+RecordService::SettledBest RecordService::settle_best(std::string_view mode_code, int64_t value,
+                                                      bool eligible) {
+    int64_t& best = bests_[best_index(mode_code)];
+    const int64_t previous = best;
+    const bool improves = event_or_climb(mode_code).better == RecordBetter::LOWER
+                              ? previous <= 0 || value < previous
+                              : value > previous;
+    const bool is_new = eligible && improves;
+    if (is_new) {
+        best = value;
+        save();
     }
-    if (mode_code == "SPRINT") {
-        return sprint_personal_best_ms_;
-    }
-    if (mode_code == "SKI_JUMP") {
-        return ski_jump_personal_best_cm_;
-    }
-    if (mode_code == "ARCHERY") {
-        return archery_personal_best_rank_;
-    }
-    return personal_best_m_;
+    return {previous, best, is_new};
 }
 
 int64_t RecordService::finished_at_unix() const {
@@ -93,11 +102,9 @@ void RecordService::save() {
     if (!set_aside_unreadable_file()) {
         return;
     }
-    file_.set_int(SECTION, KEY_CLIMB, personal_best_m_);
-    file_.set_int(SECTION, KEY_DODGE, dodge_personal_best_ms_);
-    file_.set_int(SECTION, KEY_SPRINT, sprint_personal_best_ms_);
-    file_.set_int(SECTION, KEY_SKI_JUMP, ski_jump_personal_best_cm_);
-    file_.set_int(SECTION, KEY_ARCHERY, archery_personal_best_rank_);
+    for (size_t i = 0; i < EVENT_TABLE.size(); ++i) {
+        file_.set_int(SECTION, EVENT_TABLE[i].records_file_key, bests_[i]);
+    }
     engine::WriteResult written = engine::make_dirs(engine::parent_dir(records_path_));
     if (written.ok) {
         written = file_.save(records_path_);
@@ -109,17 +116,12 @@ void RecordService::save() {
 
 Json RecordService::complete_run(int64_t height_m, int64_t seed_value) {
     const int64_t height = std::max<int64_t>(0, height_m);
-    const int64_t previous = personal_best_m_;
-    const bool is_new = height > previous;
-    if (is_new) {
-        personal_best_m_ = height;
-        save();
-    }
+    const SettledBest settled = settle_best("UP", height);
     Json part = Json::object();
     part["height_m"] = height;
-    part["previous_best_m"] = previous;
-    part["personal_best_m"] = personal_best_m_;
-    part["is_new_record"] = is_new;
+    part["previous_best_m"] = settled.previous;
+    part["personal_best_m"] = settled.best;
+    part["is_new_record"] = settled.is_new;
     part["seed"] = seed_value;
     part["finished_at_unix"] = finished_at_unix();
     return part;
@@ -128,18 +130,13 @@ Json RecordService::complete_run(int64_t height_m, int64_t seed_value) {
 Json RecordService::complete_dodge_run(int64_t survival_ms, int64_t seed_value, int64_t near_misses,
                                        int64_t best_near_miss_combo) {
     const int64_t survival = std::max<int64_t>(0, survival_ms);
-    const int64_t previous = dodge_personal_best_ms_;
-    const bool is_new = survival > previous;
-    if (is_new) {
-        dodge_personal_best_ms_ = survival;
-        save();
-    }
+    const SettledBest settled = settle_best("DODGE", survival);
     Json part = Json::object();
     part["mode_code"] = "DODGE";
     part["survival_ms"] = survival;
-    part["previous_best_ms"] = previous;
-    part["personal_best_ms"] = dodge_personal_best_ms_;
-    part["is_new_record"] = is_new;
+    part["previous_best_ms"] = settled.previous;
+    part["personal_best_ms"] = settled.best;
+    part["is_new_record"] = settled.is_new;
     part["near_misses"] = std::max<int64_t>(0, near_misses);
     part["best_near_miss_combo"] = std::max<int64_t>(0, best_near_miss_combo);
     part["seed"] = seed_value;
@@ -150,20 +147,15 @@ Json RecordService::complete_dodge_run(int64_t survival_ms, int64_t seed_value, 
 Json RecordService::complete_sprint_run(int64_t completion_ms, int64_t seed_value, bool completed,
                                         int64_t collision_count, std::string failure_reason) {
     const int64_t time_ms = std::max<int64_t>(1, completion_ms);
-    const int64_t previous = sprint_personal_best_ms_;
-    const bool is_new = completed && (previous <= 0 || time_ms < previous);
-    if (is_new) {
-        sprint_personal_best_ms_ = time_ms;
-        save();
-    }
+    const SettledBest settled = settle_best("SPRINT", time_ms, completed);
     Json part = Json::object();
     part["mode_code"] = "SPRINT";
     part["completed"] = completed;
     part["completion_ms"] = completed ? time_ms : int64_t{0};
     part["duration_ms"] = time_ms;
-    part["previous_best_ms"] = previous;
-    part["personal_best_ms"] = sprint_personal_best_ms_;
-    part["is_new_record"] = is_new;
+    part["previous_best_ms"] = settled.previous;
+    part["personal_best_ms"] = settled.best;
+    part["is_new_record"] = settled.is_new;
     part["collision_count"] = std::max<int64_t>(0, collision_count);
     part["failure_reason"] = std::move(failure_reason);
     part["seed"] = seed_value;
@@ -185,19 +177,14 @@ Json RecordService::complete_ski_jump_run(int64_t distance_cm, int64_t seed_valu
                                           int64_t takeoff_error_ms, int64_t takeoff_offset_ms,
                                           int64_t landing_error_ms, int64_t landing_offset_ms) {
     const int64_t distance = std::max<int64_t>(0, distance_cm);
-    const int64_t previous = ski_jump_personal_best_cm_;
-    const bool is_new = distance > previous;
-    if (is_new) {
-        ski_jump_personal_best_cm_ = distance;
-        save();
-    }
+    const SettledBest settled = settle_best("SKI_JUMP", distance);
     Json part = Json::object();
     part["mode_code"] = "SKI_JUMP";
     part["height_m"] = distance;
     part["distance_cm"] = distance;
-    part["previous_best_m"] = previous;
-    part["personal_best_m"] = ski_jump_personal_best_cm_;
-    part["is_new_record"] = is_new;
+    part["previous_best_m"] = settled.previous;
+    part["personal_best_m"] = settled.best;
+    part["is_new_record"] = settled.is_new;
     part["landing_quality"] = std::move(landing_quality);
     part["speed_quality"] = unit_clamp(speed_quality);
     part["speed_error_ms"] = std::max<int64_t>(0, speed_error_ms);
@@ -217,21 +204,16 @@ Json RecordService::complete_ski_jump_run(int64_t distance_cm, int64_t seed_valu
 Json RecordService::complete_archery_run(int64_t rank_value, int64_t score_centi,
                                          int64_t total_error_q, int64_t seed_value) {
     const int64_t rank = std::max<int64_t>(0, rank_value);
-    const int64_t previous = archery_personal_best_rank_;
-    const bool is_new = rank > previous;
-    if (is_new) {
-        archery_personal_best_rank_ = rank;
-        save();
-    }
+    const SettledBest settled = settle_best("ARCHERY", rank);
     Json part = Json::object();
     part["mode_code"] = "ARCHERY";
     part["height_m"] = rank;
     part["rank_value"] = rank;
     part["score_centi"] = std::max<int64_t>(0, score_centi);
     part["total_error_q"] = std::max<int64_t>(0, total_error_q);
-    part["previous_best_m"] = previous;
-    part["personal_best_m"] = archery_personal_best_rank_;
-    part["is_new_record"] = is_new;
+    part["previous_best_m"] = settled.previous;
+    part["personal_best_m"] = settled.best;
+    part["is_new_record"] = settled.is_new;
     part["seed"] = seed_value;
     part["finished_at_unix"] = finished_at_unix();
     return part;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -7,6 +8,7 @@
 #include "engine/core/node.h"
 #include "engine/io/config_file.h"
 #include "engine/records/json.h"
+#include "src/data/event_table.h"
 
 namespace engine {
 class Clock;
@@ -30,12 +32,6 @@ class RecordService : public engine::Node {
     static constexpr std::string_view SECTION = "records";
     static constexpr std::string_view CORRUPT_SUFFIX = ".corrupt";
 
-    static constexpr std::string_view KEY_CLIMB = "personal_best_m";
-    static constexpr std::string_view KEY_DODGE = "dodge_personal_best_ms";
-    static constexpr std::string_view KEY_SPRINT = "sprint_personal_best_ms";
-    static constexpr std::string_view KEY_SKI_JUMP = "ski_jump_personal_best_cm_v2";
-    static constexpr std::string_view KEY_ARCHERY = "archery_personal_best_rank_v1";
-
     static constexpr std::string_view LOAD_WARNING =
         "RecordService could not load the local record file: ";
     static constexpr std::string_view SAVE_WARNING =
@@ -48,9 +44,9 @@ class RecordService : public engine::Node {
     // Loads the records file; runs once (on entering the tree, or when called first).
     void start();
 
-    // The stored best of an event in its own unit: "DODGE", "SPRINT", "SKI_JUMP", "ARCHERY"
-    // their own, any other code the climb's metres. 0 means none.
-    int64_t get_personal_best(std::string_view mode_code = "UP") const;
+    // The stored best of an event in its own unit; any code without an event row reads the
+    // climb's metres. 0 means none.
+    int64_t get_personal_best(std::string_view mode_code = CLIMB_EVENT_CODE) const;
 
     engine::Json complete_run(int64_t height_m, int64_t seed_value);
     engine::Json complete_dodge_run(int64_t survival_ms, int64_t seed_value,
@@ -71,6 +67,17 @@ class RecordService : public engine::Node {
     void enter_tree() override;
 
   private:
+    // The best before a run, the best after it, and whether the run set it.
+    struct SettledBest {
+        int64_t previous = 0;
+        int64_t best = 0;
+        bool is_new = false;
+    };
+
+    // Compares a run's cleaned value with the event's stored best by the event's rule and
+    // stores (and saves) a new record. A run that may not set a record passes `eligible`
+    // false.
+    SettledBest settle_best(std::string_view mode_code, int64_t value, bool eligible = true);
     int64_t finished_at_unix() const;
     void save();
     // Renames an unreadable records file aside; false when it is still in the way.
@@ -82,11 +89,8 @@ class RecordService : public engine::Node {
     bool unreadable_file_ = false;
     engine::ConfigFile file_;
 
-    int64_t personal_best_m_ = 0;
-    int64_t dodge_personal_best_ms_ = 0;
-    int64_t sprint_personal_best_ms_ = 0;
-    int64_t ski_jump_personal_best_cm_ = 0;
-    int64_t archery_personal_best_rank_ = 0;
+    // One best per row of the event table, in its order.
+    std::array<int64_t, EVENT_TABLE.size()> bests_{};
 };
 
 }  // namespace zenvar

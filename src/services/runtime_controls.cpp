@@ -1,5 +1,7 @@
 #include "src/services/runtime_controls.h"
 
+#include "src/data/event_table.h"
+
 namespace zenvar {
 
 using engine::Json;
@@ -18,7 +20,7 @@ RuntimeControls::RuntimeControls()
                {"officialRunsEnabled", true},
                {"adsEnabled", true},
                {"updateRequired", false},
-               {"minimumBuild", "0.2.0"}}) {}
+               {"minimumBuild", std::string(CLIENT_BUILD)}}) {}
 
 void RuntimeControls::apply(const Json& operations) {
     if (!operations.is_object()) {

@@ -6,6 +6,7 @@
 #include "engine/io/project_settings.h"
 #include "engine/net/http_client.h"
 #include "engine/platform/os_info.h"
+#include "src/data/event_table.h"
 
 namespace zenvar {
 

@@ -39,7 +39,6 @@ struct ServerAddress {
 // request; nothing is shared between calls, so any number can be in flight.
 class ServerTransport {
   public:
-    static constexpr std::string_view CLIENT_BUILD = "0.2.0";
     static constexpr double REQUEST_TIMEOUT_S = 12.0;
 
     // `os` is read at every request (the platform name header); both must outlive the transport.

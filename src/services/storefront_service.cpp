@@ -142,9 +142,7 @@ Json StorefrontService::merge_cached_storefront(const Json& offline, const Json&
         }
     }
     // Only the sprint, whose offline catalog is small, shows the items only the server has.
-    const bool released_event = std::find(CosmeticCatalog::LAUNCH_MODE_CODES.begin(),
-                                          CosmeticCatalog::LAUNCH_MODE_CODES.end(),
-                                          mode_code) != CosmeticCatalog::LAUNCH_MODE_CODES.end();
+    const bool released_event = is_event_released(mode_code);
     if (!released_event && has_cached_catalog) {
         for (const Json& item : *cached_catalog) {
             if (item.is_object() && !offline_ids.count(engine::get_string(item, "id"))) {

@@ -12,6 +12,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/panel_container.h"
+#include "src/data/event_table.h"
 #include "src/ui/keyed_text.h"
 #include "src/ui/mode_definitions.h"
 #include "src/ui/ui_format.h"
@@ -163,11 +164,11 @@ void HudScreen::build_competition_panel() {
 }
 
 void HudScreen::build_toasts() {
-    region_banner_ = add_line(this, "AltitudeRegion", "", 23, Color::WHITE);
+    region_banner_ = add_line(this, "Banner", "", 23, Color::WHITE);
     place_across(region_banner_, BANNER_TOP_PX);
     overtake_toast_ = add_line(this, "OvertakeToast", "", 24, TITLE_COLOR);
     place_across(overtake_toast_, OVERTAKE_TOAST_TOP_PX);
-    event_toast_ = add_line(this, "NearMissLabel", "", 30, OFFICIAL_COLOR);
+    event_toast_ = add_line(this, "EventToast", "", 30, OFFICIAL_COLOR);
     place_across(event_toast_, EVENT_TOAST_TOP_PX);
     for (engine::Label* toast : {region_banner_, overtake_toast_, event_toast_}) {
         outline_on_playfield(toast);
@@ -236,11 +237,9 @@ void HudScreen::update_height(int64_t current_value, int64_t personal_best) {
     shown_value_ = current_value;
     shown_best_ = personal_best;
     set_plain_text(height_label_, ui().format_record(current_value));
-    const std::string& code = ui().active_mode_code();
-    const char* key = code == "DODGE" || code == "SPRINT" ? "BEST_TIME"
-                      : code == "ARCHERY"                 ? "BEST_SCORE"
-                                                          : "BEST_METERS";
-    set_plain_text(best_label_, ui().t(key, {ui().format_record(personal_best)}));
+    const EventFacts& event = event_or_climb(ui().active_mode_code());
+    set_plain_text(best_label_,
+                   ui().t(std::string(event.best_text_key), {ui().format_record(personal_best)}));
 }
 
 void HudScreen::update_dodge_status(int64_t current_ms, int64_t personal_best_ms) {
@@ -262,29 +261,21 @@ std::string HudScreen::gap_text(const Json& summary) const {
         target_country.empty() ? target_name : target_country + TARGET_SEPARATOR + target_name;
     const std::string rank = format_number(target_rank);
     const int64_t live_gap = engine::get_int(summary, "ghostLiveGapM");
-    const std::string& code = ui().active_mode_code();
-    if (code == "SPRINT") {
+    const EventFacts& event = event_or_climb(ui().active_mode_code());
+    // A race against the clock is ahead or behind the target's pace.
+    if (event.better == RecordBetter::LOWER) {
         const int64_t pace_gap = engine::get_int(summary, "paceGapMs", live_gap);
         const std::string size =
             ui().t("TIME_GAP_SECONDS", {format_seconds_hundredths(std::llabs(pace_gap))});
-        return ui().t(pace_gap > 0 ? "SPRINT_PACE_BEHIND" : "SPRINT_PACE_AHEAD",
+        return ui().t(std::string(pace_gap > 0 ? event.chase_text_key : event.ahead_text_key),
                       {rank, target, size});
     }
     const int64_t size = std::llabs(live_gap);
-    const bool behind = live_gap > 0;
-    if (code == "DODGE") {
-        return ui().t(behind ? "DODGE_CHASE_AHEAD" : "DODGE_AHEAD_OF_TARGET",
-                      {rank, target, format_survival_time(size)});
+    const std::string key(live_gap > 0 ? event.chase_text_key : event.ahead_text_key);
+    if (event.record_unit == RecordUnit::METRES) {
+        return ui().t(key, {rank, target, size});
     }
-    if (code == "SKI_JUMP") {
-        return ui().t(behind ? "SKI_JUMP_CHASE_AHEAD" : "SKI_JUMP_AHEAD_OF_TARGET",
-                      {rank, target, format_ski_jump_distance(size)});
-    }
-    if (code == "ARCHERY") {
-        return ui().t(behind ? "ARCHERY_CHASE_AHEAD" : "ARCHERY_AHEAD_OF_TARGET",
-                      {rank, target, format_archery_rank_gap(size)});
-    }
-    return ui().t(behind ? "CHASE_AHEAD" : "AHEAD_OF_TARGET", {rank, target, size});
+    return ui().t(key, {rank, target, format_amount(event.record_unit, size, format_number)});
 }
 
 std::string HudScreen::milestone_text(const Json& summary) const {
@@ -294,20 +285,9 @@ std::string HudScreen::milestone_text(const Json& summary) const {
         return "";
     }
     const std::string rank = format_number(milestone_rank);
-    const std::string& code = ui().active_mode_code();
-    if (code == "DODGE") {
-        return ui().t("DODGE_TOP_TO_GO", {rank, format_survival_time(remaining)});
-    }
-    if (code == "SPRINT") {
-        return ui().t("SPRINT_TOP_TO_GO", {rank, format_survival_time(remaining)});
-    }
-    if (code == "SKI_JUMP") {
-        return ui().t("TOP_TO_GO", {rank, format_ski_jump_distance(remaining)});
-    }
-    if (code == "ARCHERY") {
-        return ui().t("ARCHERY_TOP_TO_GO", {rank, format_archery_rank_gap(remaining)});
-    }
-    return ui().t("TOP_TO_GO", {rank, format_number(remaining)});
+    const EventFacts& event = event_or_climb(ui().active_mode_code());
+    return ui().t(std::string(event.milestone_text_key),
+                  {rank, format_amount(event.record_unit, remaining, format_number)});
 }
 
 void HudScreen::update_competition(const Json& summary) {
@@ -370,21 +350,21 @@ void HudScreen::show_timed(GameUI::TimedToast which, engine::Label* label, std::
 
 void HudScreen::show_near_miss(int64_t total, int64_t combo) {
     if (ui().active_mode_code() == "DODGE") {
-        show_timed(GameUI::TimedToast::NearMiss, event_toast_,
+        show_timed(GameUI::TimedToast::EventToast, event_toast_,
                    ui().t("DODGE_NEAR_MISS_COMBO", {combo, total}), NEAR_MISS_TOAST_MS);
     }
 }
 
 void HudScreen::show_sprint_hit(int64_t total) {
     if (ui().active_mode_code() == "SPRINT") {
-        show_timed(GameUI::TimedToast::NearMiss, event_toast_,
+        show_timed(GameUI::TimedToast::EventToast, event_toast_,
                    ui().t("SPRINT_HIT_FEEDBACK", {total}), SPRINT_HIT_TOAST_MS);
     }
 }
 
 void HudScreen::show_sprint_perfect_boost(int64_t total) {
     if (ui().active_mode_code() == "SPRINT") {
-        show_timed(GameUI::TimedToast::NearMiss, event_toast_,
+        show_timed(GameUI::TimedToast::EventToast, event_toast_,
                    ui().t("SPRINT_PERFECT_BOOST", {total}), SPRINT_BOOST_TOAST_MS);
     }
 }
@@ -399,7 +379,7 @@ void HudScreen::show_overtake(const Json& target) {
 
 void HudScreen::show_altitude_region(std::string_view region_name) {
     if (ui().is_screen_visible(ScreenId::Hud)) {
-        show_timed(GameUI::TimedToast::AltitudeRegion, region_banner_,
+        show_timed(GameUI::TimedToast::Banner, region_banner_,
                    ui().t("ENTERING_REGION", {ui().t(key_name(REGION_KEY_PREFIX, region_name))}),
                    REGION_BANNER_MS);
     }
@@ -408,7 +388,7 @@ void HudScreen::show_altitude_region(std::string_view region_name) {
 void HudScreen::show_dodge_zone(std::string_view zone_name) {
     if (ui().is_screen_visible(ScreenId::Hud) && ui().active_mode_code() == "DODGE") {
         show_timed(
-            GameUI::TimedToast::AltitudeRegion, region_banner_,
+            GameUI::TimedToast::Banner, region_banner_,
             ui().t("DODGE_ENTERING_ZONE", {ui().t(key_name(DODGE_ZONE_KEY_PREFIX, zone_name))}),
             DODGE_ZONE_BANNER_MS);
     }
@@ -417,7 +397,7 @@ void HudScreen::show_dodge_zone(std::string_view zone_name) {
 void HudScreen::show_sprint_zone(std::string_view zone_name) {
     if (ui().is_screen_visible(ScreenId::Hud) && ui().active_mode_code() == "SPRINT") {
         show_timed(
-            GameUI::TimedToast::AltitudeRegion, region_banner_,
+            GameUI::TimedToast::Banner, region_banner_,
             ui().t("SPRINT_ENTERING_ZONE", {ui().t(key_name(SPRINT_ZONE_KEY_PREFIX, zone_name))}),
             SPRINT_ZONE_BANNER_MS);
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "src/data/event_table.h"
 #include "src/services/preference_files.h"
 
 namespace engine {
@@ -28,10 +29,9 @@ class InterfacePreferences {
     // The run-time project setting that the event code reads before each
     // vibration (a missing setting counts as true).
     static constexpr std::string_view HAPTICS_SETTING = "zenvar/user_haptics_enabled";
-    // The events whose guide flags are stored, in file order; others (the
-    // sprint) are remembered only until the app closes.
-    static constexpr std::array<std::string_view, 4> STORED_GUIDE_MODES = {"UP", "DODGE",
-                                                                           "SKI_JUMP", "ARCHERY"};
+    // The events whose guide flags are stored, in file order: the released
+    // ones; others (the sprint) are remembered only until the app closes.
+    static constexpr auto STORED_GUIDE_MODES = RELEASED_EVENT_CODES;
 
     // file: full path of the preferences file. The mixer's master bus is
     // muted while sound is off (null: no audio output, the choice is still

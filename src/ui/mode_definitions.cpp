@@ -23,8 +23,7 @@ const ModeDefinition* find_mode_definition(std::string_view code) {
 }
 
 bool is_mode_available(std::string_view code) {
-    const ModeDefinition* definition = find_mode_definition(code);
-    return definition != nullptr && definition->released;
+    return is_event_released(code);
 }
 
 const ModeHomeTexts* find_mode_home_texts(std::string_view code) {

@@ -12,6 +12,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/panel_container.h"
+#include "src/data/event_table.h"
 #include "src/services/localization_service.h"
 #include "src/ui/country_flag.h"
 #include "src/ui/event_home_screen.h"
@@ -46,31 +47,15 @@ constexpr const char* HTTPS_PREFIX = "https://";
 constexpr const char* DEFAULT_REJECTION = "validation_failed";
 constexpr std::string_view LANDING_KEY_PREFIX = "SKI_JUMP_LANDING_";
 
-bool is_time_event(const std::string& code) {
-    return code == "DODGE" || code == "SPRINT";
-}
+// The run's value and the best after it, as the result of `event` holds them.
+struct ResultValues {
+    int64_t value = 0;
+    int64_t best = 0;
+};
 
-std::string best_key(const std::string& code) {
-    if (is_time_event(code)) {
-        return "BEST_TIME";
-    }
-    return code == "ARCHERY" ? "BEST_SCORE" : "BEST_METERS";
-}
-
-// An amount in `code`'s record unit: a time, a ski-jump distance or an archery score gap, and
-// for the climb metres written by `write_meters` (with or without the unit).
-std::string amount_in_unit(const std::string& code, int64_t amount,
-                           std::string (*write_meters)(int64_t)) {
-    if (is_time_event(code)) {
-        return format_survival_time(amount);
-    }
-    if (code == "SKI_JUMP") {
-        return format_ski_jump_distance(amount);
-    }
-    if (code == "ARCHERY") {
-        return format_archery_rank_gap(amount);
-    }
-    return write_meters(amount);
+ResultValues result_values(const Json& result, const EventFacts& event) {
+    return {engine::get_int(result, event.result_value_key, engine::get_int(result, "height_m")),
+            engine::get_int(result, event.result_best_key)};
 }
 
 bool has_number(const Json& record, std::string_view key) {
@@ -95,6 +80,13 @@ engine::Label* add_line(engine::Control* parent, std::string name,
                         std::unique_ptr<engine::Label> label) {
     label->set_name(std::move(name));
     return parent->add_child(std::move(label));
+}
+
+// Adds a line below the text. Appended piece by piece: GCC reports a false overlap for
+// text += "\n" + line.
+void append_line(std::string& text, const std::string& line) {
+    text += '\n';
+    text += line;
 }
 
 }  // namespace
@@ -206,11 +198,11 @@ void ResultCardScreen::show_game_over(const Json& result) {
     const bool official = engine::get_bool(result, "official");
     panel_->set_custom_minimum_size({PANEL_MIN_WIDTH_PX, official ? OFFICIAL_PANEL_MIN_HEIGHT_PX
                                                                   : PRACTICE_PANEL_MIN_HEIGHT_PX});
-    const std::string code = engine::get_string(result, "mode_code", "UP");
+    const std::string code = engine::get_string(result, "mode_code", std::string(CLIMB_EVENT_CODE));
     present_value(result, code);
 
     std::string state;
-    if (code == "SPRINT" && !engine::get_bool(result, "completed")) {
+    if (event_or_climb(code).can_end_uncompleted && !engine::get_bool(result, "completed")) {
         state = ui().t("SPRINT_DNF");
     } else if (engine::get_bool(result, "is_new_record")) {
         state = ui().t("NEW_PERSONAL_RECORD");
@@ -239,54 +231,32 @@ void ResultCardScreen::show_game_over(const Json& result) {
 }
 
 void ResultCardScreen::present_value(const Json& result, const std::string& code) {
-    int64_t value = 0;
-    int64_t best = 0;
-    if (is_time_event(code)) {
-        value = engine::get_int(result, code == "DODGE" ? "survival_ms" : "duration_ms");
-        best = engine::get_int(result, "personal_best_ms");
-    } else {
-        const char* key = code == "SKI_JUMP"  ? "distance_cm"
-                          : code == "ARCHERY" ? "rank_value"
-                                              : "height_m";
-        value = engine::get_int(result, key, engine::get_int(result, "height_m"));
-        best = engine::get_int(result, "personal_best_m");
-    }
-    set_plain_text(height_label_, format_mode_record(code, value));
-    set_plain_text(best_label_, ui().t(best_key(code), {format_mode_record(code, best)}));
+    const EventFacts& event = event_or_climb(code);
+    const ResultValues shown = result_values(result, event);
+    set_plain_text(height_label_, format_record_value(event.record_unit, shown.value));
+    set_plain_text(best_label_, ui().t(std::string(event.best_text_key),
+                                       {format_record_value(event.record_unit, shown.best)}));
 }
 
+// How far a practice run stayed from the best: only for a run that could have set one.
 void ResultCardScreen::present_practice_gap(const Json& result, const std::string& code) {
     if (engine::get_bool(result, "official") || engine::get_bool(result, "is_new_record")) {
         return;
     }
-    int64_t value = 0;
-    int64_t best = 0;
-    int64_t gap = 0;
-    if (code == "SPRINT") {
-        value = engine::get_int(result, "duration_ms");
-        best = engine::get_int(result, "personal_best_ms");
-        if (best <= 0 || !engine::get_bool(result, "completed") || value <= best) {
-            return;
-        }
-        gap = value - best;
-    } else {
-        if (code == "DODGE") {
-            value = engine::get_int(result, "survival_ms");
-            best = engine::get_int(result, "personal_best_ms");
-        } else {
-            const char* key = code == "SKI_JUMP"  ? "distance_cm"
-                              : code == "ARCHERY" ? "rank_value"
-                                                  : "height_m";
-            value = engine::get_int(result, key, engine::get_int(result, "height_m"));
-            best = engine::get_int(result, "personal_best_m");
-        }
-        if (best <= 0 || best <= value) {
-            return;
-        }
-        gap = best - value;
+    const EventFacts& event = event_or_climb(code);
+    if (event.can_end_uncompleted && !engine::get_bool(result, "completed")) {
+        return;
     }
-    const char* key = is_time_event(code) ? "PRACTICE_BEST_TIME_TO_GO" : "PRACTICE_BEST_TO_GO";
-    show_line(next_goal_label_, ui().t(key, {amount_in_unit(code, gap, format_meters)}));
+    const ResultValues shown = result_values(result, event);
+    const int64_t gap =
+        event.better == RecordBetter::LOWER ? shown.value - shown.best : shown.best - shown.value;
+    if (shown.best <= 0 || gap <= 0) {
+        return;
+    }
+    const char* key =
+        is_time_unit(event.record_unit) ? "PRACTICE_BEST_TIME_TO_GO" : "PRACTICE_BEST_TO_GO";
+    show_line(next_goal_label_,
+              ui().t(key, {format_amount(event.record_unit, gap, format_meters)}));
 }
 
 void ResultCardScreen::present_detail(const Json& result, const std::string& code) {
@@ -316,7 +286,7 @@ void ResultCardScreen::present_detail(const Json& result, const std::string& cod
                               engine::get_string(result, "landing_quality", "SAFE"))});
         const int64_t bonus = engine::get_int(result, "bonus_round_count");
         if (bonus > 0) {
-            text += "\n" + ui().t("SKI_JUMP_BONUS_RESULT", {bonus});
+            append_line(text, ui().t("SKI_JUMP_BONUS_RESULT", {bonus}));
         }
     } else if (code == "ARCHERY") {
         text = ui().t("ARCHERY_RESULT_DETAIL",
@@ -324,7 +294,7 @@ void ResultCardScreen::present_detail(const Json& result, const std::string& cod
                        static_cast<double>(engine::get_int(result, "total_error_q")) / 100.0});
         const int64_t bonus = engine::get_int(result, "bonus_arrow_count");
         if (bonus > 0) {
-            text += "\n" + ui().t("ARCHERY_BONUS_RESULT", {bonus});
+            append_line(text, ui().t("ARCHERY_BONUS_RESULT", {bonus}));
         }
     }
     set_plain_text(detail_label_, text);
@@ -460,17 +430,18 @@ void ResultCardScreen::present_verdict_rank(const Json& server_result) {
 }
 
 std::string ResultCardScreen::remaining_text(int64_t remaining) const {
-    return amount_in_unit(ui().active_mode_code(), remaining, format_number);
+    return format_amount(event_or_climb(ui().active_mode_code()).record_unit, remaining,
+                         format_number);
 }
 
 void ResultCardScreen::present_verdict_goal(const Json& server_result) {
     const Json goal = engine::get_object(server_result, "nextGoal");
     std::string text;
     if (!goal.empty()) {
-        const std::string& code = ui().active_mode_code();
-        const char* key = is_time_event(code) ? "TOP_TIME_TO_GO"
-                          : code == "ARCHERY" ? "ARCHERY_TOP_TO_GO"
-                                              : "TOP_TO_GO";
+        const RecordUnit unit = event_or_climb(ui().active_mode_code()).record_unit;
+        const char* key = is_time_unit(unit)                 ? "TOP_TIME_TO_GO"
+                          : unit == RecordUnit::ARCHERY_RANK ? "ARCHERY_TOP_TO_GO"
+                                                             : "TOP_TO_GO";
         text = ui().t(key, {format_number(engine::get_int(goal, "rank")),
                             remaining_text(engine::get_int(goal, "remainingM"))});
     } else if (has_number(server_result, "worldRank") &&
@@ -490,13 +461,14 @@ void ResultCardScreen::present_verdict_coins(const Json& server_result) {
     std::string text = ui().t("COIN_RESULT", {format_number(earned), format_number(balance)});
     const int64_t bonus_bps = engine::get_int(server_result, "coinBonusBps");
     if (bonus_bps > 0) {
-        text += "\n" + ui().t("COIN_BONUS_RESULT",
-                              {bonus_bps / 100,
-                               format_number(engine::get_int(server_result, "coinBonusAmount"))});
+        append_line(text, ui().t("COIN_BONUS_RESULT",
+                                 {bonus_bps / 100, format_number(engine::get_int(
+                                                       server_result, "coinBonusAmount"))}));
     }
     const Json unlocked = engine::get_array(server_result, "unlockedCosmetics");
     if (!unlocked.empty()) {
-        text += "\n" + ui().t("HEIGHT_REWARDS_UNLOCKED", {static_cast<int64_t>(unlocked.size())});
+        append_line(text,
+                    ui().t("HEIGHT_REWARDS_UNLOCKED", {static_cast<int64_t>(unlocked.size())}));
     }
     show_line(coin_label_, std::move(text));
     reward_double_button_->set_visible(earned > 0 && !current_result_run_id_.empty());
@@ -608,7 +580,7 @@ Json ResultCardScreen::build_share_card_data(const std::string& nickname,
                                              const std::string& link_hostname) const {
     const ModeDefinition* mode = find_mode_definition(ui().active_mode_code());
     if (mode == nullptr) {
-        mode = find_mode_definition("UP");
+        mode = find_mode_definition(CLIMB_EVENT_CODE);
     }
     return Json{
         {"mode", std::string(mode->title)},

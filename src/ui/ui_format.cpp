@@ -106,21 +106,43 @@ std::string country_display(const LocalizationService& localization, std::string
     return upper + " · " + localization.text(key);
 }
 
-std::string format_mode_record(std::string_view mode_code, int64_t value) {
-    if (mode_code == "DODGE" || mode_code == "SPRINT") {
-        return format_survival_time(value);
-    }
-    if (mode_code == "SKI_JUMP") {
-        return format_ski_jump_distance(value);
-    }
-    if (mode_code == "ARCHERY") {
-        return format_archery_score(value);
+std::string format_record_value(RecordUnit unit, int64_t value) {
+    switch (unit) {
+        case RecordUnit::MILLISECONDS:
+            return format_survival_time(value);
+        case RecordUnit::CENTIMETRES:
+            return format_ski_jump_distance(value);
+        case RecordUnit::ARCHERY_RANK:
+            return format_archery_score(value);
+        case RecordUnit::METRES:
+            break;
     }
     return format_meters(value);
 }
 
+std::string format_mode_record(std::string_view mode_code, int64_t value) {
+    return format_record_value(event_or_climb(mode_code).record_unit, value);
+}
+
+std::string format_amount(RecordUnit unit, int64_t amount, std::string (*write_meters)(int64_t)) {
+    switch (unit) {
+        case RecordUnit::MILLISECONDS:
+            return format_survival_time(amount);
+        case RecordUnit::CENTIMETRES:
+            return format_ski_jump_distance(amount);
+        case RecordUnit::ARCHERY_RANK:
+            return format_archery_rank_gap(amount);
+        case RecordUnit::METRES:
+            break;
+    }
+    return write_meters(amount);
+}
+
 std::string format_signed(int64_t value) {
-    return value >= 0 ? "+" + std::to_string(value) : std::to_string(value);
+    // Appended rather than "+" + text: GCC reports a false overlap for that form.
+    std::string text = value >= 0 ? "+" : "";
+    text += std::to_string(value);
+    return text;
 }
 
 }  // namespace zenvar

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "src/data/event_table.h"
+
 namespace zenvar {
 
 class LocalizationService;
@@ -52,9 +54,16 @@ std::string format_utc_date(std::string_view timestamp);
 // The code in capitals, then " · " and the country's name when the table has
 // "COUNTRY_NAME_" + code: "kr" -> "KR · Korea"; "XX" -> "XX".
 std::string country_display(const LocalizationService& localization, std::string_view code);
-// A ranking value in the unit of its event: DODGE and SPRINT as survival
-// time, SKI_JUMP as distance, ARCHERY as score, anything else as metres.
+// A ranking value in its unit: milliseconds as survival time, centimetres as
+// ski-jump distance, an archery rank value as score, metres with the unit.
+std::string format_record_value(RecordUnit unit, int64_t value);
+// A ranking value in the unit of its event (any code without a row counts as
+// the climb's metres).
 std::string format_mode_record(std::string_view mode_code, int64_t value);
+// A gap or remainder of ranking values in its unit: a time, a ski-jump
+// distance or an archery score gap, and metres written by `write_meters`
+// (with or without the unit, as the text around it wants).
+std::string format_amount(RecordUnit unit, int64_t amount, std::string (*write_meters)(int64_t));
 // An offset with its sign, a plus for 0 and above: 12 -> "+12", -7 -> "-7", 0 -> "+0".
 std::string format_signed(int64_t value);
 

@@ -45,7 +45,7 @@ bool is_live(std::string_view code) {
 
 WorldHubScreen::WorldHubScreen(GameUI& ui) : UiScreen(ui, ScreenId::WorldHub) {
     set_mouse_filter(MouseFilter::Ignore);
-    for (std::string_view code : {"UP", "DODGE", "SPRINT", "SKI_JUMP", "ARCHERY"}) {
+    for (std::string_view code : EVENT_CODES) {
         local_bests_[std::string(code)] = 0;
     }
     build();

@@ -166,10 +166,10 @@ TEST_F(MainTest, TheOriginRebasesOnlyStrictlyBelowTheTriggerKeepingScreenAndHeig
     start_practice();
     frame();
     // The climber on the follow line keeps the camera where it is put.
-    main->camera()->set_position({360.0, Main::ORIGIN_REBASE_TRIGGER_Y_PX});
+    main->camera()->set_position({360.0, TowerGenerator::ORIGIN_REBASE_TRIGGER_Y_PX});
     hold_climber_at({360.0, follow_line_y()});
     frame();
-    EXPECT_EQ(camera_y(), Main::ORIGIN_REBASE_TRIGGER_Y_PX);
+    EXPECT_EQ(camera_y(), TowerGenerator::ORIGIN_REBASE_TRIGGER_Y_PX);
     EXPECT_TRUE(ghosts->rebases.empty());
 
     main->camera()->set_position({360.0, -48001.0});
@@ -192,7 +192,7 @@ TEST_F(MainTest, TheOriginRebasesOnlyStrictlyBelowTheTriggerKeepingScreenAndHeig
     EXPECT_EQ(main->player()->position().y - camera_y(), on_screen_before);
     EXPECT_EQ(top->position().y - camera_y(), platform_on_screen_before);
     ASSERT_EQ(ghosts->rebases.size(), 1u);
-    EXPECT_EQ(ghosts->rebases[0], Main::ORIGIN_REBASE_SHIFT_Y_PX);
+    EXPECT_EQ(ghosts->rebases[0], TowerGenerator::ORIGIN_REBASE_SHIFT_Y_PX);
     frame();
     EXPECT_EQ(main->run_manager()->current_run_height_m(), height_m);
     EXPECT_TRUE(main->run_manager()->is_playing());

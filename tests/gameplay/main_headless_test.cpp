@@ -34,6 +34,7 @@
 #include "src/ui/result_card_screen.h"
 #include "src/ui/world_hub_screen.h"
 #include "tests/engine/io/temp_dir.h"
+#include "tests/fixtures/build_kind.h"
 #include "tests/fixtures/game_server_fixture.h"
 
 namespace zenvar::test {
@@ -255,36 +256,56 @@ engine::Task<void> ensure_identity_into(OnlineService& online, std::optional<Res
     out = co_await online.ensure_identity();
 }
 
-TEST(MainHeadless, ADevelopmentBuildReachesItsPlainHttpServer) {
-    GameServerFixture server;
-    server.route("POST", "/v1/auth/anonymous",
-                 GameServerFixture::ok_json(R"({"accessToken":"t","deviceSecret":"s"})"));
+// Starts the game of one kind of build against the loopback server and asks for an identity.
+Response identity_reply_of(BuildKind kind, GameServerFixture& server) {
     engine::test::TempDir dir;
     engine::AppOptions options = headless_options(dir.file("user"));
     options.frames = 1;
     std::unique_ptr<engine::HttpClient> http;
     engine::AppRunner runner(options);
     runner.set_scene_factory([&](engine::AppContext& context) -> std::unique_ptr<engine::Node> {
+        play_build(context.settings, kind);
         context.settings.set("online/server_base_url", server.base_url());
         http = std::make_unique<engine::HttpClient>(game_server_http_options(context));
         add_global_services(context, *http);
         return make_main_scene(context);
     });
-    ASSERT_EQ(runner.run(), 0) << runner.error();
-
+    EXPECT_EQ(runner.run(), 0) << runner.error();
     engine::SceneTree* tree = runner.tree();
-    auto* online = tree->service<OnlineService>(OnlineService::NODE_NAME);
-    ASSERT_NE(online, nullptr);
+    auto* online =
+        tree != nullptr ? tree->service<OnlineService>(OnlineService::NODE_NAME) : nullptr;
+    if (online == nullptr) {
+        ADD_FAILURE() << "no online service";
+        return Response::refusal(0, "no_online_service");
+    }
     std::optional<Response> reply;
     tree->spawn(ensure_identity_into(*online, reply));
-    ASSERT_TRUE(pump_until(
+    EXPECT_TRUE(pump_until(
         [&] {
             http->poll(10);
             tree->step(engine::SceneTree::PHYSICS_STEP_S);
         },
         [&] { return reply.has_value(); }));
-    EXPECT_TRUE(reply->ok) << reply->error;
+    return reply.value_or(Response::refusal(0, "no_reply"));
+}
+
+TEST(MainHeadless, ADevelopmentBuildReachesItsPlainHttpServer) {
+    GameServerFixture server;
+    server.route("POST", "/v1/auth/anonymous",
+                 GameServerFixture::ok_json(R"({"accessToken":"t","deviceSecret":"s"})"));
+    const Response reply = identity_reply_of(BuildKind::DEVELOPMENT_TEST, server);
+    EXPECT_TRUE(reply.ok) << reply.error;
     EXPECT_EQ(server.requests_to("POST", "/v1/auth/anonymous").size(), 1u);
+}
+
+TEST(MainHeadless, AProductionReleaseNeverTalksToAPlainHttpServer) {
+    GameServerFixture server;
+    server.route("POST", "/v1/auth/anonymous",
+                 GameServerFixture::ok_json(R"({"accessToken":"t","deviceSecret":"s"})"));
+    const Response reply = identity_reply_of(BuildKind::PRODUCTION_RELEASE, server);
+    EXPECT_FALSE(reply.ok);
+    EXPECT_EQ(reply.error, "production_server_not_configured");
+    EXPECT_EQ(server.request_count(), 0u);
 }
 
 }  // namespace

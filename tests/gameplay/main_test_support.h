@@ -31,6 +31,7 @@
 #include "src/services/record_service.h"
 #include "src/ui/game_ui.h"
 #include "tests/engine/io/temp_dir.h"
+#include "tests/fixtures/build_kind.h"
 #include "tests/fixtures/fake_device.h"
 
 namespace zenvar::test {
@@ -64,6 +65,7 @@ class MainTest : public ::testing::Test {
     static constexpr double FRAME_S = 1.0 / 60.0;
 
     void SetUp() override {
+        play_build(settings, BuildKind::DEVELOPMENT_TEST);
         viewport = tree.add_service(std::make_unique<engine::Viewport>());
         tree.add_service(std::make_unique<engine::InputRouter>());
         tree.add_service(std::make_unique<engine::AudioServer>(engine::AudioServer::Output::Null));

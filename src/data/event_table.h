@@ -1,0 +1,143 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace zenvar {
+
+// The unit an event's record and ranking value are counted in.
+enum class RecordUnit { METRES, MILLISECONDS, CENTIMETRES, ARCHERY_RANK };
+
+// Which way an event's record improves.
+enum class RecordBetter { HIGHER, LOWER };
+
+// The build text every official run request and submission carries.
+inline constexpr std::string_view CLIENT_BUILD = "0.2.0";
+// The climb: the event a record without a mode code belongs to, and the one shown first.
+inline constexpr std::string_view CLIMB_EVENT_CODE = "UP";
+// A practice run of an event without a fixed practice course takes a seed of its own.
+inline constexpr int64_t NO_PRACTICE_SEED = -1;
+
+// The fixed facts of one event. Everything that asks "which event is this?" reads its row
+// here; the interface keeps the event's looks (title, art, colours) in its own rows keyed by
+// the same code.
+struct EventFacts {
+    std::string_view code;
+    // Offered to the player: the hub shows it and it can be selected.
+    bool released = false;
+    RecordUnit record_unit = RecordUnit::METRES;
+    RecordBetter better = RecordBetter::HIGHER;
+    // A run may end without completing its course; such a run sets no record and is never
+    // submitted.
+    bool can_end_uncompleted = false;
+    // The run result's key holding the run's value (missing: "height_m"), and the key of the
+    // best after the run.
+    std::string_view result_value_key;
+    std::string_view result_best_key;
+    // Texts of the best line, and of the live gap to the ghost target (behind, ahead) and
+    // the next important rank on the heads-up display.
+    std::string_view best_text_key;
+    std::string_view chase_text_key;
+    std::string_view ahead_text_key;
+    std::string_view milestone_text_key;
+    // The node of the event's backdrop in the background layer.
+    std::string_view backdrop_node;
+    // The physics profile an official run is requested with, and the one its submission
+    // names (they differ only where the event's rules moved on after the request's).
+    std::string_view request_physics_profile;
+    std::string_view submission_physics_profile;
+    // The telemetry extension "metric" by which a ghost knows the event (empty: the climb's
+    // telemetry, which carries none), and the least run clock between two checkpoints.
+    std::string_view telemetry_metric;
+    int64_t telemetry_sample_interval_ms = 0;
+    // The run clock's cap of an official run.
+    int64_t official_max_duration_ms = 0;
+    // The course seed of every practice run, or NO_PRACTICE_SEED.
+    int64_t practice_seed = NO_PRACTICE_SEED;
+    // The key of the event's personal best in the local records file.
+    std::string_view records_file_key;
+};
+
+// Every event, in hub order; the sprint, complete but not released, comes last.
+inline constexpr std::array<EventFacts, 5> EVENT_TABLE = {{
+    {"UP", true, RecordUnit::METRES, RecordBetter::HIGHER, false, "height_m", "personal_best_m",
+     "BEST_METERS", "CHASE_AHEAD", "AHEAD_OF_TARGET", "TOP_TO_GO", "WorldBackground", "balance-v2",
+     "balance-v2", "", 500, 7200000, NO_PRACTICE_SEED, "personal_best_m"},
+    {"DODGE", true, RecordUnit::MILLISECONDS, RecordBetter::HIGHER, false, "survival_ms",
+     "personal_best_ms", "BEST_TIME", "DODGE_CHASE_AHEAD", "DODGE_AHEAD_OF_TARGET",
+     "DODGE_TOP_TO_GO", "DodgeBackground", "dodge-v1", "dodge-v1", "survival_ms", 500, 7200000,
+     NO_PRACTICE_SEED, "dodge_personal_best_ms"},
+    {"SKI_JUMP", true, RecordUnit::CENTIMETRES, RecordBetter::HIGHER, false, "distance_cm",
+     "personal_best_m", "BEST_METERS", "SKI_JUMP_CHASE_AHEAD", "SKI_JUMP_AHEAD_OF_TARGET",
+     "TOP_TO_GO", "SkiJumpBackground", "ski-jump-v4", "ski-jump-v5", "cumulative_distance_cm", 50,
+     7200000, 271828, "ski_jump_personal_best_cm_v2"},
+    {"ARCHERY", true, RecordUnit::ARCHERY_RANK, RecordBetter::HIGHER, false, "rank_value",
+     "personal_best_m", "BEST_SCORE", "ARCHERY_CHASE_AHEAD", "ARCHERY_AHEAD_OF_TARGET",
+     "ARCHERY_TOP_TO_GO", "ArcheryBackground", "archery-v2", "archery-v2", "archery_rank_key", 100,
+     7200000, NO_PRACTICE_SEED, "archery_personal_best_rank_v1"},
+    {"SPRINT", false, RecordUnit::MILLISECONDS, RecordBetter::LOWER, true, "duration_ms",
+     "personal_best_ms", "BEST_TIME", "SPRINT_PACE_BEHIND", "SPRINT_PACE_AHEAD", "SPRINT_TOP_TO_GO",
+     "SprintBackground", "sprint-v1", "sprint-v1", "completion_ms", 250, 180000, 314159,
+     "sprint_personal_best_ms"},
+}};
+
+namespace event_table_detail {
+constexpr size_t released_count() {
+    size_t count = 0;
+    for (const EventFacts& row : EVENT_TABLE) {
+        count += row.released ? 1 : 0;
+    }
+    return count;
+}
+
+template <size_t N>
+constexpr std::array<std::string_view, N> codes(bool released_only) {
+    std::array<std::string_view, N> out{};
+    size_t i = 0;
+    for (const EventFacts& row : EVENT_TABLE) {
+        if (!released_only || row.released) {
+            out[i++] = row.code;
+        }
+    }
+    return out;
+}
+}  // namespace event_table_detail
+
+// Every event's code, in table order.
+inline constexpr std::array<std::string_view, EVENT_TABLE.size()> EVENT_CODES =
+    event_table_detail::codes<EVENT_TABLE.size()>(false);
+// The released events' codes, in hub order.
+inline constexpr std::array<std::string_view, event_table_detail::released_count()>
+    RELEASED_EVENT_CODES = event_table_detail::codes<event_table_detail::released_count()>(true);
+
+// The row of `code` (matched exactly), or null when no event has that code.
+constexpr const EventFacts* find_event(std::string_view code) {
+    for (const EventFacts& row : EVENT_TABLE) {
+        if (row.code == code) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+// The row of `code`, or the climb's for any other code: the rule of readers that take a
+// missing or unknown mode code as the climb.
+constexpr const EventFacts& event_or_climb(std::string_view code) {
+    const EventFacts* row = find_event(code);
+    return row != nullptr ? *row : *find_event(CLIMB_EVENT_CODE);
+}
+
+// True exactly when `code` names a released event.
+constexpr bool is_event_released(std::string_view code) {
+    const EventFacts* row = find_event(code);
+    return row != nullptr && row->released;
+}
+
+// True for a unit that counts milliseconds.
+constexpr bool is_time_unit(RecordUnit unit) {
+    return unit == RecordUnit::MILLISECONDS;
+}
+
+}  // namespace zenvar
