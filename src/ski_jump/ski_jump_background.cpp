@@ -105,7 +105,10 @@ void SkiJumpBackground::apply_layers() {
     flight_->set_visible(flight);
     landing_->set_visible(landing);
     inrun_->set_position({INRUN_LAYER_SHIFT_X * s.x, INRUN_LAYER_SHIFT_Y * s.y});
-    inrun_->set_size(s * INRUN_LAYER_SCALE);
+    // Scaled by 1.15 and moved up by 15.6 % of the view, the painting would end 0.6 % above
+    // the bottom edge; it reaches down to the edge instead.
+    inrun_->set_size(
+        {s.x * INRUN_LAYER_SCALE, s.y * std::max(INRUN_LAYER_SCALE, 1.0 - INRUN_LAYER_SHIFT_Y)});
     for (engine::TextureRect* layer : {flight_, landing_}) {
         layer->set_position({0.0, 0.0});
         layer->set_size(s);

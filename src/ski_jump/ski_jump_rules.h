@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/core/math.h"
+#include "src/data/event_table.h"
 
 // The fixed rules of a ski-jump round: the three timing locks, the flight's duration and its
 // wind, the scoring and the flight path. Pure functions of their inputs, so a round can be
@@ -11,7 +12,8 @@
 // says milliseconds; distances in metres unless a name says centimetres.
 namespace zenvar::ski_jump {
 
-inline constexpr int64_t DEFAULT_COURSE_SEED = 271828;
+// The course seed of every practice match (and of an official run granted without a seed).
+inline constexpr int64_t DEFAULT_COURSE_SEED = event_or_climb("SKI_JUMP").practice_seed;
 inline constexpr int64_t SPEED_SWEEP_HALF_MS = 650;
 inline constexpr int64_t SPEED_SWEEP_PERIOD_MS = 1300;
 inline constexpr int64_t SPEED_PERFECT_MS = 325;

@@ -5,6 +5,7 @@
 
 #include "engine/core/scene_tree.h"
 #include "src/gameplay/run_math.h"
+#include "src/gameplay/run_submission.h"
 #include "src/services/record_service.h"
 #include "src/ski_jump/ski_jump_arena.h"
 #include "src/ski_jump/ski_jumper.h"
@@ -79,7 +80,7 @@ void SkiJumpRunManager::start_run(int64_t seed_value, std::string official_run_i
 }
 
 int64_t SkiJumpRunManager::run_clock_ms() const {
-    return std::clamp<int64_t>(clock_.elapsed_ms(), 0, OFFICIAL_MAX_DURATION_MS);
+    return clock_.elapsed_ms_capped(OFFICIAL_MAX_DURATION_MS);
 }
 
 int64_t SkiJumpRunManager::get_elapsed_ms() const {
@@ -187,7 +188,7 @@ void SkiJumpRunManager::abandon_run() {
 Json SkiJumpRunManager::build_extensions(const Json& r, int64_t final_distance_cm) {
     Json e = Json::object();
     e["modeCode"] = MODE_CODE;
-    e["metric"] = "cumulative_distance_cm";
+    e["metric"] = METRIC;
     e["coordinateSpace"] = "ski-jump-dual-camera-normalized-v5";
     e["cameraProfile"] = "inrun-flight-v5";
     e["control"] = "speed-takeoff-drag-balance-landing-v5";
@@ -226,23 +227,19 @@ Json SkiJumpRunManager::build_extensions(const Json& r, int64_t final_distance_c
 }
 
 Json SkiJumpRunManager::build_submission(const Json& jump_result) const {
-    Json telemetry = Json::object();
-    telemetry["version"] = TELEMETRY_VERSION;
-    telemetry["sampleIntervalMs"] = TELEMETRY_SAMPLE_INTERVAL_MS;
-    telemetry["checkpoints"] = sampler_.samples();
-    telemetry["extensions"] = build_extensions(jump_result, current_distance_cm_);
-
-    Json s = Json::object();
-    s["runId"] = current_run_id_;
-    s["modeCode"] = MODE_CODE;
-    s["courseId"] = current_course_id_;
-    s["seed"] = current_seed_;
-    s["heightM"] = current_distance_cm_;
-    s["durationMs"] = current_elapsed_ms_;
-    s["clientBuild"] = CLIENT_BUILD;
-    s["physicsProfile"] = PHYSICS_PROFILE;
-    s["telemetry"] = std::move(telemetry);
-    return s;
+    RunSubmission s;
+    s.run_id = current_run_id_;
+    s.mode_code = std::string(MODE_CODE);
+    s.course_id = current_course_id_;
+    s.seed = current_seed_;
+    s.ranking_value = current_distance_cm_;
+    s.duration_ms = current_elapsed_ms_;
+    s.physics_profile = std::string(PHYSICS_PROFILE);
+    s.telemetry_version = TELEMETRY_VERSION;
+    s.sample_interval_ms = TELEMETRY_SAMPLE_INTERVAL_MS;
+    s.checkpoints = sampler_.samples();
+    s.extensions = build_extensions(jump_result, current_distance_cm_);
+    return s.to_json();
 }
 
 }  // namespace zenvar

@@ -7,9 +7,10 @@
 #include "engine/core/node.h"
 #include "engine/core/signal.h"
 #include "engine/records/json.h"
+#include "src/data/event_table.h"
 #include "src/gameplay/checkpoint_sampler.h"
 #include "src/gameplay/run_clock.h"
-#include "src/gameplay/run_manager.h"
+#include "src/gameplay/run_state.h"
 
 namespace engine {
 class Clock;
@@ -29,13 +30,14 @@ class SkiJumpRunManager : public engine::Node {
   public:
     static constexpr std::string_view NODE_NAME = "SkiJumpRunManager";
     static constexpr std::string_view MODE_CODE = "SKI_JUMP";
-    static constexpr int64_t TELEMETRY_SAMPLE_INTERVAL_MS = 50;
+    static constexpr const EventFacts& EVENT = event_or_climb(MODE_CODE);
+    static constexpr int64_t TELEMETRY_SAMPLE_INTERVAL_MS = EVENT.telemetry_sample_interval_ms;
     static constexpr int64_t TELEMETRY_VERSION = 8;
-    static constexpr int64_t OFFICIAL_MAX_DURATION_MS = 7200000;
-    static constexpr std::string_view CLIENT_BUILD = "0.2.0";
-    // The submission's rule profile. The official run itself is requested under
-    // "ski-jump-v4": the two names differ on purpose.
-    static constexpr std::string_view PHYSICS_PROFILE = "ski-jump-v5";
+    static constexpr int64_t OFFICIAL_MAX_DURATION_MS = EVENT.official_max_duration_ms;
+    // The submission's rule profile ("ski-jump-v5"). The official run itself is requested
+    // under the table's request profile, "ski-jump-v4": the two names differ on purpose.
+    static constexpr std::string_view PHYSICS_PROFILE = EVENT.submission_physics_profile;
+    static constexpr std::string_view METRIC = EVENT.telemetry_metric;
     static constexpr int64_t TELEMETRY_SEGMENT_CM = 1000;
     static constexpr int64_t MIN_DURATION_MS = 1000;
     static constexpr double NORMALISED_WIDTH = 720.0;

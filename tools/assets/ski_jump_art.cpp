@@ -10,6 +10,7 @@
 // draws them over the figure. Decorations come from the seeded generator, so the output is the
 // same on every machine; the committed assets/ski_jump/*.png are this program's output.
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -31,6 +32,16 @@ constexpr double PI = 3.14159265358979323846;
 constexpr int VIEW_W = 720;
 constexpr int VIEW_H = 1280;
 constexpr double SPRITE_DENSITY = 2.0;
+// The in-run painting is shown 1.15 times larger and moved up by 15.6 % of the view: its table
+// edge here meets the take-off target at y 605 on screen.
+constexpr double TABLE_Y = 700.0;
+// The landing hill's take-off edge and the slope through the landing points of the shortest
+// and longest jumps, (465, 910) and (640, 964), lowered by the 22 px from the figure's centre
+// to its skis.
+constexpr double HILL_TOP_X = 108.0;
+constexpr double HILL_TOP_Y = 537.0;
+constexpr double HILL_DROP = 452.8;
+constexpr double HILL_CURVE = 2.35;
 
 Color hex(uint32_t rgb, float alpha = 1.0f) {
     return Color(Color::from_rgba8((rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff), alpha);
@@ -180,20 +191,21 @@ void draw_hill_inrun(Canvas& canvas) {
     mountains(canvas, 5, 430, 90, hex(0x1d3766));
     gradient(canvas, 420, VIEW_H, hex(0xc6dcf2), hex(0xeaf5ff));
     // The track, narrowing toward the table at the top.
-    const Vector2 track[4] = {{230, VIEW_H}, {490, VIEW_H}, {400, 640}, {320, 640}};
+    const Vector2 track[4] = {{230, VIEW_H}, {490, VIEW_H}, {400, TABLE_Y}, {320, TABLE_Y}};
     canvas.draw_polygon(track, hex(0xf7fbff));
-    const Vector2 table[4] = {{320, 640}, {400, 640}, {396, 600}, {324, 600}};
+    const Vector2 table[4] = {
+        {320, TABLE_Y}, {400, TABLE_Y}, {396, TABLE_Y - 40}, {324, TABLE_Y - 40}};
     canvas.draw_polygon(table, hex(0xdbe9f7));
-    canvas.draw_line({316, 600}, {404, 600}, hex(0x2f5aa0), 5);
+    canvas.draw_line({316, TABLE_Y - 40}, {404, TABLE_Y - 40}, hex(0x2f5aa0), 5);
     for (const double side : {-1.0, 1.0}) {
-        canvas.draw_line({360 + side * 130, VIEW_H}, {360 + side * 40, 640}, hex(0x2f5aa0), 8);
-        canvas.draw_line({360 + side * 18 * 1.6, VIEW_H}, {360 + side * 18 * 0.6, 640},
+        canvas.draw_line({360 + side * 130, VIEW_H}, {360 + side * 40, TABLE_Y}, hex(0x2f5aa0), 8);
+        canvas.draw_line({360 + side * 18 * 1.6, VIEW_H}, {360 + side * 18 * 0.6, TABLE_Y},
                          hex(0xa9c4e0), 5);
     }
     // Distance boards along the rails.
     for (int i = 0; i < 6; ++i) {
-        const double y = 700 + i * 95.0;
-        const double half = 40 + (y - 640) / (VIEW_H - 640) * 90;
+        const double y = TABLE_Y + 50 + i * 90.0;
+        const double half = 40 + (y - TABLE_Y) / (VIEW_H - TABLE_Y) * 90;
         for (const double side : {-1.0, 1.0}) {
             canvas.draw_rect({360 + side * (half + 14) - 8, y - 10, 16, 20}, hex(0xff718f));
         }
@@ -245,42 +257,42 @@ void draw_hill_flight(Canvas& canvas) {
     }
 }
 
+// The landing slope's height at x: steep under the take-off, flattening into the outrun.
+double hill_y(double x) {
+    const double s = std::clamp((x - HILL_TOP_X) / (VIEW_W - HILL_TOP_X), 0.0, 1.0);
+    return HILL_TOP_Y + HILL_DROP * (1.0 - std::pow(1.0 - s, HILL_CURVE));
+}
+
 // The landing hill from the side: the table on the left, the slope curving down through the
 // landing zone to the flat outrun on the right, under the flight's path.
 void draw_hill_landing(Canvas& canvas) {
     gradient(canvas, 0, 900, hex(0x081540), hex(0x3a6aa8));
     stars(canvas, 67, 90, 500);
     mountains(canvas, 21, 720, 160, hex(0x223f6c));
-    std::vector<Vector2> hill{{0, VIEW_H}, {0, 540}, {108, 520}};
+    std::vector<Vector2> hill{{0, VIEW_H}, {0, HILL_TOP_Y}};
     for (int i = 0; i <= 40; ++i) {
-        const double s = i / 40.0;
-        const double x = 108 + (VIEW_W - 108) * s;
-        // Steep under the take-off, through the landing zone near 465..640, flat at the end.
-        const double y = 520 + 480 * (1.0 - std::pow(1.0 - s, 2.2)) * 0.98;
-        hill.push_back({x, y});
+        const double x = HILL_TOP_X + (VIEW_W - HILL_TOP_X) * i / 40.0;
+        hill.push_back({x, hill_y(x)});
     }
     hill.push_back({VIEW_W, VIEW_H});
     canvas.draw_polygon(hill, hex(0xeef6ff));
     std::vector<Vector2> edge(hill.begin() + 2, hill.end() - 1);
     canvas.draw_polyline(edge, hex(0xa8c6e6), 4);
     // The take-off tower.
-    const Vector2 tower[4] = {{0, 420}, {108, 500}, {108, 540}, {0, 540}};
+    const Vector2 tower[4] = {{0, 440}, {HILL_TOP_X, 522}, {HILL_TOP_X, 560}, {0, 560}};
     canvas.draw_polygon(tower, hex(0x2c4f86));
-    canvas.draw_line({0, 420}, {108, 500}, hex(0xdbe9f7), 5);
+    canvas.draw_line({0, 440}, {HILL_TOP_X, 522}, hex(0xdbe9f7), 5);
     // Distance lines across the slope.
     for (int i = 1; i <= 6; ++i) {
-        const double s = 0.3 + i * 0.1;
-        const double x = 108 + (VIEW_W - 108) * s;
-        const double y = 520 + 480 * (1.0 - std::pow(1.0 - s, 2.2)) * 0.98;
+        const double x = HILL_TOP_X + (VIEW_W - HILL_TOP_X) * (0.3 + i * 0.1);
+        const double y = hill_y(x);
         const Color c = i == 4 ? hex(0xff718f) : hex(0x67e8ff, 0.8f);
         canvas.draw_line({x, y - 2}, {x - 16, y + 26}, c, 3);
     }
     engine::Rng rng(103);
     for (int i = 0; i < 14; ++i) {
         const double x = rng.randf_range(160, 700);
-        const double s = (x - 108) / (VIEW_W - 108);
-        const double y =
-            520 + 480 * (1.0 - std::pow(1.0 - s, 2.2)) * 0.98 + 90 + rng.randf_range(0, 160);
+        const double y = hill_y(x) + 90 + rng.randf_range(0, 160);
         pine(canvas, {x, y}, rng.randf_range(40, 80), hex(0x1b3a58));
     }
 }
