@@ -22,6 +22,7 @@
 #include "engine/render/camera2d.h"
 #include "engine/render/text_server.h"
 #include "src/data/game_balance.h"
+#include "src/gameplay/climb_session.h"
 #include "src/gameplay/ghost_race.h"
 #include "src/gameplay/main.h"
 #include "src/gameplay/main_scene.h"
@@ -83,6 +84,10 @@ class MainTest : public ::testing::Test {
         engine::AppContext context{tree, options, paths, settings};
         add_global_services(context, http);
         std::unique_ptr<Main> scene = make_main_scene(context);
+        for (std::unique_ptr<EventSession>& session : extra_sessions) {
+            scene->add_session(std::move(session));
+        }
+        extra_sessions.clear();
         ghosts =
             scene->get_node_as<engine::Node>(Main::WORLD_NODE)->make_child<RecordingGhostRace>();
         scene->set_online_flows(flows());
@@ -101,6 +106,9 @@ class MainTest : public ::testing::Test {
         return f;
     }
 
+    // The climb's session, where the climber, the tower and the climb's run manager live.
+    ClimbSession* climb() const { return main->session_as<ClimbSession>(); }
+
     void frame() {
         clock.advance_us(16667);
         tree.step(FRAME_S);
@@ -118,8 +126,8 @@ class MainTest : public ::testing::Test {
 
     // Freezes the climber at a world position, so the next frames see it exactly there.
     void hold_climber_at(engine::Vector2 position) {
-        main->player()->stop();
-        main->player()->set_position(position);
+        climb()->player()->stop();
+        climb()->player()->set_position(position);
     }
     double camera_y() const { return main->camera()->position().y; }
     // The climber's y at which it stands exactly on the camera's follow line.
@@ -143,6 +151,8 @@ class MainTest : public ::testing::Test {
     FakeDevice* device = nullptr;
     Main* main = nullptr;
     RecordingGhostRace* ghosts = nullptr;
+    // Sessions added after the scene set-up's own, before start-up.
+    std::vector<std::unique_ptr<EventSession>> extra_sessions;
     GameBalance balance;
     int home_refreshes = 0;
     int announcement_checks = 0;
