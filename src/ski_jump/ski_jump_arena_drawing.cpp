@@ -41,6 +41,8 @@ constexpr Color INSTRUCTION_COLOR(0.93f, 0.98f, 1.0f, 0.96f);
 constexpr Color LABEL_SHADOW(0.0f, 0.02f, 0.08f, 0.96f);
 constexpr Color LABEL_OUTLINE(0.0f, 0.02f, 0.08f, 0.72f);
 constexpr double BALANCE_STEADY = 0.035;
+// The landing grade's text key is this prefix and the grade.
+constexpr std::string_view LANDING_KEY_PREFIX = "SKI_JUMP_LANDING_";
 constexpr double BALANCE_WOBBLY = 0.11;
 
 struct LabelSpec {
@@ -210,7 +212,7 @@ void SkiJumpArena::refresh_labels() {
                     text("SKI_JUMP_BONUS_UNLOCKED", {int64_t{round_.bonus_round_count}}));
                 instruction_label_->set_text(text("SKI_JUMP_BONUS_CONTINUE"));
             } else {
-                phase_label_->set_text(text("SKI_JUMP_LANDING_" + round_.landing_quality));
+                phase_label_->set_text(text(std::string(LANDING_KEY_PREFIX) + round_.landing_quality));
                 instruction_label_->set_text("");
             }
             instruction_label_->set_visible(false);
