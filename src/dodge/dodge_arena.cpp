@@ -87,8 +87,8 @@ double DodgeArena::difficulty_at(double field_seconds) {
 }
 
 int DodgeArena::missile_limit_at(double difficulty) {
-    const double limit = BASE_ACTIVE_MISSILES + (MAX_ACTIVE_MISSILES - BASE_ACTIVE_MISSILES) *
-                                                    difficulty;
+    const double limit =
+        BASE_ACTIVE_MISSILES + (MAX_ACTIVE_MISSILES - BASE_ACTIVE_MISSILES) * difficulty;
     return static_cast<int>(
         std::min<int64_t>(run_math::round_half_away(limit), MAX_ACTIVE_MISSILES));
 }
@@ -278,9 +278,9 @@ void DodgeArena::launch_pincer(DodgeWave& wave) {
     const int edge = static_cast<int>(rng_.randi_range(0, 3));
     const double lane = rng_.randf_range(0.22, 0.78);
     launch_missile(edge_point(edge, lane, viewport_size_),
-           craft_position() + Vector2(0.0, -PINCER_TARGET_OFFSET), 3);
+                   craft_position() + Vector2(0.0, -PINCER_TARGET_OFFSET), 3);
     launch_missile(edge_point(opposite_edge(edge), 1.0 - lane, viewport_size_),
-           craft_position() + Vector2(0.0, PINCER_TARGET_OFFSET), 4);
+                   craft_position() + Vector2(0.0, PINCER_TARGET_OFFSET), 4);
 }
 
 DodgeMissile* DodgeArena::launch_missile(const Vector2& point, const Vector2& target, int style) {
@@ -425,8 +425,8 @@ void DodgeArena::check_missile_collisions() {
                 COLLISION_MAX_ALIGNMENT * a->speed() * b->speed()) {
                 continue;
             }
-            explosions_.push_back({(a->position() + b->position()) * 0.5, 0.0,
-                                   COLLISION_EXPLOSION_COLOR, 1.0});
+            explosions_.push_back(
+                {(a->position() + b->position()) * 0.5, 0.0, COLLISION_EXPLOSION_COLOR, 1.0});
             remove_missile(a);
             remove_missile(b);
             feedback_audio_->play_collision();

@@ -83,8 +83,8 @@ DodgeZoneLook DodgeBackground::look_at(double shown_ms) {
     const double next = static_cast<double>(b.start_ms);
     const double t = backdrop::smoothstep(next - ZONE_BLEND_MS, next, shown_ms);
     const auto tf = static_cast<float>(t);
-    return {a.top.lerp(b.top, tf),      a.bottom.lerp(b.bottom, tf), mix(a.danger, b.danger, t),
-            mix(a.night, b.night, t),   mix(a.jam, b.jam, t),        mix(a.rift, b.rift, t)};
+    return {a.top.lerp(b.top, tf),    a.bottom.lerp(b.bottom, tf), mix(a.danger, b.danger, t),
+            mix(a.night, b.night, t), mix(a.jam, b.jam, t),        mix(a.rift, b.rift, t)};
 }
 
 void DodgeBackground::set_survival_time_ms(int64_t value_ms) {
@@ -200,8 +200,9 @@ void DodgeBackground::draw_stars(Canvas& canvas, const DodgeZoneLook& look, doub
     const Color star(0.68f, 0.82f, 1.0f);
     for (size_t i = 0; i < stars_.size(); ++i) {
         const Decoration& s = stars_[i];
-        canvas.draw_circle({s.x * w, s.y * h}, s.size,
-                           at(star, look.night * (0.38 + 0.18 * std::sin(clock * 0.002 + 1.3 * i))));
+        canvas.draw_circle(
+            {s.x * w, s.y * h}, s.size,
+            at(star, look.night * (0.38 + 0.18 * std::sin(clock * 0.002 + 1.3 * i))));
     }
 }
 
@@ -230,8 +231,8 @@ void DodgeBackground::draw_rift(Canvas& canvas, const DodgeZoneLook& look, doubl
     for (int k = 0; k < 7; ++k) {
         const double radius = 44.0 + 19.0 * k + 5.0 * std::sin(8.0 * u + k);
         const double start = -2.6 + u + 0.2 * k;
-        canvas.draw_arc(centre, radius, start, start + 4.0, at(colour, look.rift * (0.18 - 0.018 * k)),
-                        5.0);
+        canvas.draw_arc(centre, radius, start, start + 4.0,
+                        at(colour, look.rift * (0.18 - 0.018 * k)), 5.0);
     }
 }
 

@@ -93,8 +93,7 @@ class DodgeBackground : public engine::Control {
     void draw_jamming(engine::Canvas& canvas, const DodgeZoneLook& look, double clock) const;
     void draw_rift(engine::Canvas& canvas, const DodgeZoneLook& look, double clock) const;
     void draw_scanlines(engine::Canvas& canvas, const DodgeZoneLook& look, double clock) const;
-    void draw_danger_border(engine::Canvas& canvas, const DodgeZoneLook& look,
-                            double clock) const;
+    void draw_danger_border(engine::Canvas& canvas, const DodgeZoneLook& look, double clock) const;
 
     double target_ms_ = 0.0;
     double shown_ms_ = 0.0;

@@ -174,7 +174,7 @@ void DodgeCraftVisual::apply_cosmetics(const Json& cosmetics, const Json& reward
         engine::get_bool(r, "worldKingActive") || ends_with(crown_id_, WORLD_KING_SUFFIX);
     world_rank_ = engine::get_bool(r, "worldRank2Active")   ? 2
                   : engine::get_bool(r, "worldRank3Active") ? 3
-                                                             : 0;
+                                                            : 0;
     country_rank_ = engine::get_bool(r, "countryChampionActive") ? 1 : 0;
     queue_redraw();
 }
@@ -300,8 +300,8 @@ void DodgeCraftVisual::draw_skin_mark(Canvas& canvas) const {
     } else if (id == "skin_premium_celestial") {
         canvas.draw_arc({}, 25.0, -2.7, -0.44, rgb_hex(0x72C8FF), 3.5);
         canvas.draw_arc(CANOPY, 16.0, 0.5, 2.64, rgb_hex(0xBFE9FF), 2.0);
-        for (const Vector2& star : {Vector2(-20.0, 8.0), Vector2(20.0, 8.0), Vector2(0.0, -31.0),
-                                    Vector2(9.0, 10.0)}) {
+        for (const Vector2& star :
+             {Vector2(-20.0, 8.0), Vector2(20.0, 8.0), Vector2(0.0, -31.0), Vector2(9.0, 10.0)}) {
             canvas.draw_circle(star, 2.4, WHITE);
         }
     } else if (id == "skin_premium_hologram") {
@@ -357,12 +357,8 @@ void DodgeCraftVisual::draw_skin_mark(Canvas& canvas) const {
             closed_stroke(canvas, octagon, accent, 2.4);
         }
     } else if (contains(id, "storm")) {
-        const std::array<Vector2, 6> bolt = {{{-30.0, 12.0},
-                                              {-14.0, 2.0},
-                                              {-6.0, 12.0},
-                                              {6.0, 0.0},
-                                              {14.0, 12.0},
-                                              {30.0, 2.0}}};
+        const std::array<Vector2, 6> bolt = {
+            {{-30.0, 12.0}, {-14.0, 2.0}, {-6.0, 12.0}, {6.0, 0.0}, {14.0, 12.0}, {30.0, 2.0}}};
         canvas.draw_polyline(bolt, rgb_hex(0xF7E96B), 3.5,
                              {LineCap::Round, engine::LineJoint::Miter, false});
     }
@@ -438,11 +434,9 @@ void DodgeCraftVisual::draw_crown(Canvas& canvas) const {
             break;
         case CrownShape::Shield: {
             const Vector2 o = CROWN_CENTRE;
-            const std::array<Vector2, 5> shield = {{o + Vector2(-12.0, -10.0),
-                                                    o + Vector2(12.0, -10.0),
-                                                    o + Vector2(12.0, 2.0),
-                                                    o + Vector2(0.0, 12.0),
-                                                    o + Vector2(-12.0, 2.0)}};
+            const std::array<Vector2, 5> shield = {
+                {o + Vector2(-12.0, -10.0), o + Vector2(12.0, -10.0), o + Vector2(12.0, 2.0),
+                 o + Vector2(0.0, 12.0), o + Vector2(-12.0, 2.0)}};
             canvas.draw_polygon(shield, at(colour, 0.84));
             break;
         }

@@ -61,8 +61,8 @@ class DodgeCraftVisual : public engine::Node2D {
     void draw_nozzles(engine::Canvas& canvas) const;
     void draw_skin_mark(engine::Canvas& canvas) const;
     void draw_module_mark(engine::Canvas& canvas) const;
-    void draw_sparks(engine::Canvas& canvas, int tier, const engine::Vector2& centre,
-                     double radius, double phase_offset, const engine::Color& color) const;
+    void draw_sparks(engine::Canvas& canvas, int tier, const engine::Vector2& centre, double radius,
+                     double phase_offset, const engine::Color& color) const;
     void draw_crown(engine::Canvas& canvas) const;
     double clock_ms() const;
 

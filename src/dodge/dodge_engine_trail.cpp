@@ -115,8 +115,8 @@ void DodgeEngineTrail::draw(Canvas& canvas) {
         canvas.draw_ring(c, r - 0.9, r + 0.9, at(finish_color_, 0.48));
     } else if (contains(t, "plasma")) {
         const double facing = exhaust.angle();
-        canvas.draw_arc(exhaust * 32.0, 9.0, facing - 2.7, facing + 0.45,
-                        at(finish_color_, 0.58), 2.2);
+        canvas.draw_arc(exhaust * 32.0, 9.0, facing - 2.7, facing + 0.45, at(finish_color_, 0.58),
+                        2.2);
     } else if (contains(t, "void") || contains(t, "eclipse")) {
         canvas.draw_circle(exhaust * 31.0, 7.0, at(finish_color_, 0.2));
     }

@@ -98,8 +98,7 @@ void DodgeMissile::draw(Canvas& canvas) {
 
     canvas.draw_circle({TAIL_X - 4.0, 0.0}, 13.0, at(look.flame, 0.08 * pulse));
     canvas.draw_circle({TAIL_X - 2.0, 0.0}, 7.0, at(look.flame, 0.18 * pulse));
-    const std::array<Vector2, 3> flame = {
-        {{TAIL_X, -4.5}, {-31.0 * pulse, 0.0}, {TAIL_X, 4.5}}};
+    const std::array<Vector2, 3> flame = {{{TAIL_X, -4.5}, {-31.0 * pulse, 0.0}, {TAIL_X, 4.5}}};
     canvas.draw_polygon(flame, at(look.flame, 0.9));
 
     const Color fin = darken(look.body, 0.25f);
@@ -135,7 +134,8 @@ void DodgeMissile::draw(Canvas& canvas) {
             break;
         case 4: {
             // The lower rear side is left open.
-            const std::array<Vector2, 4> sides = {{{-5.0, 0.0}, {0.0, -5.0}, {5.0, 0.0}, {0.0, 5.0}}};
+            const std::array<Vector2, 4> sides = {
+                {{-5.0, 0.0}, {0.0, -5.0}, {5.0, 0.0}, {0.0, 5.0}}};
             canvas.draw_polyline(sides, look.accent, 1.6);
             break;
         }

@@ -31,7 +31,7 @@ TEST_F(DodgeField, TheSweptSegmentHitsAt32PxAndCloseCallsScoreNoNearMiss) {
         bool near_miss;
     };
     const Case cases[] = {
-        {31.0, FAST, true, false},  {32.0, FAST, true, false}, {33.0, FAST, false, false},
+        {31.0, FAST, true, false},   {32.0, FAST, true, false},  {33.0, FAST, false, false},
         {33.0, 300.0, false, false}, {50.0, 300.0, false, true},
     };
     for (const Case& c : cases) {

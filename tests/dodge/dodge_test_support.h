@@ -62,8 +62,9 @@ class ArenaFixture : public ::testing::Test {
         arena = tree.root()->make_child<DodgeArena>();
         arena->set_settings(&settings);
         arena->player_hit.connect([this] { ++hits; });
-        arena->near_miss.connect(
-            [this](int64_t total, int64_t combo) { near_misses.push_back({total, combo}); });
+        arena->near_miss.connect([this](int64_t total, int64_t combo) {
+            near_misses.push_back({total, combo});
+        });
     }
 
     // One frame of exactly one physics tick.
