@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/core/clock.h"
+#include "engine/core/logical_view.h"
 #include "engine/core/scene_tree.h"
 #include "engine/physics/physics_world.h"
 #include "src/data/difficulty_profile.h"
@@ -23,7 +24,7 @@ using zenvar::MobileInput;
 using zenvar::PlayerController;
 using zenvar::TowerGenerator;
 
-constexpr double PLAYFIELD_WIDTH_PX = 720.0;
+constexpr double PLAYFIELD_WIDTH_PX = engine::LOGICAL_WIDTH_PX;
 constexpr engine::Vector2 START_POSITION{360.0, 1110.0};
 constexpr int64_t SEED = 20261231;
 constexpr int COURSE_PLATFORMS = 10000;

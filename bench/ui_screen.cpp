@@ -100,7 +100,8 @@ void build_screen(UiRoot* ui) {
             "panel", panel_style(Color(Color::from_rgba8(0x14, 0x1f, 0x3d), 0.92f), 18));
         auto* row = row_panel->make_child<HBoxContainer>();
         row->add_theme_constant_override("separation", 12);
-        label(row, "#" + std::to_string(i + 1), 26)->set_custom_minimum_size({56, 0});
+        label(row, std::string("#").append(std::to_string(i + 1)), 26)
+            ->set_custom_minimum_size({56, 0});
         label(row, "Climber " + std::to_string(1000 + i * 37), 24, SIZE_EXPAND_FILL);
         label(row, std::to_string(3200 - i * 41) + " m", 24);
         button(row, "View");

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/logical_view.h"
+
 namespace engine {
 
 // The command line of the program. With no flags it opens the window and plays on the real
@@ -19,8 +21,8 @@ struct AppOptions {
         double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
     };
 
-    static constexpr int DEFAULT_WIDTH = 720;
-    static constexpr int DEFAULT_HEIGHT = 1280;
+    static constexpr int DEFAULT_WIDTH = static_cast<int>(LOGICAL_WIDTH_PX);
+    static constexpr int DEFAULT_HEIGHT = static_cast<int>(DEFAULT_LOGICAL_HEIGHT_PX);
 
     bool headless = false;
     std::optional<int64_t> frames;  // run this many frames, then exit 0

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/logical_view.h"
 #include "engine/core/math.h"
 #include "engine/render/node2d.h"
 
@@ -24,7 +25,7 @@ class EngineTestScene : public Node2D {
     int touches() const { return touches_; }
 
   private:
-    Vector2 view_size_{720.0, 1280.0};
+    Vector2 view_size_{LOGICAL_WIDTH_PX, DEFAULT_LOGICAL_HEIGHT_PX};
     int physics_steps_ = 0;
     Vector2 last_touch_{-1.0, -1.0};
     int touches_ = 0;

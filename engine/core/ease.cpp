@@ -1,7 +1,8 @@
 #include "engine/core/ease.h"
 
 #include <cmath>
-#include <numbers>
+
+#include "engine/core/math.h"
 
 namespace engine {
 
@@ -9,7 +10,6 @@ namespace {
 
 // Each curve is the "in" form: slow start, f(0) = 0, f(1) = 1.
 double ease_in(Trans trans, double t) {
-    constexpr double PI = std::numbers::pi;
     switch (trans) {
         case Trans::Linear:
             return t;

@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace engine {
+
+inline constexpr double PI = std::numbers::pi;
+// Radians in one degree.
+inline constexpr double DEG = PI / 180.0;
 
 // A 2D vector in logical pixels (or any other unit); gameplay maths is double.
 struct Vector2 {

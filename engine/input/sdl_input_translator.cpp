@@ -56,8 +56,7 @@ Vector2 SdlInputTranslator::to_logical(Vector2 window_position) const {
 // Finger coordinates are normalised to the window.
 Vector2 SdlInputTranslator::finger_to_logical(float x, float y) const {
     const Vector2 window =
-        viewport_ ? viewport_->window_size()
-                  : Vector2{Viewport::LOGICAL_WIDTH_PX, Viewport::DEFAULT_LOGICAL_HEIGHT_PX};
+        viewport_ ? viewport_->window_size() : Vector2{LOGICAL_WIDTH_PX, DEFAULT_LOGICAL_HEIGHT_PX};
     return to_logical({static_cast<double>(x) * window.x, static_cast<double>(y) * window.y});
 }
 

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "engine/core/logical_view.h"
 #include "engine/core/math.h"
 #include "engine/core/node.h"
 #include "engine/core/signal.h"
@@ -16,8 +17,6 @@ namespace engine {
 class Viewport : public Node {
   public:
     static constexpr std::string_view SERVICE_NAME = "Viewport";
-    static constexpr double LOGICAL_WIDTH_PX = 720.0;
-    static constexpr double DEFAULT_LOGICAL_HEIGHT_PX = 1280.0;
 
     Viewport();
 

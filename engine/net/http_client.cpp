@@ -16,7 +16,6 @@ namespace engine {
 
 namespace {
 
-constexpr const char* USER_AGENT = "ZenvarUp";
 // Loopback never goes through a proxy named in the environment.
 constexpr const char* NO_PROXY_HOSTS = "localhost,127.0.0.1,::1";
 
@@ -193,7 +192,6 @@ HttpClient::StartResult HttpClient::send(HttpRequest request, Callback on_done) 
     }
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_NOPROXY, NO_PROXY_HOSTS);
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, USER_AGENT);
     const auto timeout_ms = static_cast<long>(std::ceil(request.timeout_s * 1000.0));
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeout_ms);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeout_ms);
@@ -207,6 +205,11 @@ HttpClient::StartResult HttpClient::send(HttpRequest request, Callback on_done) 
     if (request.method == HttpMethod::Get) {
         curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     } else {
+        // On a reused connection that dies before any reply byte, libcurl quietly sends the
+        // request again on a new one: a purchase or a claim could reach the server twice. A
+        // request that changes something always opens its own connection, so a dead one is
+        // answered once, with status 0 and the transport error.
+        curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
         curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->body.data());
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
                          static_cast<curl_off_t>(transfer->body.size()));

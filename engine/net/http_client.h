@@ -27,7 +27,9 @@ struct HttpClientOptions {
     // A PEM bundle of certificate authorities to trust instead of the system's; empty uses the
     // system bundle. Verification stays on either way.
     std::string ca_file;
-    // A reply body longer than this ends the transfer with a write error.
+    // A reply body longer than this ends the transfer with a write error. 8 MiB is far above
+    // any reply of the game server (the largest, a rankings page with ghosts, is a few hundred
+    // KiB) and keeps a hostile or broken server from filling the device's memory.
     size_t max_response_bytes = 8 * 1024 * 1024;
 };
 

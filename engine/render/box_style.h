@@ -18,8 +18,9 @@ struct BoxStyle {
     Vector2 shadow_offset{0.0, 0.0};
 
     void set_corner_radius_all(double radius) {
-        for (double& r : corner_radius)
+        for (double& r : corner_radius) {
             r = radius;
+        }
     }
 };
 

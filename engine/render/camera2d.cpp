@@ -8,17 +8,21 @@ namespace {
 
 // Cameras under `node`, in tree order, outside canvas layers.
 void gather_cameras(Node* node, std::vector<Camera2D*>& out) {
-    if (dynamic_cast<CanvasLayer*>(node) != nullptr)
+    if (dynamic_cast<CanvasLayer*>(node) != nullptr) {
         return;
-    if (auto* camera = dynamic_cast<Camera2D*>(node))
+    }
+    if (auto* camera = dynamic_cast<Camera2D*>(node)) {
         out.push_back(camera);
-    for (const auto& child : node->children())
+    }
+    for (const auto& child : node->children()) {
         gather_cameras(child.get(), out);
+    }
 }
 
 Node* top_of(Node* node) {
-    while (node->parent() != nullptr)
+    while (node->parent() != nullptr) {
         node = node->parent();
+    }
     return node;
 }
 
@@ -27,8 +31,9 @@ Node* top_of(Node* node) {
 void Camera2D::make_current() {
     std::vector<Camera2D*> cameras;
     gather_cameras(top_of(this), cameras);
-    for (Camera2D* camera : cameras)
+    for (Camera2D* camera : cameras) {
         camera->current_ = false;
+    }
     current_ = true;
 }
 
@@ -45,18 +50,22 @@ Rect2 Camera2D::get_visible_rect(const Vector2& viewport_size) const {
 }
 
 Camera2D* Camera2D::find_current(Node* root) {
-    if (root == nullptr)
+    if (root == nullptr) {
         return nullptr;
+    }
     std::vector<Camera2D*> cameras;
     gather_cameras(root, cameras);
     Camera2D* first = nullptr;
     for (Camera2D* camera : cameras) {
-        if (!camera->enabled_)
+        if (!camera->enabled_) {
             continue;
-        if (camera->current_)
+        }
+        if (camera->current_) {
             return camera;
-        if (first == nullptr)
+        }
+        if (first == nullptr) {
             first = camera;
+        }
     }
     return first;
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/logical_view.h"
 #include "engine/core/math.h"
 #include "engine/render/node2d.h"
 
@@ -46,7 +47,7 @@ class Camera2D : public Node2D {
     bool current_ = false;
     Vector2 zoom_{1.0, 1.0};
     Vector2 offset_;
-    Vector2 viewport_size_{720.0, 1280.0};
+    Vector2 viewport_size_{LOGICAL_WIDTH_PX, DEFAULT_LOGICAL_HEIGHT_PX};
 };
 
 }  // namespace engine

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "engine/render/text_server.h"
 
@@ -10,8 +9,7 @@ namespace engine {
 
 namespace {
 
-constexpr double PI = std::numbers::pi;
-constexpr double TAU = 2.0 * std::numbers::pi;
+constexpr double TAU = 2.0 * PI;
 constexpr int MAX_ARC_STEPS = 512;
 
 SDL_Color to_sdl(const Color& c) {
@@ -21,8 +19,9 @@ SDL_Color to_sdl(const Color& c) {
 // Steps needed so a curve of this radius (in output pixels) stays within a quarter pixel.
 int arc_steps(double radius_px, double sweep) {
     sweep = std::fabs(sweep);
-    if (radius_px <= 0.5)
+    if (radius_px <= 0.5) {
         return std::max(1, static_cast<int>(std::ceil(sweep / (PI / 2.0))));
+    }
     const double step = 2.0 * std::acos(std::max(-1.0, 1.0 - 0.25 / radius_px));
     const int steps = static_cast<int>(std::ceil(sweep / step));
     return std::clamp(steps, 1, MAX_ARC_STEPS);
@@ -30,8 +29,9 @@ int arc_steps(double radius_px, double sweep) {
 
 double signed_area(std::span<const Vector2> p) {
     double area = 0.0;
-    for (size_t i = 0, n = p.size(); i < n; ++i)
+    for (size_t i = 0, n = p.size(); i < n; ++i) {
         area += p[i].cross(p[(i + 1) % n]);
+    }
     return area * 0.5;
 }
 
@@ -42,11 +42,13 @@ bool is_convex(std::span<const Vector2> p) {
         const Vector2 a = p[(i + 1) % n] - p[i];
         const Vector2 b = p[(i + 2) % n] - p[(i + 1) % n];
         const double c = a.cross(b);
-        if (std::fabs(c) < 1e-12)
+        if (std::fabs(c) < 1e-12) {
             continue;
+        }
         const int s = c > 0 ? 1 : -1;
-        if (sign != 0 && s != sign)
+        if (sign != 0 && s != sign) {
             return false;
+        }
         sign = s;
     }
     return true;
@@ -65,8 +67,9 @@ bool point_in_triangle(const Vector2& p, const Vector2& a, const Vector2& b, con
 void ear_clip(std::span<const Vector2> p, std::vector<int>& out) {
     const int n = static_cast<int>(p.size());
     std::vector<int> v(n);
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
         v[i] = i;
+    }
     const double orientation = signed_area(p) >= 0 ? 1.0 : -1.0;
     int guard = 0;
     while (v.size() > 3 && guard < n * n) {
@@ -75,28 +78,33 @@ void ear_clip(std::span<const Vector2> p, std::vector<int>& out) {
         for (int i = 0; i < m; ++i) {
             const int ia = v[(i + m - 1) % m], ib = v[i], ic = v[(i + 1) % m];
             const Vector2 &a = p[ia], &b = p[ib], &c = p[ic];
-            if ((b - a).cross(c - b) * orientation <= 0)
+            if ((b - a).cross(c - b) * orientation <= 0) {
                 continue;  // reflex or flat
+            }
             bool contains = false;
             for (int k = 0; k < m && !contains; ++k) {
                 const int ik = v[k];
-                if (ik == ia || ik == ib || ik == ic)
+                if (ik == ia || ik == ib || ik == ic) {
                     continue;
+                }
                 contains = point_in_triangle(p[ik], a, b, c);
             }
-            if (contains)
+            if (contains) {
                 continue;
+            }
             out.insert(out.end(), {ia, ib, ic});
             v.erase(v.begin() + i);
             clipped = true;
             break;
         }
         ++guard;
-        if (!clipped)
+        if (!clipped) {
             break;  // degenerate input: fan out what is left
+        }
     }
-    for (size_t i = 1; i + 1 < v.size(); ++i)
+    for (size_t i = 1; i + 1 < v.size(); ++i) {
         out.insert(out.end(), {v[0], v[i], v[i + 1]});
+    }
 }
 
 // Outward edge normal for a polygon of the given orientation.
@@ -110,8 +118,9 @@ Vector2 edge_normal(const Vector2& a, const Vector2& b, double orientation) {
 Vector2 miter_normal(const Vector2& n0, const Vector2& n1) {
     Vector2 m = (n0 + n1) * 0.5;
     const double len2 = m.length_squared();
-    if (len2 > 1e-6)
+    if (len2 > 1e-6) {
         m *= std::min(1.0 / len2, 16.0);
+    }
     return m;
 }
 
@@ -182,8 +191,9 @@ void Canvas::push_transform(const Transform2D& transform) {
 }
 
 void Canvas::pop_transform() {
-    if (transform_stack_.empty())
+    if (transform_stack_.empty()) {
         return;
+    }
     transform_ = transform_stack_.back();
     transform_stack_.pop_back();
     update_affine();
@@ -203,15 +213,17 @@ void Canvas::update_affine() {
 void Canvas::push_clip_rect(const Rect2& rect) {
     clip_stack_.push_back(current_clip_);
     Rect2 r = transform_.xform_bounds(rect.abs());
-    if (current_clip_ >= 0)
+    if (current_clip_ >= 0) {
         r = r.clipped_by(clips_[current_clip_]);
+    }
     clips_.push_back(r);
     current_clip_ = static_cast<int>(clips_.size()) - 1;
 }
 
 void Canvas::pop_clip_rect() {
-    if (clip_stack_.empty())
+    if (clip_stack_.empty()) {
         return;
+    }
     current_clip_ = clip_stack_.back();
     clip_stack_.pop_back();
 }
@@ -221,8 +233,9 @@ void Canvas::begin_batch(const std::shared_ptr<Texture>& texture) {
         batches_.back().clip == current_clip_) {
         return;
     }
-    if (!batches_.empty() && batches_.back().index_count == 0)
+    if (!batches_.empty() && batches_.back().index_count == 0) {
         batches_.pop_back();
+    }
     batches_.push_back({texture, current_clip_, static_cast<uint32_t>(indices_.size()), 0});
 }
 
@@ -275,11 +288,13 @@ void Canvas::add_fringe(int base, size_t corner_count) {
 // Convex fill: a fan over the inner corners, then the fringe.
 void Canvas::fill_convex(std::span<const Vector2> points, std::span<const Color> colors) {
     const size_t n = points.size();
-    if (n < 3)
+    if (n < 3) {
         return;
+    }
     const double orientation = signed_area(points);
-    if (orientation == 0.0)
+    if (orientation == 0.0) {
         return;
+    }
     begin_batch(nullptr);
     const int base = add_feathered_corners(points, colors, orientation, true);
     for (size_t i = 1; i + 1 < n; ++i) {
@@ -291,11 +306,13 @@ void Canvas::fill_convex(std::span<const Vector2> points, std::span<const Color>
 // Concave fill: the inner corners cut into triangles by ear clipping, then the fringe.
 void Canvas::fill_concave(std::span<const Vector2> points, std::span<const Color> colors) {
     const size_t n = points.size();
-    if (n < 3)
+    if (n < 3) {
         return;
+    }
     const double orientation = signed_area(points);
-    if (orientation == 0.0)
+    if (orientation == 0.0) {
         return;
+    }
     std::vector<int> triangles;
     ear_clip(points, triangles);
     begin_batch(nullptr);
@@ -314,8 +331,9 @@ void Canvas::draw_polygon(std::span<const Vector2> points, const Color& color) {
 
 void Canvas::draw_polygon_colors(std::span<const Vector2> points, std::span<const Color> colors) {
     remove_duplicates(points, colors, true, scratch_points_, scratch_colors_);
-    if (scratch_points_.size() < 3)
+    if (scratch_points_.size() < 3) {
         return;
+    }
     if (is_convex(scratch_points_)) {
         fill_convex(scratch_points_, scratch_colors_);
     } else {
@@ -341,8 +359,9 @@ void Canvas::draw_rect(const Rect2& rect, const Color& color, bool filled, doubl
 void Canvas::fill_ring(std::span<const Vector2> outer, std::span<const Vector2> inner,
                        const Color& color) {
     const size_t n = std::min(outer.size(), inner.size());
-    if (n < 2)
+    if (n < 2) {
         return;
+    }
     begin_batch(nullptr);
     const double inside = feather_inside(), outside = feather_outside();
     const SDL_Color solid = to_sdl(color);
@@ -379,8 +398,9 @@ void Canvas::fill_ring(std::span<const Vector2> outer, std::span<const Vector2> 
 void Canvas::fill_soft_ring(std::span<const Vector2> inner, std::span<const Vector2> outer,
                             const Color& inner_color, const Color& outer_color) {
     const size_t n = std::min(outer.size(), inner.size());
-    if (n < 2)
+    if (n < 2) {
         return;
+    }
     begin_batch(nullptr);
     const SDL_Color ci = to_sdl(inner_color), co = to_sdl(outer_color);
     const int base = static_cast<int>(vertices_.size());
@@ -398,11 +418,13 @@ void Canvas::fill_soft_ring(std::span<const Vector2> inner, std::span<const Vect
 
 void Canvas::draw_box(const Rect2& rect_in, const BoxStyle& style) {
     const Rect2 rect = rect_in.abs();
-    if (rect.size.x <= 0 || rect.size.y <= 0)
+    if (rect.size.x <= 0 || rect.size.y <= 0) {
         return;
+    }
     double max_radius = 0.0;
-    for (double r : style.corner_radius)
+    for (double r : style.corner_radius) {
         max_radius = std::max(max_radius, r);
+    }
     const double shadow = std::max(0.0, style.shadow_size);
     const int steps = std::max(
         2, arc_steps((std::min(max_radius, std::min(rect.size.x, rect.size.y) * 0.5) + shadow) *
@@ -414,8 +436,9 @@ void Canvas::draw_box(const Rect2& rect_in, const BoxStyle& style) {
         const Rect2 base{rect.position + style.shadow_offset, rect.size};
         rounded_outline(base, style.corner_radius, steps, inner, inner_normals);
         double grown[4];
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 4; ++i) {
             grown[i] = std::max(0.0, style.corner_radius[i]) + shadow;
+        }
         rounded_outline(base.grow(shadow), grown, steps, outer, outer_normals);
         // Points of a zero-radius corner coincide; keep one for the fill.
         std::vector<Vector2> fill;
@@ -428,8 +451,9 @@ void Canvas::draw_box(const Rect2& rect_in, const BoxStyle& style) {
                 begin_batch(nullptr);
                 const SDL_Color c = to_sdl(style.shadow_color);
                 const int base_index = static_cast<int>(vertices_.size());
-                for (const Vector2& p : fill)
+                for (const Vector2& p : fill) {
                     add_vertex_rgba(p.x, p.y, c, 0, 0);
+                }
                 for (size_t i = 1; i + 1 < fill.size(); ++i) {
                     add_triangle(base_index, base_index + static_cast<int>(i),
                                  base_index + static_cast<int>(i + 1));
@@ -451,16 +475,18 @@ void Canvas::draw_box(const Rect2& rect_in, const BoxStyle& style) {
     const double border = std::min(style.border_width, std::min(rect.size.x, rect.size.y) * 0.5);
     if (border > 0.0 && style.border_color.a > 0.0f) {
         double shrunk[4];
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 4; ++i) {
             shrunk[i] = std::max(0.0, style.corner_radius[i] - border);
+        }
         rounded_outline(rect.grow(-border), shrunk, steps, inner, inner_normals);
         fill_ring(outer, inner, style.border_color);
     }
 }
 
 void Canvas::draw_circle(const Vector2& center, double radius, const Color& color) {
-    if (!(radius > 0.0))
+    if (!(radius > 0.0)) {
         return;
+    }
     const int steps = std::max(8, arc_steps(radius * pixel_scale_, TAU));
     scratch_points_.clear();
     for (int k = 0; k < steps; ++k) {
@@ -474,8 +500,9 @@ void Canvas::draw_circle(const Vector2& center, double radius, const Color& colo
 void Canvas::draw_ring(const Vector2& center, double inner_radius, double outer_radius,
                        const Color& color) {
     inner_radius = std::max(0.0, inner_radius);
-    if (!(outer_radius > inner_radius))
+    if (!(outer_radius > inner_radius)) {
         return;
+    }
     if (inner_radius <= 0.0) {
         draw_circle(center, outer_radius, color);
         return;
@@ -493,8 +520,9 @@ void Canvas::draw_ring(const Vector2& center, double inner_radius, double outer_
 
 void Canvas::draw_arc(const Vector2& center, double radius, double start_angle, double end_angle,
                       const Color& color, double width, int point_count, LineCap cap) {
-    if (!(radius > 0.0))
+    if (!(radius > 0.0)) {
         return;
+    }
     const double sweep = end_angle - start_angle;
     if (std::fabs(sweep) >= TAU - 1e-9) {
         draw_ring(center, radius - width * 0.5, radius + width * 0.5, color);
@@ -525,8 +553,9 @@ void Canvas::draw_polyline(std::span<const Vector2> points, const Color& color, 
 
 void Canvas::draw_polyline_colors(std::span<const Vector2> points, std::span<const Color> colors,
                                   double width, const StrokeStyle& style) {
-    if (colors.empty())
+    if (colors.empty()) {
         return;
+    }
     stroke(points, colors, width, style);
 }
 
@@ -534,76 +563,100 @@ void Canvas::draw_polyline_colors(std::span<const Vector2> points, std::span<con
 // corner that is not too sharp) continue the strip through a shared mitre, so translucent
 // strokes have no overlaps; sharper round joints end one quad and start the next, with a wedge
 // of a disc filling the outer side of the turn. Then the caps.
-void Canvas::stroke(std::span<const Vector2> points_in, std::span<const Color> colors_in,
-                    double width, const StrokeStyle& style) {
-    if (!(width > 0.0))
+void Canvas::stroke(std::span<const Vector2> points, std::span<const Color> colors, double width,
+                    const StrokeStyle& style) {
+    if (!(width > 0.0)) {
         return;
-    std::vector<Vector2> pts;
-    std::vector<Color> cols;
-    remove_duplicates(points_in, colors_in, style.closed, pts, cols);
+    }
+    StrokePath path;
+    if (!prepare_stroke(points, colors, width, style, path)) {
+        return;
+    }
+    find_stroke_joints(style.joint, path);
+    begin_batch(nullptr);
+    add_stroke_strip(path);
+    add_round_joints(path);
+    if (!path.closed) {
+        add_stroke_caps(style.cap, path);
+    }
+}
+
+// The points without repeats, the strip's widths and each segment's normal. Lines thinner
+// than the feather are drawn a feather wide and fainter; square caps lengthen both ends by
+// half the width. False when fewer than two distinct points remain.
+bool Canvas::prepare_stroke(std::span<const Vector2> points, std::span<const Color> colors,
+                            double width, const StrokeStyle& style, StrokePath& path) const {
+    remove_duplicates(points, colors, style.closed, path.points, path.colors);
+    std::vector<Vector2>& pts = path.points;
     const size_t n = pts.size();
-    if (n < 2)
-        return;
-    const bool closed = style.closed && n >= 3;
+    if (n < 2) {
+        return false;
+    }
+    path.closed = style.closed && n >= 3;
     const double f = feather();
-    // Lines thinner than the feather are drawn a feather wide and fainter.
     float alpha_scale = 1.0f;
     if (width < f) {
         alpha_scale = static_cast<float>(width / f);
         width = f;
     }
-    const double half = width * 0.5;
-    const double core = std::max(0.0, half - feather_inside());
-    const double outer = half + feather_outside();
-    for (Color& c : cols)
+    path.half = width * 0.5;
+    path.core = std::max(0.0, path.half - feather_inside());
+    path.outer = path.half + feather_outside();
+    for (Color& c : path.colors) {
         c.a *= alpha_scale;
-
-    if (!closed && style.cap == LineCap::Square) {
-        pts[0] = pts[0] - (pts[1] - pts[0]).normalized() * half;
-        pts[n - 1] = pts[n - 1] + (pts[n - 1] - pts[n - 2]).normalized() * half;
     }
-    const size_t segment_count = closed ? n : n - 1;
-    std::vector<Vector2> normals(segment_count);
-    for (size_t s = 0; s < segment_count; ++s) {
+    if (!path.closed && style.cap == LineCap::Square) {
+        pts[0] = pts[0] - (pts[1] - pts[0]).normalized() * path.half;
+        pts[n - 1] = pts[n - 1] + (pts[n - 1] - pts[n - 2]).normalized() * path.half;
+    }
+    path.normals.resize(path.segment_count());
+    for (size_t s = 0; s < path.segment_count(); ++s) {
         const Vector2 d = (pts[(s + 1) % n] - pts[s]).normalized();
-        normals[s] = {-d.y, d.x};
+        path.normals[s] = {-d.y, d.x};
     }
-    // Per point: the offset direction (scaled for a mitre) where the strip runs through, or a
-    // zero vector where it breaks for a round wedge.
+    return true;
+}
+
+// Per point: the offset direction (scaled for a mitre) where the strip runs through, or a
+// joint where it breaks for a round wedge.
+void Canvas::find_stroke_joints(LineJoint joint, StrokePath& path) {
     constexpr double ROUND_CONTINUE_COS = 0.966;  // bends up to 30 degrees
     constexpr double MITER_LIMIT_COS = 0.25;
-    std::vector<Vector2> through(n);
-    std::vector<bool> joint(n, false);
+    const size_t n = path.points.size();
+    path.through.assign(n, Vector2{});
+    path.joint.assign(n, false);
     for (size_t i = 0; i < n; ++i) {
-        if (!closed && (i == 0 || i == n - 1))
+        if (!path.closed && (i == 0 || i == n - 1)) {
             continue;
-        const Vector2 n_in = normals[(i + segment_count - 1) % segment_count];
-        const Vector2 n_out = normals[i % segment_count];
-        const Vector2 sum = n_in + n_out;
+        }
+        const Vector2 sum = path.normal_in(i) + path.normal_out(i);
         const double cos_half = sum.length() * 0.5;
-        const double limit = style.joint == LineJoint::Miter ? MITER_LIMIT_COS : ROUND_CONTINUE_COS;
+        const double limit = joint == LineJoint::Miter ? MITER_LIMIT_COS : ROUND_CONTINUE_COS;
         if (cos_half >= limit) {
-            through[i] = sum.normalized() / cos_half;
+            path.through[i] = sum.normalized() / cos_half;
         } else {
-            joint[i] = true;
+            path.joint[i] = true;
         }
     }
+}
 
-    begin_batch(nullptr);
-    for (size_t s = 0; s < segment_count; ++s) {
+// One quad of three bands per segment: a feather, the core, a feather.
+void Canvas::add_stroke_strip(const StrokePath& path) {
+    const size_t n = path.points.size();
+    for (size_t s = 0; s < path.segment_count(); ++s) {
         const size_t ia = s, ib = (s + 1) % n;
-        const Vector2 a = pts[ia], b = pts[ib];
-        const bool a_through = (closed || ia != 0) && !joint[ia];
-        const bool b_through = (closed || ib != n - 1) && !joint[ib];
-        const Vector2 oa = a_through ? through[ia] : normals[s];
-        const Vector2 ob = b_through ? through[ib] : normals[s];
-        const SDL_Color ca = to_sdl(cols[ia]), cb = to_sdl(cols[ib]);
+        const Vector2 a = path.points[ia], b = path.points[ib];
+        const bool a_through = (path.closed || ia != 0) && !path.joint[ia];
+        const bool b_through = (path.closed || ib != n - 1) && !path.joint[ib];
+        const Vector2 oa = a_through ? path.through[ia] : path.normals[s];
+        const Vector2 ob = b_through ? path.through[ib] : path.normals[s];
+        const SDL_Color ca = to_sdl(path.colors[ia]), cb = to_sdl(path.colors[ib]);
         SDL_Color ca0 = ca, cb0 = cb;
         ca0.a = 0;
         cb0.a = 0;
         const int v = static_cast<int>(vertices_.size());
-        for (double off : {-outer, -core, core, outer}) {
-            const bool edge = std::fabs(off) == outer;
+        for (double off : {-path.outer, -path.core, path.core, path.outer}) {
+            const bool edge = std::fabs(off) == path.outer;
             add_vertex_rgba(a.x + oa.x * off, a.y + oa.y * off, edge ? ca0 : ca, 0, 0);
             add_vertex_rgba(b.x + ob.x * off, b.y + ob.y * off, edge ? cb0 : cb, 0, 0);
         }
@@ -613,63 +666,72 @@ void Canvas::stroke(std::span<const Vector2> points_in, std::span<const Color> c
             add_triangle(p, p + 3, p + 2);
         }
     }
+}
 
-    auto wedge = [&](const Vector2& p, const Color& color, double from_angle, double sweep) {
-        const int steps = std::max(1, arc_steps(outer * pixel_scale_, sweep));
-        const SDL_Color c = to_sdl(color);
-        SDL_Color c0 = c;
-        c0.a = 0;
-        const int center = add_vertex_rgba(p.x, p.y, c, 0, 0);
-        for (int k = 0; k <= steps; ++k) {
-            const double angle = from_angle + sweep * k / steps;
-            const Vector2 dir{std::cos(angle), std::sin(angle)};
-            add_vertex_rgba(p.x + dir.x * core, p.y + dir.y * core, c, 0, 0);
-            add_vertex_rgba(p.x + dir.x * outer, p.y + dir.y * outer, c0, 0, 0);
-            if (k > 0) {
-                const int cur = center + 1 + 2 * k, prev = cur - 2;
-                add_triangle(center, prev, cur);
-                add_triangle(prev, prev + 1, cur + 1);
-                add_triangle(prev, cur + 1, cur);
-            }
+// A wedge of the stroke's disc around `p`, feathered at its rim.
+void Canvas::add_stroke_wedge(const StrokePath& path, const Vector2& p, const Color& color,
+                              double from_angle, double sweep) {
+    const int steps = std::max(1, arc_steps(path.outer * pixel_scale_, sweep));
+    const SDL_Color c = to_sdl(color);
+    SDL_Color c0 = c;
+    c0.a = 0;
+    const int center = add_vertex_rgba(p.x, p.y, c, 0, 0);
+    for (int k = 0; k <= steps; ++k) {
+        const double angle = from_angle + sweep * k / steps;
+        const Vector2 dir{std::cos(angle), std::sin(angle)};
+        add_vertex_rgba(p.x + dir.x * path.core, p.y + dir.y * path.core, c, 0, 0);
+        add_vertex_rgba(p.x + dir.x * path.outer, p.y + dir.y * path.outer, c0, 0, 0);
+        if (k > 0) {
+            const int cur = center + 1 + 2 * k, prev = cur - 2;
+            add_triangle(center, prev, cur);
+            add_triangle(prev, prev + 1, cur + 1);
+            add_triangle(prev, cur + 1, cur);
         }
-    };
+    }
+}
 
-    for (size_t i = 0; i < n; ++i) {
-        if (!joint[i])
+// Fills the outer side of each sharp turn with a wedge between the two segments' edges.
+void Canvas::add_round_joints(const StrokePath& path) {
+    for (size_t i = 0; i < path.points.size(); ++i) {
+        if (!path.joint[i]) {
             continue;
-        const Vector2 n_in = normals[(i + segment_count - 1) % segment_count];
-        const Vector2 n_out = normals[i % segment_count];
+        }
+        const Vector2 n_in = path.normal_in(i);
+        const Vector2 n_out = path.normal_out(i);
         // The gap opens on the side the path turns away from.
         const double turn = Vector2{n_in.y, -n_in.x}.cross(Vector2{n_out.y, -n_out.x});
         const double side = turn > 0 ? -1.0 : 1.0;
         const Vector2 from = n_in * side, to = n_out * side;
         const double a0 = std::atan2(from.y, from.x);
         double sweep = std::atan2(to.y, to.x) - a0;
-        while (sweep > PI)
+        while (sweep > PI) {
             sweep -= TAU;
-        while (sweep < -PI)
+        }
+        while (sweep < -PI) {
             sweep += TAU;
-        wedge(pts[i], cols[i], a0, sweep);
+        }
+        add_stroke_wedge(path, path.points[i], path.colors[i], a0, sweep);
     }
+}
 
-    if (closed)
-        return;
+// Round caps are half discs; butt and square ends fade out over a feather past the end.
+void Canvas::add_stroke_caps(LineCap cap, const StrokePath& path) {
+    const size_t n = path.points.size();
     for (int end = 0; end < 2; ++end) {
-        const Vector2 p = end == 0 ? pts[0] : pts[n - 1];
-        const Vector2 nrm = end == 0 ? normals[0] : normals[segment_count - 1];
+        const Vector2 p = end == 0 ? path.points[0] : path.points[n - 1];
+        const Vector2 nrm = end == 0 ? path.normals[0] : path.normals[path.segment_count() - 1];
         const Vector2 d{nrm.y, -nrm.x};
-        const Color& color = end == 0 ? cols[0] : cols[n - 1];
-        if (style.cap == LineCap::Round) {
-            wedge(p, color, std::atan2(nrm.y, nrm.x), end == 0 ? PI : -PI);
+        const Color& color = end == 0 ? path.colors[0] : path.colors[n - 1];
+        if (cap == LineCap::Round) {
+            add_stroke_wedge(path, p, color, std::atan2(nrm.y, nrm.x), end == 0 ? PI : -PI);
             continue;
         }
-        // Butt and square ends: fade out over a feather past the end.
-        const Vector2 out = (end == 0 ? -d : d) * f;
+        const Vector2 out = (end == 0 ? -d : d) * feather();
         const SDL_Color c = to_sdl(color);
         SDL_Color c0 = c;
         c0.a = 0;
         const int v = static_cast<int>(vertices_.size());
-        const Vector2 l = p + nrm * core, r = p - nrm * core;
+        const Vector2 l = p + nrm * path.core, r = p - nrm * path.core;
         add_vertex_rgba(l.x, l.y, c, 0, 0);
         add_vertex_rgba(r.x, r.y, c, 0, 0);
         add_vertex_rgba(r.x + out.x, r.y + out.y, c0, 0, 0);
@@ -681,8 +743,9 @@ void Canvas::stroke(std::span<const Vector2> points_in, std::span<const Color> c
 
 void Canvas::draw_texture(const std::shared_ptr<Texture>& texture, const Vector2& position,
                           const Color& tint) {
-    if (!texture)
+    if (!texture) {
         return;
+    }
     const Rect2 full{0, 0, static_cast<double>(texture->width()),
                      static_cast<double>(texture->height())};
     draw_texture_region(texture, Rect2{position, full.size}, full, tint);
@@ -690,13 +753,15 @@ void Canvas::draw_texture(const std::shared_ptr<Texture>& texture, const Vector2
 
 void Canvas::draw_texture_rect(const std::shared_ptr<Texture>& texture, const Rect2& dest,
                                const Color& tint, TextureFit fit) {
-    if (!texture)
+    if (!texture) {
         return;
+    }
     const double tw = texture->width(), th = texture->height();
     Rect2 source{0, 0, tw, th};
     Rect2 target = dest.abs();
-    if (target.size.x <= 0 || target.size.y <= 0)
+    if (target.size.x <= 0 || target.size.y <= 0) {
         return;
+    }
     if (fit == TextureFit::Contain) {
         const double scale = std::min(target.size.x / tw, target.size.y / th);
         const Vector2 size{tw * scale, th * scale};
@@ -711,8 +776,9 @@ void Canvas::draw_texture_rect(const std::shared_ptr<Texture>& texture, const Re
 
 void Canvas::draw_texture_region(const std::shared_ptr<Texture>& texture, const Rect2& dest,
                                  const Rect2& source, const Color& tint) {
-    if (!texture || texture->width() <= 0 || texture->height() <= 0)
+    if (!texture || texture->width() <= 0 || texture->height() <= 0) {
         return;
+    }
     begin_batch(texture);
     const float iw = 1.0f / texture->width(), ih = 1.0f / texture->height();
     const float u0 = static_cast<float>(source.position.x) * iw;
@@ -730,8 +796,9 @@ void Canvas::draw_texture_region(const std::shared_ptr<Texture>& texture, const 
 }
 
 void Canvas::draw_text_line(double x, double y, std::string_view line, const TextStyle& style) {
-    if (text_server_ == nullptr || line.empty())
+    if (text_server_ == nullptr || line.empty()) {
         return;
+    }
     std::vector<PlacedGlyph>& glyphs = glyph_scratch_;
     auto emit = [&](const Color& color, double dx, double dy) {
         const SDL_Color c = to_sdl(color);
@@ -753,8 +820,9 @@ void Canvas::draw_text_line(double x, double y, std::string_view line, const Tex
     if (has_outline) {
         glyphs.clear();
         text_server_->shape_line(line, style.size, style.bold, outline, pixel_scale_, glyphs);
-        if (has_shadow)
+        if (has_shadow) {
             emit(style.shadow_color, style.shadow_offset.x, style.shadow_offset.y);
+        }
         emit(style.outline_color, 0, 0);
     }
     glyphs.clear();
@@ -766,8 +834,9 @@ void Canvas::draw_text_line(double x, double y, std::string_view line, const Tex
 }
 
 void Canvas::draw_text(const Vector2& top_left, std::string_view text, const TextStyle& style) {
-    if (text_server_ == nullptr)
+    if (text_server_ == nullptr) {
         return;
+    }
     const double step = text_server_->line_height(style.size, style.bold) + style.line_spacing;
     double y = top_left.y;
     size_t start = 0;
@@ -781,8 +850,9 @@ void Canvas::draw_text(const Vector2& top_left, std::string_view text, const Tex
 
 void Canvas::draw_text_box(const Rect2& box, std::string_view text, const TextStyle& style,
                            const TextBoxLayout& layout) {
-    if (text_server_ == nullptr)
+    if (text_server_ == nullptr) {
         return;
+    }
     TextServer& ts = *text_server_;
     std::vector<std::string> lines;
     if (layout.wrap) {
@@ -804,15 +874,18 @@ void Canvas::draw_text_box(const Rect2& box, std::string_view text, const TextSt
             }
         }
     }
-    if (lines.empty())
+    if (lines.empty()) {
         return;
+    }
     const double line_h = ts.line_height(style.size, style.bold);
     const double total = line_h * lines.size() + style.line_spacing * (lines.size() - 1);
     double y = box.position.y;
-    if (layout.v_align == VAlign::Center)
+    if (layout.v_align == VAlign::Center) {
         y += (box.size.y - total) * 0.5;
-    if (layout.v_align == VAlign::Bottom)
+    }
+    if (layout.v_align == VAlign::Bottom) {
         y += box.size.y - total;
+    }
     for (const std::string& line : lines) {
         double x = box.position.x;
         if (layout.h_align != HAlign::Left) {
@@ -834,15 +907,17 @@ void Canvas::draw_triangles(std::span<const SDL_Vertex> vertices, std::span<cons
     const int count = static_cast<int>(vertices.size());
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
         const int a = indices[i], b = indices[i + 1], c = indices[i + 2];
-        if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count)
+        if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) {
             continue;
+        }
         add_triangle(base + a, base + b, base + c);
     }
 }
 
 void Canvas::append(const Canvas& other, const Transform2D& transform, const Color& modulate) {
-    if (other.empty())
+    if (other.empty()) {
         return;
+    }
     const Transform2D t = transform_ * transform;
     const float xx = static_cast<float>(t.x.x), xy = static_cast<float>(t.x.y);
     const float yx = static_cast<float>(t.y.x), yy = static_cast<float>(t.y.y);
@@ -866,15 +941,17 @@ void Canvas::append(const Canvas& other, const Transform2D& transform, const Col
     std::vector<int> clip_map(other.clips_.size(), -2);
     const int saved_clip = current_clip_;
     for (const CanvasBatch& batch : other.batches_) {
-        if (batch.index_count == 0)
+        if (batch.index_count == 0) {
             continue;
+        }
         int clip = saved_clip;
         if (batch.clip >= 0) {
             int& mapped = clip_map[batch.clip];
             if (mapped == -2) {
                 Rect2 r = t.xform_bounds(other.clips_[batch.clip]);
-                if (saved_clip >= 0)
+                if (saved_clip >= 0) {
                     r = r.clipped_by(clips_[saved_clip]);
+                }
                 clips_.push_back(r);
                 mapped = static_cast<int>(clips_.size()) - 1;
             }

@@ -151,9 +151,38 @@ class Canvas {
     void add_fringe(int base, size_t corner_count);
     void fill_convex(std::span<const Vector2> points, std::span<const Color> colors);
     void fill_concave(std::span<const Vector2> points, std::span<const Color> colors);
-    void add_fringe(std::span<const Vector2> points, std::span<const Color> colors, bool closed);
+    // A polyline on its way to a stroke: its distinct points with their colours, the strip's
+    // half widths, each segment's normal, and per point the mitre the strip runs through or a
+    // round joint where it breaks.
+    struct StrokePath {
+        std::vector<Vector2> points;
+        std::vector<Color> colors;
+        bool closed = false;
+        double half = 0.0;   // half the drawn width
+        double core = 0.0;   // where the feather starts inside
+        double outer = 0.0;  // where the feather ends outside
+        std::vector<Vector2> normals;
+        std::vector<Vector2> through;
+        std::vector<bool> joint;
+
+        size_t segment_count() const { return closed ? points.size() : points.size() - 1; }
+        // The normals of the segments arriving at and leaving point `i`.
+        Vector2 normal_in(size_t i) const {
+            return normals[(i + segment_count() - 1) % segment_count()];
+        }
+        Vector2 normal_out(size_t i) const { return normals[i % segment_count()]; }
+    };
+
     void stroke(std::span<const Vector2> points, std::span<const Color> colors, double width,
                 const StrokeStyle& style);
+    bool prepare_stroke(std::span<const Vector2> points, std::span<const Color> colors,
+                        double width, const StrokeStyle& style, StrokePath& path) const;
+    static void find_stroke_joints(LineJoint joint, StrokePath& path);
+    void add_stroke_strip(const StrokePath& path);
+    void add_stroke_wedge(const StrokePath& path, const Vector2& p, const Color& color,
+                          double from_angle, double sweep);
+    void add_round_joints(const StrokePath& path);
+    void add_stroke_caps(LineCap cap, const StrokePath& path);
     void fill_ring(std::span<const Vector2> outer, std::span<const Vector2> inner,
                    const Color& color);
     void fill_soft_ring(std::span<const Vector2> inner, std::span<const Vector2> outer,

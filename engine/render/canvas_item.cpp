@@ -14,8 +14,9 @@ CanvasItem::CanvasItem(std::string name) : Node(std::move(name)) {}
 CanvasItem::~CanvasItem() = default;
 
 void CanvasItem::set_visible(bool visible) {
-    if (visible_ == visible)
+    if (visible_ == visible) {
         return;
+    }
     visible_ = visible;
     visibility_changed.emit();
 }
@@ -23,8 +24,9 @@ void CanvasItem::set_visible(bool visible) {
 bool CanvasItem::is_visible_in_tree() const {
     const Node* node = this;
     while (const auto* item = dynamic_cast<const CanvasItem*>(node)) {
-        if (!item->visible_)
+        if (!item->visible_) {
             return false;
+        }
         node = item->parent();
     }
     return true;
@@ -48,8 +50,9 @@ int CanvasItem::get_effective_z_index() const {
     const CanvasItem* item = this;
     while (item->z_as_relative_) {
         item = dynamic_cast<const CanvasItem*>(item->parent());
-        if (item == nullptr)
+        if (item == nullptr) {
             break;
+        }
         z += item->z_index_;
     }
     return std::clamp(z, Z_MIN, Z_MAX);
@@ -66,8 +69,9 @@ Transform2D CanvasItem::get_global_transform() const {
 
 CanvasLayer* CanvasItem::get_canvas_layer() const {
     for (Node* node = parent(); node != nullptr; node = node->parent()) {
-        if (auto* layer = dynamic_cast<CanvasLayer*>(node))
+        if (auto* layer = dynamic_cast<CanvasLayer*>(node)) {
             return layer;
+        }
     }
     return nullptr;
 }
@@ -75,16 +79,18 @@ CanvasLayer* CanvasItem::get_canvas_layer() const {
 Transform2D CanvasItem::get_screen_transform() const {
     const CanvasLayer* layer = get_canvas_layer();
     const Node* top = this;
-    while (top->parent() != nullptr)
+    while (top->parent() != nullptr) {
         top = top->parent();
+    }
     Transform2D canvas;
     if (layer == nullptr || layer->follows_viewport()) {
         if (const Camera2D* camera = Camera2D::find_current(const_cast<Node*>(top))) {
             canvas = camera->get_canvas_transform();
         }
     }
-    if (layer != nullptr)
+    if (layer != nullptr) {
         canvas = canvas * layer->get_transform();
+    }
     return canvas * get_global_transform();
 }
 

@@ -8,12 +8,15 @@ namespace engine {
 namespace {
 
 int hex_digit(char c) {
-    if (c >= '0' && c <= '9')
+    if (c >= '0' && c <= '9') {
         return c - '0';
-    if (c >= 'a' && c <= 'f')
+    }
+    if (c >= 'a' && c <= 'f') {
         return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
+    }
+    if (c >= 'A' && c <= 'F') {
         return c - 'A' + 10;
+    }
     return -1;
 }
 
@@ -28,16 +31,19 @@ Color Color::from_rgba8(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha)
 }
 
 std::optional<Color> Color::from_html(std::string_view text) {
-    if (!text.empty() && text.front() == '#')
+    if (!text.empty() && text.front() == '#') {
         text.remove_prefix(1);
+    }
     const size_t n = text.size();
-    if (n != 3 && n != 4 && n != 6 && n != 8)
+    if (n != 3 && n != 4 && n != 6 && n != 8) {
         return std::nullopt;
+    }
     int digits[8] = {};
     for (size_t i = 0; i < n; ++i) {
         digits[i] = hex_digit(text[i]);
-        if (digits[i] < 0)
+        if (digits[i] < 0) {
             return std::nullopt;
+        }
     }
     float channels[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     const bool short_form = n <= 4;
@@ -60,8 +66,9 @@ std::string Color::to_html(bool with_alpha) const {
         out.push_back(HEX[v >> 4]);
         out.push_back(HEX[v & 15]);
     }
-    if (!with_alpha)
+    if (!with_alpha) {
         out.resize(6);
+    }
     return out;
 }
 
@@ -76,8 +83,9 @@ Color Color::darkened(float amount) const {
 Color Color::blend(const Color& over) const {
     const float under_weight = a * (1.0f - over.a);
     const float out_a = over.a + under_weight;
-    if (out_a <= 0.0f)
+    if (out_a <= 0.0f) {
         return Color(0.0f, 0.0f, 0.0f, 0.0f);
+    }
     return Color((over.r * over.a + r * under_weight) / out_a,
                  (over.g * over.a + g * under_weight) / out_a,
                  (over.b * over.a + b * under_weight) / out_a, out_a);

@@ -26,8 +26,9 @@ std::optional<GlyphAtlas::Slot> GlyphAtlas::add(SDL_Surface* glyph, int src_x, i
     }
     if (pages_.empty() || !fits(pages_.back(), width, height)) {
         auto texture = Texture::create(PAGE_SIZE_PX, PAGE_SIZE_PX);
-        if (!texture)
+        if (!texture) {
             return std::nullopt;
+        }
         pages_.push_back(Page{texture, pad, 0, pad});
     }
     Page& page = pages_.back();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/logical_view.h"
 #include "engine/core/scene_tree.h"
 #include "engine/render/camera2d.h"
 #include "engine/render/canvas_item.h"
@@ -37,8 +38,9 @@ struct Renderer::LayerJob {
 
 Renderer::Renderer(SDL_Renderer* target, TextServer* text_server)
     : renderer_(target), text_server_(text_server) {
-    if (renderer_ == nullptr)
+    if (renderer_ == nullptr) {
         return;
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info{};
     snapped_edges_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name != nullptr &&
@@ -54,12 +56,14 @@ Renderer::Renderer(SDL_Renderer* owned_renderer, SDL_Surface* owned_surface,
 
 std::unique_ptr<Renderer> Renderer::create_software(int width, int height,
                                                     TextServer* text_server) {
-    if (width <= 0 || height <= 0 || width > 16384 || height > 16384)
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
         return nullptr;
+    }
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    if (surface == nullptr)
+    if (surface == nullptr) {
         return nullptr;
+    }
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     if (renderer == nullptr) {
         SDL_FreeSurface(surface);
@@ -69,38 +73,45 @@ std::unique_ptr<Renderer> Renderer::create_software(int width, int height,
 }
 
 Renderer::~Renderer() {
-    for (auto& [id, cached] : textures_)
+    for (auto& [id, cached] : textures_) {
         SDL_DestroyTexture(cached.texture);
-    if (owned_renderer_ != nullptr)
+    }
+    if (owned_renderer_ != nullptr) {
         SDL_DestroyRenderer(owned_renderer_);
-    if (owned_surface_ != nullptr)
+    }
+    if (owned_surface_ != nullptr) {
         SDL_FreeSurface(owned_surface_);
+    }
 }
 
 int Renderer::output_width() const {
     int w = 0, h = 0;
-    if (renderer_ != nullptr)
+    if (renderer_ != nullptr) {
         SDL_GetRendererOutputSize(renderer_, &w, &h);
+    }
     return w;
 }
 
 int Renderer::output_height() const {
     int w = 0, h = 0;
-    if (renderer_ != nullptr)
+    if (renderer_ != nullptr) {
         SDL_GetRendererOutputSize(renderer_, &w, &h);
+    }
     return h;
 }
 
 Vector2 Renderer::logical_size() const {
     const int w = output_width(), h = output_height();
-    if (w <= 0 || h <= 0)
-        return {LOGICAL_WIDTH, LOGICAL_WIDTH * 16.0 / 9.0};
-    return {LOGICAL_WIDTH, LOGICAL_WIDTH * h / w};
+    if (w <= 0 || h <= 0) {
+        return {LOGICAL_WIDTH_PX, DEFAULT_LOGICAL_HEIGHT_PX};
+    }
+    return {LOGICAL_WIDTH_PX, LOGICAL_WIDTH_PX * h / w};
 }
 
 void Renderer::draw_tree(SceneTree& tree) {
-    if (tree.root() != nullptr)
+    if (tree.root() != nullptr) {
         draw_scene(*tree.root(), logical_size());
+    }
 }
 
 void Renderer::collect(Node& node, const Transform2D& layer_base, const Transform2D& parent_xform,
@@ -118,8 +129,9 @@ void Renderer::collect(Node& node, const Transform2D& layer_base, const Transfor
         }
         return;
     }
-    if (!item->is_visible())
+    if (!item->is_visible()) {
         return;
+    }
     const Transform2D base = parent_is_item ? parent_xform : layer_base;
     const Color inherited = parent_is_item ? parent_modulate : Color::WHITE;
     const int base_z = parent_is_item ? parent_z : 0;
@@ -130,8 +142,9 @@ void Renderer::collect(Node& node, const Transform2D& layer_base, const Transfor
                              CanvasItem::Z_MIN, CanvasItem::Z_MAX);
     if (item->is_clipping_children()) {
         Rect2 r = xform.xform_bounds(item->get_clip_rect().abs());
-        if (clip >= 0)
+        if (clip >= 0) {
             r = r.clipped_by(item_clips_[clip]);
+        }
         item_clips_.push_back(r);
         clip = static_cast<int>(item_clips_.size()) - 1;
     }
@@ -142,13 +155,15 @@ void Renderer::collect(Node& node, const Transform2D& layer_base, const Transfor
 }
 
 void Renderer::build_tree_frame(SceneTree& tree) {
-    if (renderer_ != nullptr && tree.root() != nullptr)
+    if (renderer_ != nullptr && tree.root() != nullptr) {
         build_frame(*tree.root(), logical_size());
+    }
 }
 
 void Renderer::draw_scene(Node& root, const Vector2& logical_size, bool clear) {
-    if (renderer_ == nullptr)
+    if (renderer_ == nullptr) {
         return;
+    }
     ++frame_number_;
     build_frame(root, logical_size);
     if (clear) {
@@ -158,8 +173,9 @@ void Renderer::draw_scene(Node& root, const Vector2& logical_size, bool clear) {
         SDL_RenderClear(renderer_);
     }
     replay(frame_);
-    if (frame_number_ % TEXTURE_IDLE_FRAMES == 0)
+    if (frame_number_ % TEXTURE_IDLE_FRAMES == 0) {
         evict_unused_textures();
+    }
 }
 
 // Every canvas layer's items in drawing order, as one canvas in output pixels.
@@ -171,8 +187,9 @@ void Renderer::build_frame(Node& root, const Vector2& logical_size) {
     item_clips_.clear();
 
     Camera2D* camera = Camera2D::find_current(&root);
-    if (camera != nullptr)
+    if (camera != nullptr) {
         camera->set_viewport_size(logical_size);
+    }
     const Transform2D world =
         camera != nullptr ? camera->get_canvas_transform(logical_size) : Transform2D{};
     std::vector<LayerJob> jobs;
@@ -184,8 +201,9 @@ void Renderer::build_frame(Node& root, const Vector2& logical_size) {
         collect(*job.root, base, base, Color::WHITE, 0, -1, false, job, nested);
         for (Node* node : nested) {
             auto* layer = static_cast<CanvasLayer*>(node);
-            if (!layer->is_visible())
+            if (!layer->is_visible()) {
                 continue;
+            }
             const Transform2D layer_base = screen *
                                            (layer->follows_viewport() ? world : Transform2D{}) *
                                            layer->get_transform();
@@ -214,8 +232,9 @@ void Renderer::build_frame(Node& root, const Vector2& logical_size) {
                 item.mark_drawn(scale);  // before draw(), so draw() may queue the next redraw
                 item.draw(canvas);
             }
-            if (canvas.empty() || entry.modulate.a <= 0.0f)
+            if (canvas.empty() || entry.modulate.a <= 0.0f) {
                 continue;
+            }
             int clip = -1;
             if (entry.clip >= 0) {
                 int& mapped = frame_clip[entry.clip];
@@ -238,14 +257,16 @@ void Renderer::build_frame(Node& root, const Vector2& logical_size) {
 SDL_Texture* Renderer::sdl_texture(const Texture& texture) {
     CachedTexture& cached = textures_[texture.id()];
     cached.last_used_frame = frame_number_;
-    if (cached.texture != nullptr && cached.version == texture.version())
+    if (cached.texture != nullptr && cached.version == texture.version()) {
         return cached.texture;
+    }
     if (cached.texture == nullptr) {
         cached.texture =
             SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                               texture.width(), texture.height());
-        if (cached.texture == nullptr)
+        if (cached.texture == nullptr) {
             return nullptr;
+        }
         SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
     }
     SDL_Surface* s = texture.surface();
@@ -266,15 +287,17 @@ void Renderer::evict_unused_textures() {
 }
 
 void Renderer::replay(const Canvas& canvas) {
-    if (renderer_ == nullptr)
+    if (renderer_ == nullptr) {
         return;
+    }
     const auto& vertices = canvas.vertices();
     const auto& indices = canvas.indices();
     const auto& clips = canvas.clip_rects();
     int applied_clip = -2;
     for (const CanvasBatch& batch : canvas.batches()) {
-        if (batch.index_count == 0)
+        if (batch.index_count == 0) {
             continue;
+        }
         if (batch.clip != applied_clip) {
             if (batch.clip >= 0) {
                 const Rect2& r = clips[batch.clip];
@@ -282,8 +305,9 @@ void Renderer::replay(const Canvas& canvas) {
                 const int y0 = static_cast<int>(std::floor(r.position.y));
                 const int x1 = static_cast<int>(std::ceil(r.end().x));
                 const int y1 = static_cast<int>(std::ceil(r.end().y));
-                if (x1 <= x0 || y1 <= y0)
+                if (x1 <= x0 || y1 <= y0) {
                     continue;  // clipped away entirely
+                }
                 const SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
                 SDL_RenderSetClipRect(renderer_, &rect);
             } else {
@@ -294,8 +318,9 @@ void Renderer::replay(const Canvas& canvas) {
         SDL_Texture* texture = nullptr;
         if (batch.texture) {
             texture = sdl_texture(*batch.texture);
-            if (texture == nullptr)
+            if (texture == nullptr) {
                 continue;
+            }
         }
         SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()),
                            indices.data() + batch.first_index, static_cast<int>(batch.index_count));
@@ -304,14 +329,16 @@ void Renderer::replay(const Canvas& canvas) {
 }
 
 void Renderer::present() {
-    if (renderer_ != nullptr)
+    if (renderer_ != nullptr) {
         SDL_RenderPresent(renderer_);
+    }
 }
 
 std::shared_ptr<Texture> Renderer::read_pixels() const {
     auto image = Texture::create(output_width(), output_height());
-    if (!image)
+    if (!image) {
         return nullptr;
+    }
     SDL_Surface* s = image->surface();
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) !=
         0) {
@@ -324,8 +351,9 @@ std::shared_ptr<Texture> Renderer::read_pixels() const {
 std::shared_ptr<Texture> Renderer::render_to_image(CanvasItem& root, int width, int height,
                                                    TextServer* text_server, const Color& clear) {
     auto renderer = create_software(width, height, text_server);
-    if (!renderer)
+    if (!renderer) {
         return nullptr;
+    }
     renderer->set_clear_color(clear);
     renderer->unplaced_root_ = &root;
     renderer->draw_scene(root, Vector2{static_cast<double>(width), static_cast<double>(height)});

@@ -28,9 +28,6 @@ class TextServer;
 // under the current Camera2D at layer 0, then layers above (the interface).
 class Renderer {
   public:
-    // Every device shows a view 720 logical pixels wide; its height follows the aspect.
-    static constexpr double LOGICAL_WIDTH = 720.0;
-
     // Draws with an existing SDL renderer (a window's); does not take ownership.
     Renderer(SDL_Renderer* target, TextServer* text_server);
     // An off-screen renderer drawing into its own RGBA surface; null if SDL refuses.
@@ -46,7 +43,7 @@ class Renderer {
     // Size of the output in pixels.
     int output_width() const;
     int output_height() const;
-    // 720 x (720 * output height / output width).
+    // LOGICAL_WIDTH_PX x (LOGICAL_WIDTH_PX * output height / output width).
     Vector2 logical_size() const;
 
     void set_clear_color(const Color& color) { clear_color_ = color; }

@@ -131,8 +131,9 @@ bool has_latin_form(char32_t c) {
 }
 
 std::string_view trim_trailing_spaces(std::string_view s) {
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) {
         s.remove_suffix(1);
+    }
     return s;
 }
 
@@ -167,8 +168,9 @@ TextServer::LoadResult TextServer::load() {
 }
 
 void TextServer::set_language(std::string_view language) {
-    if (language == language_)
+    if (language == language_) {
         return;
+    }
     const int before = cjk_face_index();
     const bool was_cjk = is_cjk_language();
     language_ = std::string(language);
@@ -186,11 +188,13 @@ bool TextServer::is_cjk_language() const {
 int TextServer::cjk_face_index() const {
     // Face order inside the Noto Sans CJK collections: JP, KR, SC, TC, HK.
     const std::string_view lang = language_;
-    if (lang.starts_with("ko"))
+    if (lang.starts_with("ko")) {
         return 1;
+    }
     if (lang.starts_with("zh")) {
-        if (lang.find("HK") != std::string_view::npos)
+        if (lang.find("HK") != std::string_view::npos) {
             return 4;
+        }
         if (lang.find("TW") != std::string_view::npos ||
             lang.find("Hant") != std::string_view::npos) {
             return 3;
@@ -202,37 +206,43 @@ int TextServer::cjk_face_index() const {
 
 void TextServer::clear_faces() {
     for (auto& [key, f] : faces_) {
-        if (f.primary != nullptr)
+        if (f.primary != nullptr) {
             TTF_CloseFont(f.primary);
-        if (f.fallback != nullptr)
+        }
+        if (f.fallback != nullptr) {
             TTF_CloseFont(f.fallback);
+        }
     }
     faces_.clear();
 }
 
 TextServer::Face* TextServer::face(int size, bool bold, int outline) {
-    if (!loaded_)
+    if (!loaded_) {
         return nullptr;
+    }
     size = std::clamp(size, MIN_SIZE_PX, MAX_SIZE_PX);
     outline = std::clamp(outline, 0, MAX_SIZE_PX / 4);
     const auto key = std::make_tuple(size, bold, outline);
     auto it = faces_.find(key);
-    if (it != faces_.end())
+    if (it != faces_.end()) {
         return &it->second;
+    }
     Face f;
     const std::string primary = fonts_dir_ + "/" + (bold ? CJK_BOLD : CJK_REGULAR);
     const std::string fallback = fonts_dir_ + "/" + (bold ? SYMBOL_BOLD : SYMBOL_REGULAR);
     f.primary = TTF_OpenFontIndex(primary.c_str(), size, cjk_face_index());
     f.fallback = TTF_OpenFont(fallback.c_str(), size);
     if (f.primary == nullptr) {
-        if (f.fallback != nullptr)
+        if (f.fallback != nullptr) {
             TTF_CloseFont(f.fallback);
+        }
         return nullptr;
     }
     if (outline > 0) {
         TTF_SetFontOutline(f.primary, outline);
-        if (f.fallback != nullptr)
+        if (f.fallback != nullptr) {
             TTF_SetFontOutline(f.fallback, outline);
+        }
     }
     f.outline = outline;
     // With an outline SDL_ttf reports the ascent two outline widths taller.
@@ -244,8 +254,9 @@ TextServer::Face* TextServer::face(int size, bool bold, int outline) {
 
 const TextServer::Glyph& TextServer::glyph(Face& f, char32_t code) {
     auto it = f.glyphs.find(code);
-    if (it != f.glyphs.end())
+    if (it != f.glyphs.end()) {
         return it->second;
+    }
     Glyph g;
     TTF_Font* font = f.primary;
     if (f.fallback != nullptr && has_latin_form(code) && !is_cjk_language() &&
@@ -318,26 +329,34 @@ double TextServer::ascent(int size, bool bold) {
     return f != nullptr ? f->ascent : 0.0;
 }
 
-double TextServer::line_width(std::string_view line, int size, bool bold) {
-    Face* f = face(size, bold, 0);
-    if (f == nullptr)
-        return 0.0;
-    double width = 0.0;
+template <class AtGlyph>
+double TextServer::lay_out_line(Face& layout, std::string_view line, AtGlyph&& at_glyph) {
+    double pen = 0.0;
     char32_t prev = 0;
     TTF_Font* prev_font = nullptr;
     for (size_t i = 0; i < line.size();) {
         const char32_t c = next_code_point(line, i);
-        if (is_control(c))
+        if (is_control(c)) {
             continue;
-        const Glyph& g = glyph(*f, c);
-        if (prev != 0 && g.font == prev_font) {
-            width += TTF_GetFontKerningSizeGlyphs32(g.font, prev, c);
         }
-        width += g.advance;
+        const Glyph& metrics = glyph(layout, c);
+        if (prev != 0 && metrics.font == prev_font) {
+            pen += TTF_GetFontKerningSizeGlyphs32(metrics.font, prev, c);
+        }
+        at_glyph(c, metrics, pen);
+        pen += metrics.advance;
         prev = c;
-        prev_font = g.font;
+        prev_font = metrics.font;
     }
-    return width;
+    return pen;
+}
+
+double TextServer::line_width(std::string_view line, int size, bool bold) {
+    Face* f = face(size, bold, 0);
+    if (f == nullptr) {
+        return 0.0;
+    }
+    return lay_out_line(*f, line, [](char32_t, const Glyph&, double) {});
 }
 
 Vector2 TextServer::measure(std::string_view text, int size, bool bold) {
@@ -354,11 +373,13 @@ Vector2 TextServer::measure(std::string_view text, int size, bool bold) {
 }
 
 std::string TextServer::ellipsize(std::string_view line, int size, bool bold, double max_width) {
-    if (line_width(line, size, bold) <= max_width)
+    if (line_width(line, size, bold) <= max_width) {
         return std::string(line);
+    }
     const double ellipsis_w = line_width(ELLIPSIS, size, bold);
-    if (ellipsis_w > max_width)
+    if (ellipsis_w > max_width) {
         return "";
+    }
     // Longest prefix (whole code points) that leaves room for the ellipsis.
     size_t keep = 0;
     double width = 0.0;
@@ -367,8 +388,9 @@ std::string TextServer::ellipsize(std::string_view line, int size, bool bold, do
         size_t next = i;
         const char32_t c = next_code_point(line, next);
         const double w = is_control(c) ? 0.0 : glyph(*f, c).advance;
-        if (width + w + ellipsis_w > max_width)
+        if (width + w + ellipsis_w > max_width) {
             break;
+        }
         width += w;
         keep = next;
         i = next;
@@ -403,8 +425,9 @@ std::vector<std::string> TextServer::wrap(std::string_view text, int size, bool 
                     const bool cjk_break = (is_cjk(c) || is_cjk(prev)) && !is_space(prev) &&
                                            !no_break_before(c) && !no_break_after(prev);
                     const bool after_space = is_space(prev) && !is_space(c);
-                    if (space_break || cjk_break || after_space)
+                    if (space_break || cjk_break || after_space) {
                         last_break = i;
+                    }
                 }
                 const double w = (is_control(c) || f == nullptr) ? 0.0 : glyph(*f, c).advance;
                 if (width + w > max_width && i > pos && !is_space(c)) {
@@ -417,8 +440,9 @@ std::vector<std::string> TextServer::wrap(std::string_view text, int size, bool 
             }
             lines.emplace_back(trim_trailing_spaces(para.substr(pos, end - pos)));
             pos = end;
-            while (pos < para.size() && (para[pos] == ' ' || para[pos] == '\t'))
+            while (pos < para.size() && (para[pos] == ' ' || para[pos] == '\t')) {
                 ++pos;
+            }
         } while (pos < para.size());
         para_start = para_end + 1;
     }
@@ -433,10 +457,12 @@ size_t TextServer::count_missing_glyphs(std::string_view text, bool bold) {
     size_t missing = 0;
     for (size_t i = 0; i < text.size();) {
         const char32_t c = next_code_point(text, i);
-        if (is_control(c) || is_space(c))
+        if (is_control(c) || is_space(c)) {
             continue;
-        if (f == nullptr || c == REPLACEMENT || !glyph(*f, c).present)
+        }
+        if (f == nullptr || c == REPLACEMENT || !glyph(*f, c).present) {
             ++missing;
+        }
     }
     return missing;
 }
@@ -444,47 +470,38 @@ size_t TextServer::count_missing_glyphs(std::string_view text, bool bold) {
 void TextServer::shape_line(std::string_view line, int size, bool bold, int outline,
                             double pixel_scale, std::vector<PlacedGlyph>& out) {
     Face* layout = face(size, bold, 0);
-    if (layout == nullptr)
+    if (layout == nullptr) {
         return;
-    if (!(pixel_scale > 0.0) || !std::isfinite(pixel_scale))
+    }
+    if (!(pixel_scale > 0.0) || !std::isfinite(pixel_scale)) {
         pixel_scale = 1.0;
+    }
     const int bitmap_size = static_cast<int>(std::lround(size * pixel_scale));
     const bool same = bitmap_size == std::clamp(size, MIN_SIZE_PX, MAX_SIZE_PX);
     const double scale = same ? 1.0 : static_cast<double>(bitmap_size) / size;
     const int bitmap_outline = static_cast<int>(std::lround(outline * scale));
     Face* bitmaps = face(same ? size : bitmap_size, bold, bitmap_outline);
-    if (bitmaps == nullptr)
+    if (bitmaps == nullptr) {
         return;
-    const float inv = static_cast<float>(1.0 / scale);
-    double pen = 0.0;
-    char32_t prev = 0;
-    TTF_Font* prev_font = nullptr;
-    for (size_t i = 0; i < line.size();) {
-        const char32_t c = next_code_point(line, i);
-        if (is_control(c))
-            continue;
-        const Glyph& metrics = glyph(*layout, c);
-        if (prev != 0 && metrics.font == prev_font) {
-            pen += TTF_GetFontKerningSizeGlyphs32(metrics.font, prev, c);
-        }
-        const Glyph& g = (bitmaps == layout) ? metrics : glyph(*bitmaps, c);
-        if (g.atlas) {
-            PlacedGlyph p;
-            p.atlas = g.atlas;
-            p.x0 = static_cast<float>(pen) + g.offset_x * inv;
-            p.y0 = g.offset_y * inv;
-            p.x1 = p.x0 + g.width * inv;
-            p.y1 = p.y0 + g.height * inv;
-            p.u0 = g.u0;
-            p.v0 = g.v0;
-            p.u1 = g.u1;
-            p.v1 = g.v1;
-            out.push_back(std::move(p));
-        }
-        pen += metrics.advance;
-        prev = c;
-        prev_font = metrics.font;
     }
+    const float inv = static_cast<float>(1.0 / scale);
+    lay_out_line(*layout, line, [&](char32_t c, const Glyph& metrics, double pen) {
+        const Glyph& g = (bitmaps == layout) ? metrics : glyph(*bitmaps, c);
+        if (!g.atlas) {
+            return;
+        }
+        PlacedGlyph p;
+        p.atlas = g.atlas;
+        p.x0 = static_cast<float>(pen) + g.offset_x * inv;
+        p.y0 = g.offset_y * inv;
+        p.x1 = p.x0 + g.width * inv;
+        p.y1 = p.y0 + g.height * inv;
+        p.u0 = g.u0;
+        p.v0 = g.v0;
+        p.u1 = g.u1;
+        p.v1 = g.v1;
+        out.push_back(std::move(p));
+    });
 }
 
 }  // namespace engine

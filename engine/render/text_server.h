@@ -101,6 +101,12 @@ class TextServer : public Node {
 
     Face* face(int size, bool bold, int outline);
     const Glyph& glyph(Face& face, char32_t code);
+    // The one walk through a line that measuring and drawing share, so a line is drawn exactly
+    // as wide as it was measured: calls at_glyph(code, metrics, pen) for each character with
+    // the pen where it starts (kerning within a face included) and returns the pen after the
+    // last one, the line's width.
+    template <class AtGlyph>
+    double lay_out_line(Face& layout, std::string_view line, AtGlyph&& at_glyph);
     int cjk_face_index() const;
     bool is_cjk_language() const;
     void clear_faces();

@@ -103,30 +103,36 @@ Texture::~Texture() {
 }
 
 std::shared_ptr<Texture> Texture::create(int width, int height) {
-    if (width <= 0 || height <= 0 || width > MAX_SIDE_PX || height > MAX_SIDE_PX)
+    if (width <= 0 || height <= 0 || width > MAX_SIDE_PX || height > MAX_SIDE_PX) {
         return nullptr;
+    }
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    if (s == nullptr)
+    if (s == nullptr) {
         return nullptr;
+    }
     SDL_FillRect(s, nullptr, 0);
     return std::shared_ptr<Texture>(new Texture(s));
 }
 
 std::shared_ptr<Texture> Texture::from_surface(SDL_Surface* surface) {
-    if (surface == nullptr || surface->w > MAX_SIDE_PX || surface->h > MAX_SIDE_PX)
+    if (surface == nullptr || surface->w > MAX_SIDE_PX || surface->h > MAX_SIDE_PX) {
         return nullptr;
+    }
     SDL_Surface* s = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-    if (s == nullptr)
+    if (s == nullptr) {
         return nullptr;
+    }
     return std::shared_ptr<Texture>(new Texture(s));
 }
 
 std::shared_ptr<Texture> Texture::load(const std::string& path) {
-    if (!exists(path))
+    if (!exists(path)) {
         return nullptr;
+    }
     SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (loaded == nullptr)
+    if (loaded == nullptr) {
         return nullptr;
+    }
     auto texture = from_surface(loaded);
     SDL_FreeSurface(loaded);
     return texture;
@@ -138,16 +144,18 @@ bool Texture::exists(const std::string& path) {
 }
 
 Color Texture::get_pixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         return Color::TRANSPARENT;
+    }
     const auto* row = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch;
     const uint8_t* p = row + x * 4;
     return Color::from_rgba8(p[0], p[1], p[2], p[3]);
 }
 
 void Texture::set_pixel(int x, int y, const Color& color) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         return;
+    }
     auto* row = static_cast<uint8_t*>(surface_->pixels) + y * surface_->pitch;
     uint8_t* p = row + x * 4;
     p[0] = color.r8();

@@ -22,8 +22,9 @@ bool TextureLibrary::exists(std::string_view relative_path) const {
 std::shared_ptr<Texture> TextureLibrary::get(std::string_view relative_path) {
     const std::string key(relative_path);
     auto it = cache_.find(key);
-    if (it != cache_.end())
+    if (it != cache_.end()) {
         return it->second;
+    }
     const std::string path = full_path(relative_path);
     auto texture = path.empty() ? nullptr : Texture::load(path);
     cache_.emplace(key, texture);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/logical_view.h"
 #include "engine/core/math.h"
 #include "engine/core/node.h"
 #include "engine/input/gui_input_stage.h"
@@ -111,7 +112,7 @@ class UiRoot : public CanvasLayer {
     void check_focus_visible();
     void update_soft_keyboard_for_focus();
 
-    Vector2 viewport_size_{720.0, 1280.0};
+    Vector2 viewport_size_{LOGICAL_WIDTH_PX, DEFAULT_LOGICAL_HEIGHT_PX};
     bool layout_queued_ = true;
     bool layout_running_ = false;
     std::vector<Window*> open_windows_;

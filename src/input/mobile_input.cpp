@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/logical_view.h"
 #include "engine/core/scene_tree.h"
 #include "engine/input/input_event.h"
 #include "engine/input/input_map.h"
@@ -30,7 +31,7 @@ double MobileInput::half_viewport_width() const {
             return viewport->size().x / 2.0;
         }
     }
-    return DEFAULT_VIEWPORT_WIDTH_PX / 2.0;
+    return engine::LOGICAL_WIDTH_PX / 2.0;
 }
 
 double MobileInput::get_horizontal_axis() const {

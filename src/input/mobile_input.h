@@ -20,7 +20,6 @@ class MobileInput : public engine::Node {
   public:
     static constexpr std::string_view ACTION_LEFT = "move_left";
     static constexpr std::string_view ACTION_RIGHT = "move_right";
-    static constexpr double DEFAULT_VIEWPORT_WIDTH_PX = 720.0;
 
     explicit MobileInput(std::string name = "MobileInput");
 

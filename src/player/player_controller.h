@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/logical_view.h"
 #include "engine/core/signal.h"
 #include "engine/physics/kinematic_body.h"
 #include "engine/records/json.h"
@@ -27,7 +28,6 @@ class BasicTrail;
 class PlayerController : public engine::Node2D {
   public:
     static constexpr double SIDE_CLAMP_PX = 24.0;
-    static constexpr double DEFAULT_WORLD_WIDTH_PX = 720.0;
     static constexpr double LANDING_NORMAL_MIN_UP = 0.6;
     static constexpr double FLOOR_MAX_ANGLE_DEG = 50.0;
     // The collision box: 36 x 48 px around the centre.
@@ -78,7 +78,7 @@ class PlayerController : public engine::Node2D {
     std::shared_ptr<const GameBalance> balance_;
     MobileInput* input_source_ = nullptr;
     bool active_ = false;
-    double world_width_ = DEFAULT_WORLD_WIDTH_PX;
+    double world_width_ = engine::LOGICAL_WIDTH_PX;
     engine::Vector2 velocity_;
     engine::KinematicBody body_;
     PlayerVisual* visual_ = nullptr;

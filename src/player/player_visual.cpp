@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cmath>
-#include <numbers>
 #include <string_view>
 
 #include "engine/core/scene_tree.h"
@@ -20,8 +19,9 @@ using engine::Json;
 using engine::LineCap;
 using engine::Vector2;
 
-constexpr double PI = std::numbers::pi;
-constexpr double TAU = 2.0 * std::numbers::pi;
+using engine::PI;
+
+constexpr double TAU = 2.0 * PI;
 
 constexpr std::string_view DEFAULT_SKIN_ID = "skin_default";
 constexpr std::string_view NO_CROWN_ID = "crown_none";

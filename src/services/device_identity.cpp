@@ -142,15 +142,18 @@ bool DeviceIdentity::write_slot(engine::ConfigFile& file, std::string_view secti
     return write_section(file, section, snapshot, error);
 }
 
-std::string DeviceIdentity::load_active() {
+std::optional<std::string> DeviceIdentity::load_active() {
     engine::ConfigFile file;
-    if (!file.load(file_path_).ok) {
-        return "";
+    const bool readable = file.load(file_path_).ok;
+    if (!readable) {
+        file.clear();
     }
-    IdentitySnapshot absent;
-    active_ = read_section(file, ACTIVE_SECTION, absent);
+    active_ = read_section(file, ACTIVE_SECTION, IdentitySnapshot{});
     std::string stored_address = std::move(active_.server_base_url);
     active_.server_base_url.clear();
+    if (!readable) {
+        return std::nullopt;
+    }
     return stored_address;
 }
 

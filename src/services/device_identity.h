@@ -60,9 +60,10 @@ class DeviceIdentity {
     const IdentitySnapshot& active() const { return active_; }
     const std::string& file_path() const { return file_path_; }
 
-    // Loads the active section; a missing or unreadable file leaves the initial values. Answers
-    // the server address stored with it (empty when none).
-    std::string load_active();
+    // Loads the active section and answers the server address stored with it. A missing or
+    // unreadable file names no address (nothing): the plain fields keep their initial values,
+    // and the secrets the secure store holds for the active section are kept.
+    std::optional<std::string> load_active();
 
     // Writes the active identity, with `server_base_url` as its address, into the active section
     // and, as `slot` says, into the slot of its role, keeping the file's other sections.

@@ -91,8 +91,10 @@ void OnlineService::start() {
     if (!folder.ok) {
         engine::log_warn("OnlineService could not create the user data folder: " + folder.error);
     }
-    identity_server_base_url_ = identity_.load_active();
-    if (identity_server_base_url_ != server_base_url()) {
+    // Only a readable file that names another server means another server: a missing or
+    // damaged one keeps the queues, the cache and the secrets.
+    const std::optional<std::string> stored_server = identity_.load_active();
+    if (stored_server && *stored_server != server_base_url()) {
         reset_identity_for_server_change();
     }
     load_cosmetic_catalog();

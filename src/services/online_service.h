@@ -283,7 +283,6 @@ class OnlineService : public engine::Node {
     bool started_ = false;
 
     DeviceIdentity identity_;
-    std::string identity_server_base_url_;
     bool identity_request_active_ = false;
     uint64_t identity_generation_ = 0;
     bool google_account_linked_ = false;

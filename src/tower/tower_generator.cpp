@@ -143,8 +143,8 @@ engine::Vector2 TowerGenerator::start_run(int64_t seed, engine::Vector2 start_po
                                       static_cast<double>(FAST_FORWARD_MAX_PLATFORMS)));
     for (int64_t made = 0; generated_height_m_ < start_height && made < limit; ++made) {
         generate_next_platform(false);
-        if (highest_platform_y_ < FAST_FORWARD_REBASE_TRIGGER_Y) {
-            rebase_origin(FAST_FORWARD_REBASE_SHIFT_PX);
+        if (highest_platform_y_ < ORIGIN_REBASE_TRIGGER_Y_PX) {
+            rebase_origin(ORIGIN_REBASE_SHIFT_Y_PX);
         }
     }
     if (generated_height_m_ < start_height) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/logical_view.h"
 #include "engine/core/math.h"
 #include "engine/core/node.h"
 #include "engine/core/rng.h"
@@ -47,9 +48,11 @@ class TowerGenerator : public engine::Node2D {
     static constexpr int64_t FAST_FORWARD_EXTRA_PLATFORMS = 1024;
     // Bounds the work of a fast-forward to an absurd start height (about 150 km of course).
     static constexpr int64_t FAST_FORWARD_MAX_PLATFORMS = 1000000;
-    static constexpr double FAST_FORWARD_REBASE_TRIGGER_Y = -48000.0;
-    static constexpr double FAST_FORWARD_REBASE_SHIFT_PX = 40000.0;
-    static constexpr double DEFAULT_PLAYFIELD_WIDTH_PX = 720.0;
+    // The climb world's origin is moved once a y is above this (the camera's while climbing,
+    // the highest platform's while fast-forwarding to a start height).
+    static constexpr double ORIGIN_REBASE_TRIGGER_Y_PX = -48000.0;
+    // Added to every y of the climb world at a rebase.
+    static constexpr double ORIGIN_REBASE_SHIFT_Y_PX = 40000.0;
     static constexpr const char* FAST_FORWARD_LIMIT_ERROR =
         "Tower fast-forward safety limit reached before QUICK START height.";
 
@@ -102,7 +105,7 @@ class TowerGenerator : public engine::Node2D {
     double last_platform_width_ = START_PLATFORM_WIDTH_PX;
     double generated_height_m_ = 0.0;
     int64_t generated_platform_count_ = 0;
-    double playfield_width_ = DEFAULT_PLAYFIELD_WIDTH_PX;
+    double playfield_width_ = engine::LOGICAL_WIDTH_PX;
     bool running_ = false;
 };
 

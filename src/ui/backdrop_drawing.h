@@ -10,7 +10,7 @@
 // Small helpers the drawn backdrops share.
 namespace zenvar::backdrop {
 
-inline constexpr double PI = 3.14159265358979323846;
+using engine::PI;
 
 // 0 below from, 1 above to, the cubic 3t^2 - 2t^3 of the clamped ratio between.
 inline double smoothstep(double from, double to, double x) {

@@ -22,12 +22,12 @@ namespace zenvar {
 
 using engine::Canvas;
 using engine::Color;
+using engine::DEG;
+using engine::PI;
 using engine::Vector2;
 
 namespace {
 
-constexpr double PI = 3.141592653589793;
-constexpr double DEG = PI / 180.0;
 constexpr Color KING_GOLD = rgb_hex(0xFFD45E);
 constexpr Color CHAMPION_MINT = rgb_hex(0x65F0C2);
 constexpr Color BADGE_DIGIT = rgb_hex(0x092A31);

@@ -34,7 +34,7 @@ constexpr std::string_view PREMIUM_SUPPORTER_PRIORITY = "PREMIUM_SUPPORTER";
 constexpr engine::Color SHIMMER_TO_COLOR = rgb_hex(0xe9b8ff);
 constexpr double SHIMMER_RADIANS_PER_MS = 0.004;
 
-// The screens `_hide_all_primary_screens` hides: all but the world hub and the quick start
+// The screens hide_all_primary_screens hides: all but the world hub and the quick start
 // overlay.
 constexpr std::array<ScreenId, 10> PRIMARY_SCREENS = {
     ScreenId::Home,         ScreenId::Hud,      ScreenId::GameOver,      ScreenId::Shop,

@@ -120,7 +120,8 @@ class GameUI : public engine::UiRoot {
     engine::Signal<std::string> rewarded_cosmetic_pressed;        // cosmetic_id
     engine::Signal<> rankings_pressed;
     engine::Signal<> rankings_back_pressed;
-    engine::Signal<std::string, std::string> ranked_profile_submit_pressed;  // nickname, country
+    engine::Signal<std::string, std::string>
+        ranked_profile_submit_pressed;  // nickname, country_code
     engine::Signal<> ranked_profile_cancel_pressed;
     engine::Signal<> ranked_profile_edit_pressed;
     // role, message, external_url; a field the role may not change is nothing.
@@ -236,7 +237,10 @@ class GameUI : public engine::UiRoot {
     engine::Window* add_dialog(std::unique_ptr<engine::Window> dialog);
 
     // --- Duties done each frame. ---
-    enum class TimedToast { Overtake, AltitudeRegion, NearMiss };
+    // The heads-up display's three timed lines: the overtake toast; the banner of the climb's
+    // sky regions and of the dodge's and the sprint's zones; the toast of event moments (near
+    // misses, sprint hits and perfect boosts).
+    enum class TimedToast { Overtake, Banner, EventToast };
     // The toast stays visible while the monotonic clock is below `until_ms` and is hidden at
     // the first frame at or after it. The caller shows it.
     void set_toast_deadline(TimedToast which, engine::CanvasItem* toast, int64_t until_ms);

@@ -164,11 +164,11 @@ void HudScreen::build_competition_panel() {
 }
 
 void HudScreen::build_toasts() {
-    region_banner_ = add_line(this, "AltitudeRegion", "", 23, Color::WHITE);
+    region_banner_ = add_line(this, "Banner", "", 23, Color::WHITE);
     place_across(region_banner_, BANNER_TOP_PX);
     overtake_toast_ = add_line(this, "OvertakeToast", "", 24, TITLE_COLOR);
     place_across(overtake_toast_, OVERTAKE_TOAST_TOP_PX);
-    event_toast_ = add_line(this, "NearMissLabel", "", 30, OFFICIAL_COLOR);
+    event_toast_ = add_line(this, "EventToast", "", 30, OFFICIAL_COLOR);
     place_across(event_toast_, EVENT_TOAST_TOP_PX);
     for (engine::Label* toast : {region_banner_, overtake_toast_, event_toast_}) {
         outline_on_playfield(toast);
@@ -350,21 +350,21 @@ void HudScreen::show_timed(GameUI::TimedToast which, engine::Label* label, std::
 
 void HudScreen::show_near_miss(int64_t total, int64_t combo) {
     if (ui().active_mode_code() == "DODGE") {
-        show_timed(GameUI::TimedToast::NearMiss, event_toast_,
+        show_timed(GameUI::TimedToast::EventToast, event_toast_,
                    ui().t("DODGE_NEAR_MISS_COMBO", {combo, total}), NEAR_MISS_TOAST_MS);
     }
 }
 
 void HudScreen::show_sprint_hit(int64_t total) {
     if (ui().active_mode_code() == "SPRINT") {
-        show_timed(GameUI::TimedToast::NearMiss, event_toast_,
+        show_timed(GameUI::TimedToast::EventToast, event_toast_,
                    ui().t("SPRINT_HIT_FEEDBACK", {total}), SPRINT_HIT_TOAST_MS);
     }
 }
 
 void HudScreen::show_sprint_perfect_boost(int64_t total) {
     if (ui().active_mode_code() == "SPRINT") {
-        show_timed(GameUI::TimedToast::NearMiss, event_toast_,
+        show_timed(GameUI::TimedToast::EventToast, event_toast_,
                    ui().t("SPRINT_PERFECT_BOOST", {total}), SPRINT_BOOST_TOAST_MS);
     }
 }
@@ -379,7 +379,7 @@ void HudScreen::show_overtake(const Json& target) {
 
 void HudScreen::show_altitude_region(std::string_view region_name) {
     if (ui().is_screen_visible(ScreenId::Hud)) {
-        show_timed(GameUI::TimedToast::AltitudeRegion, region_banner_,
+        show_timed(GameUI::TimedToast::Banner, region_banner_,
                    ui().t("ENTERING_REGION", {ui().t(key_name(REGION_KEY_PREFIX, region_name))}),
                    REGION_BANNER_MS);
     }
@@ -388,7 +388,7 @@ void HudScreen::show_altitude_region(std::string_view region_name) {
 void HudScreen::show_dodge_zone(std::string_view zone_name) {
     if (ui().is_screen_visible(ScreenId::Hud) && ui().active_mode_code() == "DODGE") {
         show_timed(
-            GameUI::TimedToast::AltitudeRegion, region_banner_,
+            GameUI::TimedToast::Banner, region_banner_,
             ui().t("DODGE_ENTERING_ZONE", {ui().t(key_name(DODGE_ZONE_KEY_PREFIX, zone_name))}),
             DODGE_ZONE_BANNER_MS);
     }
@@ -397,7 +397,7 @@ void HudScreen::show_dodge_zone(std::string_view zone_name) {
 void HudScreen::show_sprint_zone(std::string_view zone_name) {
     if (ui().is_screen_visible(ScreenId::Hud) && ui().active_mode_code() == "SPRINT") {
         show_timed(
-            GameUI::TimedToast::AltitudeRegion, region_banner_,
+            GameUI::TimedToast::Banner, region_banner_,
             ui().t("SPRINT_ENTERING_ZONE", {ui().t(key_name(SPRINT_ZONE_KEY_PREFIX, zone_name))}),
             SPRINT_ZONE_BANNER_MS);
     }

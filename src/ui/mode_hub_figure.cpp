@@ -8,11 +8,11 @@
 namespace zenvar {
 
 using engine::Color;
+using engine::PI;
 using engine::Vector2;
 
 namespace {
 
-constexpr double PI = 3.141592653589793;
 constexpr Color CLIMBER_BALL = rgb_hex(0xdffbff);
 constexpr Color GOLD_ARROW = rgb_hex(0xffe286);
 constexpr Color CANOPY = rgb_hex(0xfff3a6);

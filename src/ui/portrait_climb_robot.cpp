@@ -8,12 +8,12 @@
 namespace zenvar {
 
 using engine::Color;
+using engine::DEG;
+using engine::PI;
 using engine::Vector2;
 
 namespace {
 
-constexpr double PI = 3.141592653589793;
-constexpr double DEG = PI / 180.0;
 constexpr Color OUTLINE = rgb_hex(0x0B173D);
 constexpr Color VISOR = rgb_hex(0x07152F);
 constexpr Vector2 HEAD{0.0, -35.0};

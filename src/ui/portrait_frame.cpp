@@ -14,12 +14,12 @@ namespace zenvar {
 using engine::BoxStyle;
 using engine::Canvas;
 using engine::Color;
+using engine::PI;
 using engine::Rect2;
 using engine::Vector2;
 
 namespace {
 
-constexpr double PI = 3.141592653589793;
 constexpr Color PLATE_FILL = rgb_hex(0x07112B);
 constexpr Color KING_SPARK = rgb_hex(0xFFF4BA);
 constexpr Color CHAMPION_SPARK = rgb_hex(0xD8FFF3);

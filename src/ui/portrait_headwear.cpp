@@ -9,12 +9,12 @@
 namespace zenvar {
 
 using engine::Color;
+using engine::DEG;
+using engine::PI;
 using engine::Vector2;
 
 namespace {
 
-constexpr double PI = 3.141592653589793;
-constexpr double DEG = PI / 180.0;
 constexpr Color KING_GOLD = rgb_hex(0xFFD45E);
 constexpr Color KING_GEM = rgb_hex(0xFFF4B0);
 constexpr Color PLAIN_GEM = rgb_hex(0x7180AA);

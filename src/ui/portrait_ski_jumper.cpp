@@ -8,11 +8,11 @@
 namespace zenvar {
 
 using engine::Color;
+using engine::PI;
 using engine::Vector2;
 
 namespace {
 
-constexpr double PI = 3.141592653589793;
 constexpr double FACTOR = 1.04;
 constexpr Vector2 ORIGIN{2.0, 5.0};
 constexpr Color OUTLINE = rgb_hex(0x102957);

@@ -7,11 +7,11 @@
 namespace zenvar {
 
 using engine::Color;
+using engine::PI;
 using engine::Vector2;
 
 namespace {
 
-constexpr double PI = 3.141592653589793;
 constexpr double FACTOR = 1.25;
 
 struct SkinColors {

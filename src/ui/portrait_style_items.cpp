@@ -8,11 +8,11 @@
 namespace zenvar {
 
 using engine::Color;
+using engine::PI;
 using engine::Vector2;
 
 namespace {
 
-constexpr double PI = 3.141592653589793;
 constexpr Color NOZZLE_DARK = rgb_hex(0x0B173D);
 
 Vector2 on_circle(double radius, double angle) {

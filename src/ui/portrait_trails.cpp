@@ -9,11 +9,11 @@
 namespace zenvar {
 
 using engine::Color;
+using engine::PI;
 using engine::Vector2;
 
 namespace {
 
-constexpr double PI = 3.141592653589793;
 constexpr std::string_view PREMIUM_PREFIX = "trail_premium_";
 constexpr std::array<Vector2, 5> CLIMB_TRAIL = {
     {{-126.0, 64.0}, {-95.0, 51.0}, {-66.0, 29.0}, {-35.0, 17.0}, {-12.0, 7.0}}};

@@ -82,6 +82,13 @@ engine::Label* add_line(engine::Control* parent, std::string name,
     return parent->add_child(std::move(label));
 }
 
+// Adds a line below the text. Appended piece by piece: GCC reports a false overlap for
+// text += "\n" + line.
+void append_line(std::string& text, const std::string& line) {
+    text += '\n';
+    text += line;
+}
+
 }  // namespace
 
 ResultCardScreen::ResultCardScreen(GameUI& ui) : UiScreen(ui, ScreenId::GameOver) {
@@ -279,7 +286,7 @@ void ResultCardScreen::present_detail(const Json& result, const std::string& cod
                               engine::get_string(result, "landing_quality", "SAFE"))});
         const int64_t bonus = engine::get_int(result, "bonus_round_count");
         if (bonus > 0) {
-            text += "\n" + ui().t("SKI_JUMP_BONUS_RESULT", {bonus});
+            append_line(text, ui().t("SKI_JUMP_BONUS_RESULT", {bonus}));
         }
     } else if (code == "ARCHERY") {
         text = ui().t("ARCHERY_RESULT_DETAIL",
@@ -287,7 +294,7 @@ void ResultCardScreen::present_detail(const Json& result, const std::string& cod
                        static_cast<double>(engine::get_int(result, "total_error_q")) / 100.0});
         const int64_t bonus = engine::get_int(result, "bonus_arrow_count");
         if (bonus > 0) {
-            text += "\n" + ui().t("ARCHERY_BONUS_RESULT", {bonus});
+            append_line(text, ui().t("ARCHERY_BONUS_RESULT", {bonus}));
         }
     }
     set_plain_text(detail_label_, text);
@@ -454,13 +461,14 @@ void ResultCardScreen::present_verdict_coins(const Json& server_result) {
     std::string text = ui().t("COIN_RESULT", {format_number(earned), format_number(balance)});
     const int64_t bonus_bps = engine::get_int(server_result, "coinBonusBps");
     if (bonus_bps > 0) {
-        text += "\n" + ui().t("COIN_BONUS_RESULT",
-                              {bonus_bps / 100,
-                               format_number(engine::get_int(server_result, "coinBonusAmount"))});
+        append_line(text, ui().t("COIN_BONUS_RESULT",
+                                 {bonus_bps / 100, format_number(engine::get_int(
+                                                       server_result, "coinBonusAmount"))}));
     }
     const Json unlocked = engine::get_array(server_result, "unlockedCosmetics");
     if (!unlocked.empty()) {
-        text += "\n" + ui().t("HEIGHT_REWARDS_UNLOCKED", {static_cast<int64_t>(unlocked.size())});
+        append_line(text,
+                    ui().t("HEIGHT_REWARDS_UNLOCKED", {static_cast<int64_t>(unlocked.size())}));
     }
     show_line(coin_label_, std::move(text));
     reward_double_button_->set_visible(earned > 0 && !current_result_run_id_.empty());

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/core/logical_view.h"
 #include "engine/core/scene_tree.h"
 #include "engine/input/viewport.h"
 #include "engine/platform/platform_services.h"
@@ -63,7 +64,7 @@ engine::Vector2 SafeAreaContainer::viewport_size() const {
     if (const engine::UiRoot* root = ui_root()) {
         return root->viewport_size();
     }
-    return {engine::Viewport::LOGICAL_WIDTH_PX, engine::Viewport::DEFAULT_LOGICAL_HEIGHT_PX};
+    return {engine::LOGICAL_WIDTH_PX, engine::DEFAULT_LOGICAL_HEIGHT_PX};
 }
 
 void SafeAreaContainer::update_safe_area_margins() {

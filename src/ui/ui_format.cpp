@@ -139,7 +139,10 @@ std::string format_amount(RecordUnit unit, int64_t amount, std::string (*write_m
 }
 
 std::string format_signed(int64_t value) {
-    return value >= 0 ? "+" + std::to_string(value) : std::to_string(value);
+    // Appended rather than "+" + text: GCC reports a false overlap for that form.
+    std::string text = value >= 0 ? "+" : "";
+    text += std::to_string(value);
+    return text;
 }
 
 }  // namespace zenvar

@@ -12,6 +12,7 @@ namespace zenvar {
 
 using engine::Canvas;
 using engine::Color;
+using engine::PI;
 using engine::Vector2;
 
 namespace {
@@ -218,8 +219,8 @@ void WorldBackground::draw_horizon(Canvas& canvas, double weight) const {
     const Vector2 centre{0.5 * w, 1.42 * size().y};
     constexpr double RADIUS_STEPS_PX[] = {0.0, 9.0, 18.0, 31.0};
     constexpr double OPACITIES[] = {0.34, 0.286, 0.232, 0.154};
-    const double from = 189.0 * backdrop::PI / 180.0;
-    const double to = 351.0 * backdrop::PI / 180.0;
+    const double from = 189.0 * PI / 180.0;
+    const double to = 351.0 * PI / 180.0;
     for (int i = 0; i < 4; ++i) {
         canvas.draw_arc(centre, 1.05 * w + RADIUS_STEPS_PX[i], from, to,
                         at(HORIZON_COLOR, weight * OPACITIES[i]), 8.0);

@@ -88,6 +88,7 @@ TEST_F(TrailScene, InactiveTrailFreezesAndDrawsWhereTheClimberWas) {
     EXPECT_EQ(trail->get_global_transform().origin, Vector2(0, 0));
 
     trail->rebase_origin(40000.0);
+    ASSERT_EQ(trail->points().size(), 2u);
     EXPECT_EQ(trail->points()[0], Vector2(100, 40419));
     EXPECT_EQ(trail->points()[1], Vector2(100, 40399));
     trail->reset_trail();

@@ -23,6 +23,7 @@
 #include "engine/ui/accept_dialog.h"
 #include "engine/ui/button.h"
 #include "engine/ui/confirmation_dialog.h"
+#include "src/gameplay/climb_session.h"
 #include "src/gameplay/main.h"
 #include "src/gameplay/main_scene.h"
 #include "src/gameplay/run_manager.h"
@@ -34,6 +35,7 @@
 #include "src/ui/result_card_screen.h"
 #include "src/ui/world_hub_screen.h"
 #include "tests/engine/io/temp_dir.h"
+#include "tests/fixtures/build_kind.h"
 #include "tests/fixtures/game_server_fixture.h"
 
 namespace zenvar::test {
@@ -92,8 +94,8 @@ TapTargets find_tap_targets(const std::string& user_dir) {
     t.practice_guide_ok = centre_of(ui, home->practice_guide_dialog()->ok_button());
     home->practice_guide_dialog()->hide();
     main->start_run(7, "", {{"modeCode", "UP"}});
-    main->player()->stop();
-    main->player()->set_position({360.0, 1.0e6});
+    main->session_as<ClimbSession>()->player()->stop();
+    main->session_as<ClimbSession>()->player()->set_position({360.0, 1.0e6});
     runner.tree()->step(engine::SceneTree::PHYSICS_STEP_S);
     EXPECT_EQ(main->top_screen(), ScreenId::GameOver);
     t.retry = centre_of(ui, ui->result_card_screen()->retry_button());
@@ -208,7 +210,9 @@ TEST(MainHeadless, APracticeClimbFromTheHubToTheResultCardAndBackThroughTheScrip
         tree->frame_started.connect([tree, &main, &screens] {
             screens[static_cast<int64_t>(tree->frame_count()) - 2] = main->top_screen();
         });
-        scene->get_node_as<RunManager>("RunManager")
+        static_cast<Main*>(scene.get())
+            ->session_as<ClimbSession>()
+            ->run_manager()
             ->run_finished.connect([&heights_m, &seeds](const engine::Json& result) {
                 heights_m.push_back(engine::get_int(result, "height_m", -1));
                 seeds.push_back(engine::get_int(result, "seed", -1));
@@ -255,36 +259,56 @@ engine::Task<void> ensure_identity_into(OnlineService& online, std::optional<Res
     out = co_await online.ensure_identity();
 }
 
-TEST(MainHeadless, ADevelopmentBuildReachesItsPlainHttpServer) {
-    GameServerFixture server;
-    server.route("POST", "/v1/auth/anonymous",
-                 GameServerFixture::ok_json(R"({"accessToken":"t","deviceSecret":"s"})"));
+// Starts the game of one kind of build against the loopback server and asks for an identity.
+Response identity_reply_of(BuildKind kind, GameServerFixture& server) {
     engine::test::TempDir dir;
     engine::AppOptions options = headless_options(dir.file("user"));
     options.frames = 1;
     std::unique_ptr<engine::HttpClient> http;
     engine::AppRunner runner(options);
     runner.set_scene_factory([&](engine::AppContext& context) -> std::unique_ptr<engine::Node> {
+        play_build(context.settings, kind);
         context.settings.set("online/server_base_url", server.base_url());
         http = std::make_unique<engine::HttpClient>(game_server_http_options(context));
         add_global_services(context, *http);
         return make_main_scene(context);
     });
-    ASSERT_EQ(runner.run(), 0) << runner.error();
-
+    EXPECT_EQ(runner.run(), 0) << runner.error();
     engine::SceneTree* tree = runner.tree();
-    auto* online = tree->service<OnlineService>(OnlineService::NODE_NAME);
-    ASSERT_NE(online, nullptr);
+    auto* online =
+        tree != nullptr ? tree->service<OnlineService>(OnlineService::NODE_NAME) : nullptr;
+    if (online == nullptr) {
+        ADD_FAILURE() << "no online service";
+        return Response::refusal(0, "no_online_service");
+    }
     std::optional<Response> reply;
     tree->spawn(ensure_identity_into(*online, reply));
-    ASSERT_TRUE(pump_until(
+    EXPECT_TRUE(pump_until(
         [&] {
             http->poll(10);
             tree->step(engine::SceneTree::PHYSICS_STEP_S);
         },
         [&] { return reply.has_value(); }));
-    EXPECT_TRUE(reply->ok) << reply->error;
+    return reply.value_or(Response::refusal(0, "no_reply"));
+}
+
+TEST(MainHeadless, ADevelopmentBuildReachesItsPlainHttpServer) {
+    GameServerFixture server;
+    server.route("POST", "/v1/auth/anonymous",
+                 GameServerFixture::ok_json(R"({"accessToken":"t","deviceSecret":"s"})"));
+    const Response reply = identity_reply_of(BuildKind::DEVELOPMENT_TEST, server);
+    EXPECT_TRUE(reply.ok) << reply.error;
     EXPECT_EQ(server.requests_to("POST", "/v1/auth/anonymous").size(), 1u);
+}
+
+TEST(MainHeadless, AProductionReleaseNeverTalksToAPlainHttpServer) {
+    GameServerFixture server;
+    server.route("POST", "/v1/auth/anonymous",
+                 GameServerFixture::ok_json(R"({"accessToken":"t","deviceSecret":"s"})"));
+    const Response reply = identity_reply_of(BuildKind::PRODUCTION_RELEASE, server);
+    EXPECT_FALSE(reply.ok);
+    EXPECT_EQ(reply.error, "production_server_not_configured");
+    EXPECT_EQ(server.request_count(), 0u);
 }
 
 }  // namespace

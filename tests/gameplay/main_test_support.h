@@ -22,6 +22,7 @@
 #include "engine/render/camera2d.h"
 #include "engine/render/text_server.h"
 #include "src/data/game_balance.h"
+#include "src/gameplay/climb_session.h"
 #include "src/gameplay/ghost_race.h"
 #include "src/gameplay/main.h"
 #include "src/gameplay/main_scene.h"
@@ -31,6 +32,7 @@
 #include "src/services/record_service.h"
 #include "src/ui/game_ui.h"
 #include "tests/engine/io/temp_dir.h"
+#include "tests/fixtures/build_kind.h"
 #include "tests/fixtures/fake_device.h"
 
 namespace zenvar::test {
@@ -64,6 +66,7 @@ class MainTest : public ::testing::Test {
     static constexpr double FRAME_S = 1.0 / 60.0;
 
     void SetUp() override {
+        play_build(settings, BuildKind::DEVELOPMENT_TEST);
         viewport = tree.add_service(std::make_unique<engine::Viewport>());
         tree.add_service(std::make_unique<engine::InputRouter>());
         tree.add_service(std::make_unique<engine::AudioServer>(engine::AudioServer::Output::Null));
@@ -81,6 +84,10 @@ class MainTest : public ::testing::Test {
         engine::AppContext context{tree, options, paths, settings};
         add_global_services(context, http);
         std::unique_ptr<Main> scene = make_main_scene(context);
+        for (std::unique_ptr<EventSession>& session : extra_sessions) {
+            scene->add_session(std::move(session));
+        }
+        extra_sessions.clear();
         ghosts =
             scene->get_node_as<engine::Node>(Main::WORLD_NODE)->make_child<RecordingGhostRace>();
         scene->set_online_flows(flows());
@@ -99,6 +106,9 @@ class MainTest : public ::testing::Test {
         return f;
     }
 
+    // The climb's session, where the climber, the tower and the climb's run manager live.
+    ClimbSession* climb() const { return main->session_as<ClimbSession>(); }
+
     void frame() {
         clock.advance_us(16667);
         tree.step(FRAME_S);
@@ -116,8 +126,8 @@ class MainTest : public ::testing::Test {
 
     // Freezes the climber at a world position, so the next frames see it exactly there.
     void hold_climber_at(engine::Vector2 position) {
-        main->player()->stop();
-        main->player()->set_position(position);
+        climb()->player()->stop();
+        climb()->player()->set_position(position);
     }
     double camera_y() const { return main->camera()->position().y; }
     // The climber's y at which it stands exactly on the camera's follow line.
@@ -141,6 +151,8 @@ class MainTest : public ::testing::Test {
     FakeDevice* device = nullptr;
     Main* main = nullptr;
     RecordingGhostRace* ghosts = nullptr;
+    // Sessions added after the scene set-up's own, before start-up.
+    std::vector<std::unique_ptr<EventSession>> extra_sessions;
     GameBalance balance;
     int home_refreshes = 0;
     int announcement_checks = 0;

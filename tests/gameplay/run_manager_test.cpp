@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -14,6 +11,7 @@
 #include "engine/core/scene_tree.h"
 #include "engine/io/paths.h"
 #include "src/services/record_service.h"
+#include "tests/engine/io/temp_dir.h"
 
 namespace zenvar {
 namespace {
@@ -25,22 +23,14 @@ constexpr double MPP = 0.12;
 class RunManagerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "zenvar_run_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         tree_ = std::make_unique<engine::SceneTree>(clock_);
         records_ = tree_->add_service(
-            std::make_unique<RecordService>(engine::Paths(dir_, dir_ + "/data")));
+            std::make_unique<RecordService>(engine::Paths(dir_.path(), dir_.file("data"))));
         run_ = tree_->root()->make_child<RunManager>();
         run_->configure(MPP);
         run_->height_changed.connect(
             [this](int64_t h, int64_t best) { heights_.emplace_back(h, best); });
         run_->run_finished.connect([this](const Json& r) { finished_.push_back(r); });
-    }
-    void TearDown() override {
-        tree_.reset();
-        std::filesystem::remove_all(dir_);
     }
 
     Json official_context(int64_t start_height = 0) {
@@ -51,7 +41,7 @@ class RunManagerTest : public ::testing::Test {
         return c;
     }
 
-    std::string dir_;
+    engine::test::TempDir dir_;
     engine::ManualClock clock_{1767225600000};
     std::unique_ptr<engine::SceneTree> tree_;
     RecordService* records_ = nullptr;
@@ -111,6 +101,7 @@ TEST_F(RunManagerTest, FinalSampleIsForcedEvenInsideTheInterval) {
 TEST_F(RunManagerTest, QuantisedFieldsRoundHalfAwayFromZeroAndClamp) {
     run_->start_run(5, 0.0);
     run_->update_player_height(40000.0, 2.5, -2.5, 99999.0, -0.5);
+    ASSERT_EQ(run_->checkpoints().size(), 1u);
     const Json& c = run_->checkpoints()[0];
     EXPECT_EQ(c["xQ"].get<int64_t>(), 3);
     EXPECT_EQ(c["vxQ"].get<int64_t>(), -3);
@@ -119,6 +110,7 @@ TEST_F(RunManagerTest, QuantisedFieldsRoundHalfAwayFromZeroAndClamp) {
     EXPECT_EQ(c["inputQ"].get<int64_t>(), -1);
     clock_.advance_ms(500);
     run_->update_player_height(-1e12, -1e9, 0.49, -1e300, 7.0);
+    ASSERT_EQ(run_->checkpoints().size(), 2u);
     const Json& d = run_->checkpoints()[1];
     EXPECT_EQ(d["xQ"].get<int64_t>(), -32768);
     EXPECT_EQ(d["vxQ"].get<int64_t>(), 0);
@@ -129,6 +121,7 @@ TEST_F(RunManagerTest, QuantisedFieldsRoundHalfAwayFromZeroAndClamp) {
 TEST_F(RunManagerTest, SegmentCoordinatesAtWorkedHeights) {
     run_->start_run(5, 0.0);
     run_->update_player_height(-1500.0 / MPP);
+    ASSERT_EQ(run_->checkpoints().size(), 1u);
     const Json& c = run_->checkpoints()[0];
     EXPECT_EQ(c["heightM"].get<int64_t>(), 1500);
     EXPECT_EQ(c["segmentM"].get<int64_t>(), 1000);
@@ -138,6 +131,7 @@ TEST_F(RunManagerTest, SegmentCoordinatesAtWorkedHeights) {
     run_->start_run(6, 300.0, "run-1", official_context(2500));
     EXPECT_EQ(run_->current_run_height_m(), 2500);
     run_->update_player_height(300.0);
+    ASSERT_EQ(run_->checkpoints().size(), 1u);
     const Json& q = run_->checkpoints()[0];
     EXPECT_EQ(q["tMs"].get<int64_t>(), 0);
     EXPECT_EQ(q["segmentM"].get<int64_t>(), 2000);
@@ -161,11 +155,13 @@ TEST_F(RunManagerTest, OriginRebaseKeepsHeightAndCheckpointY) {
     run_->start_run(5, 500.0);
     run_->update_player_height(500.0 - 2000.0);
     const int64_t height = run_->current_run_height_m();
+    ASSERT_EQ(run_->checkpoints().size(), 1u);
     const int64_t y_before = run_->checkpoints()[0]["yQ"].get<int64_t>();
     run_->apply_origin_rebase(40000.0);
     clock_.advance_ms(500);
     run_->update_player_height(500.0 - 2000.0 + 40000.0);
     EXPECT_EQ(run_->current_run_height_m(), height);
+    ASSERT_EQ(run_->checkpoints().size(), 2u);
     EXPECT_EQ(run_->checkpoints()[1]["yQ"].get<int64_t>(), y_before);
 }
 
@@ -225,6 +221,7 @@ TEST_F(RunManagerTest, AbandonForgetsTheRunAndFinishInTheStartMillisecondCountsO
     run_->start_run(5, 0.0, "run-4", official_context());
     const Json r = run_->finish_run();
     EXPECT_EQ(r["submission"]["durationMs"].get<int64_t>(), 1);
+    ASSERT_FALSE(run_->checkpoints().empty());
     EXPECT_EQ(run_->checkpoints()[0]["tMs"].get<int64_t>(), 1);
     // The run id stays after the finish so a late answer can be matched.
     EXPECT_EQ(run_->current_run_id(), "run-4");

@@ -339,8 +339,9 @@ TEST_F(OnlineAccountsTest, DeletingWipesTheAccountUntilANewOneIsPrepared) {
     const std::string old_nickname = online->nickname();
 
     ASSERT_TRUE(h.run(online->delete_account()).ok);
-    EXPECT_EQ(h.requests_to("DELETE", "/v1/account")[0].body,
-              R"({"confirmation":"DELETE_ACCOUNT"})");
+    const auto deletions = h.requests_to("DELETE", "/v1/account");
+    ASSERT_EQ(deletions.size(), 1u);
+    EXPECT_EQ(deletions[0].body, R"({"confirmation":"DELETE_ACCOUNT"})");
     EXPECT_TRUE(online->has_locally_deleted_account());
     EXPECT_EQ(h.read_text(OnlineService::PENDING_OFFICIAL_RUNS_FILE), "[]");
     EXPECT_EQ(h.read_text(OnlineService::PENDING_VERIFICATIONS_FILE), "[]");
@@ -414,8 +415,9 @@ TEST_F(OnlineAccountsTest, GoogleExchangesSetTheFlagsOnlyOnSuccess) {
     h.server.route("POST", "/v1/account/google/link", GameServerFixture::json_value(200, restored));
     const Response link = h.run(online->complete_google_identity_link("id-token", "nonce-1"));
     EXPECT_EQ(engine::get_string(link.data, "action"), "RESTORED");
-    EXPECT_EQ(h.requests_to("POST", "/v1/account/google/link")[0].body,
-              R"({"idToken":"id-token","nonce":"nonce-1"})");
+    const auto links = h.requests_to("POST", "/v1/account/google/link");
+    ASSERT_FALSE(links.empty());
+    EXPECT_EQ(links[0].body, R"({"idToken":"id-token","nonce":"nonce-1"})");
     EXPECT_EQ(online->user_id(), "official-user");
     EXPECT_TRUE(online->google_account_linked());
     EXPECT_EQ(h.secure_store.get("personal_identity", "device_secret"), "restored-secret");

@@ -172,6 +172,21 @@ TEST(OnlineIdentity, AnotherServerResetsTheAccountButKeepsNicknameAndCountry) {
                                                   {"countryCode", "KR"}}));
 }
 
+TEST(OnlineIdentity, ABuildWithoutTheTestTagKeepsTheInstallationIdOnAnotherServer) {
+    OnlineHarness h;
+    test::play_build(h.settings, test::BuildKind::DEVELOPMENT);
+    OnlineService& first = h.start();
+    h.route_identity();
+    ASSERT_TRUE(h.run(first.ensure_identity()).ok);
+    const std::string old_id = first.installation_id();
+
+    h.settings.set("online/server_base_url", "http://localhost:" + std::to_string(h.server.port()));
+    OnlineService& moved = h.restart();
+    EXPECT_EQ(moved.installation_id(), old_id);
+    EXPECT_TRUE(moved.user_id().empty());
+    EXPECT_FALSE(moved.holds_device_secret());
+}
+
 TEST(OnlineIdentity, ACorruptIdentityFileCountsAsAFreshInstallationAndIsKeptAside) {
     OnlineHarness h;
     const std::string corrupt = "[online_identity\ninstallation_id=\"unterminated\n";
@@ -183,6 +198,34 @@ TEST(OnlineIdentity, ACorruptIdentityFileCountsAsAFreshInstallationAndIsKeptAsid
     const std::string aside = std::string(DeviceIdentity::FILE_NAME) + ".corrupt";
     EXPECT_EQ(h.read_text(aside), corrupt);
     EXPECT_TRUE(h.logged("kept the unreadable identity file as " + h.user_file(aside)));
+}
+
+TEST(OnlineIdentity, ADamagedIdentityFileKeepsTheQueuesTheCacheAndTheSecrets) {
+    OnlineHarness h;
+    OnlineService& first = h.start();
+    h.route_identity();
+    h.server.route("GET", "/v1/thing", GameServerFixture::ok_json());
+    ASSERT_TRUE(h.run(first.authorized_request(HttpMethod::Get, "/v1/thing")).ok);
+    first.queue_official_submission({{"runId", "r1"}, {"modeCode", "UP"}});
+    first.queue_official_verification("r2", "UP");
+    h.write_text(OnlineService::STOREFRONT_CACHE_FILE, "{}");
+    h.stop();
+    const std::string damaged = h.read_text(DeviceIdentity::FILE_NAME) + "garbage [\n";
+    h.write_text(DeviceIdentity::FILE_NAME, damaged);
+
+    OnlineService& again = h.start();
+    EXPECT_EQ(again.get_pending_submission_count(), 1u);
+    EXPECT_EQ(again.get_pending_verification_count(), 1u);
+    EXPECT_TRUE(engine::file_exists(h.user_file(OnlineService::STOREFRONT_CACHE_FILE)));
+    EXPECT_EQ(h.secure_store.get("online_identity", "device_secret"), "secret-1");
+    EXPECT_EQ(h.secure_store.get("online_identity", "access_token"), "token-1");
+    EXPECT_EQ(h.read_text(std::string(DeviceIdentity::FILE_NAME) + ".corrupt"), damaged);
+    // The kept token still opens the account: no new registration.
+    ASSERT_TRUE(h.run(again.authorized_request(HttpMethod::Get, "/v1/thing")).ok);
+    EXPECT_EQ(h.requests_to("POST", "/v1/auth/anonymous").size(), 1u);
+    const auto things = h.requests_to("GET", "/v1/thing");
+    ASSERT_EQ(things.size(), 2u);
+    EXPECT_EQ(things[1].header("Authorization"), "Bearer token-1");
 }
 
 TEST(OnlineIdentity, AnOfficialRoleFromTheHomeStateMovesTheNextSaveToTheOfficialSlot) {

@@ -96,8 +96,9 @@ TEST_F(OnlineRunsTest, ARefusedIssueIsNotRetried) {
     const Response reply = h.run(online->request_official_run());
     EXPECT_EQ(reply.status, 409);
     EXPECT_EQ(reply.error, "ranked_attempts_exhausted");
-    EXPECT_EQ(h.requests_to("POST", "/v1/runs").size(), 1u);
-    const Json body = h.requests_to("POST", "/v1/runs")[0].body_json();
+    const auto issued = h.requests_to("POST", "/v1/runs");
+    ASSERT_EQ(issued.size(), 1u);
+    const Json body = issued[0].body_json();
     EXPECT_EQ(body["modeCode"], "UP");
     EXPECT_EQ(body["physicsProfile"], "balance-v2");
     EXPECT_EQ(body["rankedAttemptMethod"], "AUTO");
@@ -161,9 +162,10 @@ TEST_F(OnlineRunsTest, QueuesKeepOneEntryPerRunAndSurviveARestart) {
 
     OnlineService& again = h.restart();
     EXPECT_EQ(again.get_pending_submission_count(), 1u);
-    EXPECT_EQ(engine::parse_json(h.read_text(OnlineService::PENDING_OFFICIAL_RUNS_FILE))
-                  .value_or(Json())[0],
-              submission("r-1"));
+    const Json stored =
+        engine::parse_json(h.read_text(OnlineService::PENDING_OFFICIAL_RUNS_FILE)).value_or(Json());
+    ASSERT_TRUE(stored.is_array() && stored.size() == 1u) << stored;
+    EXPECT_EQ(stored[0], submission("r-1"));
     again.clear_pending_official_verification("v-1");
     again.clear_pending_official_verification("");
     EXPECT_EQ(queued_ids(OnlineService::PENDING_VERIFICATIONS_FILE),

@@ -20,6 +20,7 @@
 #include "engine/platform/platform_services.h"
 #include "src/services/online_service.h"
 #include "tests/engine/io/temp_dir.h"
+#include "tests/fixtures/build_kind.h"
 #include "tests/fixtures/fake_device.h"
 #include "tests/fixtures/game_server_fixture.h"
 
@@ -50,10 +51,12 @@ class ForwardingSecureStore : public engine::SecureStore {
 
 // The online service as the game starts it (a service of the tree's root, beside the platform
 // services), talking to the loopback game server, with its own user data folder, a secure store
-// that survives restarts and the log captured.
+// that survives restarts and the log captured. It plays a development build tagged "test" unless a
+// test sets another kind before start().
 class OnlineHarness {
   public:
     OnlineHarness() {
+        play_build(settings, BuildKind::DEVELOPMENT_TEST);
         engine::Logger::instance().set_sink(
             [this](engine::LogLevel, std::string_view line) { logs.emplace_back(line); });
         engine::Logger::instance().reset_warn_once();

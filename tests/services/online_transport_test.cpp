@@ -371,8 +371,12 @@ TEST(OnlineTransport, ConcurrentCallersShareOneRegistrationOrRefresh) {
         EXPECT_EQ(h.requests_to("POST", "/v1/auth/anonymous").size(), 1u);
         EXPECT_EQ(h.requests_to("POST", "/v1/auth/refresh").size(), refresh ? 1u : 0u);
         const std::string token = refresh ? "Bearer token-2" : "Bearer token-1";
-        EXPECT_EQ(h.requests_to("GET", "/v1/a")[0].header("Authorization"), token);
-        EXPECT_EQ(h.requests_to("GET", "/v1/b")[0].header("Authorization"), token);
+        const auto sent_a = h.requests_to("GET", "/v1/a");
+        const auto sent_b = h.requests_to("GET", "/v1/b");
+        ASSERT_EQ(sent_a.size(), 1u);
+        ASSERT_EQ(sent_b.size(), 1u);
+        EXPECT_EQ(sent_a[0].header("Authorization"), token);
+        EXPECT_EQ(sent_b[0].header("Authorization"), token);
     }
 }
 

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,6 +15,7 @@
 #include "engine/io/config_file.h"
 #include "engine/io/file_io.h"
 #include "engine/io/paths.h"
+#include "tests/engine/io/temp_dir.h"
 
 namespace zenvar {
 namespace {
@@ -26,19 +25,12 @@ using engine::Json;
 class RecordServiceTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "zenvar_records_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         engine::Logger::instance().set_sink(
             [this](engine::LogLevel, std::string_view m) { logs_.emplace_back(m); });
     }
-    void TearDown() override {
-        engine::Logger::instance().set_sink({});
-        std::filesystem::remove_all(dir_);
-    }
+    void TearDown() override { engine::Logger::instance().set_sink({}); }
 
-    std::string records_path() const { return dir_ + "/zenvarup_records.cfg"; }
+    std::string records_path() const { return dir_.file("zenvarup_records.cfg"); }
     void write_records(const std::string& text) {
         std::ofstream(records_path(), std::ios::binary) << text;
     }
@@ -46,7 +38,7 @@ class RecordServiceTest : public ::testing::Test {
     RecordService* start_service() {
         tree_ = std::make_unique<engine::SceneTree>(clock_);
         return tree_->add_service(
-            std::make_unique<RecordService>(engine::Paths(dir_, dir_ + "/data")));
+            std::make_unique<RecordService>(engine::Paths(dir_.path(), dir_.file("data"))));
     }
     int64_t stored(std::string_view key) {
         engine::ConfigFile f;
@@ -54,7 +46,7 @@ class RecordServiceTest : public ::testing::Test {
         return f.get_int("records", key, -1);
     }
 
-    std::string dir_;
+    engine::test::TempDir dir_;
     std::vector<std::string> logs_;
     engine::ManualClock clock_{1767225600123};
     std::unique_ptr<engine::SceneTree> tree_;
@@ -210,10 +202,10 @@ TEST_F(RecordServiceTest, UnknownKeysSurviveARewrite) {
 
 TEST_F(RecordServiceTest, UnwritableFileWarnsAndKeepsTheBestInMemory) {
     // A plain file stands where the user data folder should be.
-    std::ofstream(dir_ + "/blocker") << "x";
+    dir_.write("blocker", "x");
     tree_ = std::make_unique<engine::SceneTree>(clock_);
     RecordService* records = tree_->add_service(
-        std::make_unique<RecordService>(engine::Paths(dir_ + "/blocker", dir_ + "/data")));
+        std::make_unique<RecordService>(engine::Paths(dir_.file("blocker"), dir_.file("data"))));
     EXPECT_TRUE(logs_.empty());
     const Json r = records->complete_run(50, 1);
     EXPECT_TRUE(r["is_new_record"].get<bool>());

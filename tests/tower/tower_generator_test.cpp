@@ -43,7 +43,9 @@ std::string describe(const GeneratedPlatform& p) {
 
 TEST(TowerGenerator, FirstPlatformDrawsGapWidthSpecialRollThenX) {
     TowerScene scene;
-    const GeneratedPlatform p = course(scene, 77, 1)[0];
+    const auto first = course(scene, 77, 1);
+    ASSERT_EQ(first.size(), 1u);
+    const GeneratedPlatform p = first[0];
     engine::Rng r(77);
     const double gap = r.randf_range(104.0, 130.0);
     const double width = r.randf_range(140.0, 190.0);
@@ -244,6 +246,7 @@ TEST(TowerGenerator, RebaseMovesPlatformsAndTheColumnTop) {
     scene.generator->maintain(640.0, 1280.0);
     const double top = scene.generator->highest_platform_y();
     const auto live = scene.generator->platforms();
+    ASSERT_FALSE(live.empty());
     const double first_y = live[0]->position().y;
     scene.generator->rebase_origin(40000.0);
     EXPECT_EQ(scene.generator->highest_platform_y(), top + 40000.0);

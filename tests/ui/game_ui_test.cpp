@@ -431,7 +431,7 @@ TEST_F(GameUiTest, AToastIsHiddenAtTheFirstFrameAtItsDeadlineAlsoWhilePaused) {
     auto* banner = hud->make_child<engine::Label>("Banner");
     ui->show_only_screen(ScreenId::Hud);
     ui->set_toast_deadline(GameUI::TimedToast::Overtake, toast, clock.monotonic_ms() + 50);
-    ui->set_toast_deadline(GameUI::TimedToast::AltitudeRegion, banner, clock.monotonic_ms() + 5000);
+    ui->set_toast_deadline(GameUI::TimedToast::Banner, banner, clock.monotonic_ms() + 5000);
     tree.set_paused(true);
     frames(2);  // 33 ms
     EXPECT_TRUE(toast->is_visible());

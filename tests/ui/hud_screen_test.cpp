@@ -190,7 +190,7 @@ TEST_F(HudScreenTest, BannersNeedTheHudAndTheirEvent) {
     ui->show_altitude_region("cloud sea");
     EXPECT_TRUE(hud->region_banner()->is_visible());
     EXPECT_EQ(hud->region_banner()->text(), t("ENTERING_REGION", {t("REGION_CLOUD_SEA")}));
-    EXPECT_EQ(ui->toast_deadline_ms(GameUI::TimedToast::AltitudeRegion),
+    EXPECT_EQ(ui->toast_deadline_ms(GameUI::TimedToast::Banner),
               clock.monotonic_ms() + 2400);
     ui->show_dodge_zone("NIGHT OPS");  // the climb is active
     EXPECT_EQ(hud->region_banner()->text(), t("ENTERING_REGION", {t("REGION_CLOUD_SEA")}));
@@ -200,10 +200,10 @@ TEST_F(HudScreenTest, BannersNeedTheHudAndTheirEvent) {
     EXPECT_EQ(hud->region_banner()->text(), t("DODGE_ENTERING_ZONE", {t("DODGE_ZONE_NIGHT_OPS")}));
 
     ui->show_home(0);
-    const int64_t deadline = ui->toast_deadline_ms(GameUI::TimedToast::AltitudeRegion);
+    const int64_t deadline = ui->toast_deadline_ms(GameUI::TimedToast::Banner);
     clock.advance_us(10'000);
     ui->show_altitude_region("ORBIT");  // the home screen shows: ignored
-    EXPECT_EQ(ui->toast_deadline_ms(GameUI::TimedToast::AltitudeRegion), deadline);
+    EXPECT_EQ(ui->toast_deadline_ms(GameUI::TimedToast::Banner), deadline);
     EXPECT_NE(hud->region_banner()->text(), t("ENTERING_REGION", {t("REGION_ORBIT")}));
 }
 

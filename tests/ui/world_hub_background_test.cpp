@@ -13,7 +13,7 @@
 namespace zenvar {
 namespace {
 
-constexpr double PI = 3.14159265358979323846;
+using engine::PI;
 
 TEST(WorldHubBackgroundDecorations, FixedSeedGivesTheSameStarsAndOrbitPhases) {
     const WorldHubBackground a;

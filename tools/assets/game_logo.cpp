@@ -19,11 +19,11 @@
 namespace {
 
 using engine::Color;
+using engine::PI;
 using engine::Vector2;
 
 constexpr int WIDTH_PX = 960;
 constexpr int HEIGHT_PX = 232;
-constexpr double PI = 3.14159265358979323846;
 
 const Color WHITE_INK = Color::from_rgba8(0xf4, 0xf7, 0xff);
 const Color GOLD = Color::from_rgba8(0xff, 0xe2, 0x86);

@@ -25,11 +25,11 @@ namespace {
 
 using engine::Canvas;
 using engine::Color;
+using engine::PI;
 using engine::Vector2;
 
 constexpr int WIDTH_PX = 1120;
 constexpr int HEIGHT_PX = 400;
-constexpr double PI = 3.14159265358979323846;
 
 Color hex(uint32_t rgb, float alpha = 1.0f) {
     return Color(Color::from_rgba8((rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff), alpha);

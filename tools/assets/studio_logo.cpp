@@ -18,11 +18,11 @@
 namespace {
 
 using engine::Color;
+using engine::PI;
 using engine::Vector2;
 
 constexpr int WIDTH_PX = 1120;
 constexpr int HEIGHT_PX = 360;
-constexpr double PI = 3.14159265358979323846;
 
 const Color INK = Color::from_rgba8(0x0b, 0x17, 0x36);
 const Color SUBTITLE = Color::from_rgba8(0x5a, 0x6b, 0x8c);

@@ -14,10 +14,14 @@ namespace {
 TEST(SignalTest, SlotsRunInConnectionOrderWithTheArguments) {
     Signal<int, const std::string&> changed;
     std::vector<std::string> seen;
-    changed.connect(
-        [&](int n, const std::string& s) { seen.push_back("a" + std::to_string(n) + s); });
-    changed.connect(
-        [&](int n, const std::string& s) { seen.push_back("b" + std::to_string(n) + s); });
+    auto record = [&](char slot, int n, const std::string& s) {
+        std::string entry(1, slot);
+        entry += std::to_string(n);
+        entry += s;
+        seen.push_back(entry);
+    };
+    changed.connect([&](int n, const std::string& s) { record('a', n, s); });
+    changed.connect([&](int n, const std::string& s) { record('b', n, s); });
     changed.emit(7, "x");
     EXPECT_EQ(seen, (std::vector<std::string>{"a7x", "b7x"}));
     EXPECT_EQ(changed.connection_count(), 2u);

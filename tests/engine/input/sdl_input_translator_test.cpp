@@ -79,8 +79,12 @@ TEST_F(SdlInputTranslatorTest, FingersGetStableLowIndicesAndLogicalPositions) {
     EXPECT_FALSE(up[0].pressed);
     EXPECT_EQ(up[0].index, 0);
     // The freed index goes to the next finger; the other finger keeps its own.
-    EXPECT_EQ(translator.translate(finger(SDL_FINGERDOWN, 900, 0.1f, 0.1f))[0].index, 0);
-    EXPECT_EQ(translator.translate(finger(SDL_FINGERUP, 777, 0.1f, 0.1f))[0].index, 1);
+    const auto reused = translator.translate(finger(SDL_FINGERDOWN, 900, 0.1f, 0.1f));
+    ASSERT_EQ(reused.size(), 1u);
+    EXPECT_EQ(reused[0].index, 0);
+    const auto other = translator.translate(finger(SDL_FINGERUP, 777, 0.1f, 0.1f));
+    ASSERT_EQ(other.size(), 1u);
+    EXPECT_EQ(other[0].index, 1);
     EXPECT_TRUE(translator.translate(finger(SDL_FINGERMOTION, 12345, 0.1f, 0.1f)).empty());
 }
 

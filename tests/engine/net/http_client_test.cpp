@@ -105,6 +105,7 @@ TEST(HttpClient, SendsEachMethodWithItsHeadersAndBody) {
         EXPECT_EQ(seen[0].header("Accept"), "application/json") << c.name;
         EXPECT_EQ(seen[0].header("X-Zenvar-Platform"), "linux") << c.name;
         EXPECT_FALSE(seen[0].header("Expect").has_value()) << c.name;
+        EXPECT_FALSE(seen[0].header("User-Agent").has_value()) << c.name;
         if (c.method == HttpMethod::Get) {
             EXPECT_FALSE(seen[0].header("Content-Type").has_value());
         } else {
@@ -201,6 +202,52 @@ TEST(HttpClient, ReportsAConnectionClosedBeforeAnyReplyWithoutAStatus) {
     EXPECT_EQ(reply.transport_result, CURL_GOT_NOTHING);
     EXPECT_EQ(reply.status, 0);
     EXPECT_EQ(server.request_count(), 1u);
+}
+
+TEST(HttpClient, OnlyReadsGoOutOnAConnectionKeptFromAnEarlierRequest) {
+    GameServerFixture server;
+    HttpClient client(loopback_options());
+    server.route("GET", "/read", GameServerFixture::ok_json());
+    server.route("POST", "/write", GameServerFixture::ok_json());
+    const std::string base = server.base_url();
+    for (const HttpMethod method : {HttpMethod::Get, HttpMethod::Get, HttpMethod::Post}) {
+        const bool read = method == HttpMethod::Get;
+        ASSERT_TRUE(exchange(client, make_request(method, base + (read ? "/read" : "/write"),
+                                                  read ? "" : "{}"))
+                        .completed());
+    }
+    const auto seen = server.requests();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[1].remote_port, seen[0].remote_port) << "the second read reuses the first's";
+    EXPECT_NE(seen[2].remote_port, seen[1].remote_port) << "a write opens its own connection";
+}
+
+TEST(HttpClient, AWriteWhoseConnectionDiesIsAnsweredOnceAndNeverSentAgain) {
+    struct Case {
+        HttpMethod method;
+        const char* name;
+    };
+    const Case cases[] = {
+        {HttpMethod::Post, "POST"}, {HttpMethod::Put, "PUT"}, {HttpMethod::Delete, "DELETE"}};
+    for (const Case& c : cases) {
+        GameServerFixture server;
+        HttpClient client(loopback_options());
+        server.route("GET", "/warm", GameServerFixture::ok_json());
+        // The first arrival loses its connection; a resend would be answered 200.
+        server.route_sequence(c.name, "/v1/purchase",
+                              {GameServerFixture::close_without_reply(),
+                               GameServerFixture::ok_json(R"({"bought":true})")});
+        // Leaves a kept-alive connection in the client's pool.
+        ASSERT_TRUE(exchange(client, make_request(HttpMethod::Get, server.base_url() + "/warm"))
+                        .completed());
+
+        const HttpResponse reply = exchange(
+            client, make_request(c.method, server.base_url() + "/v1/purchase", R"({"sku":"a"})"));
+        EXPECT_FALSE(reply.completed()) << c.name;
+        EXPECT_EQ(reply.status, 0) << c.name;
+        EXPECT_EQ(reply.transport_result, CURL_GOT_NOTHING) << c.name;
+        EXPECT_EQ(server.requests_to(c.name, "/v1/purchase").size(), 1u) << c.name;
+    }
 }
 
 TEST(HttpClient, ReportsARefusedConnectionAsATransportFailure) {

@@ -12,6 +12,7 @@
 #include "engine/io/file_io.h"
 #include "engine/platform/file_secure_store.h"
 #include "engine/platform/memory_secure_store.h"
+#include "tests/engine/io/temp_dir.h"
 
 namespace engine {
 namespace {
@@ -20,21 +21,13 @@ namespace fs = std::filesystem;
 
 class FileSecureStoreTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "zenvar-secure-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        path_ = (fs::path(dir_) / FileSecureStore::FILE_NAME).string();
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     std::string read_all(const std::string& path) const { return read_file(path).bytes; }
     void write_raw(const std::string& bytes) const {
         std::ofstream(path_, std::ios::binary) << bytes;
     }
 
-    std::string dir_;
-    std::string path_;
+    test::TempDir dir_;
+    std::string path_ = dir_.file(std::string(FileSecureStore::FILE_NAME));
 };
 
 TEST_F(FileSecureStoreTest, KeepsValuesAcrossInstances) {
@@ -91,7 +84,7 @@ TEST_F(FileSecureStoreTest, ReplacesTheFileAtomically) {
     EXPECT_NE(after.st_ino, before.st_ino);
     EXPECT_EQ(FileSecureStore(path_).get("s", "k"), "new");
     // No temporary file is left beside it.
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator{}), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator{}), 1);
 }
 
 TEST_F(FileSecureStoreTest, ErasesKeysAndSections) {

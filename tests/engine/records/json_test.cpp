@@ -32,7 +32,10 @@ TEST(JsonTest, HostileNestingIsRefusedNotACrash) {
     const std::string ok = std::string(MAX_JSON_DEPTH, '[') + std::string(MAX_JSON_DEPTH, ']');
     EXPECT_TRUE(parse_json(ok).has_value());
     // Brackets inside strings do not count.
-    EXPECT_TRUE(parse_json("\"" + std::string(1000, '[') + "\"").has_value());
+    std::string quoted(1000, '[');
+    quoted.insert(quoted.begin(), '"');
+    quoted.push_back('"');
+    EXPECT_TRUE(parse_json(quoted).has_value());
 }
 
 TEST(JsonTest, DumpKeepsKeyOrderIntegersAndReals) {

@@ -127,6 +127,26 @@ TEST_F(TextServerTest, MeasuresWidthAndLines) {
     EXPECT_GT(text.line_width("[b]x[/b]", 20), text.line_width("x", 20) * 4);
 }
 
+// Drawing places each character where measuring says the text before it ends: kerning
+// pairs, characters of the fallback font and Hangul included, at any pixel scale.
+TEST_F(TextServerTest, DrawnGlyphsStartWhereTheMeasuredPrefixEnds) {
+    const char* const prefixes[] = {"AVATAR To", "Wolf, Tower", "caf\u00e9 \u2192 \u00f1",
+                                    "\ud0d1\uc744 \uc624\ub974\uc138\uc694", "[b]x[/b] \u2605"};
+    const std::string mark = "|";
+    for (double pixel_scale : {1.0, 2.0}) {
+        std::vector<PlacedGlyph> alone;
+        text.shape_line(mark, 24, false, 0, pixel_scale, alone);
+        ASSERT_EQ(alone.size(), 1u);
+        for (const char* prefix : prefixes) {
+            std::vector<PlacedGlyph> glyphs;
+            text.shape_line(prefix + mark, 24, false, 0, pixel_scale, glyphs);
+            ASSERT_FALSE(glyphs.empty()) << prefix;
+            EXPECT_NEAR(glyphs.back().x0 - alone[0].x0, text.line_width(prefix, 24), 1e-3)
+                << prefix << " at scale " << pixel_scale;
+        }
+    }
+}
+
 TEST_F(TextServerTest, WrapsAtSpacesAndKeepsWords) {
     const std::string sentence = "Reach the top of the tower before the storm arrives";
     const double width = 200;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/core/math.h"
 #include "engine/render/color.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
@@ -30,7 +31,6 @@ void unpremultiply(engine::Texture& image) {
 }  // namespace
 
 void draw_ring(engine::Canvas& canvas, const Ring& ring) {
-    constexpr double PI = 3.14159265358979323846;
     std::vector<engine::Vector2> points;
     std::vector<engine::Color> colors;
     for (int i = 0; i <= ring.steps; ++i) {
@@ -39,7 +39,7 @@ void draw_ring(engine::Canvas& canvas, const Ring& ring) {
         points.push_back(ring.center +
                          engine::Vector2{std::cos(angle), std::sin(angle)} * ring.radius_px);
         colors.push_back(
-            ring.from.lerp(ring.to, static_cast<float>(0.5 - 0.5 * std::cos(t * 2 * PI))));
+            ring.from.lerp(ring.to, static_cast<float>(0.5 - 0.5 * std::cos(t * 2 * engine::PI))));
     }
     engine::StrokeStyle stroke;
     stroke.cap = engine::LineCap::Round;
