@@ -13,6 +13,8 @@
 #include "engine/render/canvas_layer.h"
 #include "engine/render/node2d.h"
 #include "src/audio/gameplay_feedback_audio.h"
+#include "src/gameplay/flows/home_refresh_flow.h"
+#include "src/gameplay/flows/news_flow.h"
 #include "src/gameplay/ghost_race.h"
 #include "src/input/mobile_input.h"
 #include "src/services/online_service.h"
@@ -24,6 +26,12 @@ namespace zenvar {
 Main::Main() : engine::Node(std::string(NODE_NAME)) {}
 
 Main::~Main() = default;
+
+OnlineFlow* Main::add_flow(std::unique_ptr<OnlineFlow> flow) {
+    OnlineFlow* added = add_child(std::move(flow));
+    flows_.push_back(added);
+    return added;
+}
 
 EventSession* Main::add_session(std::unique_ptr<EventSession> session) {
     if (!session) {
@@ -54,6 +62,7 @@ void Main::ready() {
     connect_interface();
     // The advertising service's reward signal joins here as it becomes part of the game.
     attach_sessions();
+    connect_flows();
     connect_ghost_race();
     on_viewport_size_changed();
     if (OnlineService* service = online()) {
@@ -61,8 +70,10 @@ void Main::ready() {
     }
     game_ui_->set_active_mode(active_mode_code_);
     show_world_hub();
-    defer(flows_.refresh_online_home);
-    defer(flows_.check_urgent_announcements);
+    refresh_online_home_later();
+    if (NewsFlow* news = flow<NewsFlow>()) {
+        tree()->call_deferred(this, [news] { news->check_urgent_announcements(); });
+    }
     connect_lifecycle();
     started_ = true;
 }
@@ -122,6 +133,13 @@ void Main::connect_session(EventSession& session) {
     session.run_finished.connect(this, [this](const engine::Json& r) { on_run_finished(r); });
 }
 
+void Main::connect_flows() {
+    const FlowStage stage{game_ui_, this};
+    for (OnlineFlow* online_flow : flows_) {
+        online_flow->connect_stage(stage);
+    }
+}
+
 void Main::connect_ghost_race() {
     if (ghost_race_ == nullptr) {
         return;
@@ -175,10 +193,9 @@ int64_t Main::now_ms() const {
     return tree() != nullptr ? tree()->clock().monotonic_ms() : 0;
 }
 
-// Runs an online flow at the end of this frame, if the game has it.
-void Main::defer(const std::function<void()>& flow) {
-    if (flow && tree() != nullptr) {
-        tree()->call_deferred(this, flow);
+void Main::refresh_online_home_later() {
+    if (HomeRefreshFlow* refresh = flow<HomeRefreshFlow>()) {
+        tree()->call_deferred(this, [refresh] { refresh->refresh_online_home(); });
     }
 }
 
