@@ -13,6 +13,7 @@
 #include "engine/render/canvas_layer.h"
 #include "engine/render/node2d.h"
 #include "engine/render/texture_library.h"
+#include "src/archery/archery_session.h"
 #include "src/audio/gameplay_feedback_audio.h"
 #include "src/data/difficulty_profile.h"
 #include "src/data/game_balance.h"
@@ -104,6 +105,7 @@ std::unique_ptr<Main> make_main_scene(engine::AppContext& context) {
     main->add_session(
         std::make_unique<ClimbSession>(load_balance(context.paths), load_profile(context.paths)));
     main->add_session(std::make_unique<DodgeSession>(&context.settings));
+    main->add_session(std::make_unique<ArcherySession>());
 
     main->make_child<MobileInput>();
     main->make_child<GameplayFeedbackAudio>();
