@@ -4,11 +4,14 @@
 #include "engine/render/camera2d.h"
 #include "engine/render/canvas_layer.h"
 #include "engine/render/node2d.h"
+#include "engine/ui/button.h"
 #include "src/audio/gameplay_feedback_audio.h"
 #include "src/ski_jump/ski_jump_arena.h"
 #include "src/ski_jump/ski_jump_background.h"
 #include "src/ski_jump/ski_jump_run_manager.h"
 #include "src/ski_jump/ski_jumper.h"
+#include "src/ui/game_ui.h"
+#include "src/ui/hud_screen.h"
 
 namespace zenvar {
 
@@ -30,6 +33,16 @@ bool SkiJumpSession::on_attach() {
         on.background_layer->make_child<SkiJumpBackground>(std::string(event().backdrop_node));
     connect_arena();
     connect_run_manager();
+    // The arena takes every touch before the interface; the end-run button stays the
+    // player's way out of a match.
+    if (GameUI* ui = on.game_ui) {
+        arena_->set_input_pass_through([ui](engine::Vector2 at) {
+            const HudScreen* hud = ui->hud_screen();
+            const engine::Control* button = hud != nullptr ? hud->run_exit_button() : nullptr;
+            return button != nullptr && button->is_visible_in_tree() &&
+                   button->global_rect().has_point(at);
+        });
+    }
     return true;
 }
 
