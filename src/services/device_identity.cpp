@@ -302,7 +302,7 @@ std::string DeviceIdentity::detect_country_code(const engine::ProjectSettings& s
     if (configured.size() == COUNTRY_CODE_CHARS) {
         return configured;
     }
-    std::string locale = os.locale;
+    std::string locale = os.system_locale;
     for (char& c : locale) {
         if (c == '-') {
             c = '_';

@@ -56,12 +56,15 @@ TEST(OnlineIdentity, DetectsTheCountryFromTheSettingThenTheLocale) {
     const Case cases[] = {
         {"jp", "ko-KR", "JP"}, {"", "pt-BR", "BR"},    {"", "en_us", "US"},
         {"", "en", "KR"},      {"usa", "es-MX", "MX"}, {"", "zh-Hans-CN", "KR"},
+        {"", "de_DE", "DE"},   {"", "pt-PT", "PT"},    {"", "zh_TW", "TW"},
     };
     for (const Case& c : cases) {
         engine::ProjectSettings settings;
         settings.set("online/development_country_code", c.setting);
         engine::OsInfo os;
-        os.locale = c.locale;
+        os.system_locale = c.locale;
+        // The interface language never decides the country.
+        os.locale = "ko";
         EXPECT_EQ(DeviceIdentity::detect_country_code(settings, os), c.country)
             << c.setting << " / " << c.locale;
     }
