@@ -231,6 +231,39 @@ TEST(OnlineIdentity, ADamagedIdentityFileKeepsTheQueuesTheCacheAndTheSecrets) {
     EXPECT_EQ(things[1].header("Authorization"), "Bearer token-1");
 }
 
+// A token or secret that could not go into a header or back out of the store is refused when
+// it arrives: the exchange fails, nothing is kept, and a later good reply repairs it all.
+TEST(OnlineIdentity, ACredentialThatCannotBeKeptOrSentFailsTheRegistration) {
+    struct Case {
+        const char* name;
+        std::string token;
+        std::string secret;
+    };
+    const Case cases[] = {
+        {"line break in the token", "tok\r\nX-Evil: 1", "secret-1"},
+        {"NUL in the secret", "token-1", std::string("sec\0ret", 7)},
+        {"space in the token", "tok en", "secret-1"},
+        {"2 MB token", std::string(2 * 1024 * 1024, 't'), "secret-1"},
+        {"2 MB secret", "token-1", std::string(2 * 1024 * 1024, 's')},
+    };
+    for (const Case& c : cases) {
+        OnlineHarness h;
+        OnlineService& online = h.start();
+        h.route_identity(c.token, c.secret);
+        const Response refused = h.run(online.ensure_identity());
+        EXPECT_FALSE(refused.ok) << c.name;
+        EXPECT_EQ(refused.error, DeviceIdentity::CREDENTIALS_INVALID) << c.name;
+        EXPECT_FALSE(online.holds_access_token()) << c.name;
+        EXPECT_FALSE(online.holds_device_secret()) << c.name;
+        EXPECT_FALSE(h.secure_store.get("online_identity", "access_token").has_value()) << c.name;
+        EXPECT_FALSE(h.secure_store.get("online_identity", "device_secret").has_value()) << c.name;
+
+        h.route_identity();
+        EXPECT_TRUE(h.run(online.ensure_identity()).ok) << c.name;
+        EXPECT_EQ(h.secure_store.get("online_identity", "access_token"), "token-1") << c.name;
+    }
+}
+
 TEST(OnlineIdentity, AnOfficialRoleFromTheHomeStateMovesTheNextSaveToTheOfficialSlot) {
     OnlineHarness h;
     OnlineService& online = h.start();
