@@ -35,6 +35,7 @@
 #include "engine/platform/platform_services.h"
 #include "engine/render/renderer.h"
 #include "engine/render/text_server.h"
+#include "src/gameplay/climb_session.h"
 #include "src/gameplay/main.h"
 #include "src/gameplay/main_scene.h"
 #include "src/gameplay/run_manager.h"
@@ -104,7 +105,7 @@ std::unique_ptr<Game> start_climb(benchmark::State& state) {
     for (int i = 0; i < WARM_UP_FRAMES; ++i) {
         game->step();
     }
-    if (!game->main->run_manager()->is_playing()) {
+    if (!game->main->session_as<zenvar::ClimbSession>()->run_manager()->is_playing()) {
         state.SkipWithError("the climb ended during the warm-up");
         return nullptr;
     }
@@ -135,7 +136,7 @@ void run_frames(benchmark::State& state, FramePart part) {
             SDL_RenderFlush(renderer->sdl_renderer());
         }
     }
-    if (!game->main->run_manager()->is_playing()) {
+    if (!game->main->session_as<zenvar::ClimbSession>()->run_manager()->is_playing()) {
         state.SkipWithError("the climb ended while measured");
     }
     if (renderer) {

@@ -11,29 +11,31 @@
 #include "engine/render/canvas_layer.h"
 #include "engine/render/node2d.h"
 #include "src/audio/gameplay_feedback_audio.h"
-#include "src/data/difficulty_profile.h"
-#include "src/data/game_balance.h"
+#include "src/gameplay/flows/home_refresh_flow.h"
+#include "src/gameplay/flows/news_flow.h"
 #include "src/gameplay/ghost_race.h"
-#include "src/gameplay/run_manager.h"
 #include "src/input/mobile_input.h"
-#include "src/player/player_controller.h"
-#include "src/services/localization_service.h"
 #include "src/services/online_service.h"
 #include "src/services/record_service.h"
-#include "src/tower/tower_generator.h"
 #include "src/ui/game_ui.h"
-#include "src/ui/world_background.h"
 
 namespace zenvar {
 
-Main::Main(std::shared_ptr<const GameBalance> balance,
-           std::shared_ptr<const DifficultyProfile> difficulty_profile)
-    : engine::Node(std::string(NODE_NAME)),
-      balance_(balance ? std::move(balance) : std::make_shared<const GameBalance>()),
-      difficulty_profile_(difficulty_profile ? std::move(difficulty_profile)
-                                             : std::make_shared<const DifficultyProfile>()) {}
+Main::Main() : engine::Node(std::string(NODE_NAME)) {}
 
 Main::~Main() = default;
+
+OnlineFlow* Main::add_flow(std::unique_ptr<OnlineFlow> flow) {
+    OnlineFlow* added = add_child(std::move(flow));
+    flows_.push_back(added);
+    return added;
+}
+
+EventSession* Main::add_session(std::unique_ptr<EventSession> session) {
+    EventSession* added = add_child(std::move(session));
+    sessions_.push_back(added);
+    return added;
+}
 
 // Runs once every child has finished its own start-up.
 void Main::ready() {
@@ -45,21 +47,20 @@ void Main::ready() {
         view->size_changed.connect(this, [this] { on_viewport_size_changed(); });
     }
     connect_interface();
-    // The advertising service's reward signal and the further events' arenas join here as
-    // they become part of the game.
-    connect_run_managers();
+    // The advertising service's reward signal joins here as it becomes part of the game.
+    attach_sessions();
+    connect_flows();
     connect_ghost_race();
-    connect_backdrops();
-    create_player();
     on_viewport_size_changed();
-    run_manager_->configure(balance_->meters_per_pixel);
     if (OnlineService* service = online()) {
         service->set_active_mode(active_mode_code_);
     }
     game_ui_->set_active_mode(active_mode_code_);
     show_world_hub();
-    defer(flows_.refresh_online_home);
-    defer(flows_.check_urgent_announcements);
+    refresh_online_home_later();
+    if (NewsFlow* news = flow<NewsFlow>()) {
+        tree()->call_deferred(this, [news] { news->check_urgent_announcements(); });
+    }
     connect_lifecycle();
     started_ = true;
 }
@@ -68,18 +69,13 @@ bool Main::find_scene_nodes() {
     world_ = get_node_as<engine::Node2D>(WORLD_NODE);
     if (world_ != nullptr) {
         camera_ = world_->get_node_as<engine::Camera2D>(CAMERA_NODE);
-        tower_ = world_->get_node_as<TowerGenerator>("TowerGenerator");
         ghost_race_ = dynamic_cast<GhostRace*>(world_->get_node(GHOST_MANAGER_NODE));
     }
     background_layer_ = get_node_as<engine::CanvasLayer>(BACKGROUND_LAYER_NODE);
-    if (background_layer_ != nullptr) {
-        world_background_ = background_layer_->get_node_as<WorldBackground>(CLIMB_BACKGROUND_NODE);
-    }
-    run_manager_ = get_node_as<RunManager>("RunManager");
     mobile_input_ = get_node_as<MobileInput>("MobileInput");
     feedback_audio_ = get_node_as<GameplayFeedbackAudio>("GameplayFeedbackAudio");
     game_ui_ = get_node_as<GameUI>(GameUI::NODE_NAME);
-    if (world_ == nullptr || camera_ == nullptr || tower_ == nullptr || run_manager_ == nullptr ||
+    if (world_ == nullptr || camera_ == nullptr || background_layer_ == nullptr ||
         mobile_input_ == nullptr || feedback_audio_ == nullptr || game_ui_ == nullptr) {
         return false;
     }
@@ -99,13 +95,37 @@ void Main::connect_interface() {
     game_ui_->run_exit_cancelled.connect(this, [this](int64_t ms) { on_run_exit_cancelled(ms); });
 }
 
-void Main::connect_run_managers() {
+// Every session gets the shared nodes; one that cannot run is dropped and its event stays
+// unbuilt.
+void Main::attach_sessions() {
+    const EventStage stage{world_,        camera_,         background_layer_, ghost_race_,
+                           mobile_input_, feedback_audio_, game_ui_};
+    std::vector<EventSession*> attached;
+    for (EventSession* session : sessions_) {
+        if (!session->attach(stage)) {
+            engine::log_error("Main: the " + std::string(session->event().code) +
+                              " event could not be set up; it cannot be played");
+            continue;
+        }
+        connect_session(*session);
+        attached.push_back(session);
+    }
+    sessions_ = std::move(attached);
+}
+
+void Main::connect_session(EventSession& session) {
     GameUI* ui = game_ui_;
-    run_manager_->height_changed.connect(
-        ui, [ui](int64_t height_m, int64_t best_m) { ui->update_height(height_m, best_m); });
-    run_manager_->height_changed.connect(
-        this, [this](int64_t height_m, int64_t best_m) { on_height_changed(height_m, best_m); });
-    run_manager_->run_finished.connect(this, [this](const engine::Json& r) { on_run_finished(r); });
+    session.progress_changed.connect(
+        ui, [ui](int64_t value, int64_t best) { ui->update_height(value, best); });
+    session.run_finished.connect(this, [this](const engine::Json& r) { on_run_finished(r); });
+    session.run_stopped.connect(this, [this] { show_home(); });
+}
+
+void Main::connect_flows() {
+    const FlowStage stage{game_ui_, this};
+    for (OnlineFlow* online_flow : flows_) {
+        online_flow->connect_stage(stage);
+    }
 }
 
 void Main::connect_ghost_race() {
@@ -117,15 +137,6 @@ void Main::connect_ghost_race() {
         ui, [ui](const engine::Json& summary) { ui->update_competition(summary); });
     ghost_race_->target_overtaken.connect(
         ui, [ui](const engine::Json& target) { ui->show_overtake(target); });
-}
-
-void Main::connect_backdrops() {
-    if (world_background_ == nullptr) {
-        return;
-    }
-    GameUI* ui = game_ui_;
-    world_background_->region_changed.connect(
-        ui, [ui](const std::string& region) { ui->show_altitude_region(region); });
 }
 
 // Lifecycle events reach the main controller only once start-up is done.
@@ -145,34 +156,12 @@ void Main::connect_lifecycle() {
     });
 }
 
-// The climber is made once and kept; it learns the measured width right after.
-void Main::create_player() {
-    player_ = world_->make_child<PlayerController>();
-    player_->set_visible(false);
-    player_->configure(balance_, mobile_input_, engine::LOGICAL_WIDTH_PX);
-    GameplayFeedbackAudio* sounds = feedback_audio_;
-    player_->landed_on_platform.connect(sounds,
-                                        [sounds](engine::Node*) { sounds->play_up_bounce(); });
-}
-
-void Main::on_height_changed(int64_t current_height_m, int64_t personal_best_m) {
-    (void)personal_best_m;
-    if (world_background_ != nullptr) {
-        world_background_->set_altitude(current_height_m);
-    }
-}
-
 RecordService* Main::records() const {
     return tree() != nullptr ? tree()->service<RecordService>(RecordService::NODE_NAME) : nullptr;
 }
 
 OnlineService* Main::online() const {
     return tree() != nullptr ? tree()->service<OnlineService>(OnlineService::NODE_NAME) : nullptr;
-}
-
-LocalizationService* Main::localization() const {
-    return tree() != nullptr ? tree()->service<LocalizationService>(LocalizationService::NODE_NAME)
-                             : nullptr;
 }
 
 engine::Viewport* Main::viewport() const {
@@ -192,11 +181,28 @@ int64_t Main::now_ms() const {
     return tree() != nullptr ? tree()->clock().monotonic_ms() : 0;
 }
 
-// Runs an online flow at the end of this frame, if the game has it.
-void Main::defer(const std::function<void()>& flow) {
-    if (flow && tree() != nullptr) {
-        tree()->call_deferred(this, flow);
+void Main::refresh_online_home_later() {
+    if (HomeRefreshFlow* refresh = flow<HomeRefreshFlow>()) {
+        tree()->call_deferred(this, [refresh] { refresh->refresh_online_home(); });
     }
+}
+
+int64_t Main::personal_best(std::string_view mode_code) const {
+    const RecordService* service = records();
+    return service != nullptr ? service->get_personal_best(mode_code) : 0;
+}
+
+EventSession* Main::session_of(std::string_view mode_code) const {
+    for (EventSession* session : sessions_) {
+        if (session->event().code == mode_code) {
+            return session;
+        }
+    }
+    return nullptr;
+}
+
+EventSession* Main::active_session() const {
+    return session_of(active_mode_code_);
 }
 
 std::optional<ScreenId> Main::top_screen() const {

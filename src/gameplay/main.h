@@ -1,16 +1,19 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/logical_view.h"
 #include "engine/core/math.h"
 #include "engine/core/node.h"
 #include "engine/records/json.h"
+#include "src/data/event_table.h"
+#include "src/gameplay/event_session.h"
+#include "src/gameplay/flows/online_flow.h"
 #include "src/ui/ui_screen.h"
 
 namespace engine {
@@ -24,54 +27,24 @@ class Viewport;
 
 namespace zenvar {
 
-struct DifficultyProfile;
-struct GameBalance;
 class GameUI;
 class GameplayFeedbackAudio;
 class GhostRace;
-class LocalizationService;
 class MobileInput;
 class OnlineService;
-class PlayerController;
 class RecordService;
-class RunManager;
-class TowerGenerator;
-class WorldBackground;
 
-// Flows of the online game that the main controller hands work to. Each is empty until the
-// flow is part of the game, and an empty one is skipped.
-struct OnlineFlows {
-    // Brings the event home, the hub cards, the applied looks and the retry queues up to date.
-    std::function<void()> refresh_online_home;
-    std::function<void()> check_urgent_announcements;
-    // The official-run road from its first step, as the official-run button starts it.
-    std::function<void()> begin_official_run;
-    // Submission and verification of an official result (the whole result).
-    std::function<void(const engine::Json&)> verify_finished_run;
-    // Loads the competition of an official climb: run id, course id, climber position.
-    std::function<void(const std::string&, const std::string&, engine::Vector2)>
-        load_run_competition;
-};
-
-// The root of the main scene and the game's only coordinator. It finds the gameplay nodes
-// below it once at start-up, answers the interface's intents, creates the climber, and runs
-// the frame loop of the active event: the climb feeds its run manager, follows the climber
-// with the camera, rebases the world origin far up the tower and ends the run when the
-// climber falls below the view. It carries every run from its start to its result, pauses a
-// practice run in the background and repays the pause, and switches between the world hub
-// and the event home with their backdrops. Nothing calls into it; it reaches the global
-// services by name.
-//
-// Climb coordinates are logical pixels of the view, y downward, so climbing lowers y.
+// The root of the main scene and the game's only coordinator. It finds the shared nodes below
+// it once at start-up and hands them to every event's session, answers the interface's
+// intents, and each frame drives the active event's session alone. It carries every run from
+// its start to its result, pauses a practice run in the background and repays the pause, and
+// switches between the world hub and the event home with their backdrops. Which event a
+// thing belongs to it reads from the event table; what an event does is its session's.
+// Nothing calls into it; it reaches the global services by name.
 class Main : public engine::Node {
   public:
     static constexpr std::string_view NODE_NAME = "Main";
-    // A climb's start platform is drawn this far above the bottom edge of the view.
-    static constexpr double START_LINE_ABOVE_BOTTOM_PX = 170.0;
-    // The climber starts this far above its start platform.
-    static constexpr double SPAWN_ABOVE_PLATFORM_PX = 58.0;
     static constexpr std::string_view OFFICIAL_RUN_INTERRUPTED_ERROR = "official_run_interrupted";
-    static constexpr std::string_view CLIMB_MODE_CODE = "UP";
 
     // Node names of the scene below the main controller.
     static constexpr std::string_view WORLD_NODE = "World";
@@ -79,23 +52,41 @@ class Main : public engine::Node {
     static constexpr std::string_view GHOST_MANAGER_NODE = "GhostManager";
     static constexpr std::string_view BACKGROUND_LAYER_NODE = "BackgroundLayer";
     static constexpr std::string_view HUB_BACKGROUND_NODE = "WorldHubBackground";
-    static constexpr std::string_view CLIMB_BACKGROUND_NODE = "WorldBackground";
+    // The climb sky, which also stands in for an event whose own backdrop is not built.
+    static constexpr std::string_view CLIMB_BACKGROUND_NODE =
+        event_or_climb(CLIMB_EVENT_CODE).backdrop_node;
 
-    Main(std::shared_ptr<const GameBalance> balance,
-         std::shared_ptr<const DifficultyProfile> difficulty_profile);
+    Main();
     ~Main() override;
 
-    void set_online_flows(OnlineFlows flows) { flows_ = std::move(flows); }
+    // Adds an event's session below the main controller, before start-up. Sessions are kept
+    // in the order added: the scene set-up adds them in hub order.
+    EventSession* add_session(std::unique_ptr<EventSession> session);
+
+    // Adds an online road's flow below the main controller, before start-up; a road that is
+    // not built has no flow, and what would start it does nothing.
+    OnlineFlow* add_flow(std::unique_ptr<OnlineFlow> flow);
+    // The flow of type T, or null while its road is not built.
+    template <class T>
+    T* flow() const {
+        for (OnlineFlow* candidate : flows_) {
+            if (auto* typed = dynamic_cast<T*>(candidate)) {
+                return typed;
+            }
+        }
+        return nullptr;
+    }
 
     // --- Runs. ---
     // Starts a run of the context's event (the active one when it names none). A negative
-    // seed lets the event choose; an empty run id is a practice run.
+    // seed takes the event's practice seed, or a local seed where it has none; an empty run
+    // id is a practice run.
     void start_run(int64_t seed_value = -1, std::string official_run_id = "",
                    const engine::Json& run_context = engine::Json::object());
     // Ends the active event's run with its result.
     void finish_run();
-    // Hands the equipped looks (a cosmetic loadout) and the reward flags to every figure;
-    // each reads its own keys.
+    // Hands the equipped looks (a cosmetic loadout) and the reward flags to every event;
+    // each figure reads its own keys.
     void apply_player_profile(const engine::Json& cosmetics,
                               const engine::Json& rewards = engine::Json::object());
     // New reward flags only: every figure keeps its looks.
@@ -108,7 +99,7 @@ class Main : public engine::Node {
     // --- Read-only state. ---
     // A bitwise mix of the wall clock and the monotonic clock: a non-negative 31-bit seed.
     static int64_t create_local_seed(int64_t unix_ms, int64_t monotonic_ms);
-    // The size the climb works with for a measured viewport size.
+    // The size the events work with for a measured viewport size.
     static engine::Vector2 usable_viewport_size(engine::Vector2 measured);
 
     bool is_started() const { return started_; }
@@ -118,14 +109,25 @@ class Main : public engine::Node {
     const engine::Vector2& viewport_size() const { return viewport_size_; }
     bool background_pause_running() const { return background_practice_pause_started_ms_ >= 0; }
 
-    PlayerController* player() const { return player_; }
+    // The session of an event's code, or null while the event is not built.
+    EventSession* session_of(std::string_view mode_code) const;
+    // The active event's session, or null.
+    EventSession* active_session() const;
+    // The first session of type T, or null.
+    template <class T>
+    T* session_as() const {
+        for (EventSession* session : sessions_) {
+            if (auto* typed = dynamic_cast<T*>(session)) {
+                return typed;
+            }
+        }
+        return nullptr;
+    }
+
     engine::Camera2D* camera() const { return camera_; }
-    TowerGenerator* tower() const { return tower_; }
-    RunManager* run_manager() const { return run_manager_; }
     MobileInput* mobile_input() const { return mobile_input_; }
     GameplayFeedbackAudio* feedback_audio() const { return feedback_audio_; }
     GameUI* game_ui() const { return game_ui_; }
-    WorldBackground* world_background() const { return world_background_; }
     // The one backdrop shown; null before start-up.
     engine::CanvasItem* visible_backdrop() const;
     // The topmost screen of the interface that shows; none while every screen is hidden.
@@ -138,30 +140,28 @@ class Main : public engine::Node {
     // main.cpp: start-up and services.
     bool find_scene_nodes();
     void connect_interface();
-    void connect_run_managers();
+    void attach_sessions();
+    void connect_session(EventSession& session);
     void connect_ghost_race();
-    void connect_backdrops();
+    void connect_flows();
     void connect_lifecycle();
-    void create_player();
     RecordService* records() const;
     OnlineService* online() const;
-    LocalizationService* localization() const;
     engine::Viewport* viewport() const;
     engine::Device* device() const;
     int64_t now_ms() const;
-    void defer(const std::function<void()>& flow);
-    void on_height_changed(int64_t current_height_m, int64_t personal_best_m);
+    // Starts the online home refresh at the end of this frame, when its road is built.
+    void refresh_online_home_later();
+    int64_t personal_best(std::string_view mode_code) const;
 
-    // main_frame_loop.cpp: the frame loop, camera and viewport.
-    void process_climb_run(double delta);
-    void update_camera(double delta);
-    void maybe_rebase_world_origin();
+    // main_frame_loop.cpp: the frame loop and the viewport.
     void on_viewport_size_changed();
     void centre_camera();
     void size_backdrops();
 
     // main_run_lifecycle.cpp: starting, finishing, pausing and abandoning runs.
-    void start_up_run(int64_t seed_value, const std::string& official_run_id,
+    int64_t choose_seed(const EventFacts& event, int64_t seed_value) const;
+    void start_up_run(EventSession& session, int64_t seed_value, const std::string& official_run_id,
                       const engine::Json& run_context);
     void on_run_finished(const engine::Json& result);
     void handle_application_backgrounded();
@@ -178,7 +178,7 @@ class Main : public engine::Node {
     void clear_gameplay();
     void show_only_backdrop(std::string_view node_name);
     void show_event_backdrop();
-    void put_run_managers_ready();
+    void put_sessions_ready();
     void hand_local_bests();
     void on_mode_selected(const std::string& mode_code);
     void on_world_hub_pressed();
@@ -186,25 +186,22 @@ class Main : public engine::Node {
     void on_retry_pressed();
     void on_home_pressed();
 
-    std::shared_ptr<const GameBalance> balance_;
-    std::shared_ptr<const DifficultyProfile> difficulty_profile_;
-    OnlineFlows flows_;
+    // The online roads' flows; they are children of this node.
+    std::vector<OnlineFlow*> flows_;
+    // The events' sessions in hub order; they are children of this node.
+    std::vector<EventSession*> sessions_;
 
     engine::Node2D* world_ = nullptr;
     engine::Camera2D* camera_ = nullptr;
-    TowerGenerator* tower_ = nullptr;
     GhostRace* ghost_race_ = nullptr;
     engine::CanvasLayer* background_layer_ = nullptr;
-    WorldBackground* world_background_ = nullptr;
-    RunManager* run_manager_ = nullptr;
     MobileInput* mobile_input_ = nullptr;
     GameplayFeedbackAudio* feedback_audio_ = nullptr;
     GameUI* game_ui_ = nullptr;
-    PlayerController* player_ = nullptr;
 
     bool started_ = false;
     engine::Vector2 viewport_size_{engine::LOGICAL_WIDTH_PX, engine::DEFAULT_LOGICAL_HEIGHT_PX};
-    std::string active_mode_code_{CLIMB_MODE_CODE};
+    std::string active_mode_code_{CLIMB_EVENT_CODE};
     bool in_world_hub_ = true;
     bool last_run_was_official_ = true;
     int64_t background_practice_pause_started_ms_ = -1;

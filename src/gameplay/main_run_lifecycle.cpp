@@ -6,30 +6,18 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
 #include "engine/records/json.h"
-#include "engine/render/camera2d.h"
 #include "engine/ui/confirmation_dialog.h"
-#include "src/audio/gameplay_feedback_audio.h"
+#include "src/gameplay/event_session.h"
+#include "src/gameplay/flows/home_refresh_flow.h"
+#include "src/gameplay/flows/run_competition_flow.h"
+#include "src/gameplay/flows/run_verification_flow.h"
 #include "src/gameplay/ghost_race.h"
 #include "src/gameplay/main.h"
-#include "src/gameplay/run_manager.h"
-#include "src/input/mobile_input.h"
-#include "src/player/player_controller.h"
 #include "src/services/record_service.h"
-#include "src/tower/tower_generator.h"
 #include "src/ui/game_ui.h"
 #include "src/ui/hud_screen.h"
-#include "src/ui/world_background.h"
 
 namespace zenvar {
-
-namespace {
-
-bool is_climb_code(std::string_view mode_code) {
-    return mode_code != "DODGE" && mode_code != "SPRINT" && mode_code != "SKI_JUMP" &&
-           mode_code != "ARCHERY";
-}
-
-}  // namespace
 
 int64_t Main::create_local_seed(int64_t unix_ms, int64_t monotonic_ms) {
     return (unix_ms ^ monotonic_ms) & 0x7FFFFFFF;
@@ -41,97 +29,86 @@ void Main::start_run(int64_t seed_value, std::string official_run_id,
         return;
     }
     const std::string mode_code = engine::get_string(run_context, "modeCode", active_mode_code_);
-    if (!is_climb_code(mode_code)) {
+    EventSession* session = session_of(mode_code);
+    if (session == nullptr) {
         engine::Logger::instance().warn_once(
             "main_event_run_missing_" + mode_code,
             "Main: the " + mode_code + " event has no run in this game yet; nothing starts");
         return;
     }
-    if (seed_value < 0) {
-        seed_value = create_local_seed(tree()->clock().unix_ms(), now_ms());
-    }
-    start_up_run(seed_value, official_run_id, run_context);
+    start_up_run(*session, choose_seed(session->event(), seed_value), official_run_id, run_context);
 }
 
-void Main::start_up_run(int64_t seed_value, const std::string& official_run_id,
-                        const engine::Json& run_context) {
-    on_viewport_size_changed();
-    show_only_backdrop(CLIMB_BACKGROUND_NODE);
-    const bool official = !official_run_id.empty();
-    const engine::Vector2 base{viewport_size_.x / 2.0,
-                               viewport_size_.y - START_LINE_ABOVE_BOTTOM_PX};
-    const int64_t start_height_m = RunManager::start_height_of(run_context, official);
-    const engine::Vector2 start = tower_->start_run(seed_value, base, start_height_m);
-    camera_->set_position({viewport_size_.x / 2.0, start.y - (base.y - viewport_size_.y / 2.0)});
-    tower_->maintain(camera_->position().y, viewport_size_.y);
+// A given seed stays; otherwise the event's fixed practice course, or a seed of the moment.
+int64_t Main::choose_seed(const EventFacts& event, int64_t seed_value) const {
+    if (seed_value >= 0) {
+        return seed_value;
+    }
+    if (event.practice_seed != NO_PRACTICE_SEED) {
+        return event.practice_seed;
+    }
+    return create_local_seed(tree()->clock().unix_ms(), now_ms());
+}
 
-    player_->set_visible(true);
-    player_->reset_player({start.x, start.y - SPAWN_ABOVE_PLATFORM_PX});
+void Main::start_up_run(EventSession& session, int64_t seed_value,
+                        const std::string& official_run_id, const engine::Json& run_context) {
+    on_viewport_size_changed();
+    show_only_backdrop(session.event().backdrop_node);
     if (ghost_race_ != nullptr) {
         ghost_race_->clear_competition();
     }
-    if (world_background_ != nullptr) {
-        world_background_->reset_altitude();
-    }
-    mobile_input_->clear();
-    mobile_input_->set_enabled(true);
-
-    run_manager_->start_run(seed_value, player_->position().y, official_run_id, run_context);
+    session.start_run(seed_value, official_run_id, run_context);
+    const bool official = !official_run_id.empty();
     last_run_was_official_ = official;
-    const RecordService* service = records();
-    const int64_t best_m = service != nullptr ? service->get_personal_best(CLIMB_MODE_CODE) : 0;
-    game_ui_->show_playing(start_height_m, best_m, official);
-    if (official && flows_.load_run_competition) {
+    game_ui_->show_playing(session.ghost_progress(), personal_best(session.event().code), official);
+    RunCompetitionFlow* competition = flow<RunCompetitionFlow>();
+    if (official && competition != nullptr) {
         const std::string course_id = engine::get_string(run_context, "courseId", "");
-        const engine::Vector2 at = player_->position();
-        auto load = flows_.load_run_competition;
-        tree()->call_deferred(
-            this, [load, official_run_id, course_id, at] { load(official_run_id, course_id, at); });
+        const engine::Vector2 at = session.figure_position();
+        tree()->call_deferred(this, [competition, official_run_id, course_id, at] {
+            competition->load_run_competition(official_run_id, course_id, at);
+        });
     }
 }
 
-// The climb ends with the climber's last state, read before it is stopped.
 void Main::finish_run() {
-    if (!is_climb_code(active_mode_code_) || !run_manager_->is_playing()) {
-        return;
+    EventSession* session = active_session();
+    if (session != nullptr && session->is_playing()) {
+        session->finish_run();
     }
-    const engine::Vector2 position = player_->position();
-    const engine::Vector2 velocity = player_->velocity();
-    const double axis = mobile_input_->get_horizontal_axis();
-    mobile_input_->set_enabled(false);
-    mobile_input_->clear();
-    player_->stop();
-    run_manager_->finish_run(position.y, position.x, velocity.x, velocity.y, axis);
 }
 
+// Every event's result: the ghost race's summary joins it on the result card; an official
+// result goes on to its verification unless the run could not complete its course.
 void Main::on_run_finished(const engine::Json& result) {
-    if (engine::get_string(result, "mode_code", std::string(CLIMB_MODE_CODE)) == CLIMB_MODE_CODE) {
-        feedback_audio_->play_up_fail();
-    }
     engine::Json shown = result;
     if (ghost_race_ != nullptr) {
         shown["competition"] = ghost_race_->get_summary();
         ghost_race_->clear_competition();
     }
     game_ui_->show_game_over(shown);
-    const bool uncompleted_sprint = engine::get_string(shown, "mode_code", "") == "SPRINT" &&
-                                    !engine::get_bool(shown, "completed", false);
-    if (!uncompleted_sprint && engine::get_bool(shown, "official", false)) {
-        if (flows_.verify_finished_run) {
-            flows_.verify_finished_run(shown);
+    const EventFacts& event = event_or_climb(engine::get_string(shown, "mode_code", ""));
+    const bool uncompleted =
+        event.can_end_uncompleted && !engine::get_bool(shown, "completed", false);
+    if (!uncompleted && engine::get_bool(shown, "official", false)) {
+        if (RunVerificationFlow* verification = flow<RunVerificationFlow>()) {
+            verification->verify_finished_run(shown);
         }
         return;
     }
     game_ui_->show_practice_result();
 }
 
-// The further events' figures join the climber here with their arenas.
 void Main::apply_player_profile(const engine::Json& cosmetics, const engine::Json& rewards) {
-    player_->apply_online_profile(cosmetics, rewards);
+    for (EventSession* session : sessions_) {
+        session->apply_online_profile(cosmetics, rewards);
+    }
 }
 
 void Main::apply_player_rewards(const engine::Json& rewards) {
-    player_->apply_online_rewards(rewards);
+    for (EventSession* session : sessions_) {
+        session->apply_online_rewards(rewards);
+    }
 }
 
 // An official run sent to the background is abandoned whatever is open over it, so it can
@@ -167,24 +144,25 @@ void Main::resume_backgrounded_practice() {
     compensate_run_pause(paused_ms);
 }
 
-// The further events' run managers join these two tests with their runs.
 bool Main::active_run_is_playing() const {
-    return is_climb_code(active_mode_code_) && run_manager_->is_playing();
+    const EventSession* session = active_session();
+    return session != nullptr && session->is_playing();
 }
 
 bool Main::active_run_is_official() const {
-    return active_run_is_playing() && !run_manager_->current_run_id().empty();
+    const EventSession* session = active_session();
+    return session != nullptr && session->is_official();
 }
 
 void Main::abandon_backgrounded_official_run() {
-    run_manager_->abandon_run();
+    active_session()->abandon_run();
     close_end_run_dialog();
     if (ghost_race_ != nullptr) {
         ghost_race_->clear_competition();
     }
     show_home();
     game_ui_->show_official_start_error(OFFICIAL_RUN_INTERRUPTED_ERROR);
-    defer(flows_.refresh_online_home);
+    refresh_online_home_later();
 }
 
 // Closing the dialog lifts its pause; the pause it reports finds no run left to repay.
@@ -197,20 +175,22 @@ void Main::close_end_run_dialog() {
 }
 
 void Main::on_run_exit_pressed() {
-    if (!run_manager_->is_playing()) {
+    if (!active_run_is_playing()) {
         return;
     }
     show_home();
-    defer(flows_.refresh_online_home);
+    refresh_online_home_later();
 }
 
 void Main::on_run_exit_cancelled(int64_t pause_duration_ms) {
     compensate_run_pause(pause_duration_ms);
 }
 
-// The climber counts time only in the physics step, which stood still during the pause.
+// Every event is told of every pause; only a playing run moves its clock.
 void Main::compensate_run_pause(int64_t pause_duration_ms) {
-    run_manager_->compensate_pause(pause_duration_ms);
+    for (EventSession* session : sessions_) {
+        session->compensate_pause(pause_duration_ms);
+    }
 }
 
 }  // namespace zenvar

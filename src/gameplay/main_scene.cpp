@@ -13,19 +13,18 @@
 #include "engine/render/canvas_layer.h"
 #include "engine/render/node2d.h"
 #include "engine/render/texture_library.h"
+#include "src/archery/archery_session.h"
 #include "src/audio/gameplay_feedback_audio.h"
 #include "src/data/difficulty_profile.h"
 #include "src/data/game_balance.h"
+#include "src/gameplay/climb_session.h"
 #include "src/gameplay/main.h"
-#include "src/gameplay/run_manager.h"
 #include "src/input/mobile_input.h"
 #include "src/services/localization_service.h"
 #include "src/services/online_service.h"
 #include "src/services/record_service.h"
 #include "src/services/server_transport.h"
-#include "src/tower/tower_generator.h"
 #include "src/ui/game_ui.h"
-#include "src/ui/world_background.h"
 #include "src/ui/world_hub_background.h"
 
 namespace zenvar {
@@ -92,18 +91,20 @@ void add_global_services(engine::AppContext& context, engine::HttpClient& http) 
 }
 
 std::unique_ptr<Main> make_main_scene(engine::AppContext& context) {
-    auto main = std::make_unique<Main>(load_balance(context.paths), load_profile(context.paths));
+    auto main = std::make_unique<Main>();
 
     auto* world = main->make_child<engine::Node2D>(std::string(Main::WORLD_NODE));
-    world->make_child<TowerGenerator>();
     world->make_child<engine::Camera2D>(std::string(Main::CAMERA_NODE));
 
     auto* backgrounds = main->make_child<engine::CanvasLayer>(
         std::string(Main::BACKGROUND_LAYER_NODE), BACKGROUND_LAYER);
-    backgrounds->make_child<WorldBackground>(std::string(Main::CLIMB_BACKGROUND_NODE));
     backgrounds->make_child<WorldHubBackground>(std::string(Main::HUB_BACKGROUND_NODE));
 
-    main->make_child<RunManager>();
+    // The events, in hub order; each builds its own nodes at start-up.
+    main->add_session(
+        std::make_unique<ClimbSession>(load_balance(context.paths), load_profile(context.paths)));
+    main->add_session(std::make_unique<ArcherySession>());
+
     main->make_child<MobileInput>();
     main->make_child<GameplayFeedbackAudio>();
 

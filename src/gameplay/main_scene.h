@@ -26,9 +26,11 @@ engine::HttpClientOptions game_server_http_options(const engine::AppContext& con
 // OnlineService. `http` is polled every frame and must outlive the tree.
 void add_global_services(engine::AppContext& context, engine::HttpClient& http);
 
-// The main scene: the main controller with the world layer (tower, camera), the background
-// layer (the backdrops), the climb's run manager, touch steering, feedback sounds and the
-// interface. Its start-up runs when it enters the tree, after the global services.
+// The main scene: the main controller with the world layer (camera), the background layer
+// (the hub's backdrop), one session per built event in hub order (each builds its arena,
+// figure, backdrop and run manager at start-up), touch steering, feedback sounds and the
+// interface. Its start-up runs when it enters the tree, after the global services. Adding an
+// event is one add_session line here.
 std::unique_ptr<Main> make_main_scene(engine::AppContext& context);
 
 }  // namespace zenvar

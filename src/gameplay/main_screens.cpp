@@ -1,85 +1,49 @@
 // The main controller's resting screens (world hub and event home), their backdrops, and
 // the buttons that switch between events, screens and runs.
-#include "engine/render/camera2d.h"
 #include "engine/render/canvas_layer.h"
 #include "engine/ui/control.h"
+#include "src/gameplay/event_session.h"
+#include "src/gameplay/flows/home_refresh_flow.h"
+#include "src/gameplay/flows/official_start_flow.h"
 #include "src/gameplay/ghost_race.h"
 #include "src/gameplay/main.h"
-#include "src/gameplay/run_manager.h"
-#include "src/input/mobile_input.h"
-#include "src/player/player_controller.h"
 #include "src/services/online_service.h"
-#include "src/services/record_service.h"
-#include "src/tower/tower_generator.h"
 #include "src/ui/game_ui.h"
-#include "src/ui/world_background.h"
 
 namespace zenvar {
-
-namespace {
-
-// The event whose backdrop node shows for each mode code; any other code shows the climb sky.
-std::string_view backdrop_of(std::string_view mode_code) {
-    if (mode_code == "DODGE") {
-        return "DodgeBackground";
-    }
-    if (mode_code == "SPRINT") {
-        return "SprintBackground";
-    }
-    if (mode_code == "SKI_JUMP") {
-        return "SkiJumpBackground";
-    }
-    if (mode_code == "ARCHERY") {
-        return "ArcheryBackground";
-    }
-    return Main::CLIMB_BACKGROUND_NODE;
-}
-
-bool is_selectable_event(std::string_view mode_code) {
-    return mode_code == "UP" || mode_code == "DODGE" || mode_code == "SKI_JUMP" ||
-           mode_code == "ARCHERY";
-}
-
-}  // namespace
 
 void Main::show_home() {
     in_world_hub_ = false;
     clear_gameplay();
     show_event_backdrop();
-    put_run_managers_ready();
+    put_sessions_ready();
     hand_local_bests();
-    const RecordService* service = records();
-    game_ui_->show_home(service != nullptr ? service->get_personal_best(active_mode_code_) : 0);
+    game_ui_->show_home(personal_best(active_mode_code_));
 }
 
 void Main::show_world_hub() {
     in_world_hub_ = true;
     clear_gameplay();
     show_only_backdrop(HUB_BACKGROUND_NODE);
-    put_run_managers_ready();
+    put_sessions_ready();
     hand_local_bests();
     game_ui_->show_world_hub();
 }
 
-// What both resting screens share before their backdrop is chosen: no input, no tower, no
-// ghosts, backdrops at rest, the climber stopped and hidden, the camera on the view's centre.
+// What both resting screens share before their backdrop is chosen: no ghosts, every event's
+// arena at rest with its figures hidden, the camera on the view's centre.
 void Main::clear_gameplay() {
-    mobile_input_->set_enabled(false);
-    mobile_input_->clear();
-    tower_->clear_tower();
     if (ghost_race_ != nullptr) {
         ghost_race_->clear_competition();
     }
-    if (world_background_ != nullptr) {
-        world_background_->reset_altitude();
+    for (EventSession* session : sessions_) {
+        session->clear();
     }
-    player_->stop();
-    player_->set_visible(false);
     centre_camera();
 }
 
 void Main::show_event_backdrop() {
-    show_only_backdrop(backdrop_of(active_mode_code_));
+    show_only_backdrop(event_or_climb(active_mode_code_).backdrop_node);
 }
 
 // An event whose own backdrop is not part of the scene yet shows the climb sky instead, so
@@ -124,22 +88,20 @@ void Main::size_backdrops() {
     }
 }
 
-// The further events' run managers join here, after the climb's, with their runs.
-void Main::put_run_managers_ready() {
-    run_manager_->enter_ready();
+void Main::put_sessions_ready() {
+    for (EventSession* session : sessions_) {
+        session->enter_ready();
+    }
 }
 
 void Main::hand_local_bests() {
-    const RecordService* service = records();
-    auto best = [service](std::string_view code) {
-        return service != nullptr ? service->get_personal_best(code) : 0;
-    };
+    auto best = [this](std::string_view code) { return personal_best(code); };
     game_ui_->set_mode_hub_local_bests(best("UP"), best("DODGE"), best("SPRINT"), best("SKI_JUMP"),
                                        best("ARCHERY"));
 }
 
 void Main::on_mode_selected(const std::string& mode_code) {
-    if (!is_selectable_event(mode_code)) {
+    if (!is_event_released(mode_code)) {
         return;
     }
     active_mode_code_ = mode_code;
@@ -148,12 +110,12 @@ void Main::on_mode_selected(const std::string& mode_code) {
     }
     game_ui_->set_active_mode(active_mode_code_);
     show_home();
-    defer(flows_.refresh_online_home);
+    refresh_online_home_later();
 }
 
 void Main::on_world_hub_pressed() {
     show_world_hub();
-    defer(flows_.refresh_online_home);
+    refresh_online_home_later();
 }
 
 void Main::on_practice_pressed() {
@@ -162,8 +124,8 @@ void Main::on_practice_pressed() {
 
 void Main::on_retry_pressed() {
     if (last_run_was_official_) {
-        if (flows_.begin_official_run) {
-            flows_.begin_official_run();
+        if (OfficialStartFlow* official = flow<OfficialStartFlow>()) {
+            official->begin_official_run();
         }
         return;
     }
@@ -173,8 +135,8 @@ void Main::on_retry_pressed() {
 // Home at once with the local best; the online refresh runs on by itself.
 void Main::on_home_pressed() {
     show_home();
-    if (flows_.refresh_online_home) {
-        flows_.refresh_online_home();
+    if (HomeRefreshFlow* refresh = flow<HomeRefreshFlow>()) {
+        refresh->refresh_online_home();
     }
 }
 

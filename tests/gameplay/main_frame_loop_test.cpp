@@ -29,10 +29,10 @@ TEST_F(MainTest, StartUpEndsOnTheWorldHubWithTheClimbActiveAndNothingPlaying) {
     EXPECT_EQ(main->game_ui()->active_mode_code(), "UP");
     ASSERT_NE(main->visible_backdrop(), nullptr);
     EXPECT_EQ(main->visible_backdrop()->name(), Main::HUB_BACKGROUND_NODE);
-    ASSERT_NE(main->player(), nullptr);
-    EXPECT_FALSE(main->player()->is_visible());
-    EXPECT_FALSE(main->run_manager()->is_playing());
-    EXPECT_DOUBLE_EQ(main->run_manager()->meters_per_pixel(), balance.meters_per_pixel);
+    ASSERT_NE(climb()->player(), nullptr);
+    EXPECT_FALSE(climb()->player()->is_visible());
+    EXPECT_FALSE(climb()->run_manager()->is_playing());
+    EXPECT_DOUBLE_EQ(climb()->run_manager()->meters_per_pixel(), balance.meters_per_pixel);
     // The deferred online steps run at the end of the start-up frame, once each.
     EXPECT_EQ(home_refreshes, 0);
     frame();
@@ -82,12 +82,12 @@ TEST_F(MainTest, TheClimberFallsOnlyStrictlyBelowTheFallLine) {
     frame();
     hold_climber_at({360.0, fall_line_y()});
     frame();
-    EXPECT_TRUE(main->run_manager()->is_playing()) << "exactly on the line is not a fall";
+    EXPECT_TRUE(climb()->run_manager()->is_playing()) << "exactly on the line is not a fall";
     const auto* fall_sound = main->feedback_audio()->player(GameplayFeedbackAudio::Cue::ClimbFall);
     EXPECT_FALSE(fall_sound->is_playing());
     hold_climber_at({360.0, fall_line_y() + 0.01});
     frame();
-    EXPECT_EQ(main->run_manager()->state(), RunState::GAME_OVER);
+    EXPECT_EQ(climb()->run_manager()->state(), RunState::GAME_OVER);
     EXPECT_EQ(main->top_screen(), ScreenId::GameOver);
     EXPECT_TRUE(fall_sound->is_playing());
     EXPECT_FALSE(main->mobile_input()->enabled());
@@ -98,7 +98,7 @@ TEST_F(MainTest, ALandingOnAPlatformSounds) {
     start_practice();
     const auto* bounce = main->feedback_audio()->player(GameplayFeedbackAudio::Cue::ClimbBounce);
     bool landed = false;
-    main->player()->landed_on_platform.connect([&landed](engine::Node*) { landed = true; });
+    climb()->player()->landed_on_platform.connect([&landed](engine::Node*) { landed = true; });
     for (int i = 0; i < 60 && !landed; ++i) {
         EXPECT_FALSE(bounce->is_playing());
         frame();
@@ -117,7 +117,7 @@ TEST_F(MainTest, AtTheOfficialTimeLimitTheRunEndsWithoutFeedingMovingOrFallTest)
     hold_climber_at({360.0, camera_before - 2000.0});
     clock.advance_ms(RunManager::OFFICIAL_MAX_DURATION_MS);
     frame();
-    EXPECT_EQ(main->run_manager()->state(), RunState::GAME_OVER);
+    EXPECT_EQ(climb()->run_manager()->state(), RunState::GAME_OVER);
     EXPECT_EQ(ghosts->advances.size(), advances_before);
     EXPECT_EQ(camera_y(), camera_before);
     ASSERT_EQ(verified.size(), 1u);
@@ -147,12 +147,12 @@ TEST_F(MainTest, TheClimbHeightReachesTheHeadsUpDisplayAndTheSky) {
     start_game();
     start_practice();
     frame();
-    hold_climber_at({360.0, main->player()->position().y - 150.0 / balance.meters_per_pixel});
+    hold_climber_at({360.0, climb()->player()->position().y - 150.0 / balance.meters_per_pixel});
     frame();
-    const int64_t height_m = main->run_manager()->current_run_height_m();
+    const int64_t height_m = climb()->run_manager()->current_run_height_m();
     EXPECT_NEAR(static_cast<double>(height_m), 150.0, 1.0);
-    EXPECT_EQ(main->world_background()->target_altitude_m(), static_cast<double>(height_m));
-    EXPECT_EQ(main->world_background()->get_region_name(), "CLOUD SEA");
+    EXPECT_EQ(climb()->world_background()->target_altitude_m(), static_cast<double>(height_m));
+    EXPECT_EQ(climb()->world_background()->get_region_name(), "CLOUD SEA");
 }
 
 TEST_F(MainTest, TheGhostRaceAdvancesWithHeightAndRunClockEveryFrame) {
@@ -161,8 +161,8 @@ TEST_F(MainTest, TheGhostRaceAdvancesWithHeightAndRunClockEveryFrame) {
     hold_climber_at({360.0, follow_line_y()});
     frames(3);
     ASSERT_EQ(ghosts->advances.size(), 3u);
-    EXPECT_EQ(ghosts->advances.back().progress, main->run_manager()->current_run_height_m());
-    EXPECT_EQ(ghosts->advances.back().elapsed_ms, main->run_manager()->get_elapsed_ms());
+    EXPECT_EQ(ghosts->advances.back().progress, climb()->run_manager()->current_run_height_m());
+    EXPECT_EQ(ghosts->advances.back().elapsed_ms, climb()->run_manager()->get_elapsed_ms());
 }
 
 TEST_F(MainTest, TheGhostRacesSummaryAndOvertakesReachTheHeadsUpDisplay) {
@@ -190,12 +190,12 @@ TEST_F(MainTest, TheOriginRebasesOnlyStrictlyBelowTheTriggerKeepingScreenAndHeig
 
     main->camera()->set_position({360.0, -48001.0});
     hold_climber_at({360.0, follow_line_y()});
-    const double on_screen_before = main->player()->position().y - camera_y();
+    const double on_screen_before = climb()->player()->position().y - camera_y();
     // The tower column grown up to the view there, as a climb would have left it.
     for (int i = 0; i < 50; ++i) {
-        main->tower()->maintain(camera_y(), main->viewport_size().y);
+        climb()->tower()->maintain(camera_y(), main->viewport_size().y);
     }
-    const std::vector<TowerPlatform*> platforms = main->tower()->platforms();
+    const std::vector<TowerPlatform*> platforms = climb()->tower()->platforms();
     ASSERT_FALSE(platforms.empty());
     const TowerPlatform* top = *std::min_element(
         platforms.begin(), platforms.end(), [](const TowerPlatform* a, const TowerPlatform* b) {
@@ -203,21 +203,21 @@ TEST_F(MainTest, TheOriginRebasesOnlyStrictlyBelowTheTriggerKeepingScreenAndHeig
         });
     const double platform_on_screen_before = top->position().y - camera_y();
     frame();
-    const int64_t height_m = main->run_manager()->current_run_height_m();
+    const int64_t height_m = climb()->run_manager()->current_run_height_m();
     EXPECT_EQ(camera_y(), -8001.0);
-    EXPECT_EQ(main->player()->position().y - camera_y(), on_screen_before);
+    EXPECT_EQ(climb()->player()->position().y - camera_y(), on_screen_before);
     EXPECT_EQ(top->position().y - camera_y(), platform_on_screen_before);
     ASSERT_EQ(ghosts->rebases.size(), 1u);
     EXPECT_EQ(ghosts->rebases[0], TowerGenerator::ORIGIN_REBASE_SHIFT_Y_PX);
     frame();
-    EXPECT_EQ(main->run_manager()->current_run_height_m(), height_m);
-    EXPECT_TRUE(main->run_manager()->is_playing());
+    EXPECT_EQ(climb()->run_manager()->current_run_height_m(), height_m);
+    EXPECT_TRUE(climb()->run_manager()->is_playing());
     EXPECT_EQ(ghosts->rebases.size(), 1u);
     // The height goes on from where it was: ten metres more climbed are ten metres more.
-    hold_climber_at({360.0, main->player()->position().y - 10.0 / balance.meters_per_pixel});
+    hold_climber_at({360.0, climb()->player()->position().y - 10.0 / balance.meters_per_pixel});
     frame();
-    EXPECT_NEAR(static_cast<double>(main->run_manager()->current_run_height_m() - height_m), 10.0,
-                1.0);
+    EXPECT_NEAR(static_cast<double>(climb()->run_manager()->current_run_height_m() - height_m),
+                10.0, 1.0);
 }
 
 TEST(MainViewport, ASizeWithoutAreaIsTakenAs720By1280) {
@@ -242,12 +242,12 @@ TEST_F(MainTest, ATallerWindowGivesATallerViewAtTheSameWidth) {
     viewport->set_window_size({1080.0, 2340.0});
     EXPECT_EQ(main->viewport_size().x, 720.0);
     EXPECT_EQ(main->viewport_size().y, 1560.0);
-    EXPECT_EQ(main->player()->world_width(), 720.0);
+    EXPECT_EQ(climb()->player()->world_width(), 720.0);
     start_practice();
     // The start platform's line lies 170 px above the bottom of the taller view.
-    const double screen_y =
-        main->player()->position().y + Main::SPAWN_ABOVE_PLATFORM_PX - (camera_y() - 1560.0 / 2.0);
-    EXPECT_EQ(screen_y, 1560.0 - Main::START_LINE_ABOVE_BOTTOM_PX);
+    const double screen_y = climb()->player()->position().y +
+                            ClimbSession::SPAWN_ABOVE_PLATFORM_PX - (camera_y() - 1560.0 / 2.0);
+    EXPECT_EQ(screen_y, 1560.0 - ClimbSession::START_LINE_ABOVE_BOTTOM_PX);
 }
 
 TEST(MainSeed, ALocalSeedIsTheTwoClocksMixedInto31Bits) {

@@ -23,6 +23,7 @@
 #include "engine/ui/accept_dialog.h"
 #include "engine/ui/button.h"
 #include "engine/ui/confirmation_dialog.h"
+#include "src/gameplay/climb_session.h"
 #include "src/gameplay/main.h"
 #include "src/gameplay/main_scene.h"
 #include "src/gameplay/run_manager.h"
@@ -93,8 +94,8 @@ TapTargets find_tap_targets(const std::string& user_dir) {
     t.practice_guide_ok = centre_of(ui, home->practice_guide_dialog()->ok_button());
     home->practice_guide_dialog()->hide();
     main->start_run(7, "", {{"modeCode", "UP"}});
-    main->player()->stop();
-    main->player()->set_position({360.0, 1.0e6});
+    main->session_as<ClimbSession>()->player()->stop();
+    main->session_as<ClimbSession>()->player()->set_position({360.0, 1.0e6});
     runner.tree()->step(engine::SceneTree::PHYSICS_STEP_S);
     EXPECT_EQ(main->top_screen(), ScreenId::GameOver);
     t.retry = centre_of(ui, ui->result_card_screen()->retry_button());
@@ -209,7 +210,9 @@ TEST(MainHeadless, APracticeClimbFromTheHubToTheResultCardAndBackThroughTheScrip
         tree->frame_started.connect([tree, &main, &screens] {
             screens[static_cast<int64_t>(tree->frame_count()) - 2] = main->top_screen();
         });
-        scene->get_node_as<RunManager>("RunManager")
+        static_cast<Main*>(scene.get())
+            ->session_as<ClimbSession>()
+            ->run_manager()
             ->run_finished.connect([&heights_m, &seeds](const engine::Json& result) {
                 heights_m.push_back(engine::get_int(result, "height_m", -1));
                 seeds.push_back(engine::get_int(result, "seed", -1));

@@ -31,25 +31,25 @@ class MainLifecycleTest : public MainTest {
     engine::ConfirmationDialog* end_run_dialog() const {
         return main->game_ui()->hud_screen()->run_exit_dialog();
     }
-    int64_t elapsed() const { return main->run_manager()->get_elapsed_ms(); }
+    int64_t elapsed() const { return climb()->run_manager()->get_elapsed_ms(); }
 };
 
 TEST_F(MainLifecycleTest, APracticeRunPausesInTheBackgroundAndIsRepaidOnReturn) {
     start_practice();
     play_a_little();
     const int64_t elapsed_before = elapsed();
-    const engine::Vector2 climber_before = main->player()->position();
+    const engine::Vector2 climber_before = climb()->player()->position();
     device->notify_background();
     EXPECT_TRUE(tree.is_paused());
     EXPECT_TRUE(main->background_pause_running());
     clock.advance_ms(10000);
     frames(30);
-    EXPECT_EQ(main->player()->position(), climber_before) << "physics stands still";
+    EXPECT_EQ(climb()->player()->position(), climber_before) << "physics stands still";
     device->notify_foreground();
     EXPECT_FALSE(tree.is_paused());
     EXPECT_FALSE(main->background_pause_running());
     EXPECT_EQ(elapsed(), elapsed_before);
-    EXPECT_TRUE(main->run_manager()->is_playing());
+    EXPECT_TRUE(climb()->run_manager()->is_playing());
 }
 
 TEST_F(MainLifecycleTest, FocusAndForegroundArrivingTogetherRepayThePauseOnce) {
@@ -71,9 +71,9 @@ TEST_F(MainLifecycleTest, AnOfficialRunSentToTheBackgroundIsAbandonedAtOnce) {
     device->notify_background();
     device->notify_foreground();
     EXPECT_FALSE(tree.is_paused());
-    EXPECT_EQ(main->run_manager()->state(), RunState::READY);
+    EXPECT_EQ(climb()->run_manager()->state(), RunState::READY);
     EXPECT_EQ(main->top_screen(), ScreenId::Home);
-    EXPECT_FALSE(main->player()->is_visible());
+    EXPECT_FALSE(climb()->player()->is_visible());
     EXPECT_TRUE(verified.empty()) << "nothing is submitted";
     const auto* texts = tree.service<LocalizationService>(LocalizationService::NODE_NAME);
     EXPECT_THAT(main->game_ui()->event_home_screen()->status_label()->text(),
@@ -90,7 +90,7 @@ TEST_F(MainLifecycleTest, AnOfficialRunIsAbandonedInTheBackgroundEvenWithTheEndR
     open_end_run_dialog();
     clock.advance_ms(5000);
     device->notify_background();
-    EXPECT_EQ(main->run_manager()->state(), RunState::READY);
+    EXPECT_EQ(climb()->run_manager()->state(), RunState::READY);
     EXPECT_EQ(main->top_screen(), ScreenId::Home);
     EXPECT_FALSE(tree.is_paused());
     EXPECT_FALSE(main->background_pause_running());
@@ -114,7 +114,7 @@ TEST_F(MainLifecycleTest, APracticeRunInTheBackgroundKeepsTheDialogsPauseToBeRep
     EXPECT_TRUE(tree.is_paused()) << "the dialog still holds the game";
     end_run_dialog()->cancel();
     EXPECT_FALSE(tree.is_paused());
-    EXPECT_TRUE(main->run_manager()->is_playing());
+    EXPECT_TRUE(climb()->run_manager()->is_playing());
     EXPECT_EQ(elapsed(), elapsed_before);
 }
 
@@ -125,8 +125,8 @@ TEST_F(MainLifecycleTest, ConfirmingTheEndRunDialogReturnsHomeWithoutAResult) {
     end_run_dialog()->confirm();
     EXPECT_FALSE(tree.is_paused());
     EXPECT_EQ(main->top_screen(), ScreenId::Home);
-    EXPECT_EQ(main->run_manager()->state(), RunState::READY);
-    EXPECT_TRUE(main->player()->is_visible() == false);
+    EXPECT_EQ(climb()->run_manager()->state(), RunState::READY);
+    EXPECT_TRUE(climb()->player()->is_visible() == false);
     EXPECT_TRUE(verified.empty()) << "an official run left this way is not submitted";
     const int refreshes = home_refreshes;
     frame();
@@ -144,26 +144,27 @@ TEST_F(MainLifecycleTest, CancellingTheEndRunDialogRepaysItsPauseAndPlaysOn) {
     EXPECT_FALSE(tree.is_paused());
     EXPECT_EQ(elapsed(), elapsed_before);
     EXPECT_EQ(main->top_screen(), ScreenId::Hud);
-    EXPECT_TRUE(main->run_manager()->is_playing());
+    EXPECT_TRUE(climb()->run_manager()->is_playing());
 }
 
 TEST_F(MainLifecycleTest, APracticeClimbStartsFromTheGroundWhateverItsContextSays) {
     main->start_run(99, "", {{"modeCode", "UP"}, {"startHeightM", 500}});
-    EXPECT_EQ(main->run_manager()->start_height_m(), 0);
+    EXPECT_EQ(climb()->run_manager()->start_height_m(), 0);
     const double view_h = main->viewport_size().y;
-    EXPECT_EQ(main->player()->position().y,
-              view_h - Main::START_LINE_ABOVE_BOTTOM_PX - Main::SPAWN_ABOVE_PLATFORM_PX);
+    EXPECT_EQ(climb()->player()->position().y, view_h - ClimbSession::START_LINE_ABOVE_BOTTOM_PX -
+                                                   ClimbSession::SPAWN_ABOVE_PLATFORM_PX);
     EXPECT_FALSE(main->last_run_was_official());
 }
 
 TEST_F(MainLifecycleTest, AQuickStartClimbShowsItsPlatformOnTheGroundLine) {
     start_official({{"modeCode", "UP"}, {"startHeightM", 200}, {"courseId", "c-1"}});
-    EXPECT_EQ(main->run_manager()->start_height_m(), 200);
+    EXPECT_EQ(climb()->run_manager()->start_height_m(), 200);
     EXPECT_TRUE(main->last_run_was_official());
     const double view_h = main->viewport_size().y;
-    const double platform_screen_y =
-        main->player()->position().y + Main::SPAWN_ABOVE_PLATFORM_PX - (camera_y() - view_h / 2.0);
-    EXPECT_EQ(platform_screen_y, view_h - Main::START_LINE_ABOVE_BOTTOM_PX);
+    const double platform_screen_y = climb()->player()->position().y +
+                                     ClimbSession::SPAWN_ABOVE_PLATFORM_PX -
+                                     (camera_y() - view_h / 2.0);
+    EXPECT_EQ(platform_screen_y, view_h - ClimbSession::START_LINE_ABOVE_BOTTOM_PX);
 }
 
 // The controller and the run record read a grant's start height by the same rule: a real counts

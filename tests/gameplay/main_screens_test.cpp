@@ -32,10 +32,10 @@ class MainScreensTest : public MainTest {
     }
     // A resting screen has nothing of a run left on it.
     void expect_at_rest() const {
-        EXPECT_FALSE(main->run_manager()->is_playing());
-        EXPECT_NE(main->run_manager()->state(), RunState::GAME_OVER);
-        EXPECT_TRUE(main->tower()->platforms().empty());
-        EXPECT_FALSE(main->player()->is_visible());
+        EXPECT_FALSE(climb()->run_manager()->is_playing());
+        EXPECT_NE(climb()->run_manager()->state(), RunState::GAME_OVER);
+        EXPECT_TRUE(climb()->tower()->platforms().empty());
+        EXPECT_FALSE(climb()->player()->is_visible());
         EXPECT_FALSE(main->mobile_input()->enabled());
         EXPECT_EQ(main->camera()->position(),
                   engine::Vector2(main->viewport_size().x / 2.0, main->viewport_size().y / 2.0));
@@ -43,7 +43,7 @@ class MainScreensTest : public MainTest {
     }
     // Climbs about `metres` by holding the climber up there for a frame, then drops it.
     void climb_and_fall(double metres) {
-        const double y = main->player()->position().y - metres / balance.meters_per_pixel;
+        const double y = climb()->player()->position().y - metres / balance.meters_per_pixel;
         hold_climber_at({360.0, y});
         frame();
         hold_climber_at({360.0, fall_line_y() + 1.0});
@@ -86,12 +86,21 @@ TEST_F(MainScreensTest, SelectingTheClimbShowsItsHomeUnderTheSkyAndBackToTheHub)
 // The further events' homes show their own backdrop once the scene has it; until then the
 // climb sky stands in, so the background is never left empty.
 TEST_F(MainScreensTest, EveryEventsHomeShowsExactlyOneBackdrop) {
-    for (const char* code : {"DODGE", "SKI_JUMP", "ARCHERY", "UP"}) {
+    // An event without a backdrop of its own yet shows the climb sky.
+    const struct {
+        const char* code;
+        std::string_view backdrop;
+    } events[] = {{"DODGE", Main::CLIMB_BACKGROUND_NODE},
+                  {"SKI_JUMP", Main::CLIMB_BACKGROUND_NODE},
+                  {"ARCHERY", "ArcheryBackground"},
+                  {"UP", Main::CLIMB_BACKGROUND_NODE}};
+    for (const auto& [code, expected_backdrop] : events) {
         main->game_ui()->mode_selected.emit(code);
         EXPECT_EQ(main->active_mode_code(), code);
         EXPECT_EQ(online()->active_mode_code(), code);
         EXPECT_EQ(main->top_screen(), ScreenId::Home) << code;
-        EXPECT_EQ(backdrop(), Main::CLIMB_BACKGROUND_NODE) << code;
+        EXPECT_EQ(backdrop(), expected_backdrop) << code;
+        EXPECT_EQ(visible_backdrops(), 1) << code;
         expect_at_rest();
     }
     main->get_node(Main::BACKGROUND_LAYER_NODE)->make_child<engine::Control>("DodgeBackground");
@@ -107,14 +116,14 @@ TEST_F(MainScreensTest, PracticeStartsAClimbOnTheHeadsUpDisplay) {
     main->game_ui()->mode_selected.emit("UP");
     main->game_ui()->practice_pressed.emit();
     EXPECT_EQ(main->top_screen(), ScreenId::Hud);
-    EXPECT_TRUE(main->run_manager()->is_playing());
-    EXPECT_TRUE(main->run_manager()->current_run_id().empty());
-    EXPECT_TRUE(main->player()->is_visible());
+    EXPECT_TRUE(climb()->run_manager()->is_playing());
+    EXPECT_TRUE(climb()->run_manager()->current_run_id().empty());
+    EXPECT_TRUE(climb()->player()->is_visible());
     EXPECT_TRUE(main->mobile_input()->enabled());
-    EXPECT_FALSE(main->tower()->platforms().empty());
+    EXPECT_FALSE(climb()->tower()->platforms().empty());
     EXPECT_EQ(backdrop(), Main::CLIMB_BACKGROUND_NODE);
     EXPECT_EQ(visible_backdrops(), 1);
-    EXPECT_GE(main->run_manager()->current_seed(), 0);
+    EXPECT_GE(climb()->run_manager()->current_seed(), 0);
 }
 
 TEST_F(MainScreensTest, AFallShowsTheResultCardRetryPlaysAgainAndHomeShowsTheNewBest) {
@@ -122,7 +131,7 @@ TEST_F(MainScreensTest, AFallShowsTheResultCardRetryPlaysAgainAndHomeShowsTheNew
     main->game_ui()->practice_pressed.emit();
     climb_and_fall(60.0);
     EXPECT_EQ(main->top_screen(), ScreenId::GameOver);
-    EXPECT_EQ(main->run_manager()->state(), RunState::GAME_OVER);
+    EXPECT_EQ(climb()->run_manager()->state(), RunState::GAME_OVER);
     EXPECT_FALSE(main->mobile_input()->enabled());
     const int64_t best =
         main->tree()->service<RecordService>(RecordService::NODE_NAME)->get_personal_best("UP");
@@ -131,14 +140,14 @@ TEST_F(MainScreensTest, AFallShowsTheResultCardRetryPlaysAgainAndHomeShowsTheNew
 
     main->game_ui()->retry_pressed.emit();
     EXPECT_EQ(main->top_screen(), ScreenId::Hud);
-    EXPECT_TRUE(main->run_manager()->is_playing());
+    EXPECT_TRUE(climb()->run_manager()->is_playing());
     climb_and_fall(10.0);
     EXPECT_EQ(main->top_screen(), ScreenId::GameOver);
 
     main->game_ui()->home_pressed.emit();
     EXPECT_EQ(main->top_screen(), ScreenId::Home);
     expect_at_rest();
-    EXPECT_EQ(main->run_manager()->state(), RunState::READY);
+    EXPECT_EQ(climb()->run_manager()->state(), RunState::READY);
 }
 
 TEST_F(MainScreensTest, RetryAfterAnOfficialRunTakesTheOfficialRoadAgain) {
@@ -150,17 +159,17 @@ TEST_F(MainScreensTest, RetryAfterAnOfficialRunTakesTheOfficialRoadAgain) {
     EXPECT_EQ(main->top_screen(), ScreenId::GameOver);
     main->game_ui()->retry_pressed.emit();
     EXPECT_EQ(official_starts, 1);
-    EXPECT_FALSE(main->run_manager()->is_playing()) << "the road decides whether a run starts";
+    EXPECT_FALSE(climb()->run_manager()->is_playing()) << "the road decides whether a run starts";
 }
 
 TEST_F(MainScreensTest, LooksAndRewardFlagsReachTheClimber) {
     const engine::Json looks = {{"skin", "skin_ember"}, {"trailStartColor", "#ff8800"}};
     main->apply_player_profile(looks, {{"worldKingActive", true}});
-    EXPECT_EQ(main->player()->equipped_cosmetics(), looks);
-    EXPECT_EQ(main->player()->reward_flags(), engine::Json({{"worldKingActive", true}}));
+    EXPECT_EQ(climb()->player()->equipped_cosmetics(), looks);
+    EXPECT_EQ(climb()->player()->reward_flags(), engine::Json({{"worldKingActive", true}}));
     main->apply_player_rewards({{"worldKingActive", false}});
-    EXPECT_EQ(main->player()->equipped_cosmetics(), looks);
-    EXPECT_EQ(main->player()->reward_flags(), engine::Json({{"worldKingActive", false}}));
+    EXPECT_EQ(climb()->player()->equipped_cosmetics(), looks);
+    EXPECT_EQ(climb()->player()->reward_flags(), engine::Json({{"worldKingActive", false}}));
 }
 
 }  // namespace

@@ -22,6 +22,11 @@
 #include "engine/render/camera2d.h"
 #include "engine/render/text_server.h"
 #include "src/data/game_balance.h"
+#include "src/gameplay/climb_session.h"
+#include "src/gameplay/flows/home_refresh_flow.h"
+#include "src/gameplay/flows/news_flow.h"
+#include "src/gameplay/flows/official_start_flow.h"
+#include "src/gameplay/flows/run_verification_flow.h"
 #include "src/gameplay/ghost_race.h"
 #include "src/gameplay/main.h"
 #include "src/gameplay/main_scene.h"
@@ -83,23 +88,48 @@ class MainTest : public ::testing::Test {
         engine::AppContext context{tree, options, paths, settings};
         add_global_services(context, http);
         std::unique_ptr<Main> scene = make_main_scene(context);
+        for (std::unique_ptr<EventSession>& session : extra_sessions) {
+            scene->add_session(std::move(session));
+        }
+        extra_sessions.clear();
         ghosts =
             scene->get_node_as<engine::Node>(Main::WORLD_NODE)->make_child<RecordingGhostRace>();
-        scene->set_online_flows(flows());
+        add_recording_flows(*scene);
         main = tree.root()->add_child(std::move(scene));
         ASSERT_TRUE(main->is_started());
         balance = load_game_balance(paths.data_path(std::string(GAME_BALANCE_PATH))).balance;
     }
 
-    // The online flows, counting their calls.
-    OnlineFlows flows() {
-        OnlineFlows f;
-        f.refresh_online_home = [this] { ++home_refreshes; };
-        f.check_urgent_announcements = [this] { ++announcement_checks; };
-        f.begin_official_run = [this] { ++official_starts; };
-        f.verify_finished_run = [this](const engine::Json& r) { verified.push_back(r); };
-        return f;
+    // The online roads, counting what the main controller starts.
+    void add_recording_flows(Main& scene) {
+        struct Refresh : HomeRefreshFlow {
+            int* count;
+            explicit Refresh(int* c) : count(c) {}
+            void refresh_online_home() override { ++*count; }
+        };
+        struct News : NewsFlow {
+            int* count;
+            explicit News(int* c) : count(c) {}
+            void check_urgent_announcements() override { ++*count; }
+        };
+        struct Official : OfficialStartFlow {
+            int* count;
+            explicit Official(int* c) : count(c) {}
+            void begin_official_run() override { ++*count; }
+        };
+        struct Verification : RunVerificationFlow {
+            std::vector<engine::Json>* results;
+            explicit Verification(std::vector<engine::Json>* r) : results(r) {}
+            void verify_finished_run(const engine::Json& r) override { results->push_back(r); }
+        };
+        scene.add_flow(std::make_unique<Refresh>(&home_refreshes));
+        scene.add_flow(std::make_unique<News>(&announcement_checks));
+        scene.add_flow(std::make_unique<Official>(&official_starts));
+        scene.add_flow(std::make_unique<Verification>(&verified));
     }
+
+    // The climb's session, where the climber, the tower and the climb's run manager live.
+    ClimbSession* climb() const { return main->session_as<ClimbSession>(); }
 
     void frame() {
         clock.advance_us(16667);
@@ -118,8 +148,8 @@ class MainTest : public ::testing::Test {
 
     // Freezes the climber at a world position, so the next frames see it exactly there.
     void hold_climber_at(engine::Vector2 position) {
-        main->player()->stop();
-        main->player()->set_position(position);
+        climb()->player()->stop();
+        climb()->player()->set_position(position);
     }
     double camera_y() const { return main->camera()->position().y; }
     // The climber's y at which it stands exactly on the camera's follow line.
@@ -143,6 +173,8 @@ class MainTest : public ::testing::Test {
     FakeDevice* device = nullptr;
     Main* main = nullptr;
     RecordingGhostRace* ghosts = nullptr;
+    // Sessions added after the scene set-up's own, before start-up.
+    std::vector<std::unique_ptr<EventSession>> extra_sessions;
     GameBalance balance;
     int home_refreshes = 0;
     int announcement_checks = 0;

@@ -1,4 +1,4 @@
-// Whole player flows through OnlineService against a loopback game server that remembers the
+// Whole player flows through OnlineService against the local game server, which remembers the
 // player's coins, cosmetics, mails and attendance between requests.
 
 #include <gtest/gtest.h>
@@ -7,14 +7,14 @@
 #include <string_view>
 
 #include "src/services/online_service.h"
-#include "tests/fixtures/stateful_game_server.h"
+#include "tests/fixtures/game_server/local_game_server.h"
 #include "tests/services/online_test_harness.h"
 
 namespace zenvar {
 namespace {
 
 using engine::Json;
-using test::StatefulGameServer;
+using test::LocalGameServer;
 
 Json find_item(const Json& storefront, std::string_view id) {
     for (const Json& item : storefront["catalog"]) {
@@ -32,7 +32,6 @@ class OnlineFlowsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         h_.paths = engine::Paths(h_.dir.path(), ZENVAR_SOURCE_DIR);
-        h_.route_identity();
         game_.offer("UP", {"skin_default", "skin", 0, "FREE"});
         game_.offer("UP", {"skin_sunset", "skin", 120, "COIN"});
         game_.offer("UP", {"skin_void", "skin", 220, "COIN"});
@@ -59,7 +58,7 @@ class OnlineFlowsTest : public ::testing::Test {
     }
 
     test::OnlineHarness h_;
-    StatefulGameServer game_{h_.server};
+    LocalGameServer game_{h_.server};
     OnlineService* online_ = nullptr;
 };
 

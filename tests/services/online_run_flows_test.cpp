@@ -1,4 +1,4 @@
-// Whole official-run roads through OnlineService against a loopback game server that remembers
+// Whole official-run roads through OnlineService against the local game server, which remembers
 // accounts, tokens, issued runs and their verification between requests.
 
 #include <gtest/gtest.h>
@@ -6,19 +6,22 @@
 #include <string>
 
 #include "src/services/online_service.h"
-#include "tests/fixtures/stateful_run_server.h"
+#include "tests/fixtures/game_server/local_game_server.h"
 #include "tests/services/online_test_harness.h"
 
 namespace zenvar {
 namespace {
 
 using engine::Json;
-using test::StatefulRunServer;
+using test::LocalGameServer;
 
 constexpr const char* LINK_CODE = "ABCDE-FGHIJ-KLMNO-PQ";
 
-// The submission a run manager builds from a grant.
+// The submission a run manager builds from a grant: a climb to 321 m.
 Json submission_for(const Json& grant) {
+    const Json checkpoints =
+        Json::array({Json{{"tMs", 0}, {"heightM", 0}}, Json{{"tMs", 20000}, {"heightM", 150}},
+                     Json{{"tMs", 45000}, {"heightM", 321}}});
     return Json{{"runId", grant["runId"]},
                 {"modeCode", grant["modeCode"]},
                 {"courseId", grant["courseId"]},
@@ -27,7 +30,7 @@ Json submission_for(const Json& grant) {
                 {"durationMs", 45000},
                 {"clientBuild", "0.2.0"},
                 {"physicsProfile", "balance-v2"},
-                {"telemetry", {{"version", 1}, {"checkpoints", Json::array()}}}};
+                {"telemetry", {{"version", 3}, {"checkpoints", checkpoints}}}};
 }
 
 std::string verdict_status(const Response& reply) {
@@ -49,7 +52,7 @@ class OnlineRunFlowsTest : public ::testing::Test {
     }
 
     test::OnlineHarness h_;
-    StatefulRunServer game_{h_.server};
+    LocalGameServer game_{h_.server};
     OnlineService* online_ = nullptr;
 };
 

@@ -1,0 +1,23 @@
+#include "src/gameplay/event_session.h"
+
+#include <utility>
+
+#include "src/gameplay/ghost_race.h"
+
+namespace zenvar {
+
+EventSession::EventSession(std::string_view code, std::string name)
+    : engine::Node(std::move(name)), event_(&event_or_climb(code)) {}
+
+bool EventSession::attach(const EventStage& stage) {
+    stage_ = stage;
+    return on_attach();
+}
+
+void EventSession::advance_ghost_race() const {
+    if (stage_.ghost_race != nullptr) {
+        stage_.ghost_race->advance(ghost_progress(), get_elapsed_ms());
+    }
+}
+
+}  // namespace zenvar
