@@ -177,8 +177,8 @@ TEST_F(MainLifecycleTest, TheCourseTheHudAndTheRunRecordAgreeOnTheStartHeight) {
     const Case cases[] = {{2500.5, 2500}, {1e300, RunManager::MAX_START_HEIGHT_M}};
     for (const Case& c : cases) {
         start_official({{"modeCode", "UP"}, {"startHeightM", c.start_height_m}, {"courseId", "c"}});
-        EXPECT_EQ(main->run_manager()->start_height_m(), c.expected_m) << c.start_height_m;
-        EXPECT_GE(main->tower()->generated_height_m(), static_cast<double>(c.expected_m))
+        EXPECT_EQ(climb()->run_manager()->start_height_m(), c.expected_m) << c.start_height_m;
+        EXPECT_GE(climb()->tower()->generated_height_m(), static_cast<double>(c.expected_m))
             << c.start_height_m;
         EXPECT_EQ(main->game_ui()->hud_screen()->height_label()->text(),
                   format_meters(c.expected_m))
