@@ -37,7 +37,7 @@ bool SkiJumpSession::on_attach() {
     // player's way out of a match.
     if (GameUI* ui = on.game_ui) {
         arena_->set_input_pass_through([ui](engine::Vector2 at) {
-            const HudScreen* hud = ui->hud_screen();
+            const HudScreen* hud = ui->screen_as<HudScreen>();
             const engine::Control* button = hud != nullptr ? hud->run_exit_button() : nullptr;
             return button != nullptr && button->is_visible_in_tree() &&
                    button->global_rect().has_point(at);

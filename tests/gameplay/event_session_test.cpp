@@ -76,7 +76,7 @@ class EventSessionTest : public MainTest {
   protected:
     void SetUp() override {
         MainTest::SetUp();
-        for (std::string_view code : {"DODGE", "ARCHERY", "SPRINT"}) {
+        for (std::string_view code : {"DODGE", "SKI_JUMP", "SPRINT"}) {
             auto session = std::make_unique<RecordingSession>(code);
             sessions.push_back(session.get());
             extra_sessions.push_back(std::move(session));
@@ -84,7 +84,7 @@ class EventSessionTest : public MainTest {
         start_game();
     }
     RecordingSession* dodge() const { return sessions[0]; }
-    RecordingSession* archery() const { return sessions[1]; }
+    RecordingSession* ski_jump() const { return sessions[1]; }
     RecordingSession* sprint() const { return sessions[2]; }
 
     std::vector<RecordingSession*> sessions;
@@ -104,7 +104,7 @@ TEST_F(EventSessionTest, OnlyTheActiveEventsSessionStartsAndStepsAndTheTimeLimit
 
     frames(5);
     EXPECT_EQ(dodge()->steps, 5);
-    EXPECT_EQ(archery()->steps, 0);
+    EXPECT_EQ(ski_jump()->steps, 0);
     EXPECT_EQ(dodge()->finishes, 0);
 
     dodge()->time_limit_reached = true;
@@ -116,15 +116,14 @@ TEST_F(EventSessionTest, OnlyTheActiveEventsSessionStartsAndStepsAndTheTimeLimit
 }
 
 TEST_F(EventSessionTest, APracticeRunTakesTheEventsFixedCourseSeedAndAGivenSeedStays) {
-    const EventSession* ski_jump = main->session_of("SKI_JUMP");
-    ASSERT_NE(ski_jump, nullptr);
     main->start_run(-1, "", {{"modeCode", "SKI_JUMP"}});
-    EXPECT_EQ(ski_jump->current_seed(), 271828);
     main->start_run(-1, "", {{"modeCode", "SPRINT"}});
     main->start_run(42, "run-9", {{"modeCode", "SKI_JUMP"}});
+    ASSERT_EQ(ski_jump()->starts.size(), 2u);
+    EXPECT_EQ(ski_jump()->starts[0].seed, 271828);
     EXPECT_EQ(sprint()->starts.at(0).seed, 314159);
-    EXPECT_EQ(ski_jump->current_seed(), 42);
-    EXPECT_EQ(ski_jump->current_run_id(), "run-9");
+    EXPECT_EQ(ski_jump()->starts[1].seed, 42);
+    EXPECT_EQ(ski_jump()->starts[1].run_id, "run-9");
     EXPECT_TRUE(main->last_run_was_official());
 }
 

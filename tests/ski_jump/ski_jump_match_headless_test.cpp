@@ -91,9 +91,9 @@ TapTargets find_tap_targets(const std::string& user_dir) {
     EXPECT_EQ(runner.run(), 0);
     GameUI* ui = main->game_ui();
     TapTargets t;
-    t.ski_jump_card = centre_of(ui, ui->world_hub_screen()->card("SKI_JUMP"));
+    t.ski_jump_card = centre_of(ui, ui->screen_as<WorldHubScreen>()->card("SKI_JUMP"));
     ui->mode_selected.emit("SKI_JUMP");
-    EventHomeScreen* home = ui->event_home_screen();
+    EventHomeScreen* home = ui->screen_as<EventHomeScreen>();
     t.practice = centre_of(ui, home->practice_button());
     home->practice_button()->pressed.emit();
     t.practice_guide_ok = centre_of(ui, home->practice_guide_dialog()->ok_button());
@@ -275,7 +275,7 @@ TEST_P(SkiJumpMatchHeadlessTest, FromTheHubToTheResultCardLandingATelemark) {
 
     Main* main = match->main;
     EXPECT_EQ(main->top_screen(), ScreenId::GameOver);
-    ResultCardScreen* card = main->game_ui()->result_card_screen();
+    ResultCardScreen* card = main->game_ui()->screen_as<ResultCardScreen>();
     const std::string shown = format_ski_jump_distance(distance);
     EXPECT_NE(card->height_label()->text().find(shown), std::string::npos)
         << card->height_label()->text();
