@@ -89,9 +89,9 @@ Taps find_taps(const std::string& user_dir) {
     EXPECT_EQ(runner.run(), 0);
     GameUI* ui = main->game_ui();
     Taps t;
-    t.card = centre_of(ui, ui->world_hub_screen()->card("DODGE"));
+    t.card = centre_of(ui, ui->screen_as<WorldHubScreen>()->card("DODGE"));
     ui->mode_selected.emit("DODGE");
-    EventHomeScreen* home = ui->event_home_screen();
+    EventHomeScreen* home = ui->screen_as<EventHomeScreen>();
     t.practice = centre_of(ui, home->practice_button());
     home->practice_button()->pressed.emit();
     t.guide_ok = centre_of(ui, home->practice_guide_dialog()->ok_button());
@@ -198,7 +198,8 @@ TEST(DodgeHeadless, APracticeDodgeFromTheHubToTheResultCard) {
     EXPECT_GT(survival, 24000);
     EXPECT_EQ(r["personal_best_ms"], survival);
     EXPECT_EQ(r["is_new_record"], true);
-    const std::string shown = main->game_ui()->result_card_screen()->height_label()->text();
+    const std::string shown =
+        main->game_ui()->screen_as<ResultCardScreen>()->height_label()->text();
     EXPECT_NE(shown.find(format_survival_time(survival)), std::string::npos) << shown;
 
     engine::ManualClock clock;
