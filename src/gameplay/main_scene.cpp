@@ -17,6 +17,7 @@
 #include "src/data/difficulty_profile.h"
 #include "src/data/game_balance.h"
 #include "src/gameplay/climb_session.h"
+#include "src/gameplay/flows/home_refresh_flow.h"
 #include "src/gameplay/main.h"
 #include "src/input/mobile_input.h"
 #include "src/services/localization_service.h"
@@ -89,6 +90,13 @@ void add_global_services(engine::AppContext& context, engine::HttpClient& http) 
     }
 }
 
+void connect_online_flows(Main& main) {
+    auto* home = main.make_child<HomeRefreshFlow>(main);
+    OnlineFlows flows;
+    flows.refresh_online_home = [home] { home->start(); };
+    main.set_online_flows(std::move(flows));
+}
+
 std::unique_ptr<Main> make_main_scene(engine::AppContext& context) {
     auto main = std::make_unique<Main>();
 
@@ -109,6 +117,7 @@ std::unique_ptr<Main> make_main_scene(engine::AppContext& context) {
     auto* audio = context.tree.service<engine::AudioServer>(engine::AudioServer::SERVICE_NAME);
     main->make_child<GameUI>(GameUI::default_config(
         context.paths, audio != nullptr ? &audio->mixer() : nullptr, &context.settings, true));
+    connect_online_flows(*main);
     return main;
 }
 
