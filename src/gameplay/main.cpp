@@ -1,5 +1,6 @@
 #include "src/gameplay/main.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/clock.h"
@@ -11,6 +12,8 @@
 #include "engine/render/canvas_layer.h"
 #include "engine/render/node2d.h"
 #include "src/audio/gameplay_feedback_audio.h"
+#include "src/gameplay/flows/home_refresh_flow.h"
+#include "src/gameplay/flows/news_flow.h"
 #include "src/gameplay/ghost_race.h"
 #include "src/input/mobile_input.h"
 #include "src/services/online_service.h"
@@ -22,6 +25,23 @@ namespace zenvar {
 Main::Main() : engine::Node(std::string(NODE_NAME)) {}
 
 Main::~Main() = default;
+
+OnlineFlow* Main::add_flow(std::unique_ptr<OnlineFlow> flow) {
+    if (!flow) {
+        return nullptr;
+    }
+    const std::string name = flow->name();
+    OnlineFlow* added = add_child(std::move(flow));
+    const auto same = std::find_if(flows_.begin(), flows_.end(),
+                                   [&](OnlineFlow* f) { return f->name() == name; });
+    if (same == flows_.end()) {
+        flows_.push_back(added);
+        return added;
+    }
+    remove_child(*same);
+    *same = added;
+    return added;
+}
 
 EventSession* Main::add_session(std::unique_ptr<EventSession> session) {
     EventSession* added = add_child(std::move(session));
@@ -41,6 +61,7 @@ void Main::ready() {
     connect_interface();
     // The advertising service's reward signal joins here as it becomes part of the game.
     attach_sessions();
+    connect_flows();
     connect_ghost_race();
     on_viewport_size_changed();
     if (OnlineService* service = online()) {
@@ -48,8 +69,10 @@ void Main::ready() {
     }
     game_ui_->set_active_mode(active_mode_code_);
     show_world_hub();
-    defer(flows_.refresh_online_home);
-    defer(flows_.check_urgent_announcements);
+    refresh_online_home_later();
+    if (NewsFlow* news = flow<NewsFlow>()) {
+        tree()->call_deferred(this, [news] { news->check_urgent_announcements(); });
+    }
     connect_lifecycle();
     started_ = true;
 }
@@ -107,6 +130,22 @@ void Main::connect_session(EventSession& session) {
     session.progress_changed.connect(
         ui, [ui](int64_t value, int64_t best) { ui->update_height(value, best); });
     session.run_finished.connect(this, [this](const engine::Json& r) { on_run_finished(r); });
+    session.run_stopped.connect(this, [this] { show_home(); });
+}
+
+void Main::connect_flows() {
+    const FlowStage stage{game_ui_, this};
+    for (OnlineFlow* online_flow : flows_) {
+        online_flow->connect_stage(stage);
+    }
+    if (HomeRefreshFlow* refresh = flow<HomeRefreshFlow>()) {
+        refresh->profile_received.connect(
+            this, [this](const engine::Json& looks, const engine::Json& rewards) {
+                apply_player_profile(looks, rewards);
+            });
+        refresh->rewards_received.connect(
+            this, [this](const engine::Json& rewards) { apply_player_rewards(rewards); });
+    }
 }
 
 void Main::connect_ghost_race() {
@@ -162,10 +201,9 @@ int64_t Main::now_ms() const {
     return tree() != nullptr ? tree()->clock().monotonic_ms() : 0;
 }
 
-// Runs an online flow at the end of this frame, if the game has it.
-void Main::defer(const std::function<void()>& flow) {
-    if (flow && tree() != nullptr) {
-        tree()->call_deferred(this, flow);
+void Main::refresh_online_home_later() {
+    if (HomeRefreshFlow* refresh = flow<HomeRefreshFlow>()) {
+        tree()->call_deferred(this, [refresh] { refresh->refresh_online_home(); });
     }
 }
 

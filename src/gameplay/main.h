@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +13,7 @@
 #include "engine/records/json.h"
 #include "src/data/event_table.h"
 #include "src/gameplay/event_session.h"
+#include "src/gameplay/flows/online_flow.h"
 #include "src/ui/ui_screen.h"
 
 namespace engine {
@@ -33,21 +33,6 @@ class GhostRace;
 class MobileInput;
 class OnlineService;
 class RecordService;
-
-// Flows of the online game that the main controller hands work to. Each is empty until the
-// flow is part of the game, and an empty one is skipped.
-struct OnlineFlows {
-    // Brings the event home, the hub cards, the applied looks and the retry queues up to date.
-    std::function<void()> refresh_online_home;
-    std::function<void()> check_urgent_announcements;
-    // The official-run road from its first step, as the official-run button starts it.
-    std::function<void()> begin_official_run;
-    // Submission and verification of an official result (the whole result).
-    std::function<void(const engine::Json&)> verify_finished_run;
-    // Loads the competition of an official climb: run id, course id, climber position.
-    std::function<void(const std::string&, const std::string&, engine::Vector2)>
-        load_run_competition;
-};
 
 // The root of the main scene and the game's only coordinator. It finds the shared nodes below
 // it once at start-up and hands them to every event's session, answers the interface's
@@ -74,11 +59,24 @@ class Main : public engine::Node {
     Main();
     ~Main() override;
 
-    void set_online_flows(OnlineFlows flows) { flows_ = std::move(flows); }
-
     // Adds an event's session below the main controller, before start-up. Sessions are kept
     // in the order added: the scene set-up adds them in hub order.
     EventSession* add_session(std::unique_ptr<EventSession> session);
+
+    // Adds an online road's flow below the main controller, before start-up; a road that is
+    // not built has no flow, and what would start it does nothing. A flow added for a road
+    // that has one (the same node name) takes its place.
+    OnlineFlow* add_flow(std::unique_ptr<OnlineFlow> flow);
+    // The flow of type T, or null while its road is not built.
+    template <class T>
+    T* flow() const {
+        for (OnlineFlow* candidate : flows_) {
+            if (auto* typed = dynamic_cast<T*>(candidate)) {
+                return typed;
+            }
+        }
+        return nullptr;
+    }
 
     // --- Runs. ---
     // Starts a run of the context's event (the active one when it names none). A negative
@@ -146,13 +144,15 @@ class Main : public engine::Node {
     void attach_sessions();
     void connect_session(EventSession& session);
     void connect_ghost_race();
+    void connect_flows();
     void connect_lifecycle();
     RecordService* records() const;
     OnlineService* online() const;
     engine::Viewport* viewport() const;
     engine::Device* device() const;
     int64_t now_ms() const;
-    void defer(const std::function<void()>& flow);
+    // Starts the online home refresh at the end of this frame, when its road is built.
+    void refresh_online_home_later();
     int64_t personal_best(std::string_view mode_code) const;
 
     // main_frame_loop.cpp: the frame loop and the viewport.
@@ -187,7 +187,8 @@ class Main : public engine::Node {
     void on_retry_pressed();
     void on_home_pressed();
 
-    OnlineFlows flows_;
+    // The online roads' flows; they are children of this node.
+    std::vector<OnlineFlow*> flows_;
     // The events' sessions in hub order; they are children of this node.
     std::vector<EventSession*> sessions_;
 

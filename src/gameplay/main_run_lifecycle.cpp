@@ -8,6 +8,9 @@
 #include "engine/records/json.h"
 #include "engine/ui/confirmation_dialog.h"
 #include "src/gameplay/event_session.h"
+#include "src/gameplay/flows/home_refresh_flow.h"
+#include "src/gameplay/flows/run_competition_flow.h"
+#include "src/gameplay/flows/run_verification_flow.h"
 #include "src/gameplay/ghost_race.h"
 #include "src/gameplay/main.h"
 #include "src/services/record_service.h"
@@ -58,12 +61,13 @@ void Main::start_up_run(EventSession& session, int64_t seed_value,
     const bool official = !official_run_id.empty();
     last_run_was_official_ = official;
     game_ui_->show_playing(session.ghost_progress(), personal_best(session.event().code), official);
-    if (official && flows_.load_run_competition) {
+    RunCompetitionFlow* competition = flow<RunCompetitionFlow>();
+    if (official && competition != nullptr) {
         const std::string course_id = engine::get_string(run_context, "courseId", "");
         const engine::Vector2 at = session.figure_position();
-        auto load = flows_.load_run_competition;
-        tree()->call_deferred(
-            this, [load, official_run_id, course_id, at] { load(official_run_id, course_id, at); });
+        tree()->call_deferred(this, [competition, official_run_id, course_id, at] {
+            competition->load_run_competition(official_run_id, course_id, at);
+        });
     }
 }
 
@@ -87,8 +91,8 @@ void Main::on_run_finished(const engine::Json& result) {
     const bool uncompleted =
         event.can_end_uncompleted && !engine::get_bool(shown, "completed", false);
     if (!uncompleted && engine::get_bool(shown, "official", false)) {
-        if (flows_.verify_finished_run) {
-            flows_.verify_finished_run(shown);
+        if (RunVerificationFlow* verification = flow<RunVerificationFlow>()) {
+            verification->verify_finished_run(shown);
         }
         return;
     }
@@ -158,7 +162,7 @@ void Main::abandon_backgrounded_official_run() {
     }
     show_home();
     game_ui_->show_official_start_error(OFFICIAL_RUN_INTERRUPTED_ERROR);
-    defer(flows_.refresh_online_home);
+    refresh_online_home_later();
 }
 
 // Closing the dialog lifts its pause; the pause it reports finds no run left to repay.
@@ -175,7 +179,7 @@ void Main::on_run_exit_pressed() {
         return;
     }
     show_home();
-    defer(flows_.refresh_online_home);
+    refresh_online_home_later();
 }
 
 void Main::on_run_exit_cancelled(int64_t pause_duration_ms) {

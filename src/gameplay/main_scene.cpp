@@ -13,6 +13,7 @@
 #include "engine/render/canvas_layer.h"
 #include "engine/render/node2d.h"
 #include "engine/render/texture_library.h"
+#include "src/archery/archery_session.h"
 #include "src/audio/gameplay_feedback_audio.h"
 #include "src/data/difficulty_profile.h"
 #include "src/data/game_balance.h"
@@ -90,13 +91,6 @@ void add_global_services(engine::AppContext& context, engine::HttpClient& http) 
     }
 }
 
-void connect_online_flows(Main& main) {
-    auto* home = main.make_child<HomeRefreshFlow>(main);
-    OnlineFlows flows;
-    flows.refresh_online_home = [home] { home->start(); };
-    main.set_online_flows(std::move(flows));
-}
-
 std::unique_ptr<Main> make_main_scene(engine::AppContext& context) {
     auto main = std::make_unique<Main>();
 
@@ -110,6 +104,7 @@ std::unique_ptr<Main> make_main_scene(engine::AppContext& context) {
     // The events, in hub order; each builds its own nodes at start-up.
     main->add_session(
         std::make_unique<ClimbSession>(load_balance(context.paths), load_profile(context.paths)));
+    main->add_session(std::make_unique<ArcherySession>());
 
     main->make_child<MobileInput>();
     main->make_child<GameplayFeedbackAudio>();
@@ -117,7 +112,7 @@ std::unique_ptr<Main> make_main_scene(engine::AppContext& context) {
     auto* audio = context.tree.service<engine::AudioServer>(engine::AudioServer::SERVICE_NAME);
     main->make_child<GameUI>(GameUI::default_config(
         context.paths, audio != nullptr ? &audio->mixer() : nullptr, &context.settings, true));
-    connect_online_flows(*main);
+    main->add_flow(std::make_unique<HomeRefreshFlow>());
     return main;
 }
 

@@ -33,7 +33,4 @@ void add_global_services(engine::AppContext& context, engine::HttpClient& http);
 // event is one add_session line here.
 std::unique_ptr<Main> make_main_scene(engine::AppContext& context);
 
-// Makes the online flows below the main controller and hands them to it.
-void connect_online_flows(Main& main);
-
 }  // namespace zenvar

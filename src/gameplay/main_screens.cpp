@@ -3,6 +3,8 @@
 #include "engine/render/canvas_layer.h"
 #include "engine/ui/control.h"
 #include "src/gameplay/event_session.h"
+#include "src/gameplay/flows/home_refresh_flow.h"
+#include "src/gameplay/flows/official_start_flow.h"
 #include "src/gameplay/ghost_race.h"
 #include "src/gameplay/main.h"
 #include "src/services/online_service.h"
@@ -108,12 +110,12 @@ void Main::on_mode_selected(const std::string& mode_code) {
     }
     game_ui_->set_active_mode(active_mode_code_);
     show_home();
-    defer(flows_.refresh_online_home);
+    refresh_online_home_later();
 }
 
 void Main::on_world_hub_pressed() {
     show_world_hub();
-    defer(flows_.refresh_online_home);
+    refresh_online_home_later();
 }
 
 void Main::on_practice_pressed() {
@@ -122,8 +124,8 @@ void Main::on_practice_pressed() {
 
 void Main::on_retry_pressed() {
     if (last_run_was_official_) {
-        if (flows_.begin_official_run) {
-            flows_.begin_official_run();
+        if (OfficialStartFlow* official = flow<OfficialStartFlow>()) {
+            official->begin_official_run();
         }
         return;
     }
@@ -133,8 +135,8 @@ void Main::on_retry_pressed() {
 // Home at once with the local best; the online refresh runs on by itself.
 void Main::on_home_pressed() {
     show_home();
-    if (flows_.refresh_online_home) {
-        flows_.refresh_online_home();
+    if (HomeRefreshFlow* refresh = flow<HomeRefreshFlow>()) {
+        refresh->refresh_online_home();
     }
 }
 

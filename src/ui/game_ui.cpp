@@ -20,6 +20,7 @@
 #include "src/ui/mode_definitions.h"
 #include "src/ui/result_card_screen.h"
 #include "src/ui/safe_area_container.h"
+#include "src/ui/shop_screen.h"
 #include "src/ui/studio_splash.h"
 #include "src/ui/ui_format.h"
 #include "src/ui/ui_toolkit.h"
@@ -115,6 +116,7 @@ void GameUI::build_screens() {
     event_home_screen_ = install_screen(std::make_unique<EventHomeScreen>(*this));
     hud_screen_ = install_screen(std::make_unique<HudScreen>(*this));
     result_card_screen_ = install_screen(std::make_unique<ResultCardScreen>(*this));
+    shop_screen_ = install_screen(std::make_unique<ShopScreen>(*this));
     // Every other place in the stack holds an empty screen, so showing, hiding and the back
     // request treat it like any other screen.
     for (size_t i = 0; i < SCREEN_COUNT; ++i) {

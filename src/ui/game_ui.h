@@ -38,6 +38,7 @@ class LocalizationService;
 class RecordService;
 class ResultCardScreen;
 class SafeAreaContainer;
+class ShopScreen;
 class WorldHubScreen;
 
 // What the shell needs of the heads-up display: its end-run button and the action behind
@@ -205,6 +206,7 @@ class GameUI : public engine::UiRoot {
     EventHomeScreen* event_home_screen() const { return event_home_screen_; }
     HudScreen* hud_screen() const { return hud_screen_; }
     ResultCardScreen* result_card_screen() const { return result_card_screen_; }
+    ShopScreen* shop_screen() const { return shop_screen_; }
 
     // --- Texts. ---
     // The text of `key` in the active language with the values in its placeholders; the key
@@ -325,6 +327,7 @@ class GameUI : public engine::UiRoot {
     EventHomeScreen* event_home_screen_ = nullptr;
     HudScreen* hud_screen_ = nullptr;
     ResultCardScreen* result_card_screen_ = nullptr;
+    ShopScreen* shop_screen_ = nullptr;
     engine::Json last_home_state_ = engine::Json::object();
 
     std::array<ToastSlot, 3> toasts_{};

@@ -23,6 +23,10 @@
 #include "engine/render/text_server.h"
 #include "src/data/game_balance.h"
 #include "src/gameplay/climb_session.h"
+#include "src/gameplay/flows/home_refresh_flow.h"
+#include "src/gameplay/flows/news_flow.h"
+#include "src/gameplay/flows/official_start_flow.h"
+#include "src/gameplay/flows/run_verification_flow.h"
 #include "src/gameplay/ghost_race.h"
 #include "src/gameplay/main.h"
 #include "src/gameplay/main_scene.h"
@@ -91,7 +95,7 @@ class MainTest : public ::testing::Test {
         ghosts =
             scene->get_node_as<engine::Node>(Main::WORLD_NODE)->make_child<RecordingGhostRace>();
         if (!game_flows) {
-            scene->set_online_flows(flows());
+            add_recording_flows(*scene);
         }
         main = tree.root()->add_child(std::move(scene));
         ASSERT_TRUE(main->is_started());
@@ -105,14 +109,32 @@ class MainTest : public ::testing::Test {
         return options;
     }
 
-    // The online flows, counting their calls.
-    OnlineFlows flows() {
-        OnlineFlows f;
-        f.refresh_online_home = [this] { ++home_refreshes; };
-        f.check_urgent_announcements = [this] { ++announcement_checks; };
-        f.begin_official_run = [this] { ++official_starts; };
-        f.verify_finished_run = [this](const engine::Json& r) { verified.push_back(r); };
-        return f;
+    // The online roads, counting what the main controller starts.
+    void add_recording_flows(Main& scene) {
+        struct Refresh : HomeRefreshFlow {
+            int* count;
+            explicit Refresh(int* c) : count(c) {}
+            void refresh_online_home() override { ++*count; }
+        };
+        struct News : NewsFlow {
+            int* count;
+            explicit News(int* c) : count(c) {}
+            void check_urgent_announcements() override { ++*count; }
+        };
+        struct Official : OfficialStartFlow {
+            int* count;
+            explicit Official(int* c) : count(c) {}
+            void begin_official_run() override { ++*count; }
+        };
+        struct Verification : RunVerificationFlow {
+            std::vector<engine::Json>* results;
+            explicit Verification(std::vector<engine::Json>* r) : results(r) {}
+            void verify_finished_run(const engine::Json& r) override { results->push_back(r); }
+        };
+        scene.add_flow(std::make_unique<Refresh>(&home_refreshes));
+        scene.add_flow(std::make_unique<News>(&announcement_checks));
+        scene.add_flow(std::make_unique<Official>(&official_starts));
+        scene.add_flow(std::make_unique<Verification>(&verified));
     }
 
     // The climb's session, where the climber, the tower and the climb's run manager live.

@@ -28,29 +28,30 @@ bool is_official_result_visible(const Main& main, std::string_view mode_code,
            session->current_run_id() == run_id;
 }
 
-HomeRefreshFlow::HomeRefreshFlow(Main& main) : engine::Node(std::string(NODE_NAME)), main_(main) {}
+HomeRefreshFlow::HomeRefreshFlow() : OnlineFlow(std::string(NODE_NAME)) {}
+
+std::string HomeRefreshFlow::active_mode_code() const {
+    return stage().main != nullptr ? stage().main->active_mode_code()
+                                   : std::string(CLIMB_EVENT_CODE);
+}
 
 OnlineService* HomeRefreshFlow::online() const {
     return tree() != nullptr ? tree()->service<OnlineService>(OnlineService::NODE_NAME) : nullptr;
 }
 
-GameUI* HomeRefreshFlow::ui() const {
-    return main_.game_ui();
-}
-
-void HomeRefreshFlow::start() {
+void HomeRefreshFlow::refresh_online_home() {
     if (tree() != nullptr) {
         tree()->spawn(refresh(), this);
     }
 }
 
 bool HomeRefreshFlow::is_current(const std::string& mode_code, int64_t serial) const {
-    return serial == serial_ && main_.active_mode_code() == mode_code;
+    return serial == serial_ && active_mode_code() == mode_code;
 }
 
 engine::Task<void> HomeRefreshFlow::refresh() {
     const int64_t serial = ++serial_;
-    const std::string mode_code = main_.active_mode_code();
+    const std::string mode_code = active_mode_code();
     OnlineService* service = online();
     if (service == nullptr || ui() == nullptr) {
         if (ui() != nullptr) {
@@ -69,7 +70,7 @@ engine::Task<void> HomeRefreshFlow::refresh() {
         co_return;
     }
     ui()->show_online_home(reply.data);
-    main_.apply_player_profile(
+    profile_received.emit(
         engine::get_object(engine::get_object(reply.data, "profile"), "cosmetics"),
         engine::get_object(reply.data, "rewards"));
     const size_t submissions = service->get_pending_submission_count();
@@ -162,12 +163,12 @@ engine::Task<void> HomeRefreshFlow::retry_verifications() {
         ++resolved;
         const std::string mode =
             result.mode_code.empty() ? std::string(CLIMB_EVENT_CODE) : result.mode_code;
-        if (is_official_result_visible(main_, mode, result.run_id) && ui() != nullptr) {
+        if (stage().main != nullptr &&
+            is_official_result_visible(*stage().main, mode, result.run_id) && ui() != nullptr) {
             ui()->apply_verified_result(result.response.data_or_empty());
         }
         if (status == "VERIFIED") {
-            main_.apply_player_rewards(
-                engine::get_object(result.response.data_or_empty(), "rewards"));
+            rewards_received.emit(engine::get_object(result.response.data_or_empty(), "rewards"));
         }
     }
     retrying_verifications_ = false;

@@ -5,24 +5,26 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/node.h"
+#include "engine/core/signal.h"
 #include "engine/core/task.h"
 #include "engine/records/json.h"
+#include "src/gameplay/flows/online_flow.h"
 
 namespace zenvar {
 
-class GameUI;
-class Main;
 class OnlineService;
 struct SubmissionRetryResult;
 
 // The online home refresh: brings the event home and the world hub up to date with the game
-// server (the home state of the active event, the looks and reward flags on every figure, the
+// server (the home state of the active event, the looks and reward flags for every figure, the
 // counts of official runs waiting on this device, then a short home state of every other
-// released event for the hub cards), and starts a retry of each waiting queue. A refresh whose
-// answer comes back after the player changed event, or after a newer refresh started, shows
-// nothing. Without the server the event home shows its offline state.
-class HomeRefreshFlow : public engine::Node {
+// released event for the hub cards), and starts a retry of each waiting queue. The main
+// controller starts it at start-up (deferred), on event selection, the world hub and home
+// buttons, after leaving a run and after an abandoned official run; it runs on by itself while
+// the player stays. A refresh is never refused while another is out (the player may have
+// changed event meanwhile): the newest one's answer is shown, an older one's or one for an
+// event the player left is dropped. Without the server the event home shows its offline state.
+class HomeRefreshFlow : public OnlineFlow {
   public:
     static constexpr std::string_view NODE_NAME = "HomeRefreshFlow";
     static constexpr std::string_view DEFAULT_REJECTION_REASON = "validation_failed";
@@ -34,10 +36,10 @@ class HomeRefreshFlow : public engine::Node {
         std::string rejection_reason;
     };
 
-    explicit HomeRefreshFlow(Main& main);
+    HomeRefreshFlow();
 
     // Starts a refresh; the caller goes on at once.
-    void start();
+    virtual void refresh_online_home();
     // A refresh the caller waits for.
     engine::Task<void> refresh();
 
@@ -49,15 +51,20 @@ class HomeRefreshFlow : public engine::Node {
     // `verified` says false. Entries still pending or whose reply failed count for neither.
     static SubmissionTally tally(const std::vector<SubmissionRetryResult>& results);
 
+    // The equipped looks (cosmetic loadout) and reward flags of the player, for every figure.
+    engine::Signal<engine::Json, engine::Json> profile_received;
+    // New reward flags after a verified run.
+    engine::Signal<engine::Json> rewards_received;
+
   private:
     engine::Task<void> retry_submissions();
     engine::Task<void> retry_verifications();
     engine::Task<void> fetch_hub_summaries(std::string active_mode, int64_t serial);
     bool is_current(const std::string& mode_code, int64_t serial) const;
+    std::string active_mode_code() const;
     OnlineService* online() const;
-    GameUI* ui() const;
+    GameUI* ui() const { return stage().game_ui; }
 
-    Main& main_;
     // Serial of the newest refresh started; an older one's answer is stale.
     int64_t serial_ = 0;
     bool retrying_submissions_ = false;
