@@ -17,6 +17,7 @@
 #include "src/audio/gameplay_feedback_audio.h"
 #include "src/data/difficulty_profile.h"
 #include "src/data/game_balance.h"
+#include "src/dodge/dodge_session.h"
 #include "src/gameplay/climb_session.h"
 #include "src/gameplay/flows/home_refresh_flow.h"
 #include "src/gameplay/main.h"
@@ -75,7 +76,7 @@ void add_global_services(engine::AppContext& context, engine::HttpClient& http) 
 
     engine::PlatformServices* platform = platform_of(context);
     LocalizationService::Config texts = LocalizationService::default_config(
-        context.paths, platform != nullptr ? platform->os().locale : std::string("en"));
+        context.paths, platform != nullptr ? platform->os().system_locale : std::string("en"));
     if (platform != nullptr) {
         // The server client sends the interface language as the platform locale.
         texts.apply_platform_locale = [platform](const std::string& code) {
@@ -104,6 +105,7 @@ std::unique_ptr<Main> make_main_scene(engine::AppContext& context) {
     // The events, in hub order; each builds its own nodes at start-up.
     main->add_session(
         std::make_unique<ClimbSession>(load_balance(context.paths), load_profile(context.paths)));
+    main->add_session(std::make_unique<DodgeSession>(&context.settings));
     main->add_session(std::make_unique<ArcherySession>());
 
     main->make_child<MobileInput>();

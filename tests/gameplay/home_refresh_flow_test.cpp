@@ -11,7 +11,7 @@
 
 #include "engine/ui/button.h"
 #include "src/ui/game_ui.h"
-#include "src/ui/result_card_screen.h"
+#include "src/ui/ui_format.h"
 #include "tests/gameplay/online_flow_support.h"
 
 namespace zenvar {
@@ -22,7 +22,7 @@ using engine::Json;
 class HomeRefreshFlowTest : public test::OnlineFlowTest {
   protected:
     // The home state the interface was last given.
-    Json shown() const { return main->game_ui()->last_home_state(); }
+    Json shown() const { return home_screen().last_home_state(); }
 };
 
 TEST_F(HomeRefreshFlowTest, StartUpFillsTheEventHomeAndEveryHubCardFromTheServer) {
@@ -94,8 +94,7 @@ TEST_F(HomeRefreshFlowTest, ARunWaitingOnThisDeviceIsSentAtTheNextRefreshAndRepo
 
     main->game_ui()->home_pressed.emit();
     ASSERT_TRUE(run_until([&] { return online()->get_pending_submission_count() == 0; }));
-    const std::string sent =
-        main->game_ui()->result_card_screen()->official_submission_retry_result(1, 0, 0, "");
+    const std::string sent = main->game_ui()->t("OFFICIAL_SUBMISSIONS_SENT", {format_number(1)});
     ASSERT_TRUE(run_until([&] { return status_text() == sent; }));
     EXPECT_FALSE(game.submitted_body(grant->data["runId"]).is_null());
     // The accepted run was followed by a refresh that shows its rank.

@@ -36,7 +36,7 @@ class OnlineFlowTest : public LocalServerFirst, public MainTest {
         return pump_until([this] { frame(); }, done);
     }
     OnlineService* online() const { return tree.service<OnlineService>(OnlineService::NODE_NAME); }
-    EventHomeScreen& home_screen() const { return *main->game_ui()->event_home_screen(); }
+    EventHomeScreen& home_screen() const { return *main->game_ui()->screen_as<EventHomeScreen>(); }
     std::string status_text() const { return home_screen().status_label()->text(); }
     std::string text(std::string_view key) const { return main->game_ui()->t(key); }
     // The modes of the home states asked for so far, in order.

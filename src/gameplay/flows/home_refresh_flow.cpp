@@ -5,7 +5,10 @@
 #include "src/data/event_table.h"
 #include "src/gameplay/main.h"
 #include "src/services/online_service.h"
+#include "src/ui/event_home_screen.h"
 #include "src/ui/game_ui.h"
+#include "src/ui/result_card_screen.h"
+#include "src/ui/world_hub_screen.h"
 
 namespace zenvar {
 
@@ -45,6 +48,14 @@ void HomeRefreshFlow::refresh_online_home() {
     }
 }
 
+EventHomeScreen* HomeRefreshFlow::home_screen() const {
+    return ui() != nullptr ? ui()->screen_as<EventHomeScreen>() : nullptr;
+}
+
+ResultCardScreen* HomeRefreshFlow::result_card() const {
+    return ui() != nullptr ? ui()->screen_as<ResultCardScreen>() : nullptr;
+}
+
 bool HomeRefreshFlow::is_current(const std::string& mode_code, int64_t serial) const {
     return serial == serial_ && active_mode_code() == mode_code;
 }
@@ -53,9 +64,9 @@ engine::Task<void> HomeRefreshFlow::refresh() {
     const int64_t serial = ++serial_;
     const std::string mode_code = active_mode_code();
     OnlineService* service = online();
-    if (service == nullptr || ui() == nullptr) {
-        if (ui() != nullptr) {
-            ui()->show_online_unavailable();
+    if (service == nullptr) {
+        if (EventHomeScreen* home = home_screen()) {
+            home->show_online_unavailable();
         }
         co_return;
     }
@@ -64,19 +75,24 @@ engine::Task<void> HomeRefreshFlow::refresh() {
         co_return;
     }
     if (!reply.ok) {
-        if (reply.error != STALE_MODE_ERROR) {
-            ui()->show_online_unavailable();
+        EventHomeScreen* home = home_screen();
+        if (reply.error != STALE_MODE_ERROR && home != nullptr) {
+            home->show_online_unavailable();
         }
         co_return;
     }
-    ui()->show_online_home(reply.data);
+    if (EventHomeScreen* home = home_screen()) {
+        home->show_online_home(reply.data);
+    }
     profile_received.emit(
         engine::get_object(engine::get_object(reply.data, "profile"), "cosmetics"),
         engine::get_object(reply.data, "rewards"));
     const size_t submissions = service->get_pending_submission_count();
     const size_t verifications = service->get_pending_verification_count();
-    ui()->show_official_queue_status(static_cast<int64_t>(submissions),
-                                     static_cast<int64_t>(verifications));
+    if (ResultCardScreen* card = result_card()) {
+        card->show_official_queue_status(static_cast<int64_t>(submissions),
+                                         static_cast<int64_t>(verifications));
+    }
     if (submissions > 0 && !retrying_submissions_) {
         tree()->spawn(retry_submissions(), this);
     }
@@ -97,8 +113,9 @@ engine::Task<void> HomeRefreshFlow::fetch_hub_summaries(std::string active_mode,
         if (serial != serial_) {
             co_return;
         }
-        if (reply.ok && ui() != nullptr) {
-            ui()->set_mode_hub_summary(code, reply.data);
+        WorldHubScreen* hub = ui() != nullptr ? ui()->screen_as<WorldHubScreen>() : nullptr;
+        if (reply.ok && hub != nullptr) {
+            hub->set_mode_hub_summary(code, reply.data);
         }
     }
 }
@@ -140,8 +157,8 @@ engine::Task<void> HomeRefreshFlow::retry_submissions() {
         co_await refresh();
     }
     retrying_submissions_ = false;
-    if (ui() != nullptr) {
-        ui()->show_official_submission_retry_result(counted.accepted, counted.rejected, remaining,
+    if (ResultCardScreen* card = result_card()) {
+        card->show_official_submission_retry_result(counted.accepted, counted.rejected, remaining,
                                                     counted.rejection_reason);
     }
 }
@@ -164,8 +181,9 @@ engine::Task<void> HomeRefreshFlow::retry_verifications() {
         const std::string mode =
             result.mode_code.empty() ? std::string(CLIMB_EVENT_CODE) : result.mode_code;
         if (stage().main != nullptr &&
-            is_official_result_visible(*stage().main, mode, result.run_id) && ui() != nullptr) {
-            ui()->apply_verified_result(result.response.data_or_empty());
+            is_official_result_visible(*stage().main, mode, result.run_id) &&
+            result_card() != nullptr) {
+            result_card()->apply_verified_result(result.response.data_or_empty());
         }
         if (status == "VERIFIED") {
             rewards_received.emit(engine::get_object(result.response.data_or_empty(), "rewards"));
@@ -174,8 +192,8 @@ engine::Task<void> HomeRefreshFlow::retry_verifications() {
     retrying_verifications_ = false;
     if (resolved > 0) {
         co_await refresh();
-        if (ui() != nullptr) {
-            ui()->show_official_verification_updated();
+        if (ResultCardScreen* card = result_card()) {
+            card->show_official_verification_updated();
         }
     }
 }

@@ -12,7 +12,9 @@
 
 namespace zenvar {
 
+class EventHomeScreen;
 class OnlineService;
+class ResultCardScreen;
 struct SubmissionRetryResult;
 
 // The online home refresh: brings the event home and the world hub up to date with the game
@@ -64,6 +66,8 @@ class HomeRefreshFlow : public OnlineFlow {
     std::string active_mode_code() const;
     OnlineService* online() const;
     GameUI* ui() const { return stage().game_ui; }
+    EventHomeScreen* home_screen() const;
+    ResultCardScreen* result_card() const;
 
     // Serial of the newest refresh started; an older one's answer is stale.
     int64_t serial_ = 0;
