@@ -180,7 +180,7 @@ TEST_F(MainLifecycleTest, TheCourseTheHudAndTheRunRecordAgreeOnTheStartHeight) {
         EXPECT_EQ(climb()->run_manager()->start_height_m(), c.expected_m) << c.start_height_m;
         EXPECT_GE(climb()->tower()->generated_height_m(), static_cast<double>(c.expected_m))
             << c.start_height_m;
-        EXPECT_EQ(main->game_ui()->hud_screen()->height_label()->text(),
+        EXPECT_EQ(main->game_ui()->screen_as<HudScreen>()->height_label()->text(),
                   format_meters(c.expected_m))
             << c.start_height_m;
     }
