@@ -19,6 +19,7 @@
 #include "src/data/game_balance.h"
 #include "src/dodge/dodge_session.h"
 #include "src/gameplay/climb_session.h"
+#include "src/gameplay/flows/home_refresh_flow.h"
 #include "src/gameplay/main.h"
 #include "src/input/mobile_input.h"
 #include "src/services/localization_service.h"
@@ -115,6 +116,7 @@ std::unique_ptr<Main> make_main_scene(engine::AppContext& context) {
     auto* audio = context.tree.service<engine::AudioServer>(engine::AudioServer::SERVICE_NAME);
     main->make_child<GameUI>(GameUI::default_config(
         context.paths, audio != nullptr ? &audio->mixer() : nullptr, &context.settings, true));
+    main->add_flow(std::make_unique<HomeRefreshFlow>());
     return main;
 }
 
