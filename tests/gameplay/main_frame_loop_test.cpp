@@ -42,13 +42,12 @@ TEST_F(MainTest, StartUpEndsOnTheWorldHubWithTheClimbActiveAndNothingPlaying) {
 // The interface language chosen from the device becomes the process locale the server client
 // sends; the packaged textures (flags, event art) are there for the screens.
 TEST_F(MainTest, StartUpAppliesTheDeviceLanguageAndOffersThePackagedTextures) {
-    auto* platform = tree.service<engine::PlatformServices>(engine::PlatformServices::SERVICE_NAME);
+    auto* platform = tree.service<engine::PlatformServices>();
     platform->os().locale = "ko-KR";
     start_game();
-    EXPECT_EQ(tree.service<LocalizationService>(LocalizationService::NODE_NAME)->active_locale(),
-              "ko");
+    EXPECT_EQ(tree.service<LocalizationService>()->active_locale(), "ko");
     EXPECT_EQ(platform->os().locale, "ko");
-    auto* textures = tree.service<engine::TextureLibrary>(engine::TextureLibrary::SERVICE_NAME);
+    auto* textures = tree.service<engine::TextureLibrary>();
     ASSERT_NE(textures, nullptr);
     EXPECT_NE(textures->get(CountryFlag::flag_texture_path("KR")), nullptr);
 }
