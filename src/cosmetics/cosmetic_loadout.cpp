@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <string>
 
 namespace zenvar {
 
@@ -13,6 +15,25 @@ int read_fx_tier(const engine::Json& loadout, std::string_view key) {
     if (!std::isfinite(tier))
         return tier > 0 ? MAX_FX_TIER : 0;
     return static_cast<int>(std::clamp(tier, 0.0, static_cast<double>(MAX_FX_TIER)));
+}
+
+int cosmetic_fx_tier(const engine::Json& item) {
+    const std::string category = engine::get_string(item, "category");
+    if (category == "crown" || category == "frame")
+        return 0;
+    const std::string acquisition = engine::get_string(item, "acquisitionType");
+    if (acquisition == "PREMIUM")
+        return 3;
+    if (acquisition == "RECORD")
+        return 2;
+    if (acquisition == "COIN")
+        return 1;
+    const int64_t bonus_bps = engine::get_int(item, "coinBonusBps");
+    if (bonus_bps >= 500)
+        return 3;
+    if (bonus_bps >= 400)
+        return 2;
+    return bonus_bps >= 300 ? 1 : 0;
 }
 
 }  // namespace zenvar

@@ -26,4 +26,27 @@ void draw_spark(engine::Canvas& canvas, const engine::Vector2& centre, double r,
     draw_star(canvas, centre, r, SPARK_INNER_OFFSET * std::numbers::sqrt2 * r, color);
 }
 
+void draw_up_chevron(engine::Canvas& canvas, const engine::Vector2& centre,
+                     const engine::Color& color, double scale) {
+    using engine::Vector2;
+    const std::array<Vector2, 7> outline = {
+        Vector2{0.0, -17.0}, Vector2{17.0, 0.0}, Vector2{7.0, 0.0},  Vector2{7.0, 17.0},
+        Vector2{-7.0, 17.0}, Vector2{-7.0, 0.0}, Vector2{-17.0, 0.0}};
+    std::array<Vector2, 7> points;
+    for (size_t i = 0; i < outline.size(); ++i) {
+        points[i] = centre + outline[i] * scale;
+    }
+    canvas.draw_polygon(points, color);
+}
+
+void draw_mini_crown(engine::Canvas& canvas, const engine::Vector2& centre,
+                     const engine::Color& color) {
+    using engine::Vector2;
+    const std::array<Vector2, 7> points = {
+        centre + Vector2{-12.0, 5.0}, centre + Vector2{-10.0, -6.0}, centre + Vector2{-3.0, 0.0},
+        centre + Vector2{0.0, -10.0}, centre + Vector2{4.0, 0.0},    centre + Vector2{10.0, -6.0},
+        centre + Vector2{12.0, 5.0}};
+    canvas.draw_polygon(points, color);
+}
+
 }  // namespace zenvar

@@ -16,4 +16,13 @@ void draw_star(engine::Canvas& canvas, const engine::Vector2& centre, double out
 void draw_spark(engine::Canvas& canvas, const engine::Vector2& centre, double r,
                 const engine::Color& color);
 
+// A filled arrow pointing up, `scale` times its size: the tip 17 above the centre, the
+// shoulders 17 left and right at the centre's height, a stem 14 wide reaching 17 below it.
+void draw_up_chevron(engine::Canvas& canvas, const engine::Vector2& centre,
+                     const engine::Color& color, double scale = 1.0);
+
+// A filled crown 24 pixels wide with three tips, its base 5 below the centre.
+void draw_mini_crown(engine::Canvas& canvas, const engine::Vector2& centre,
+                     const engine::Color& color);
+
 }  // namespace zenvar

@@ -58,29 +58,35 @@ struct EventFacts {
     int64_t practice_seed = NO_PRACTICE_SEED;
     // The key of the event's personal best in the local records file.
     std::string_view records_file_key;
+    // How the event's record reward codes begin, so a reward names its event, and the text of
+    // a cosmetic locked behind the event's record (it takes the requirement).
+    std::string_view record_reward_prefix;
+    std::string_view record_unlock_text_key;
 };
 
 // Every event, in hub order; the sprint, complete but not released, comes last.
 inline constexpr std::array<EventFacts, 5> EVENT_TABLE = {{
     {"UP", true, RecordUnit::METRES, RecordBetter::HIGHER, false, "height_m", "personal_best_m",
      "BEST_METERS", "CHASE_AHEAD", "AHEAD_OF_TARGET", "TOP_TO_GO", "WorldBackground", "balance-v2",
-     "balance-v2", "", 500, 7200000, NO_PRACTICE_SEED, "personal_best_m"},
+     "balance-v2", "", 500, 7200000, NO_PRACTICE_SEED, "personal_best_m",
+     "HEIGHT_", "HEIGHT_UNLOCK"},
     {"DODGE", true, RecordUnit::MILLISECONDS, RecordBetter::HIGHER, false, "survival_ms",
      "personal_best_ms", "BEST_TIME", "DODGE_CHASE_AHEAD", "DODGE_AHEAD_OF_TARGET",
      "DODGE_TOP_TO_GO", "DodgeBackground", "dodge-v1", "dodge-v1", "survival_ms", 500, 7200000,
-     NO_PRACTICE_SEED, "dodge_personal_best_ms"},
+     NO_PRACTICE_SEED, "dodge_personal_best_ms", "DODGE_", "DODGE_TIME_UNLOCK"},
     {"SKI_JUMP", true, RecordUnit::CENTIMETRES, RecordBetter::HIGHER, false, "distance_cm",
      "personal_best_m", "BEST_METERS", "SKI_JUMP_CHASE_AHEAD", "SKI_JUMP_AHEAD_OF_TARGET",
      "TOP_TO_GO", "SkiJumpBackground", "ski-jump-v4", "ski-jump-v5", "cumulative_distance_cm", 50,
-     7200000, 271828, "ski_jump_personal_best_cm_v2"},
+     7200000, 271828, "ski_jump_personal_best_cm_v2", "SKI_", "SKI_JUMP_DISTANCE_UNLOCK"},
     {"ARCHERY", true, RecordUnit::ARCHERY_RANK, RecordBetter::HIGHER, false, "rank_value",
      "personal_best_m", "BEST_SCORE", "ARCHERY_CHASE_AHEAD", "ARCHERY_AHEAD_OF_TARGET",
      "ARCHERY_TOP_TO_GO", "ArcheryBackground", "archery-v2", "archery-v2", "archery_rank_key", 100,
-     7200000, NO_PRACTICE_SEED, "archery_personal_best_rank_v1"},
+     7200000, NO_PRACTICE_SEED, "archery_personal_best_rank_v1", "ARCHERY_",
+     "ARCHERY_SCORE_UNLOCK"},
     {"SPRINT", false, RecordUnit::MILLISECONDS, RecordBetter::LOWER, true, "duration_ms",
      "personal_best_ms", "BEST_TIME", "SPRINT_PACE_BEHIND", "SPRINT_PACE_AHEAD", "SPRINT_TOP_TO_GO",
      "SprintBackground", "sprint-v1", "sprint-v1", "completion_ms", 250, 180000, 314159,
-     "sprint_personal_best_ms"},
+     "sprint_personal_best_ms", "SPRINT_", "SPRINT_TIME_UNLOCK"},
 }};
 
 namespace event_table_detail {

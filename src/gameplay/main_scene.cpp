@@ -13,9 +13,11 @@
 #include "engine/render/canvas_layer.h"
 #include "engine/render/node2d.h"
 #include "engine/render/texture_library.h"
+#include "src/archery/archery_session.h"
 #include "src/audio/gameplay_feedback_audio.h"
 #include "src/data/difficulty_profile.h"
 #include "src/data/game_balance.h"
+#include "src/dodge/dodge_session.h"
 #include "src/gameplay/climb_session.h"
 #include "src/gameplay/main.h"
 #include "src/input/mobile_input.h"
@@ -73,7 +75,7 @@ void add_global_services(engine::AppContext& context, engine::HttpClient& http) 
 
     engine::PlatformServices* platform = platform_of(context);
     LocalizationService::Config texts = LocalizationService::default_config(
-        context.paths, platform != nullptr ? platform->os().locale : std::string("en"));
+        context.paths, platform != nullptr ? platform->os().system_locale : std::string("en"));
     if (platform != nullptr) {
         // The server client sends the interface language as the platform locale.
         texts.apply_platform_locale = [platform](const std::string& code) {
@@ -102,6 +104,8 @@ std::unique_ptr<Main> make_main_scene(engine::AppContext& context) {
     // The events, in hub order; each builds its own nodes at start-up.
     main->add_session(
         std::make_unique<ClimbSession>(load_balance(context.paths), load_profile(context.paths)));
+    main->add_session(std::make_unique<DodgeSession>(&context.settings));
+    main->add_session(std::make_unique<ArcherySession>());
 
     main->make_child<MobileInput>();
     main->make_child<GameplayFeedbackAudio>();
