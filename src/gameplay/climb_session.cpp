@@ -17,6 +17,7 @@
 #include "src/player/player_controller.h"
 #include "src/tower/tower_generator.h"
 #include "src/ui/game_ui.h"
+#include "src/ui/hud_screen.h"
 #include "src/ui/world_background.h"
 
 namespace zenvar {
@@ -41,9 +42,10 @@ bool ClimbSession::on_attach() {
     tower_ = on.world->make_child<TowerGenerator>();
     world_background_ =
         on.background_layer->make_child<WorldBackground>(std::string(event().backdrop_node));
-    GameUI* ui = on.game_ui;
-    world_background_->region_changed.connect(
-        ui, [ui](const std::string& region) { ui->show_altitude_region(region); });
+    if (HudScreen* hud = on.game_ui->screen_as<HudScreen>()) {
+        world_background_->region_changed.connect(
+            hud, [hud](const std::string& region) { hud->show_altitude_region(region); });
+    }
     run_manager_->configure(balance_->meters_per_pixel);
     connect_run_manager();
     create_player();
@@ -86,8 +88,7 @@ void ClimbSession::start_run(int64_t seed, const std::string& official_run_id,
     const bool official = !official_run_id.empty();
     const engine::Vector2 base{viewport_size_.x / 2.0,
                                viewport_size_.y - START_LINE_ABOVE_BOTTOM_PX};
-    const int64_t start_height_m =
-        official ? std::max<int64_t>(0, engine::get_int(run_context, "startHeightM", 0)) : 0;
+    const int64_t start_height_m = RunManager::start_height_of(run_context, official);
     const engine::Vector2 start = tower_->start_run(seed, base, start_height_m);
     camera->set_position({viewport_size_.x / 2.0, start.y - (base.y - viewport_size_.y / 2.0)});
     tower_->maintain(camera->position().y, viewport_size_.y);
