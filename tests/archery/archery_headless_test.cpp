@@ -78,9 +78,9 @@ TapTargets find_tap_targets(const std::string& user_dir) {
     EXPECT_EQ(runner.run(), 0);
     GameUI* ui = main->game_ui();
     TapTargets t;
-    t.archery_card = centre_of(ui, ui->world_hub_screen()->card("ARCHERY"));
+    t.archery_card = centre_of(ui, ui->screen_as<WorldHubScreen>()->card("ARCHERY"));
     ui->mode_selected.emit("ARCHERY");
-    EventHomeScreen* home = ui->event_home_screen();
+    EventHomeScreen* home = ui->screen_as<EventHomeScreen>();
     t.practice = centre_of(ui, home->practice_button());
     home->practice_button()->pressed.emit();
     t.practice_guide_ok = centre_of(ui, home->practice_guide_dialog()->ok_button());
@@ -198,7 +198,7 @@ TEST(ArcheryHeadless, APracticeMatchFromTheHubToTheResultCardThroughTheScript) {
     EXPECT_EQ(result["bonus_arrow_count"], 0);
     const int64_t rank = engine::get_int(result, "rank_value");
     EXPECT_GT(rank, 0);
-    ResultCardScreen* card = main->game_ui()->result_card_screen();
+    ResultCardScreen* card = main->game_ui()->screen_as<ResultCardScreen>();
     EXPECT_EQ(card->height_label()->text(),
               ArcheryArena::format_score(ArcheryArena::decode_score_centi(rank)));
     EXPECT_NE(card->best_label()->text().find(card->height_label()->text()), std::string::npos)
