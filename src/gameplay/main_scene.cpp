@@ -19,12 +19,14 @@
 #include "src/data/game_balance.h"
 #include "src/dodge/dodge_session.h"
 #include "src/gameplay/climb_session.h"
+#include "src/gameplay/flows/home_refresh_flow.h"
 #include "src/gameplay/main.h"
 #include "src/input/mobile_input.h"
 #include "src/services/localization_service.h"
 #include "src/services/online_service.h"
 #include "src/services/record_service.h"
 #include "src/services/server_transport.h"
+#include "src/ski_jump/ski_jump_session.h"
 #include "src/ui/game_ui.h"
 #include "src/ui/world_hub_background.h"
 
@@ -105,6 +107,7 @@ std::unique_ptr<Main> make_main_scene(engine::AppContext& context) {
     main->add_session(
         std::make_unique<ClimbSession>(load_balance(context.paths), load_profile(context.paths)));
     main->add_session(std::make_unique<DodgeSession>(&context.settings));
+    main->add_session(std::make_unique<SkiJumpSession>());
     main->add_session(std::make_unique<ArcherySession>());
 
     main->make_child<MobileInput>();
@@ -113,6 +116,7 @@ std::unique_ptr<Main> make_main_scene(engine::AppContext& context) {
     auto* audio = context.tree.service<engine::AudioServer>(engine::AudioServer::SERVICE_NAME);
     main->make_child<GameUI>(GameUI::default_config(
         context.paths, audio != nullptr ? &audio->mixer() : nullptr, &context.settings, true));
+    main->add_flow(std::make_unique<HomeRefreshFlow>());
     return main;
 }
 
