@@ -85,13 +85,15 @@ TEST_F(RunVerificationFlowTest, ARunTheServerCannotTakeIsSavedAndSentAtTheNextHo
 }
 
 TEST_F(RunVerificationFlowTest, ARunStillArrivesWhenThePlayerLeavesItsCardDuringTheSubmission) {
-    game.set_polls_until_verified(2);
+    game.set_polls_until_verified(1);
     game.hold_submission_replies(true);
     const std::string run_id = play_and_finish(grant());
     ASSERT_TRUE(run_until([&] { return !game.submitted_body(run_id).is_null(); }));
     // While the reply is out the run waits in the queue on this device.
     EXPECT_EQ(online()->get_pending_submission_count(), 1u);
-    main->game_ui()->home_pressed.emit();
+    // The card goes (the refresh the home button also starts is left out: its retry would
+    // settle the run by itself).
+    main->show_home();
     frames(2);
     game.hold_submission_replies(false);
     server.release_held();
