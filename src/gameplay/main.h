@@ -144,6 +144,7 @@ class Main : public engine::Node {
     void connect_session(EventSession& session);
     void connect_ghost_race();
     void connect_flows();
+    void connect_shop_flow();
     void connect_lifecycle();
     RecordService* records() const;
     OnlineService* online() const;

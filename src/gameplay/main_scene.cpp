@@ -17,6 +17,7 @@
 #include "src/data/difficulty_profile.h"
 #include "src/data/game_balance.h"
 #include "src/gameplay/climb_session.h"
+#include "src/gameplay/flows/shop_flow.h"
 #include "src/gameplay/main.h"
 #include "src/input/mobile_input.h"
 #include "src/services/localization_service.h"
@@ -102,6 +103,11 @@ std::unique_ptr<Main> make_main_scene(engine::AppContext& context) {
     // The events, in hub order; each builds its own nodes at start-up.
     main->add_session(
         std::make_unique<ClimbSession>(load_balance(context.paths), load_profile(context.paths)));
+
+    // The online roads; they need the server client.
+    if (context.tree.service<OnlineService>(OnlineService::NODE_NAME) != nullptr) {
+        main->add_flow(std::make_unique<ShopFlow>());
+    }
 
     main->make_child<MobileInput>();
     main->make_child<GameplayFeedbackAudio>();
