@@ -108,6 +108,11 @@ class EventSession : public engine::Node {
     // not positive).
     virtual void compensate_pause(int64_t duration_ms) = 0;
 
+    // The competition snapshot of the playing official run, handed over by its loader after
+    // checking that it belongs to this run, before the ghost race takes it. Events that read
+    // more than the ghosts from it (archery's final-arrow goal) take it here.
+    virtual void configure_competition(const engine::Json& snapshot) { (void)snapshot; }
+
     // --- Looks. ---
     // The equipped cosmetic loadout and the reward flags; each figure reads its own keys.
     virtual void apply_online_profile(const engine::Json& cosmetics,
@@ -119,6 +124,9 @@ class EventSession : public engine::Node {
     engine::Signal<int64_t, int64_t> progress_changed;
     // The run result, once per finished run.
     engine::Signal<const engine::Json&> run_finished;
+    // A playing run ended without a result (archery at the official time limit): the main
+    // controller shows the event home.
+    engine::Signal<> run_stopped;
 
   protected:
     // Builds or finds the event's nodes; the stage is set.

@@ -13,6 +13,7 @@
 #include "engine/render/canvas_layer.h"
 #include "engine/render/node2d.h"
 #include "engine/render/texture_library.h"
+#include "src/archery/archery_session.h"
 #include "src/audio/gameplay_feedback_audio.h"
 #include "src/data/difficulty_profile.h"
 #include "src/data/game_balance.h"
@@ -103,6 +104,7 @@ std::unique_ptr<Main> make_main_scene(engine::AppContext& context) {
     // The events, in hub order; each builds its own nodes at start-up.
     main->add_session(
         std::make_unique<ClimbSession>(load_balance(context.paths), load_profile(context.paths)));
+    main->add_session(std::make_unique<ArcherySession>());
 
     // The online roads; they need the server client.
     if (context.tree.service<OnlineService>(OnlineService::NODE_NAME) != nullptr) {

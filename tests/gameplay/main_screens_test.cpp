@@ -86,12 +86,21 @@ TEST_F(MainScreensTest, SelectingTheClimbShowsItsHomeUnderTheSkyAndBackToTheHub)
 // The further events' homes show their own backdrop once the scene has it; until then the
 // climb sky stands in, so the background is never left empty.
 TEST_F(MainScreensTest, EveryEventsHomeShowsExactlyOneBackdrop) {
-    for (const char* code : {"DODGE", "SKI_JUMP", "ARCHERY", "UP"}) {
+    // An event without a backdrop of its own yet shows the climb sky.
+    const struct {
+        const char* code;
+        std::string_view backdrop;
+    } events[] = {{"DODGE", Main::CLIMB_BACKGROUND_NODE},
+                  {"SKI_JUMP", Main::CLIMB_BACKGROUND_NODE},
+                  {"ARCHERY", "ArcheryBackground"},
+                  {"UP", Main::CLIMB_BACKGROUND_NODE}};
+    for (const auto& [code, expected_backdrop] : events) {
         main->game_ui()->mode_selected.emit(code);
         EXPECT_EQ(main->active_mode_code(), code);
         EXPECT_EQ(online()->active_mode_code(), code);
         EXPECT_EQ(main->top_screen(), ScreenId::Home) << code;
-        EXPECT_EQ(backdrop(), Main::CLIMB_BACKGROUND_NODE) << code;
+        EXPECT_EQ(backdrop(), expected_backdrop) << code;
+        EXPECT_EQ(visible_backdrops(), 1) << code;
         expect_at_rest();
     }
     main->get_node(Main::BACKGROUND_LAYER_NODE)->make_child<engine::Control>("DodgeBackground");

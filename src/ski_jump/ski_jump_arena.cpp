@@ -1,0 +1,595 @@
+// The ski-jump arena's rounds: beginning a round, the physics step of each phase, the three
+// timing locks, the flight with its wind and balance, the landing, bonus rounds and the round
+// and match results.
+#include "src/ski_jump/ski_jump_arena.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/clock.h"
+#include "engine/core/scene_tree.h"
+#include "engine/ui/label.h"
+#include "src/gameplay/run_math.h"
+#include "src/ski_jump/ski_jump_contact_marker.h"
+#include "src/ski_jump/ski_jumper.h"
+
+namespace zenvar {
+
+namespace {
+
+using engine::Json;
+using engine::Vector2;
+namespace rules = ski_jump;
+
+constexpr double PI = 3.14159265358979323846;
+constexpr int64_t US_PER_MS = 1000;
+constexpr double US_PER_S = 1.0e6;
+constexpr double SPEED_WOBBLE_RATE = 8.0;
+constexpr double SPEED_WOBBLE_DEG = 0.8;
+constexpr double RUN_IN_START_Y = 1035.0;
+constexpr double RUN_IN_END_Y = 570.0;
+constexpr int64_t RUN_IN_SEED_MODULUS = 17;
+constexpr double RUN_IN_SWAY_PX = 1.8;
+constexpr double RUN_IN_END_SCALE = 0.76;
+constexpr double RUN_IN_LEAN_DEG = 1.3;
+constexpr double FLIGHT_START_SCALE = 0.92;
+constexpr double BALANCE_START_Y = 450.0;
+constexpr double BALANCE_END_Y = 580.0;
+constexpr double BALANCE_TRIM_SWAY_PX = 145.0;
+constexpr double BALANCE_WIND_SWAY_PX = 120.0;
+constexpr double BALANCE_START_SCALE = 1.06;
+constexpr double BALANCE_END_SCALE = 0.8;
+constexpr double BALANCE_LEAN_DEG = 24.0;
+constexpr double APPROACH_START_SCALE = 0.88;
+constexpr double APPROACH_SCALE_GROWTH = 0.14;
+constexpr double APPROACH_LEAN_DEG = -8.0;
+constexpr double APPROACH_BALANCE_LEAN_DEG = 18.0;
+constexpr double APPROACH_PROGRESS_LEAN_DEG = 8.0;
+constexpr double SETTLE_START_DEG = 3.0;
+constexpr double SETTLE_END_DEG = 18.0;
+constexpr double FALL_EXTRA_DEG = 18.0;
+constexpr double FALL_CRASH_PROGRESS = 0.96;
+constexpr double LANDED_LEAN_DEG = 17.0;
+constexpr double LANDING_LOCK_LEAN_DEG = 5.0;
+constexpr double FALL_LOCK_LEAN_DEG = 24.0;
+constexpr double LANDED_PROGRESS = 0.9999;
+constexpr double MIN_STABILITY_TIME_S = 0.001;
+
+double move_toward(double from, double to, double step) {
+    if (std::abs(to - from) <= step) {
+        return to;
+    }
+    return from + (to > from ? step : -step);
+}
+
+double lerp(double a, double b, double t) {
+    return a + (b - a) * t;
+}
+
+int64_t q1000(double quality) {
+    return run_math::round_half_away(quality * 1000.0);
+}
+
+}  // namespace
+
+SkiJumpArena::SkiJumpArena(std::string name) : engine::Node2D(std::move(name)) {
+    jumper_ = make_child<SkiJumper>();
+    make_labels();
+    contact_marker_ = make_child<SkiJumpContactMarker>();
+    contact_marker_->set_visible(false);
+    set_visible(false);
+}
+
+SkiJumpArena::~SkiJumpArena() = default;
+
+int64_t SkiJumpArena::now_us() const {
+    if (clock_override_ != nullptr) {
+        return clock_override_->monotonic_us();
+    }
+    return tree() != nullptr ? tree()->clock().monotonic_us() : 0;
+}
+
+int64_t SkiJumpArena::match_clock_ms() const {
+    if (!match_clock_started_) {
+        return 0;
+    }
+    return std::max<int64_t>(0, (now_us() - match_origin_us_) / US_PER_MS);
+}
+
+void SkiJumpArena::start_run(int64_t seed_value, Vector2 viewport_size) {
+    base_seed_ = seed_value;
+    if (viewport_size.x > 0.0 && viewport_size.y > 0.0) {
+        viewport_size_ = viewport_size;
+    }
+    round_.bonus_round_count = 0;
+    completed_distance_cm_ = 0;
+    rounds_ = Json::array();
+    match_origin_us_ = now_us();
+    match_clock_started_ = true;
+    begin_round(base_seed_);
+}
+
+void SkiJumpArena::begin_round(int64_t seed) {
+    round_seed_ = seed;
+    round_start_match_ms_ = match_clock_ms();
+    bonus_due_us_ = 0;
+    const int bonus_count = round_.bonus_round_count;
+    round_ = RoundState{};
+    round_.bonus_round_count = bonus_count;
+    round_.active = true;
+    round_.phase = Phase::SPEED;
+    round_origin_us_ = now_us();
+    round_clock_started_ = true;
+    speed_locked_ = false;
+    speed_lock_time_s_ = 0.0;
+    takeoff_locked_ = false;
+    takeoff_automatic_ = false;
+    takeoff_lock_time_s_ = 0.0;
+    landing_locked_ = false;
+    landing_automatic_ = false;
+    landing_lock_time_s_ = 0.0;
+    landing_lock_progress_ = 0.0;
+    run_in_duration_s_ = rules::RUN_IN_MAX_DURATION_S;
+    run_in_start_s_ = 0.0;
+    flight_duration_s_ = rules::BASE_FLIGHT_DURATION_S;
+    flight_start_s_ = 0.0;
+    stability_integral_ = 0.0;
+    stability_time_s_ = 0.0;
+    landing_stage_ = false;
+    speed_flash_ = takeoff_flash_ = landing_flash_ = 0.0;
+    feedback_ = TimingFeedback{};
+    release_finger();
+    finger_travel_px_ = 0.0;
+    set_visible(true);
+
+    jumper_->reset_jumper();
+    jumper_->set_view(SkiJumper::VIEW_TOP);
+    place_jumper();
+
+    phase_label_->set_visible(true);
+    instruction_label_->set_visible(true);
+    feedback_label_->set_visible(false);
+    flight_hint_label_->set_visible(false);
+    refresh_labels();
+    phase_changed.emit("SPEED");
+    queue_redraw();
+}
+
+void SkiJumpArena::stop() {
+    round_.active = false;
+    release_finger();
+    refresh_contact_marker();
+}
+
+void SkiJumpArena::clear_arena() {
+    stop();
+    round_.phase = Phase::READY;
+    set_visible(false);
+    round_.distance_m = 0.0;
+    hide_all_labels();
+    queue_redraw();
+}
+
+void SkiJumpArena::apply_online_profile(const Json& cosmetics, const Json& rewards) {
+    (void)rewards;  // the jumper wears the loadout only
+    jumper_->apply_cosmetics(cosmetics);
+}
+
+void SkiJumpArena::compensate_pause(int64_t duration_ms) {
+    if (!round_.active || duration_ms <= 0 || !round_clock_started_) {
+        return;
+    }
+    round_origin_us_ += duration_ms * US_PER_MS;
+    match_origin_us_ += duration_ms * US_PER_MS;
+}
+
+int64_t SkiJumpArena::get_distance_cm() const {
+    const double cm = static_cast<double>(completed_distance_cm_) + round_.distance_m * 100.0;
+    return std::max<int64_t>(0, run_math::round_half_away(cm));
+}
+
+std::string SkiJumpArena::get_phase_name() const {
+    switch (round_.phase) {
+        case Phase::READY:
+            return "READY";
+        case Phase::SPEED:
+            return "SPEED";
+        case Phase::RUN_IN:
+            return "RUN_IN";
+        case Phase::FLIGHT:
+            return landing_stage_ ? std::string(LANDING_APPROACH) : "FLIGHT";
+        case Phase::LANDED:
+            return "LANDED";
+    }
+    return "READY";
+}
+
+void SkiJumpArena::physics_process(double delta) {
+    if (!round_.active) {
+        return;
+    }
+    if (round_.phase == Phase::LANDED) {
+        // The wait before a bonus round: nothing moves until it is due.
+        if (bonus_due_us_ > 0 && now_us() >= bonus_due_us_) {
+            begin_round(base_seed_ + round_.bonus_round_count * rules::BONUS_SEED_STEP);
+        }
+        return;
+    }
+    round_.elapsed_s += delta;
+    switch (round_.phase) {
+        case Phase::SPEED:
+            step_speed();
+            break;
+        case Phase::RUN_IN:
+            step_run_in();
+            break;
+        case Phase::FLIGHT:
+            step_flight(delta);
+            break;
+        default:
+            break;
+    }
+    round_.input_mask = (pressed_ ? 1 : 0) +
+                        (round_.flight_control_trim < -rules::TRIM_INPUT_THRESHOLD ? 2 : 0) +
+                        (round_.flight_control_trim > rules::TRIM_INPUT_THRESHOLD ? 4 : 0);
+    step_feedback_and_flashes(delta);
+    refresh_contact_marker();
+    queue_redraw();
+}
+
+void SkiJumpArena::step_speed() {
+    if (!speed_locked_) {
+        jumper_->set_pose(std::sin(round_.elapsed_s * SPEED_WOBBLE_RATE) * SPEED_WOBBLE_DEG);
+    } else {
+        jumper_->set_pose(0.0);
+        if (round_.elapsed_s >= speed_lock_time_s_ + rules::STAGE_LOCK_REVIEW_S) {
+            round_.phase = Phase::RUN_IN;
+            run_in_start_s_ = speed_lock_time_s_ + rules::STAGE_LOCK_REVIEW_S;
+            round_.run_in_progress = 0.0;
+            refresh_labels();
+            phase_changed.emit("RUN_IN");
+            return;
+        }
+    }
+    refresh_labels();
+}
+
+void SkiJumpArena::update_run_in_progress() {
+    round_.run_in_progress =
+        std::clamp((round_.elapsed_s - run_in_start_s_) / run_in_duration_s_, 0.0, 1.0);
+    place_jumper();
+}
+
+void SkiJumpArena::step_run_in() {
+    if (!takeoff_locked_) {
+        update_run_in_progress();
+        jumper_->push_trail_point();
+        if (round_.run_in_progress >= rules::AUTO_TAKEOFF_PROGRESS) {
+            lock_takeoff(true);
+        }
+    } else if (round_.elapsed_s >= takeoff_lock_time_s_ + rules::STAGE_LOCK_REVIEW_S) {
+        begin_flight();
+        return;
+    }
+    refresh_labels();
+}
+
+void SkiJumpArena::begin_flight() {
+    round_.phase = Phase::FLIGHT;
+    flight_start_s_ = takeoff_lock_time_s_ + rules::STAGE_LOCK_REVIEW_S;
+    flight_duration_s_ = rules::flight_duration_s(round_.speed_quality, round_.takeoff_quality);
+    landing_locked_ = false;
+    round_.flight_progress = 0.0;
+    round_.flight_control_trim = 0.0;
+    round_.flight_control_target = 0.0;
+    round_.wind_force = 0.0;
+    round_.balance_error = 0.0;
+    stability_integral_ = 0.0;
+    stability_time_s_ = 0.0;
+    finger_travel_px_ = 0.0;
+    round_.flight_stability_quality = 1.0;
+    jumper_->set_view(SkiJumper::VIEW_REAR);
+    jumper_->set_position({viewport_size_.x / 2.0, BALANCE_START_Y});
+    jumper_->set_scale({FLIGHT_START_SCALE, FLIGHT_START_SCALE});
+    jumper_->set_pose(0.0);
+    refresh_labels();
+    phase_changed.emit("FLIGHT");
+}
+
+double SkiJumpArena::flight_time_s() const {
+    return std::max(0.0, round_.elapsed_s - flight_start_s_);
+}
+
+void SkiJumpArena::update_flight_progress() {
+    round_.flight_progress = std::clamp(flight_time_s() / flight_duration_s_, 0.0, 1.0);
+}
+
+void SkiJumpArena::step_flight(double delta) {
+    const double t = flight_time_s();
+    update_flight_progress();
+    if (!landing_stage_ && t > FEEDBACK_HIDE_IN_BALANCE_S && feedback_.time_left_s > 0.0) {
+        feedback_.time_left_s = 0.0;
+        refresh_feedback_line();
+    }
+    if (!landing_stage_ && t >= rules::BALANCE_CONTROL_DURATION_S) {
+        landing_stage_ = true;
+        // A finger still down from the balance stage neither steers nor lands.
+        release_finger();
+        jumper_->set_view(SkiJumper::VIEW_SIDE);
+        phase_changed.emit(std::string(LANDING_APPROACH));
+    }
+    round_.wind_force = rules::wind_force(round_seed_, t);
+    if (t < rules::FLIGHT_CENTER_HOLD_S) {
+        round_.flight_control_target = 0.0;
+        round_.flight_control_trim = 0.0;
+    } else if (!landing_stage_ && delta > 0.0) {
+        if (!pressed_) {
+            round_.flight_control_target = move_toward(round_.flight_control_target, 0.0,
+                                                       rules::FLIGHT_TRIM_RECENTER_RATE * delta);
+        }
+        round_.flight_control_trim =
+            move_toward(round_.flight_control_trim, round_.flight_control_target,
+                        rules::FLIGHT_TRIM_RESPONSE_RATE * delta);
+    }
+    round_.balance_error = std::clamp(round_.wind_force - round_.flight_control_trim,
+                                      -rules::BALANCE_ERROR_LIMIT, rules::BALANCE_ERROR_LIMIT);
+    if (!landing_stage_ && !landing_locked_ && delta > 0.0) {
+        stability_integral_ += std::abs(round_.balance_error) * delta;
+        stability_time_s_ += delta;
+        const double mean_error =
+            stability_integral_ / std::max(stability_time_s_, MIN_STABILITY_TIME_S);
+        round_.flight_stability_quality =
+            std::clamp(1.0 - mean_error / rules::FLIGHT_STABILITY_RANGE, 0.0, 1.0);
+    }
+    if (!landing_locked_ && round_.flight_progress >= rules::AUTO_LANDING_PROGRESS) {
+        lock_landing(true);
+    }
+    round_.distance_m =
+        static_cast<double>(projected_distance_cm()) / 100.0 * round_.flight_progress;
+    place_jumper();
+    jumper_->push_trail_point();
+    refresh_labels();
+    if (landing_locked_ && landing_automatic_) {
+        land();
+    } else if (round_.flight_progress >= LANDED_PROGRESS) {
+        lock_landing(true);
+        land();
+    }
+}
+
+int64_t SkiJumpArena::projected_distance_cm() const {
+    rules::ScoreInputs in;
+    in.speed_error_ms = round_.speed_error_ms;
+    in.takeoff_error_ms = round_.takeoff_error_ms;
+    in.automatic_takeoff = takeoff_automatic_;
+    in.landing_locked = landing_locked_;
+    in.landing_error_ms = round_.landing_error_ms;
+    in.automatic_landing = landing_automatic_;
+    in.stability = round_.flight_stability_quality;
+    return rules::projected_distance_cm(in);
+}
+
+void SkiJumpArena::lock_speed() {
+    if (round_.phase != Phase::SPEED || speed_locked_) {
+        return;
+    }
+    const rules::TimingLock lock = rules::speed_lock(rules::to_ms(round_.elapsed_s));
+    speed_locked_ = true;
+    speed_lock_time_s_ = round_.elapsed_s;
+    round_.speed_timestamp_ms = lock.timestamp_ms;
+    round_.speed_offset_ms = lock.offset_ms;
+    round_.speed_error_ms = lock.error_ms;
+    round_.speed_quality = lock.quality;
+    run_in_duration_s_ = rules::run_in_duration_s(lock.quality);
+    speed_flash_ = 1.0;
+    show_timing_feedback("SKI_JUMP_PHASE_SPEED", lock);
+    timing_locked.emit("SPEED", lock.quality);
+    refresh_labels();
+    queue_redraw();
+}
+
+void SkiJumpArena::lock_takeoff(bool automatic) {
+    if (round_.phase != Phase::RUN_IN || takeoff_locked_) {
+        return;
+    }
+    const rules::TimingLock lock = rules::takeoff_lock(
+        rules::to_ms(round_.elapsed_s), round_.speed_timestamp_ms, run_in_duration_s_, automatic);
+    takeoff_locked_ = true;
+    takeoff_automatic_ = automatic;
+    takeoff_lock_time_s_ = round_.elapsed_s;
+    round_.takeoff_timestamp_ms = lock.timestamp_ms;
+    round_.takeoff_offset_ms = lock.offset_ms;
+    round_.takeoff_error_ms = lock.error_ms;
+    round_.takeoff_quality = lock.quality;
+    takeoff_flash_ = 1.0;
+    show_timing_feedback("SKI_JUMP_PHASE_RUN_IN", lock);
+    timing_locked.emit("TAKEOFF", lock.quality);
+    place_jumper();
+    refresh_labels();
+    queue_redraw();
+}
+
+void SkiJumpArena::lock_landing(bool automatic) {
+    if (round_.phase != Phase::FLIGHT || landing_locked_) {
+        return;
+    }
+    landing_locked_ = true;
+    landing_automatic_ = automatic;
+    landing_lock_time_s_ = round_.elapsed_s;
+    landing_lock_progress_ = round_.flight_progress;
+    landing_flash_ = 1.0;
+    const rules::TimingLock lock = rules::landing_lock(
+        rules::to_ms(round_.elapsed_s), round_.takeoff_timestamp_ms, flight_duration_s_, automatic);
+    round_.landing_timestamp_ms = lock.timestamp_ms;
+    round_.landing_offset_ms = lock.offset_ms;
+    round_.landing_error_ms = lock.error_ms;
+    round_.landing_quality_value = lock.quality;
+    round_.landing_quality = std::string(rules::landing_grade(lock.error_ms, automatic));
+    show_timing_feedback("SKI_JUMP_PHASE_FLIGHT", lock);
+    timing_locked.emit("LANDING", lock.quality);
+    const bool fall = round_.landing_quality == rules::GRADE_FALL;
+    jumper_->set_pose(fall ? FALL_LOCK_LEAN_DEG : LANDING_LOCK_LEAN_DEG);
+    refresh_labels();
+    queue_redraw();
+}
+
+void SkiJumpArena::land() {
+    if (round_.phase != Phase::FLIGHT) {
+        return;
+    }
+    round_.phase = Phase::LANDED;
+    const int64_t final_cm = projected_distance_cm();
+    round_.distance_m = static_cast<double>(final_cm) / 100.0;
+    place_jumper();
+    rounds_.push_back(build_round_result(final_cm));
+    refresh_labels();
+    phase_changed.emit("LANDED");
+    if (final_cm == rules::MAX_DISTANCE_CM) {
+        completed_distance_cm_ += final_cm;
+        round_.distance_m = 0.0;
+        ++round_.bonus_round_count;
+        bonus_due_us_ = now_us() + static_cast<int64_t>(rules::BONUS_RESTART_DELAY_S * US_PER_S);
+        refresh_labels();
+        return;
+    }
+    round_.active = false;
+    release_finger();
+    refresh_contact_marker();
+    jump_finished.emit(build_match_result());
+}
+
+// The precise time since the round began, so a lock is timed at the touch; never backwards.
+void SkiJumpArena::raise_round_clock() {
+    const double precise_s = static_cast<double>(now_us() - round_origin_us_) / US_PER_S;
+    round_.elapsed_s = std::max(round_.elapsed_s, precise_s);
+    if (round_.phase == Phase::RUN_IN && !takeoff_locked_) {
+        update_run_in_progress();
+    } else if (round_.phase == Phase::FLIGHT) {
+        update_flight_progress();
+    }
+}
+
+Json SkiJumpArena::build_round_result(int64_t final_cm) const {
+    Json r = Json::object();
+    r["roundIndex"] = static_cast<int64_t>(rounds_.size());
+    r["roundStartMs"] = round_start_match_ms_;
+    r["roundDurationMs"] = std::max(rules::MIN_ROUND_DURATION_MS, rules::to_ms(round_.elapsed_s));
+    r["roundSeed"] = round_seed_;
+    r["distanceCm"] = final_cm;
+    r["distanceM"] = static_cast<double>(final_cm) / 100.0;
+    r["speedQuality"] = round_.speed_quality;
+    r["speedErrorMs"] = round_.speed_error_ms;
+    r["speedQualityQ"] = q1000(round_.speed_quality);
+    r["speedOffsetMs"] = round_.speed_offset_ms;
+    r["speedTimestampMs"] = round_.speed_timestamp_ms;
+    r["automaticSpeed"] = false;
+    r["speedReviewMs"] = rules::LOCK_REVIEW_MS;
+    r["runInDurationMs"] = rules::to_ms(run_in_duration_s_);
+    r["takeoffQuality"] = round_.takeoff_quality;
+    r["takeoffErrorMs"] = round_.takeoff_error_ms;
+    r["takeoffQualityQ"] = q1000(round_.takeoff_quality);
+    r["takeoffOffsetMs"] = round_.takeoff_offset_ms;
+    r["takeoffTimestampMs"] = round_.takeoff_timestamp_ms;
+    r["automaticTakeoff"] = takeoff_automatic_;
+    r["takeoffReviewMs"] = rules::LOCK_REVIEW_MS;
+    r["flightDurationMs"] = rules::to_ms(flight_duration_s_);
+    r["landingQualityValue"] = round_.landing_quality_value;
+    r["landingErrorMs"] = round_.landing_error_ms;
+    r["landingQualityQ"] = q1000(round_.landing_quality_value);
+    r["landingOffsetMs"] = round_.landing_offset_ms;
+    r["landingTimestampMs"] = round_.landing_timestamp_ms;
+    r["automaticLanding"] = landing_automatic_;
+    r["balanceQuality"] = round_.flight_stability_quality;
+    r["flightStabilityQuality"] = round_.flight_stability_quality;
+    r["flightStabilityQ"] = q1000(round_.flight_stability_quality);
+    r["flightControlTrim"] = round_.flight_control_trim;
+    r["balancePenaltyCm"] = rules::stability_penalty_cm(round_.flight_stability_quality);
+    r["landingQuality"] = round_.landing_quality;
+    return r;
+}
+
+Json SkiJumpArena::build_match_result() const {
+    Json result = rounds_.empty() ? Json::object() : rounds_.back();
+    const int64_t last_cm = engine::get_int(result, "distanceCm", 0);
+    const int64_t total_cm = completed_distance_cm_ + last_cm;
+    const int64_t round_count = static_cast<int64_t>(rounds_.size());
+    result["distanceCm"] = total_cm;
+    result["distanceM"] = static_cast<double>(total_cm) / 100.0;
+    result["roundCount"] = round_count;
+    result["bonusRoundCount"] = std::max<int64_t>(0, round_count - 1);
+    result["rounds"] = rounds_;
+    result["durationMs"] = match_clock_ms();
+    return result;
+}
+
+void SkiJumpArena::place_on_run_in(double p) {
+    const double centre_x = viewport_size_.x / 2.0;
+    const double phase =
+        static_cast<double>(rules::seed_remainder(round_seed_, RUN_IN_SEED_MODULUS));
+    jumper_->set_position({centre_x + std::sin(5.0 * PI * p + phase) * RUN_IN_SWAY_PX * p,
+                           lerp(RUN_IN_START_Y, RUN_IN_END_Y, p)});
+    const double scale = lerp(JUMPER_START_SCALE, RUN_IN_END_SCALE, rules::smooth_step(p));
+    jumper_->set_scale({scale, scale});
+}
+
+// Where the jumper stands, how large and how it leans, by phase.
+void SkiJumpArena::place_jumper() {
+    const double centre_x = viewport_size_.x / 2.0;
+    switch (round_.phase) {
+        case Phase::READY:
+        case Phase::SPEED:
+            place_on_run_in(0.0);
+            break;
+        case Phase::RUN_IN:
+            place_on_run_in(round_.run_in_progress);
+            if (!takeoff_locked_) {
+                jumper_->set_pose(std::sin(7.0 * PI * round_.run_in_progress) * RUN_IN_LEAN_DEG);
+            }
+            break;
+        case Phase::FLIGHT: {
+            const double t = flight_time_s();
+            if (!landing_stage_) {
+                const double b = std::clamp(t / rules::BALANCE_CONTROL_DURATION_S, 0.0, 1.0);
+                const double trim_share =
+                    std::clamp(round_.flight_control_trim / rules::FLIGHT_TRIM_LIMIT, -1.0, 1.0);
+                jumper_->set_position({centre_x + trim_share * BALANCE_TRIM_SWAY_PX +
+                                           round_.wind_force * BALANCE_WIND_SWAY_PX,
+                                       lerp(BALANCE_START_Y, BALANCE_END_Y, b)});
+                const double scale =
+                    lerp(BALANCE_START_SCALE, BALANCE_END_SCALE, rules::smooth_step(b));
+                jumper_->set_scale({scale, scale});
+                jumper_->set_pose(round_.balance_error * BALANCE_LEAN_DEG);
+                break;
+            }
+            const double p = round_.flight_progress;
+            jumper_->set_position(rules::flight_path_point(
+                projected_distance_cm(), p, round_.speed_quality, round_.takeoff_quality));
+            const double scale = APPROACH_START_SCALE + APPROACH_SCALE_GROWTH * p;
+            jumper_->set_scale({scale, scale});
+            if (!landing_locked_) {
+                jumper_->set_pose(APPROACH_LEAN_DEG +
+                                  APPROACH_BALANCE_LEAN_DEG * round_.balance_error +
+                                  APPROACH_PROGRESS_LEAN_DEG * p);
+            } else {
+                const bool fall = round_.landing_quality == rules::GRADE_FALL;
+                const double rest = 1.0 - landing_lock_progress_;
+                const double settle = rest > 0.0 ? (p - landing_lock_progress_) / rest : 1.0;
+                jumper_->set_pose(
+                    lerp(SETTLE_START_DEG, SETTLE_END_DEG, rules::smooth_step(settle)) +
+                        (fall ? FALL_EXTRA_DEG : 0.0),
+                    fall && p > FALL_CRASH_PROGRESS);
+            }
+            break;
+        }
+        case Phase::LANDED: {
+            const int64_t final_cm = run_math::round_half_away(round_.distance_m * 100.0);
+            jumper_->set_position(rules::flight_path_point(final_cm, 1.0, round_.speed_quality,
+                                                           round_.takeoff_quality));
+            jumper_->set_scale({1.0, 1.0});
+            jumper_->set_pose(LANDED_LEAN_DEG, round_.landing_quality == rules::GRADE_FALL);
+            break;
+        }
+    }
+}
+
+}  // namespace zenvar
