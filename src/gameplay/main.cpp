@@ -1,5 +1,7 @@
 #include "src/gameplay/main.h"
 
+#include <algorithm>
+
 #include <utility>
 
 #include "engine/core/clock.h"
@@ -34,8 +36,19 @@ OnlineFlow* Main::add_flow(std::unique_ptr<OnlineFlow> flow) {
 }
 
 EventSession* Main::add_session(std::unique_ptr<EventSession> session) {
+    if (!session) {
+        return nullptr;
+    }
+    const std::string_view code = session->event().code;
     EventSession* added = add_child(std::move(session));
-    sessions_.push_back(added);
+    const auto same = std::find_if(sessions_.begin(), sessions_.end(),
+                                   [&](EventSession* s) { return s->event().code == code; });
+    if (same == sessions_.end()) {
+        sessions_.push_back(added);
+        return added;
+    }
+    remove_child(*same);
+    *same = added;
     return added;
 }
 

@@ -60,7 +60,8 @@ class Main : public engine::Node {
     ~Main() override;
 
     // Adds an event's session below the main controller, before start-up. Sessions are kept
-    // in the order added: the scene set-up adds them in hub order.
+    // in the order added: the scene set-up adds them in hub order. One event has one session:
+    // a session for an event that has one already takes its place (and its position).
     EventSession* add_session(std::unique_ptr<EventSession> session);
 
     // Adds an online road's flow below the main controller, before start-up; a road that is

@@ -17,6 +17,7 @@
 #include "src/audio/gameplay_feedback_audio.h"
 #include "src/data/difficulty_profile.h"
 #include "src/data/game_balance.h"
+#include "src/dodge/dodge_session.h"
 #include "src/gameplay/climb_session.h"
 #include "src/gameplay/flows/shop_flow.h"
 #include "src/gameplay/main.h"
@@ -104,6 +105,7 @@ std::unique_ptr<Main> make_main_scene(engine::AppContext& context) {
     // The events, in hub order; each builds its own nodes at start-up.
     main->add_session(
         std::make_unique<ClimbSession>(load_balance(context.paths), load_profile(context.paths)));
+    main->add_session(std::make_unique<DodgeSession>(&context.settings));
     main->add_session(std::make_unique<ArcherySession>());
 
     // The online roads; they need the server client.

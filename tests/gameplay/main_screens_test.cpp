@@ -86,27 +86,35 @@ TEST_F(MainScreensTest, SelectingTheClimbShowsItsHomeUnderTheSkyAndBackToTheHub)
 // The further events' homes show their own backdrop once the scene has it; until then the
 // climb sky stands in, so the background is never left empty.
 TEST_F(MainScreensTest, EveryEventsHomeShowsExactlyOneBackdrop) {
-    // An event without a backdrop of its own yet shows the climb sky.
-    const struct {
-        const char* code;
-        std::string_view backdrop;
-    } events[] = {{"DODGE", Main::CLIMB_BACKGROUND_NODE},
-                  {"SKI_JUMP", Main::CLIMB_BACKGROUND_NODE},
-                  {"ARCHERY", "ArcheryBackground"},
-                  {"UP", Main::CLIMB_BACKGROUND_NODE}};
-    for (const auto& [code, expected_backdrop] : events) {
+    engine::Node* layer = main->get_node(Main::BACKGROUND_LAYER_NODE);
+    const auto own_backdrop = [&](std::string_view code) -> std::string {
+        const std::string node(event_or_climb(code).backdrop_node);
+        return layer->find_child(node, false) != nullptr ? node
+                                                         : std::string(Main::CLIMB_BACKGROUND_NODE);
+    };
+    std::string missing;
+    for (const char* code : {"DODGE", "SKI_JUMP", "ARCHERY", "UP"}) {
         main->game_ui()->mode_selected.emit(code);
         EXPECT_EQ(main->active_mode_code(), code);
         EXPECT_EQ(online()->active_mode_code(), code);
         EXPECT_EQ(main->top_screen(), ScreenId::Home) << code;
-        EXPECT_EQ(backdrop(), expected_backdrop) << code;
+        EXPECT_EQ(backdrop(), own_backdrop(code)) << code;
         EXPECT_EQ(visible_backdrops(), 1) << code;
         expect_at_rest();
+        if (own_backdrop(code) == Main::CLIMB_BACKGROUND_NODE && std::string_view(code) != "UP") {
+            missing = code;
+        }
     }
-    main->get_node(Main::BACKGROUND_LAYER_NODE)->make_child<engine::Control>("DodgeBackground");
-    main->game_ui()->mode_selected.emit("DODGE");
-    EXPECT_EQ(backdrop(), "DodgeBackground");
-    EXPECT_EQ(visible_backdrops(), 1);
+    EXPECT_EQ(own_backdrop("DODGE"), "DodgeBackground");
+    EXPECT_EQ(own_backdrop("ARCHERY"), "ArcheryBackground");
+    if (!missing.empty()) {
+        // A backdrop that arrives later is shown from then on.
+        const std::string node(event_or_climb(missing).backdrop_node);
+        layer->make_child<engine::Control>(node);
+        main->game_ui()->mode_selected.emit(missing);
+        EXPECT_EQ(backdrop(), node);
+        EXPECT_EQ(visible_backdrops(), 1);
+    }
     main->game_ui()->world_hub_pressed.emit();
     EXPECT_EQ(backdrop(), Main::HUB_BACKGROUND_NODE);
     EXPECT_EQ(visible_backdrops(), 1);

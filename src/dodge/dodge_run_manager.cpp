@@ -1,0 +1,199 @@
+#include "src/dodge/dodge_run_manager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/clock.h"
+#include "engine/core/scene_tree.h"
+#include "src/gameplay/run_math.h"
+#include "src/gameplay/run_submission.h"
+#include "src/services/record_service.h"
+
+namespace zenvar {
+
+using engine::Json;
+
+DodgeRunManager::DodgeRunManager(std::string name) : Node(std::move(name)) {}
+
+void DodgeRunManager::set_clock(const engine::Clock* clock) {
+    clock_override_ = clock;
+    clock_.set_clock(clock);
+}
+
+void DodgeRunManager::enter_tree() {
+    if (clock_override_ == nullptr) {
+        clock_.set_clock(&tree()->clock());
+    }
+}
+
+RecordService* DodgeRunManager::records() const {
+    return tree() != nullptr ? tree()->service<RecordService>(RecordService::NODE_NAME) : nullptr;
+}
+
+int64_t DodgeRunManager::stored_best() const {
+    const RecordService* service = records();
+    return service != nullptr ? service->get_personal_best(MODE_CODE) : 0;
+}
+
+void DodgeRunManager::emit_elapsed() {
+    elapsed_changed.emit(current_survival_ms_, stored_best());
+}
+
+int64_t DodgeRunManager::official_cap_ms() const {
+    return is_official() ? OFFICIAL_MAX_DURATION_MS : RunClock::NO_CAP;
+}
+
+void DodgeRunManager::enter_ready() {
+    state_ = RunState::READY;
+    current_survival_ms_ = 0;
+    emit_elapsed();
+}
+
+void DodgeRunManager::start_run(int64_t seed_value, std::string official_run_id,
+                                const Json& run_context) {
+    current_seed_ = seed_value;
+    current_run_id_ = std::move(official_run_id);
+    current_course_id_ = engine::get_string(run_context, "courseId", "");
+    current_survival_ms_ = 0;
+    near_miss_total_ = 0;
+    best_near_miss_combo_ = 0;
+    clock_.start();
+    sampler_.reset();
+    state_ = RunState::PLAYING;
+    emit_elapsed();
+}
+
+void DodgeRunManager::update_run(const engine::Vector2& player_position,
+                                 const engine::Vector2& player_velocity, bool dragging,
+                                 int64_t active_missiles) {
+    if (!is_playing()) {
+        return;
+    }
+    current_survival_ms_ = get_elapsed_ms();
+    sample(current_survival_ms_, false,
+           {player_position, player_velocity, dragging, active_missiles});
+    emit_elapsed();
+}
+
+void DodgeRunManager::set_near_miss_stats(int64_t total, int64_t best_combo) {
+    near_miss_total_ = std::max<int64_t>(total, 0);
+    best_near_miss_combo_ = std::max(best_near_miss_combo_, best_combo);
+}
+
+void DodgeRunManager::sample(int64_t t_ms, bool forced, const CraftSample& craft) {
+    sampler_.offer(t_ms, forced, [&] {
+        const int64_t segment = t_ms / TELEMETRY_SEGMENT_MS * TELEMETRY_SEGMENT_MS;
+        Json c = Json::object();
+        c["tMs"] = t_ms;
+        c["heightM"] = t_ms;
+        c["segmentM"] = segment;
+        c["heightOffsetM"] = t_ms - segment;
+        c["xQ"] = run_math::quantize(craft.position.x);
+        c["yQ"] = run_math::quantize(craft.position.y);
+        c["vxQ"] = run_math::quantize(craft.velocity.x);
+        c["vyQ"] = run_math::quantize(craft.velocity.y);
+        c["inputQ"] = craft.dragging ? 1 : 0;
+        c["missileCount"] = run_math::clamp_int(craft.missiles, 0, MAX_MISSILE_COUNT);
+        return c;
+    });
+}
+
+Json DodgeRunManager::build_submission(int64_t duration_ms) const {
+    Json extensions = Json::object();
+    extensions["modeCode"] = MODE_CODE;
+    extensions["metric"] = "survival_ms";
+    extensions["coordinateSpace"] = "screen-pixels-v1";
+    extensions["control"] = "one-finger-drag-v1";
+    extensions["nearMisses"] = near_miss_total_;
+    extensions["bestNearMissCombo"] = best_near_miss_combo_;
+    extensions["difficultyProfile"] = PHYSICS_PROFILE;
+
+    RunSubmission submission;
+    submission.run_id = current_run_id_;
+    submission.mode_code = MODE_CODE;
+    submission.course_id = current_course_id_;
+    submission.seed = current_seed_;
+    submission.ranking_value = duration_ms;
+    submission.ranking_extras["survivalMs"] = duration_ms;
+    submission.duration_ms = duration_ms;
+    submission.physics_profile = PHYSICS_PROFILE;
+    submission.telemetry_version = TELEMETRY_VERSION;
+    submission.sample_interval_ms = TELEMETRY_SAMPLE_INTERVAL_MS;
+    submission.checkpoints = sampler_.samples();
+    submission.extensions = std::move(extensions);
+    return submission.to_json();
+}
+
+Json DodgeRunManager::fallback_record_part(int64_t duration_ms) const {
+    // Without the records service the run still gets a result, with nothing stored.
+    Json part = Json::object();
+    part["mode_code"] = MODE_CODE;
+    part["survival_ms"] = duration_ms;
+    part["previous_best_ms"] = int64_t{0};
+    part["personal_best_ms"] = int64_t{0};
+    part["is_new_record"] = false;
+    part["near_misses"] = near_miss_total_;
+    part["best_near_miss_combo"] = best_near_miss_combo_;
+    part["seed"] = current_seed_;
+    const engine::Clock* clock = clock_.clock();
+    part["finished_at_unix"] =
+        clock != nullptr ? static_cast<int64_t>(std::floor(clock->unix_seconds())) : int64_t{0};
+    return part;
+}
+
+Json DodgeRunManager::finish_run(const engine::Vector2& player_position,
+                                 const engine::Vector2& player_velocity, bool dragging,
+                                 int64_t active_missiles) {
+    if (!is_playing()) {
+        return Json::object();
+    }
+    const bool time_limit_reached = has_reached_official_time_limit();
+    const int64_t duration_ms = clock_.finish_duration_ms(official_cap_ms());
+    current_survival_ms_ = duration_ms;
+    sample(duration_ms, true, {player_position, player_velocity, dragging, active_missiles});
+
+    RecordService* service = records();
+    Json result = service != nullptr
+                      ? service->complete_dodge_run(duration_ms, current_seed_, near_miss_total_,
+                                                    best_near_miss_combo_)
+                      : fallback_record_part(duration_ms);
+    result["official"] = is_official();
+    // The main controller reads it to tell a run ended by the cap from one ended by a hit.
+    result["officialTimeLimitReached"] = time_limit_reached;
+    if (is_official()) {
+        result["submission"] = build_submission(duration_ms);
+    }
+    state_ = RunState::GAME_OVER;
+    run_finished.emit(result);
+    return result;
+}
+
+void DodgeRunManager::abandon_run() {
+    if (!is_playing()) {
+        return;
+    }
+    current_run_id_.clear();
+    current_course_id_.clear();
+    current_survival_ms_ = 0;
+    near_miss_total_ = 0;
+    best_near_miss_combo_ = 0;
+    sampler_.reset();
+    state_ = RunState::READY;
+    emit_elapsed();
+}
+
+int64_t DodgeRunManager::get_elapsed_ms() const {
+    return is_playing() ? clock_.elapsed_ms_capped(official_cap_ms()) : current_survival_ms_;
+}
+
+void DodgeRunManager::compensate_pause(int64_t duration_ms) {
+    if (is_playing()) {
+        clock_.compensate_pause(duration_ms);
+    }
+}
+
+bool DodgeRunManager::has_reached_official_time_limit() const {
+    return is_playing() && is_official() && get_elapsed_ms() >= OFFICIAL_MAX_DURATION_MS;
+}
+
+}  // namespace zenvar
