@@ -12,6 +12,7 @@
 #include "src/input/mobile_input.h"
 #include "src/services/record_service.h"
 #include "src/ui/game_ui.h"
+#include "src/ui/hud_screen.h"
 
 namespace zenvar {
 
@@ -43,9 +44,10 @@ void DodgeSession::connect_arena() {
     arena_->player_hit.connect(this, [this] { finish_run(); });
     arena_->near_miss.connect(this,
                               [this](int64_t total, int64_t combo) { on_near_miss(total, combo); });
-    GameUI* ui = stage().game_ui;
-    background_->zone_changed.connect(ui,
-                                      [ui](const std::string& zone) { ui->show_dodge_zone(zone); });
+    if (HudScreen* hud = stage().game_ui->screen_as<HudScreen>()) {
+        background_->zone_changed.connect(
+            hud, [hud](const std::string& zone) { hud->show_dodge_zone(zone); });
+    }
 }
 
 void DodgeSession::connect_run_manager() {
@@ -57,7 +59,9 @@ void DodgeSession::connect_run_manager() {
 
 void DodgeSession::on_near_miss(int64_t total, int64_t combo) {
     run_manager_->set_near_miss_stats(total, arena_->best_near_miss_combo());
-    stage().game_ui->show_near_miss(total, combo);
+    if (HudScreen* hud = stage().game_ui->screen_as<HudScreen>()) {
+        hud->show_near_miss(total, combo);
+    }
 }
 
 void DodgeSession::set_viewport_size(engine::Vector2 size) {
@@ -79,8 +83,9 @@ void DodgeSession::start_run(int64_t seed, const std::string& official_run_id,
     run_manager_->start_run(seed, official_run_id, run_context);
     const RecordService* records =
         tree() != nullptr ? tree()->service<RecordService>(RecordService::NODE_NAME) : nullptr;
-    stage().game_ui->update_dodge_status(
-        0, records != nullptr ? records->get_personal_best(MODE_CODE) : 0, 0, 0);
+    if (HudScreen* hud = stage().game_ui->screen_as<HudScreen>()) {
+        hud->update_dodge_status(0, records != nullptr ? records->get_personal_best(MODE_CODE) : 0);
+    }
 }
 
 void DodgeSession::step(double delta) {

@@ -17,6 +17,7 @@
 #include "src/player/player_controller.h"
 #include "src/tower/tower_generator.h"
 #include "src/ui/game_ui.h"
+#include "src/ui/hud_screen.h"
 #include "src/ui/world_background.h"
 
 namespace zenvar {
@@ -41,9 +42,10 @@ bool ClimbSession::on_attach() {
     tower_ = on.world->make_child<TowerGenerator>();
     world_background_ =
         on.background_layer->make_child<WorldBackground>(std::string(event().backdrop_node));
-    GameUI* ui = on.game_ui;
-    world_background_->region_changed.connect(
-        ui, [ui](const std::string& region) { ui->show_altitude_region(region); });
+    if (HudScreen* hud = on.game_ui->screen_as<HudScreen>()) {
+        world_background_->region_changed.connect(
+            hud, [hud](const std::string& region) { hud->show_altitude_region(region); });
+    }
     run_manager_->configure(balance_->meters_per_pixel);
     connect_run_manager();
     create_player();

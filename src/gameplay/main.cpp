@@ -21,6 +21,7 @@
 #include "src/services/online_service.h"
 #include "src/services/record_service.h"
 #include "src/ui/game_ui.h"
+#include "src/ui/hud_screen.h"
 #include "src/ui/shop_screen.h"
 
 namespace zenvar {
@@ -129,9 +130,10 @@ void Main::attach_sessions() {
 }
 
 void Main::connect_session(EventSession& session) {
-    GameUI* ui = game_ui_;
-    session.progress_changed.connect(
-        ui, [ui](int64_t value, int64_t best) { ui->update_height(value, best); });
+    if (HudScreen* hud = game_ui_->screen_as<HudScreen>()) {
+        session.progress_changed.connect(
+            hud, [hud](int64_t value, int64_t best) { hud->update_height(value, best); });
+    }
     session.run_finished.connect(this, [this](const engine::Json& r) { on_run_finished(r); });
     session.run_stopped.connect(this, [this] { show_home(); });
 }
@@ -166,14 +168,14 @@ void Main::connect_shop_flow() {
 }
 
 void Main::connect_ghost_race() {
-    if (ghost_race_ == nullptr) {
+    HudScreen* hud = game_ui_->screen_as<HudScreen>();
+    if (ghost_race_ == nullptr || hud == nullptr) {
         return;
     }
-    GameUI* ui = game_ui_;
     ghost_race_->competition_updated.connect(
-        ui, [ui](const engine::Json& summary) { ui->update_competition(summary); });
+        hud, [hud](const engine::Json& summary) { hud->update_competition(summary); });
     ghost_race_->target_overtaken.connect(
-        ui, [ui](const engine::Json& target) { ui->show_overtake(target); });
+        hud, [hud](const engine::Json& target) { hud->show_overtake(target); });
 }
 
 // Lifecycle events reach the main controller only once start-up is done.

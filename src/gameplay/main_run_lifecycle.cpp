@@ -14,8 +14,10 @@
 #include "src/gameplay/ghost_race.h"
 #include "src/gameplay/main.h"
 #include "src/services/record_service.h"
+#include "src/ui/event_home_screen.h"
 #include "src/ui/game_ui.h"
 #include "src/ui/hud_screen.h"
+#include "src/ui/result_card_screen.h"
 
 namespace zenvar {
 
@@ -60,7 +62,9 @@ void Main::start_up_run(EventSession& session, int64_t seed_value,
     session.start_run(seed_value, official_run_id, run_context);
     const bool official = !official_run_id.empty();
     last_run_was_official_ = official;
-    game_ui_->show_playing(session.ghost_progress(), personal_best(session.event().code), official);
+    if (auto* hud = game_ui_->screen_as<HudScreen>()) {
+        hud->show_playing(session.ghost_progress(), personal_best(session.event().code), official);
+    }
     RunCompetitionFlow* competition = flow<RunCompetitionFlow>();
     if (official && competition != nullptr) {
         const std::string course_id = engine::get_string(run_context, "courseId", "");
@@ -86,7 +90,10 @@ void Main::on_run_finished(const engine::Json& result) {
         shown["competition"] = ghost_race_->get_summary();
         ghost_race_->clear_competition();
     }
-    game_ui_->show_game_over(shown);
+    auto* card = game_ui_->screen_as<ResultCardScreen>();
+    if (card != nullptr) {
+        card->show_game_over(shown);
+    }
     const EventFacts& event = event_or_climb(engine::get_string(shown, "mode_code", ""));
     const bool uncompleted =
         event.can_end_uncompleted && !engine::get_bool(shown, "completed", false);
@@ -96,7 +103,9 @@ void Main::on_run_finished(const engine::Json& result) {
         }
         return;
     }
-    game_ui_->show_practice_result();
+    if (card != nullptr) {
+        card->show_practice_result();
+    }
 }
 
 void Main::apply_player_profile(const engine::Json& cosmetics, const engine::Json& rewards) {
@@ -161,13 +170,15 @@ void Main::abandon_backgrounded_official_run() {
         ghost_race_->clear_competition();
     }
     show_home();
-    game_ui_->show_official_start_error(OFFICIAL_RUN_INTERRUPTED_ERROR);
+    if (auto* home = game_ui_->screen_as<EventHomeScreen>()) {
+        home->show_official_start_error(OFFICIAL_RUN_INTERRUPTED_ERROR);
+    }
     refresh_online_home_later();
 }
 
 // Closing the dialog lifts its pause; the pause it reports finds no run left to repay.
 void Main::close_end_run_dialog() {
-    HudScreen* hud = game_ui_->hud_screen();
+    HudScreen* hud = game_ui_->screen_as<HudScreen>();
     engine::ConfirmationDialog* dialog = hud != nullptr ? hud->run_exit_dialog() : nullptr;
     if (dialog != nullptr && dialog->is_open()) {
         dialog->hide();

@@ -8,7 +8,9 @@
 #include "src/gameplay/ghost_race.h"
 #include "src/gameplay/main.h"
 #include "src/services/online_service.h"
+#include "src/ui/event_home_screen.h"
 #include "src/ui/game_ui.h"
+#include "src/ui/world_hub_screen.h"
 
 namespace zenvar {
 
@@ -18,7 +20,9 @@ void Main::show_home() {
     show_event_backdrop();
     put_sessions_ready();
     hand_local_bests();
-    game_ui_->show_home(personal_best(active_mode_code_));
+    if (auto* home = game_ui_->screen_as<EventHomeScreen>()) {
+        home->show_home(personal_best(active_mode_code_));
+    }
 }
 
 void Main::show_world_hub() {
@@ -27,7 +31,9 @@ void Main::show_world_hub() {
     show_only_backdrop(HUB_BACKGROUND_NODE);
     put_sessions_ready();
     hand_local_bests();
-    game_ui_->show_world_hub();
+    if (auto* hub = game_ui_->screen_as<WorldHubScreen>()) {
+        hub->show_world_hub();
+    }
 }
 
 // What both resting screens share before their backdrop is chosen: no ghosts, every event's
@@ -96,8 +102,10 @@ void Main::put_sessions_ready() {
 
 void Main::hand_local_bests() {
     auto best = [this](std::string_view code) { return personal_best(code); };
-    game_ui_->set_mode_hub_local_bests(best("UP"), best("DODGE"), best("SPRINT"), best("SKI_JUMP"),
-                                       best("ARCHERY"));
+    if (auto* hub = game_ui_->screen_as<WorldHubScreen>()) {
+        hub->set_mode_hub_local_bests(best("UP"), best("DODGE"), best("SPRINT"), best("SKI_JUMP"),
+                                      best("ARCHERY"));
+    }
 }
 
 void Main::on_mode_selected(const std::string& mode_code) {

@@ -21,11 +21,14 @@
 #include "src/ui/character_portrait.h"
 #include "src/ui/country_flag.h"
 #include "src/ui/game_ui.h"
+#include "src/ui/hud_screen.h"
 #include "src/ui/keyed_text.h"
 #include "src/ui/mobile_drag_scroll_container.h"
 #include "src/ui/mode_definitions.h"
+#include "src/ui/result_card_screen.h"
 #include "src/ui/ui_format.h"
 #include "src/ui/ui_toolkit.h"
+#include "src/ui/world_hub_screen.h"
 
 namespace zenvar {
 
@@ -34,6 +37,7 @@ namespace {
 using engine::Color;
 using engine::Json;
 
+constexpr std::string_view REIGN_KEY = "REIGN";
 constexpr Color WORLD_HUB_BUTTON_COLOR = rgb_hex(0x7380ad);
 constexpr Color KING_NAME_COLOR = rgb_hex(0xd7b950);
 constexpr Color KING_MESSAGE_COLOR = rgb_hex(0xfff4c4);
@@ -179,7 +183,6 @@ void EventHomeScreen::build_king_panel(engine::Control* column) {
     king_record_label_ =
         add_label(box, make_label(NO_RECORD, RECORD_FONT_SIZE, PRIMARY_COLOR), "KingRecord");
     king_reign_label_ = add_label(box, make_label("", TEXT_FONT_SIZE, MUTED_COLOR), "KingReign");
-    ui().set_reign_label(king_reign_label_);
     king_message_label_ = add_label(
         box, make_keyed_label(ui(), "TOP3_MESSAGE_EMPTY", MESSAGE_FONT_SIZE, KING_MESSAGE_COLOR),
         "KingMessage");
@@ -333,10 +336,26 @@ void EventHomeScreen::show_home(int64_t personal_best) {
     scroll_->set_v_scroll(0.0);
     ui().show_only_screen(ScreenId::Home);
     set_start_pending(false);
+    if (auto* hud = ui().screen_as<HudScreen>()) {
+        hud->hide_toasts();
+    }
+}
+
+void EventHomeScreen::set_last_home_state(Json home_state) {
+    last_home_state_ = home_state.is_object() ? std::move(home_state) : Json::object();
 }
 
 void EventHomeScreen::show_online_home(const Json& home_state) {
-    present_home_state(home_state, true);
+    set_last_home_state(home_state);
+    if (auto* card = ui().screen_as<ResultCardScreen>()) {
+        card->cache_owner_share_link(engine::get_object(last_home_state_, "profile"));
+    }
+    if (auto* hub = ui().screen_as<WorldHubScreen>()) {
+        hub->set_mode_hub_summary(
+            engine::get_string(last_home_state_, "modeCode", ui().active_mode_code()),
+            last_home_state_);
+    }
+    present_home_state(last_home_state_, true);
 }
 
 void EventHomeScreen::present_home_state(const Json& home_state, bool arrived_now) {
@@ -379,11 +398,10 @@ void EventHomeScreen::present_king(const Json& king, bool arrived_now) {
 
     // The reign counts from the arrival of its home state; presenting the same state again
     // (after a language change) keeps counting rather than starting over.
-    if (arrived_now || ui().king_reign_seconds() < 0) {
-        ui().set_king_reign(std::max<int64_t>(engine::get_int(king, "reignDurationSeconds"), 0));
+    if (arrived_now || king_reign_seconds() < 0) {
+        set_king_reign(std::max<int64_t>(engine::get_int(king, "reignDurationSeconds"), 0));
     }
-    set_plain_text(king_reign_label_,
-                   ui().t("REIGN", {format_duration(ui().king_reign_seconds())}));
+    set_plain_text(king_reign_label_, ui().t(REIGN_KEY, {format_duration(king_reign_seconds())}));
     king_portrait_->apply_king_character(engine::get_object(king, "character"));
 
     const Json showcase = engine::get_object(king, "showcase");
@@ -412,7 +430,7 @@ void EventHomeScreen::present_no_king() {
     king_name_button_->set_disabled(true);
     king_profile_button_->set_disabled(true);
     set_plain_text(king_record_label_, NO_RECORD);
-    ui().set_king_reign(-1);
+    set_king_reign(-1);
     set_keyed_text(king_reign_label_, ui(), "BE_FIRST_WORLD_KING");
     king_portrait_->world_king_active = false;
     king_portrait_->queue_redraw();
@@ -525,7 +543,7 @@ std::string EventHomeScreen::runtime_operation_error(std::string_view operation)
 }
 
 std::string EventHomeScreen::ranked_button_text() const {
-    const Json& state = ui().last_home_state();
+    const Json& state = last_home_state_;
     const Json profile = engine::get_object(state, "profile");
     if (!engine::get_bool(profile, "rankedProfileComplete")) {
         return ui().t("SET_RANKED_PROFILE");
@@ -602,7 +620,7 @@ void EventHomeScreen::open_king_profile() {
 
 void EventHomeScreen::open_own_profile() {
     const std::string own_id =
-        engine::get_string(engine::get_object(ui().last_home_state(), "profile"), "profileId");
+        engine::get_string(engine::get_object(last_home_state_, "profile"), "profileId");
     if (own_id.empty()) {
         ui().ranked_profile_edit_pressed.emit();
     } else {
@@ -640,13 +658,50 @@ void EventHomeScreen::apply_active_mode(const ModeDefinition& mode) {
     apply_button_palette(rankings_button_, theme.rankings_button, false);
 }
 
+// --- The reign clock ---
+
+int64_t EventHomeScreen::now_ms() const {
+    return is_inside_tree() ? tree()->clock().monotonic_ms() : 0;
+}
+
+void EventHomeScreen::set_king_reign(int64_t base_seconds) {
+    king_reign_base_seconds_ = base_seconds < 0 ? -1 : base_seconds;
+    king_reign_received_ticks_ = now_ms();
+}
+
+int64_t EventHomeScreen::king_reign_seconds() const {
+    return king_reign_seconds_at(now_ms());
+}
+
+int64_t EventHomeScreen::king_reign_seconds_at(int64_t now) const {
+    if (king_reign_base_seconds_ < 0) {
+        return -1;
+    }
+    return king_reign_base_seconds_ + (now - king_reign_received_ticks_) / 1000;
+}
+
+void EventHomeScreen::process(double delta) {
+    UiScreen::process(delta);
+    update_reign_clock(now_ms());
+}
+
+// The label is written only when the whole second changes, not every frame.
+void EventHomeScreen::update_reign_clock(int64_t now) {
+    const int64_t shown = king_reign_seconds_at(now);
+    if (shown < 0 || shown == last_reign_display_second_) {
+        return;
+    }
+    set_plain_text(king_reign_label_, ui().t(REIGN_KEY, {format_duration(shown)}));
+    last_reign_display_second_ = shown;
+}
+
 void EventHomeScreen::refresh_after_locale_change() {
     refresh_practice_guide();
     if (!home_state_received_) {
         set_plain_text(coin_label_, ui().t("COIN_AMOUNT", {std::string("0")}));
         return;
     }
-    present_home_state(ui().last_home_state(), false);
+    present_home_state(last_home_state_, false);
 }
 
 }  // namespace zenvar

@@ -29,13 +29,22 @@ class MobileDragScrollContainer;
 // opens the practice guide.
 class EventHomeScreen : public UiScreen {
   public:
+    static constexpr ScreenId ID = ScreenId::Home;
     static constexpr double PLAYER_PANEL_MIN_HEIGHT_PX = 286.0;
     static constexpr engine::Vector2 PRACTICE_GUIDE_MIN_SIZE_PX{590.0, 390.0};
 
     explicit EventHomeScreen(GameUI& ui);
 
+    // Opens the home with the active event's local best in its ranking unit and puts away the
+    // heads-up display's toasts.
     void show_home(int64_t personal_best);
+    // Presents a newly arrived home state and keeps it: the result card takes the player's
+    // own profile link from it, and the hub card of the event it names (else of the active
+    // event) its summary.
     void show_online_home(const engine::Json& home_state);
+    // The last home state handed to show_online_home (an empty record before the first).
+    const engine::Json& last_home_state() const { return last_home_state_; }
+    void set_last_home_state(engine::Json home_state);
     void show_online_unavailable();
     void set_start_pending(bool pending);
     void show_official_start_error(std::string_view error_code);
@@ -82,8 +91,15 @@ class EventHomeScreen : public UiScreen {
     const std::string& king_profile_id() const { return king_profile_id_; }
     const std::string& king_showcase_id() const { return king_showcase_id_; }
 
+    // The world king's reign: its length in seconds as it arrived now (-1: no king). The
+    // reign label counts it on once a second, as "REIGN" with the duration.
+    void set_king_reign(int64_t base_seconds);
+    // The reign in whole seconds as it stands now; -1 while no king is known.
+    int64_t king_reign_seconds() const;
+
     void apply_active_mode(const ModeDefinition& mode) override;
     void refresh_after_locale_change() override;
+    void process(double delta) override;
 
   private:
     void build();
@@ -108,11 +124,18 @@ class EventHomeScreen : public UiScreen {
     void refresh_practice_guide();
     void open_king_profile();
     void open_own_profile();
+    int64_t now_ms() const;
+    int64_t king_reign_seconds_at(int64_t now) const;
+    void update_reign_clock(int64_t now);
 
     engine::Button* add_button(engine::Control* parent, std::string_view key,
                                const engine::Color& color, bool prominent, double height);
 
     bool home_state_received_ = false;
+    engine::Json last_home_state_ = engine::Json::object();
+    int64_t king_reign_base_seconds_ = -1;
+    int64_t king_reign_received_ticks_ = 0;
+    int64_t last_reign_display_second_ = -1;
     engine::Json runtime_operations_ = engine::Json::object();
     std::string king_profile_id_;
     std::string king_showcase_id_;

@@ -1,6 +1,5 @@
 #include "src/ui/game_ui.h"
 
-#include <cmath>
 #include <utility>
 
 #include "engine/core/scene_tree.h"
@@ -8,8 +7,6 @@
 #include "engine/io/paths.h"
 #include "engine/platform/platform_services.h"
 #include "engine/render/texture_library.h"
-#include "engine/ui/button.h"
-#include "engine/ui/label.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/window.h"
 #include "src/services/localization_service.h"
@@ -29,11 +26,6 @@
 namespace zenvar {
 
 namespace {
-
-constexpr std::string_view REIGN_KEY = "REIGN";
-constexpr std::string_view PREMIUM_SUPPORTER_PRIORITY = "PREMIUM_SUPPORTER";
-constexpr engine::Color SHIMMER_TO_COLOR = rgb_hex(0xe9b8ff);
-constexpr double SHIMMER_RADIANS_PER_MS = 0.004;
 
 // The screens hide_all_primary_screens hides: all but the world hub and the quick start
 // overlay.
@@ -83,8 +75,11 @@ void GameUI::ready() {
         texts->locale_changed.connect(this, &GameUI::on_locale_changed);
         apply_static_localization(this, *texts);
     }
-    refresh_preference_buttons();
-    show_world_hub();
+    if (auto* hub = screen_as<WorldHubScreen>()) {
+        hub->show_world_hub();
+    } else {
+        show_only_screen(ScreenId::WorldHub);
+    }
     show_studio_splash();
 }
 
@@ -112,11 +107,11 @@ void GameUI::build_ui() {
 }
 
 void GameUI::build_screens() {
-    world_hub_screen_ = install_screen(std::make_unique<WorldHubScreen>(*this));
-    event_home_screen_ = install_screen(std::make_unique<EventHomeScreen>(*this));
-    hud_screen_ = install_screen(std::make_unique<HudScreen>(*this));
-    result_card_screen_ = install_screen(std::make_unique<ResultCardScreen>(*this));
-    shop_screen_ = install_screen(std::make_unique<ShopScreen>(*this));
+    install_screen(std::make_unique<WorldHubScreen>(*this));
+    install_screen(std::make_unique<EventHomeScreen>(*this));
+    install_screen(std::make_unique<HudScreen>(*this));
+    install_screen(std::make_unique<ResultCardScreen>(*this));
+    install_screen(std::make_unique<ShopScreen>(*this));
     // Every other place in the stack holds an empty screen, so showing, hiding and the back
     // request treat it like any other screen.
     for (size_t i = 0; i < SCREEN_COUNT; ++i) {
@@ -208,239 +203,6 @@ std::string GameUI::format_record(int64_t value) const {
     return format_mode_record(active_mode_code_, value);
 }
 
-// --- World hub ---
-
-void GameUI::hide_event_toasts() {
-    if (hud_screen_ != nullptr) {
-        hud_screen_->hide_toasts();
-    }
-}
-
-void GameUI::show_world_hub() {
-    if (world_hub_screen_ != nullptr) {
-        world_hub_screen_->open();
-    } else {
-        show_only_screen(ScreenId::WorldHub);
-    }
-    hide_event_toasts();
-}
-
-void GameUI::set_mode_hub_local_bests(int64_t up_best_m, int64_t dodge_best_ms,
-                                      int64_t sprint_best_ms, int64_t ski_jump_best_cm,
-                                      int64_t archery_best_rank) {
-    if (world_hub_screen_ != nullptr) {
-        world_hub_screen_->set_local_bests(up_best_m, dodge_best_ms, sprint_best_ms,
-                                           ski_jump_best_cm, archery_best_rank);
-    }
-}
-
-void GameUI::set_mode_hub_summary(std::string_view mode_code, const engine::Json& home_state) {
-    if (world_hub_screen_ != nullptr) {
-        world_hub_screen_->set_summary(mode_code, home_state);
-    }
-}
-
-// --- Event home ---
-
-void GameUI::set_last_home_state(engine::Json home_state) {
-    last_home_state_ = home_state.is_object() ? std::move(home_state) : engine::Json::object();
-}
-
-void GameUI::show_home(int64_t personal_best_m) {
-    if (event_home_screen_ != nullptr) {
-        event_home_screen_->show_home(personal_best_m);
-    } else {
-        show_only_screen(ScreenId::Home);
-    }
-    hide_event_toasts();
-}
-
-void GameUI::show_online_home(const engine::Json& home_state) {
-    set_last_home_state(home_state);
-    if (result_card_screen_ != nullptr) {
-        result_card_screen_->cache_owner_share_link(
-            engine::get_object(last_home_state_, "profile"));
-    }
-    set_mode_hub_summary(engine::get_string(last_home_state_, "modeCode", active_mode_code_),
-                         last_home_state_);
-    if (event_home_screen_ != nullptr) {
-        event_home_screen_->show_online_home(last_home_state_);
-    }
-}
-
-void GameUI::show_online_unavailable() {
-    if (event_home_screen_ != nullptr) {
-        event_home_screen_->show_online_unavailable();
-    }
-}
-
-void GameUI::set_start_pending(bool pending) {
-    if (event_home_screen_ != nullptr) {
-        event_home_screen_->set_start_pending(pending);
-    }
-}
-
-void GameUI::show_official_start_error(std::string_view error_code) {
-    if (event_home_screen_ != nullptr) {
-        event_home_screen_->show_official_start_error(error_code);
-    }
-    hide_event_toasts();
-}
-
-// --- Heads-up display ---
-
-void GameUI::show_playing(int64_t current_height_m, int64_t personal_best_m, bool official) {
-    if (hud_screen_ != nullptr) {
-        hud_screen_->show_playing(current_height_m, personal_best_m, official);
-    } else {
-        show_only_screen(ScreenId::Hud);
-    }
-}
-
-void GameUI::update_height(int64_t current_height_m, int64_t personal_best_m) {
-    if (hud_screen_ != nullptr) {
-        hud_screen_->update_height(current_height_m, personal_best_m);
-    }
-}
-
-void GameUI::update_dodge_status(int64_t current_ms, int64_t personal_best_ms,
-                                 int64_t /*near_misses*/, int64_t /*combo*/) {
-    if (hud_screen_ != nullptr) {
-        hud_screen_->update_dodge_status(current_ms, personal_best_ms);
-    }
-}
-
-void GameUI::show_near_miss(int64_t total, int64_t combo) {
-    if (hud_screen_ != nullptr) {
-        hud_screen_->show_near_miss(total, combo);
-    }
-}
-
-void GameUI::show_sprint_hit(int64_t total) {
-    if (hud_screen_ != nullptr) {
-        hud_screen_->show_sprint_hit(total);
-    }
-}
-
-void GameUI::show_sprint_perfect_boost(int64_t total) {
-    if (hud_screen_ != nullptr) {
-        hud_screen_->show_sprint_perfect_boost(total);
-    }
-}
-
-void GameUI::update_competition(const engine::Json& summary) {
-    if (hud_screen_ != nullptr) {
-        hud_screen_->update_competition(summary);
-    }
-}
-
-void GameUI::show_overtake(const engine::Json& target) {
-    if (hud_screen_ != nullptr) {
-        hud_screen_->show_overtake(target);
-    }
-}
-
-void GameUI::show_altitude_region(std::string_view region_name) {
-    if (hud_screen_ != nullptr) {
-        hud_screen_->show_altitude_region(region_name);
-    }
-}
-
-void GameUI::show_dodge_zone(std::string_view zone_name) {
-    if (hud_screen_ != nullptr) {
-        hud_screen_->show_dodge_zone(zone_name);
-    }
-}
-
-void GameUI::show_sprint_zone(std::string_view zone_name) {
-    if (hud_screen_ != nullptr) {
-        hud_screen_->show_sprint_zone(zone_name);
-    }
-}
-
-// --- Result card and verification ---
-
-void GameUI::show_game_over(const engine::Json& result) {
-    if (result_card_screen_ != nullptr) {
-        result_card_screen_->show_game_over(result);
-    } else {
-        show_only_screen(ScreenId::GameOver);
-    }
-}
-
-void GameUI::show_practice_result() {
-    if (result_card_screen_ != nullptr) {
-        result_card_screen_->show_practice_result();
-    }
-}
-
-void GameUI::show_verification_pending() {
-    if (result_card_screen_ != nullptr) {
-        result_card_screen_->show_verification_pending();
-    }
-}
-
-void GameUI::show_verification_deferred() {
-    if (result_card_screen_ != nullptr) {
-        result_card_screen_->show_verification_deferred();
-    }
-}
-
-void GameUI::show_submission_error(std::string_view error_code, bool saved_for_retry) {
-    if (result_card_screen_ != nullptr) {
-        result_card_screen_->show_submission_error(error_code, saved_for_retry);
-    }
-}
-
-void GameUI::apply_verified_result(const engine::Json& server_result) {
-    if (result_card_screen_ != nullptr) {
-        result_card_screen_->apply_verified_result(server_result);
-    }
-}
-
-void GameUI::show_reward_pending() {
-    if (result_card_screen_ != nullptr) {
-        result_card_screen_->show_reward_pending();
-    }
-}
-
-void GameUI::show_reward_result(bool success, std::string_view error_code) {
-    if (result_card_screen_ != nullptr) {
-        result_card_screen_->show_reward_result(success, error_code);
-    }
-}
-
-void GameUI::show_official_queue_status(int64_t submission_count, int64_t verification_count) {
-    if (result_card_screen_ == nullptr || event_home_screen_ == nullptr ||
-        !event_home_screen_->runtime_operation_error("official_runs").empty()) {
-        return;
-    }
-    std::string message =
-        result_card_screen_->official_queue_status(submission_count, verification_count);
-    if (!message.empty()) {
-        event_home_screen_->show_status(std::move(message));
-    }
-}
-
-void GameUI::show_official_submission_retry_result(int64_t accepted_count, int64_t rejected_count,
-                                                   int64_t remaining_count,
-                                                   std::string_view rejection_reason) {
-    if (result_card_screen_ == nullptr || event_home_screen_ == nullptr) {
-        return;
-    }
-    std::string message = result_card_screen_->official_submission_retry_result(
-        accepted_count, rejected_count, remaining_count, rejection_reason);
-    if (!message.empty()) {
-        event_home_screen_->show_status(std::move(message));
-    }
-}
-
-void GameUI::show_official_verification_updated() {
-    if (event_home_screen_ != nullptr) {
-        event_home_screen_->show_status(t("OFFICIAL_VERIFICATIONS_UPDATED"));
-    }
-}
-
 // --- Texts ---
 
 std::string GameUI::t(std::string_view key, const std::vector<engine::FormatValue>& values) const {
@@ -461,7 +223,6 @@ void GameUI::on_locale_changed(const std::string& /*locale_code*/) {
     if (const LocalizationService* texts = localization()) {
         apply_static_localization(this, *texts);
     }
-    refresh_preference_buttons();
     set_active_mode(active_mode_code_);
     for (ScreenId id : LOCALE_REFRESH_ORDER) {
         if (UiScreen* s = screen(id)) {
@@ -472,33 +233,6 @@ void GameUI::on_locale_changed(const std::string& /*locale_code*/) {
     if (is_screen_visible(ScreenId::LiveOps)) {
         live_ops_pressed.emit();
     }
-}
-
-// --- Preferences ---
-
-void GameUI::set_preference_buttons(engine::Button* sound, engine::Button* haptics) {
-    sound_button_ = sound;
-    haptics_button_ = haptics;
-    refresh_preference_buttons();
-}
-
-void GameUI::refresh_preference_buttons() {
-    if (engine::Button* sound = sound_button_.get()) {
-        sound->set_text(t(preferences_.sound_button_key()));
-    }
-    if (engine::Button* haptics = haptics_button_.get()) {
-        haptics->set_text(t(preferences_.haptics_button_key()));
-    }
-}
-
-void GameUI::on_sound_toggle_pressed() {
-    preferences_.toggle_sound();
-    refresh_preference_buttons();
-}
-
-void GameUI::on_haptics_toggle_pressed() {
-    preferences_.toggle_haptics();
-    refresh_preference_buttons();
 }
 
 // --- Back request and app exit ---
@@ -561,95 +295,6 @@ void GameUI::input(engine::InputEvent& event) {
         event.set_handled();
         act_like_end_run_button();
     }
-}
-
-// --- Per-frame duties ---
-
-int64_t GameUI::now_ms() const {
-    return is_inside_tree() ? tree()->clock().monotonic_ms() : 0;
-}
-
-void GameUI::process(double delta) {
-    engine::UiRoot::process(delta);
-    const int64_t now = now_ms();
-    expire_toasts(now);
-    update_supporter_shimmer(now);
-    update_reign_clock(now);
-}
-
-void GameUI::set_toast_deadline(TimedToast which, engine::CanvasItem* toast, int64_t until_ms) {
-    toasts_[static_cast<size_t>(which)] = {toast, until_ms};
-}
-
-int64_t GameUI::toast_deadline_ms(TimedToast which) const {
-    return toasts_[static_cast<size_t>(which)].until_ms;
-}
-
-void GameUI::expire_toasts(int64_t now) {
-    for (const ToastSlot& slot : toasts_) {
-        engine::CanvasItem* toast = slot.toast.get();
-        if (toast != nullptr && toast->is_visible() && now >= slot.until_ms) {
-            toast->hide();
-        }
-    }
-}
-
-void GameUI::set_current_public_profile(engine::Json profile) {
-    current_public_profile_ = std::move(profile);
-}
-
-void GameUI::set_supporter_name_label(engine::Label* label) {
-    supporter_name_label_ = label;
-}
-
-bool GameUI::is_premium_supporter(const engine::Json& profile) {
-    const engine::Json supporter = engine::get_object(profile, "premiumSupporter");
-    return engine::get_string(supporter, "presentationPriority") == PREMIUM_SUPPORTER_PRIORITY;
-}
-
-engine::Color GameUI::supporter_shimmer_color(int64_t t_ms) {
-    const double s = (std::sin(SHIMMER_RADIANS_PER_MS * static_cast<double>(t_ms)) + 1.0) / 2.0;
-    return TITLE_COLOR.lerp(SHIMMER_TO_COLOR, static_cast<float>(s));
-}
-
-void GameUI::update_supporter_shimmer(int64_t now) {
-    engine::Label* name = supporter_name_label_.get();
-    if (name == nullptr || !is_screen_visible(ScreenId::PublicProfile) ||
-        !is_premium_supporter(current_public_profile_)) {
-        return;
-    }
-    name->add_theme_color_override("font_color", supporter_shimmer_color(now));
-    name->queue_redraw();
-}
-
-void GameUI::set_king_reign(int64_t base_seconds) {
-    king_reign_base_seconds_ = base_seconds < 0 ? -1 : base_seconds;
-    king_reign_received_ticks_ = now_ms();
-}
-
-int64_t GameUI::king_reign_seconds() const {
-    return king_reign_seconds_at(now_ms());
-}
-
-int64_t GameUI::king_reign_seconds_at(int64_t now) const {
-    if (king_reign_base_seconds_ < 0) {
-        return -1;
-    }
-    return king_reign_base_seconds_ + (now - king_reign_received_ticks_) / 1000;
-}
-
-void GameUI::set_reign_label(engine::Label* label) {
-    reign_label_ = label;
-}
-
-void GameUI::update_reign_clock(int64_t now) {
-    engine::Label* label = reign_label_.get();
-    const int64_t shown = king_reign_seconds_at(now);
-    if (shown < 0 || label == nullptr || shown == last_reign_display_second_) {
-        return;
-    }
-    label->set_text(t(REIGN_KEY, {format_duration(shown)}));
-    last_reign_display_second_ = shown;
 }
 
 // --- Services ---

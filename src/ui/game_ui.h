@@ -12,7 +12,6 @@
 #include "engine/core/node.h"
 #include "engine/core/signal.h"
 #include "engine/core/strings.h"
-#include "engine/records/json.h"
 #include "engine/ui/ui_root.h"
 #include "src/ui/interface_preferences.h"
 #include "src/ui/studio_splash.h"
@@ -20,10 +19,7 @@
 
 namespace engine {
 class AudioMixer;
-class Button;
-class CanvasItem;
 class Control;
-class Label;
 class Paths;
 class ProjectSettings;
 class Window;
@@ -32,14 +28,9 @@ class Window;
 namespace zenvar {
 
 class AppExitDialog;
-class EventHomeScreen;
-class HudScreen;
 class LocalizationService;
 class RecordService;
-class ResultCardScreen;
 class SafeAreaContainer;
-class ShopScreen;
-class WorldHubScreen;
 
 // What the shell needs of the heads-up display: its end-run button and the action behind
 // it. The heads-up display screen implements it.
@@ -56,10 +47,13 @@ class EndRunControl {
 
 // The whole interface of the game, in a drawing layer of its own above the game world. When
 // it enters the scene it builds every screen, overlay and dialog in code; afterwards it
-// reports each intent of the player to the main controller through its signals and presents
-// what the main controller hands it. It makes no server calls; it reads RecordService and
-// LocalizationService, both global services, directly. It keeps running while the game is
-// paused, so dialogs, toasts, the per-frame duties and the splash go on during a pause.
+// reports each intent of the player to the main controller through its signals. It is the
+// shell: the screen stack, the back request, the language, the splash and the intents. What
+// a screen shows and keeps is the screen's own; the main controller reaches a screen's
+// presentation operations by its type (screen_as). It makes no server calls; it reads
+// RecordService and LocalizationService, both global services, directly. It keeps running
+// while the game is paused, so dialogs, toasts, the screens' per-frame duties and the splash
+// go on during a pause.
 class GameUI : public engine::UiRoot {
   public:
     static constexpr std::string_view NODE_NAME = "GameUI";
@@ -150,64 +144,6 @@ class GameUI : public engine::UiRoot {
     // A ranking value of the active event as text, in that event's unit.
     std::string format_record(int64_t value) const;
 
-    // --- World hub. ---
-    void show_world_hub();
-    // The local personal bests in each event's ranking unit; a negative value counts as 0.
-    void set_mode_hub_local_bests(int64_t up_best_m, int64_t dodge_best_ms,
-                                  int64_t sprint_best_ms = 0, int64_t ski_jump_best_cm = 0,
-                                  int64_t archery_best_rank = 0);
-    // The latest home state of one event for its hub card; a code without an event is
-    // ignored.
-    void set_mode_hub_summary(std::string_view mode_code, const engine::Json& home_state);
-
-    // --- Event home. ---
-    // `personal_best_m`: the active event's local best in its ranking unit.
-    void show_home(int64_t personal_best_m);
-    void show_online_home(const engine::Json& home_state);
-    void show_online_unavailable();
-    void set_start_pending(bool pending);
-    void show_official_start_error(std::string_view error_code);
-    // The last home state handed to show_online_home (an empty record before the first).
-    const engine::Json& last_home_state() const { return last_home_state_; }
-    void set_last_home_state(engine::Json home_state);
-
-    // --- Heads-up display. The names are the climb's; the values are the active event's. ---
-    void show_playing(int64_t current_height_m, int64_t personal_best_m, bool official = false);
-    void update_height(int64_t current_height_m, int64_t personal_best_m);
-    void update_dodge_status(int64_t current_ms, int64_t personal_best_ms, int64_t near_misses,
-                             int64_t combo);
-    void show_near_miss(int64_t total, int64_t combo);
-    void show_sprint_hit(int64_t total);
-    void show_sprint_perfect_boost(int64_t total);
-    void update_competition(const engine::Json& summary);
-    void show_overtake(const engine::Json& target);
-    void show_altitude_region(std::string_view region_name);
-    void show_dodge_zone(std::string_view zone_name);
-    void show_sprint_zone(std::string_view zone_name);
-
-    // --- Result card and verification. ---
-    void show_game_over(const engine::Json& result);
-    void show_practice_result();
-    void show_verification_pending();
-    void show_verification_deferred();
-    void show_submission_error(std::string_view error_code, bool saved_for_retry = false);
-    void apply_verified_result(const engine::Json& server_result);
-    void show_reward_pending();
-    void show_reward_result(bool success, std::string_view error_code = "");
-    // The official queue messages go to the event home's status line.
-    void show_official_queue_status(int64_t submission_count, int64_t verification_count);
-    void show_official_submission_retry_result(int64_t accepted_count, int64_t rejected_count,
-                                               int64_t remaining_count,
-                                               std::string_view rejection_reason = "");
-    void show_official_verification_updated();
-
-    // The screens built at start-up; null when the stack started empty.
-    WorldHubScreen* world_hub_screen() const { return world_hub_screen_; }
-    EventHomeScreen* event_home_screen() const { return event_home_screen_; }
-    HudScreen* hud_screen() const { return hud_screen_; }
-    ResultCardScreen* result_card_screen() const { return result_card_screen_; }
-    ShopScreen* shop_screen() const { return shop_screen_; }
-
     // --- Texts. ---
     // The text of `key` in the active language with the values in its placeholders; the key
     // itself when there is no LocalizationService.
@@ -227,6 +163,13 @@ class GameUI : public engine::UiRoot {
     }
     // Null while the screen is not installed.
     UiScreen* screen(ScreenId id) const;
+    // The screen of type T, installed in its place T::ID; null while that place is empty or
+    // holds a screen of another type. The main controller and the screens reach each other's
+    // presentation operations through it.
+    template <class T>
+    requires std::derived_from<T, UiScreen> T* screen_as() const {
+        return dynamic_cast<T*>(screen(T::ID));
+    }
     // Installed and showing.
     bool is_screen_visible(ScreenId id) const;
     // Hides every screen but `id` and shows that one.
@@ -238,37 +181,8 @@ class GameUI : public engine::UiRoot {
     // Attaches a dialog to the root panel outside the safe area, below the app exit dialog.
     engine::Window* add_dialog(std::unique_ptr<engine::Window> dialog);
 
-    // --- Duties done each frame. ---
-    // The heads-up display's three timed lines: the overtake toast; the banner of the climb's
-    // sky regions and of the dodge's and the sprint's zones; the toast of event moments (near
-    // misses, sprint hits and perfect boosts).
-    enum class TimedToast { Overtake, Banner, EventToast };
-    // The toast stays visible while the monotonic clock is below `until_ms` and is hidden at
-    // the first frame at or after it. The caller shows it.
-    void set_toast_deadline(TimedToast which, engine::CanvasItem* toast, int64_t until_ms);
-    int64_t toast_deadline_ms(TimedToast which) const;
-    // The world king's reign: its length in seconds as it arrived now (-1: no king), and the
-    // label that counts it on, once a second, as "REIGN" with the duration.
-    void set_king_reign(int64_t base_seconds);
-    // The reign in whole seconds as it stands now; -1 while no king is known.
-    int64_t king_reign_seconds() const;
-    void set_reign_label(engine::Label* label);
-    // The public profile on show and the label of its name, which shimmers for premium
-    // supporters while the public profile screen shows.
-    void set_current_public_profile(engine::Json profile);
-    void set_supporter_name_label(engine::Label* label);
-    // A public profile whose premiumSupporter record has the PREMIUM_SUPPORTER priority.
-    static bool is_premium_supporter(const engine::Json& profile);
-    // The name colour at `t_ms`: gold blended toward violet by (sin(0.004 t) + 1) / 2.
-    static engine::Color supporter_shimmer_color(int64_t t_ms);
-
-    // --- Interface preferences. ---
+    // --- Interface preferences: sound, haptics and the practice guides seen. ---
     InterfacePreferences& preferences() { return preferences_; }
-    // The settings screen's two toggles; they show the current state.
-    void set_preference_buttons(engine::Button* sound, engine::Button* haptics);
-    void refresh_preference_buttons();
-    void on_sound_toggle_pressed();
-    void on_haptics_toggle_pressed();
 
     // --- The system back request and the app exit dialog. ---
     // On the heads-up display it acts like the end-run button; anywhere else it opens the
@@ -288,30 +202,17 @@ class GameUI : public engine::UiRoot {
     engine::Control* screen_stack() const { return screen_stack_; }
 
     void ready() override;
-    void process(double delta) override;
     void input(engine::InputEvent& event) override;
 
   private:
-    struct ToastSlot {
-        engine::NodeRef<engine::CanvasItem> toast;
-        int64_t until_ms = 0;
-    };
-
     void build_ui();
     void build_screens();
-    void hide_event_toasts();
     void show_studio_splash();
     bool install_screen_node(std::unique_ptr<UiScreen> screen);
     void on_locale_changed(const std::string& locale_code);
     void on_app_exit_confirmed();
     void act_like_end_run_button();
     EndRunControl* end_run_control() const;
-    int64_t now_ms() const;
-
-    void expire_toasts(int64_t now);
-    void update_supporter_shimmer(int64_t now);
-    void update_reign_clock(int64_t now);
-    int64_t king_reign_seconds_at(int64_t now) const;
 
     Config config_;
     InterfacePreferences preferences_;
@@ -323,22 +224,6 @@ class GameUI : public engine::UiRoot {
     std::array<UiScreen*, SCREEN_COUNT> screens_{};
     AppExitDialog* app_exit_dialog_ = nullptr;
     engine::NodeRef<StudioSplash> studio_splash_;
-    WorldHubScreen* world_hub_screen_ = nullptr;
-    EventHomeScreen* event_home_screen_ = nullptr;
-    HudScreen* hud_screen_ = nullptr;
-    ResultCardScreen* result_card_screen_ = nullptr;
-    ShopScreen* shop_screen_ = nullptr;
-    engine::Json last_home_state_ = engine::Json::object();
-
-    std::array<ToastSlot, 3> toasts_{};
-    int64_t king_reign_base_seconds_ = -1;
-    int64_t king_reign_received_ticks_ = 0;
-    int64_t last_reign_display_second_ = -1;
-    engine::NodeRef<engine::Label> reign_label_;
-    engine::Json current_public_profile_ = engine::Json::object();
-    engine::NodeRef<engine::Label> supporter_name_label_;
-    engine::NodeRef<engine::Button> sound_button_;
-    engine::NodeRef<engine::Button> haptics_button_;
 };
 
 }  // namespace zenvar

@@ -341,45 +341,63 @@ void HudScreen::place_banner() {
 
 // --- Toasts and banners ---
 
-void HudScreen::show_timed(GameUI::TimedToast which, engine::Label* label, std::string text,
+void HudScreen::show_timed(TimedToast which, engine::Label* label, std::string text,
                            int64_t duration_ms) {
     set_plain_text(label, std::move(text));
     label->show();
-    ui().set_toast_deadline(which, label, now_ms() + duration_ms);
+    toasts_[static_cast<size_t>(which)] = {label, now_ms() + duration_ms};
+}
+
+int64_t HudScreen::toast_deadline_ms(TimedToast which) const {
+    return toasts_[static_cast<size_t>(which)].until_ms;
+}
+
+void HudScreen::process(double delta) {
+    UiScreen::process(delta);
+    expire_toasts(now_ms());
+}
+
+// A line that is already hidden is left alone.
+void HudScreen::expire_toasts(int64_t now) {
+    for (const ToastSlot& slot : toasts_) {
+        if (slot.label != nullptr && slot.label->is_visible() && now >= slot.until_ms) {
+            slot.label->hide();
+        }
+    }
 }
 
 void HudScreen::show_near_miss(int64_t total, int64_t combo) {
     if (ui().active_mode_code() == "DODGE") {
-        show_timed(GameUI::TimedToast::EventToast, event_toast_,
+        show_timed(TimedToast::EventToast, event_toast_,
                    ui().t("DODGE_NEAR_MISS_COMBO", {combo, total}), NEAR_MISS_TOAST_MS);
     }
 }
 
 void HudScreen::show_sprint_hit(int64_t total) {
     if (ui().active_mode_code() == "SPRINT") {
-        show_timed(GameUI::TimedToast::EventToast, event_toast_,
-                   ui().t("SPRINT_HIT_FEEDBACK", {total}), SPRINT_HIT_TOAST_MS);
+        show_timed(TimedToast::EventToast, event_toast_, ui().t("SPRINT_HIT_FEEDBACK", {total}),
+                   SPRINT_HIT_TOAST_MS);
     }
 }
 
 void HudScreen::show_sprint_perfect_boost(int64_t total) {
     if (ui().active_mode_code() == "SPRINT") {
-        show_timed(GameUI::TimedToast::EventToast, event_toast_,
-                   ui().t("SPRINT_PERFECT_BOOST", {total}), SPRINT_BOOST_TOAST_MS);
+        show_timed(TimedToast::EventToast, event_toast_, ui().t("SPRINT_PERFECT_BOOST", {total}),
+                   SPRINT_BOOST_TOAST_MS);
     }
 }
 
 void HudScreen::show_overtake(const Json& target) {
     const std::string identity = engine::get_string(target, "countryCode", "--") +
                                  TARGET_SEPARATOR + engine::get_string(target, "nickname", "--");
-    show_timed(GameUI::TimedToast::Overtake, overtake_toast_,
+    show_timed(TimedToast::Overtake, overtake_toast_,
                ui().t("PASSED_TARGET", {format_number(engine::get_int(target, "rank")), identity}),
                OVERTAKE_TOAST_MS);
 }
 
 void HudScreen::show_altitude_region(std::string_view region_name) {
     if (ui().is_screen_visible(ScreenId::Hud)) {
-        show_timed(GameUI::TimedToast::Banner, region_banner_,
+        show_timed(TimedToast::Banner, region_banner_,
                    ui().t("ENTERING_REGION", {ui().t(key_name(REGION_KEY_PREFIX, region_name))}),
                    REGION_BANNER_MS);
     }
@@ -388,7 +406,7 @@ void HudScreen::show_altitude_region(std::string_view region_name) {
 void HudScreen::show_dodge_zone(std::string_view zone_name) {
     if (ui().is_screen_visible(ScreenId::Hud) && ui().active_mode_code() == "DODGE") {
         show_timed(
-            GameUI::TimedToast::Banner, region_banner_,
+            TimedToast::Banner, region_banner_,
             ui().t("DODGE_ENTERING_ZONE", {ui().t(key_name(DODGE_ZONE_KEY_PREFIX, zone_name))}),
             DODGE_ZONE_BANNER_MS);
     }
@@ -397,7 +415,7 @@ void HudScreen::show_dodge_zone(std::string_view zone_name) {
 void HudScreen::show_sprint_zone(std::string_view zone_name) {
     if (ui().is_screen_visible(ScreenId::Hud) && ui().active_mode_code() == "SPRINT") {
         show_timed(
-            GameUI::TimedToast::Banner, region_banner_,
+            TimedToast::Banner, region_banner_,
             ui().t("SPRINT_ENTERING_ZONE", {ui().t(key_name(SPRINT_ZONE_KEY_PREFIX, zone_name))}),
             SPRINT_ZONE_BANNER_MS);
     }

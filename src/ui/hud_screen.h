@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,6 +26,7 @@ namespace zenvar {
 // through it to the game, except on the end-run button.
 class HudScreen : public UiScreen, public EndRunControl {
   public:
+    static constexpr ScreenId ID = ScreenId::Hud;
     static constexpr engine::Vector2 END_RUN_BUTTON_SIZE_PX{116.0, 54.0};
     static constexpr engine::Vector2 END_RUN_DIALOG_SIZE_PX{580.0, 300.0};
     static constexpr double COMPETITION_PANEL_LEFT_FROM_RIGHT_PX = 334.0;
@@ -57,6 +59,14 @@ class HudScreen : public UiScreen, public EndRunControl {
     // Hides the overtake toast and the event toast.
     void hide_toasts();
 
+    // The three timed lines: the overtake toast; the banner of the climb's sky regions and of
+    // the dodge's and the sprint's zones; the toast of event moments (near misses, sprint hits
+    // and perfect boosts). Each stays visible while the monotonic clock is below its deadline
+    // and is hidden at the first frame at or after it, also while the game is paused.
+    enum class TimedToast { Overtake, Banner, EventToast };
+    // In milliseconds of the monotonic clock; 0 before the line was first shown.
+    int64_t toast_deadline_ms(TimedToast which) const;
+
     engine::Control* end_run_button() const override;
     bool is_end_run_active() const override;
     void open_end_run() override;
@@ -81,8 +91,14 @@ class HudScreen : public UiScreen, public EndRunControl {
 
     void apply_active_mode(const ModeDefinition& mode) override;
     void refresh_after_locale_change() override;
+    void process(double delta) override;
 
   private:
+    struct ToastSlot {
+        engine::Label* label = nullptr;  // null until the line was first shown
+        int64_t until_ms = 0;
+    };
+
     void build();
     void build_competition_panel();
     void build_toasts();
@@ -93,14 +109,15 @@ class HudScreen : public UiScreen, public EndRunControl {
     std::string milestone_text(const engine::Json& summary) const;
     void resize_competition_panel();
     void place_banner();
-    void show_timed(GameUI::TimedToast which, engine::Label* label, std::string text,
-                    int64_t duration_ms);
+    void show_timed(TimedToast which, engine::Label* label, std::string text, int64_t duration_ms);
+    void expire_toasts(int64_t now);
     void end_pause(bool report);
     int64_t now_ms() const;
 
     int64_t run_exit_pause_started_ms_ = -1;
     int64_t shown_value_ = 0;
     int64_t shown_best_ = 0;
+    std::array<ToastSlot, 3> toasts_{};
 
     engine::Label* height_label_ = nullptr;
     engine::Label* best_label_ = nullptr;

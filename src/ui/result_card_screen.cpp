@@ -399,7 +399,7 @@ void ResultCardScreen::apply_verified_result(const Json& server_result) {
 }
 
 void ResultCardScreen::present_verdict_identity(const Json& server_result) {
-    const Json profile = engine::get_object(ui().last_home_state(), "profile");
+    const Json profile = engine::get_object(last_home_state(), "profile");
     verdict_country_ = engine::get_string(server_result, "countryCode",
                                           engine::get_string(profile, "countryCode", "--"));
     verdict_nickname_ = engine::get_string(profile, "nickname", "--");
@@ -475,7 +475,7 @@ void ResultCardScreen::present_verdict_coins(const Json& server_result) {
 }
 
 void ResultCardScreen::present_verdict_share(const Json& server_result) {
-    Json owner = engine::get_object(ui().last_home_state(), "profile");
+    Json owner = engine::get_object(last_home_state(), "profile");
     if (engine::get_string(owner, "shareExternalUrl").empty()) {
         owner["shareExternalUrl"] = own_share_external_url_;
     }
@@ -513,8 +513,36 @@ void ResultCardScreen::show_reward_result(bool success, std::string_view error_c
 
 // --- Official queue messages ---
 
-std::string ResultCardScreen::official_queue_status(int64_t submission_count,
-                                                    int64_t verification_count) const {
+void ResultCardScreen::show_official_queue_status(int64_t submission_count,
+                                                  int64_t verification_count) {
+    const EventHomeScreen* home = ui().screen_as<EventHomeScreen>();
+    if (home == nullptr || !home->runtime_operation_error("official_runs").empty()) {
+        return;
+    }
+    show_on_home_status_line(queue_status_text(submission_count, verification_count));
+}
+
+void ResultCardScreen::show_official_submission_retry_result(int64_t accepted_count,
+                                                             int64_t rejected_count,
+                                                             int64_t remaining_count,
+                                                             std::string_view rejection_reason) {
+    show_on_home_status_line(
+        retry_result_text(accepted_count, rejected_count, remaining_count, rejection_reason));
+}
+
+void ResultCardScreen::show_official_verification_updated() {
+    show_on_home_status_line(ui().t("OFFICIAL_VERIFICATIONS_UPDATED"));
+}
+
+void ResultCardScreen::show_on_home_status_line(std::string text) {
+    EventHomeScreen* home = ui().screen_as<EventHomeScreen>();
+    if (home != nullptr && !text.empty()) {
+        home->show_status(std::move(text));
+    }
+}
+
+std::string ResultCardScreen::queue_status_text(int64_t submission_count,
+                                                int64_t verification_count) const {
     if (submission_count > 0 && verification_count > 0) {
         return ui().t("OFFICIAL_QUEUE_STATUS",
                       {format_number(submission_count), format_number(verification_count)});
@@ -528,9 +556,9 @@ std::string ResultCardScreen::official_queue_status(int64_t submission_count,
     return "";
 }
 
-std::string ResultCardScreen::official_submission_retry_result(
-    int64_t accepted_count, int64_t rejected_count, int64_t remaining_count,
-    std::string_view rejection_reason) const {
+std::string ResultCardScreen::retry_result_text(int64_t accepted_count, int64_t rejected_count,
+                                                int64_t remaining_count,
+                                                std::string_view rejection_reason) const {
     if (remaining_count > 0) {
         return ui().t("OFFICIAL_SUBMISSIONS_PENDING", {format_number(remaining_count)});
     }
@@ -548,6 +576,13 @@ std::string ResultCardScreen::official_submission_retry_result(
 }
 
 // --- Share links and card data ---
+
+// The player's own profile comes with the event home's last home state.
+const Json& ResultCardScreen::last_home_state() const {
+    static const Json NONE = Json::object();
+    const EventHomeScreen* home = ui().screen_as<EventHomeScreen>();
+    return home != nullptr ? home->last_home_state() : NONE;
+}
 
 void ResultCardScreen::cache_owner_share_link(const Json& profile) {
     if (!engine::has_key(profile, "shareExternalUrl")) {

@@ -26,6 +26,7 @@ class CountryFlag;
 // verified result carries a share caption and the data of its record card image.
 class ResultCardScreen : public UiScreen {
   public:
+    static constexpr ScreenId ID = ScreenId::GameOver;
     static constexpr double PANEL_MIN_WIDTH_PX = 590.0;
     static constexpr double OFFICIAL_PANEL_MIN_HEIGHT_PX = 810.0;
     static constexpr double PRACTICE_PANEL_MIN_HEIGHT_PX = 590.0;
@@ -37,15 +38,18 @@ class ResultCardScreen : public UiScreen {
     void show_practice_result();
     void show_verification_pending();
     void show_verification_deferred();
-    void show_submission_error(std::string_view error_code, bool saved_for_retry);
+    void show_submission_error(std::string_view error_code, bool saved_for_retry = false);
     void apply_verified_result(const engine::Json& server_result);
     void show_reward_pending();
-    void show_reward_result(bool success, std::string_view error_code);
-    // The official queue messages for the event home's status line; empty: none to show.
-    std::string official_queue_status(int64_t submission_count, int64_t verification_count) const;
-    std::string official_submission_retry_result(int64_t accepted_count, int64_t rejected_count,
-                                                 int64_t remaining_count,
-                                                 std::string_view rejection_reason) const;
+    void show_reward_result(bool success, std::string_view error_code = "");
+    // The official queue messages, composed here and shown on the event home's status line.
+    // The queue status is not shown while official runs are switched off (the status line
+    // then tells why).
+    void show_official_queue_status(int64_t submission_count, int64_t verification_count);
+    void show_official_submission_retry_result(int64_t accepted_count, int64_t rejected_count,
+                                               int64_t remaining_count,
+                                               std::string_view rejection_reason = "");
+    void show_official_verification_updated();
 
     // Remembers the player's own profile link from a profile record that names one.
     void cache_owner_share_link(const engine::Json& profile);
@@ -98,6 +102,12 @@ class ResultCardScreen : public UiScreen {
     void present_verdict_coins(const engine::Json& server_result);
     void present_verdict_share(const engine::Json& server_result);
     std::string remaining_text(int64_t remaining) const;
+    // Empty: no message to show.
+    std::string queue_status_text(int64_t submission_count, int64_t verification_count) const;
+    std::string retry_result_text(int64_t accepted_count, int64_t rejected_count,
+                                  int64_t remaining_count, std::string_view rejection_reason) const;
+    void show_on_home_status_line(std::string text);
+    const engine::Json& last_home_state() const;
 
     std::string current_result_run_id_;
     std::string current_result_share_text_;

@@ -30,6 +30,7 @@ class MobileDragScrollContainer;
 // storefront, and its intents go out through the interface's signals.
 class ShopScreen : public UiScreen {
   public:
+    static constexpr ScreenId ID = ScreenId::Shop;
     static constexpr std::string_view SHOP_VIEW = "shop";
     static constexpr std::string_view CUSTOMIZE_VIEW = "customize";
     static constexpr std::string_view DEFAULT_ERROR = "network_unavailable";

@@ -41,7 +41,10 @@ inline constexpr std::array<std::string_view, SCREEN_COUNT> SCREEN_NAMES = {
 
 // One screen of the interface: an area-filling panel in the screen stack, built once at
 // start-up and afterwards only shown, hidden and refilled. A screen reports intents through
-// the signals of its GameUI and reads texts through it; it starts hidden.
+// the signals of its GameUI and reads texts through it; it starts hidden. A screen class
+// names its place in the stack as `static constexpr ScreenId ID`, by which GameUI's
+// screen_as<T>() finds it; what it shows and keeps (and any per-frame duty, in its process,
+// which goes on while the game is paused) is its own.
 class UiScreen : public engine::Panel {
   public:
     UiScreen(GameUI& ui, ScreenId id);

@@ -12,6 +12,7 @@
 #include "engine/ui/margin_container.h"
 #include "engine/ui/texture_rect.h"
 #include "src/ui/game_ui.h"
+#include "src/ui/hud_screen.h"
 #include "src/ui/keyed_text.h"
 #include "src/ui/mobile_drag_scroll_container.h"
 #include "src/ui/mode_hub_card.h"
@@ -143,14 +144,17 @@ void WorldHubScreen::build_cards(engine::VBoxContainer* live, engine::VBoxContai
     }
 }
 
-void WorldHubScreen::open() {
+void WorldHubScreen::show_world_hub() {
     ui().show_only_screen(ScreenId::WorldHub);
     refresh_cards();
+    if (auto* hud = ui().screen_as<HudScreen>()) {
+        hud->hide_toasts();
+    }
 }
 
-void WorldHubScreen::set_local_bests(int64_t up_best_m, int64_t dodge_best_ms,
-                                     int64_t sprint_best_ms, int64_t ski_jump_best_cm,
-                                     int64_t archery_best_rank) {
+void WorldHubScreen::set_mode_hub_local_bests(int64_t up_best_m, int64_t dodge_best_ms,
+                                              int64_t sprint_best_ms, int64_t ski_jump_best_cm,
+                                              int64_t archery_best_rank) {
     local_bests_["UP"] = std::max<int64_t>(up_best_m, 0);
     local_bests_["DODGE"] = std::max<int64_t>(dodge_best_ms, 0);
     local_bests_["SPRINT"] = std::max<int64_t>(sprint_best_ms, 0);
@@ -159,7 +163,8 @@ void WorldHubScreen::set_local_bests(int64_t up_best_m, int64_t dodge_best_ms,
     refresh_cards();
 }
 
-void WorldHubScreen::set_summary(std::string_view mode_code, const engine::Json& home_state) {
+void WorldHubScreen::set_mode_hub_summary(std::string_view mode_code,
+                                          const engine::Json& home_state) {
     if (find_mode_definition(mode_code) == nullptr) {
         return;
     }

@@ -40,16 +40,21 @@ struct HubCardContent {
 // It has no background: the hub backdrop shows through it.
 class WorldHubScreen : public UiScreen {
   public:
+    static constexpr ScreenId ID = ScreenId::WorldHub;
     static constexpr std::string_view LOGO_PATH = "assets/ui/zenvar_logo.png";
     static constexpr double LOGO_HEIGHT_PX = 116.0;
 
     explicit WorldHubScreen(GameUI& ui);
 
-    // Opens the hub (keeping its scroll position) and fills the cards.
-    void open();
-    void set_local_bests(int64_t up_best_m, int64_t dodge_best_ms, int64_t sprint_best_ms,
-                         int64_t ski_jump_best_cm, int64_t archery_best_rank);
-    void set_summary(std::string_view mode_code, const engine::Json& home_state);
+    // Opens the hub (keeping its scroll position), fills the cards and puts away the heads-up
+    // display's toasts.
+    void show_world_hub();
+    // The local personal bests in each event's ranking unit; a negative value counts as 0.
+    void set_mode_hub_local_bests(int64_t up_best_m, int64_t dodge_best_ms,
+                                  int64_t sprint_best_ms = 0, int64_t ski_jump_best_cm = 0,
+                                  int64_t archery_best_rank = 0);
+    // The latest home state of one event for its card; a code without an event is ignored.
+    void set_mode_hub_summary(std::string_view mode_code, const engine::Json& home_state);
     // Fills every card from the stored home states and local bests.
     void refresh_cards();
     // What the card of `code` shows; empty for a code without a card.

@@ -66,7 +66,9 @@ class ArcherySessionTest : public MainTest {
     }
 
     RecordService* records() const { return tree.service<RecordService>(RecordService::NODE_NAME); }
-    std::string hud_value() const { return main->game_ui()->hud_screen()->height_label()->text(); }
+    std::string hud_value() const {
+        return main->game_ui()->screen_as<HudScreen>()->height_label()->text();
+    }
 
     ArcherySession* archery = nullptr;
     ArcheryArena* arena = nullptr;
@@ -124,7 +126,7 @@ TEST_F(ArcherySessionTest, PracticeFromTheHomePlaysFiveArrowsToTheResultCard) {
     EXPECT_EQ(archery->state(), RunState::GAME_OVER);
     const int64_t rank = ArcheryArena::encode_rank_value(4932, 1500);
     EXPECT_EQ(records()->get_personal_best("ARCHERY"), rank);
-    ResultCardScreen* card = main->game_ui()->result_card_screen();
+    ResultCardScreen* card = main->game_ui()->screen_as<ResultCardScreen>();
     EXPECT_EQ(card->height_label()->text(), "49.32");
     EXPECT_NE(card->best_label()->text().find("49.32"), std::string::npos)
         << card->best_label()->text();
@@ -147,10 +149,11 @@ TEST_F(ArcherySessionTest, APerfectMatchWithABonusArrowPassesTwoToTheThirtyFirst
     const int64_t rank = ArcheryArena::encode_rank_value(6864, 3000);
     ASSERT_GT(rank, int64_t{2147483647});
     EXPECT_EQ(records()->get_personal_best("ARCHERY"), rank);
-    EXPECT_EQ(main->game_ui()->result_card_screen()->height_label()->text(), "68.64");
+    EXPECT_EQ(main->game_ui()->screen_as<ResultCardScreen>()->height_label()->text(), "68.64");
     // The heads-up display shows it as the best at the next start.
     main->game_ui()->retry_pressed.emit();
-    EXPECT_NE(main->game_ui()->hud_screen()->best_label()->text().find("68.64"), std::string::npos);
+    EXPECT_NE(main->game_ui()->screen_as<HudScreen>()->best_label()->text().find("68.64"),
+              std::string::npos);
 }
 
 TEST_F(ArcherySessionTest, AnOfficialMatchTakesTheGrantsWindSeedAndCarriesItsSubmission) {

@@ -152,7 +152,7 @@ TEST_F(MainTest, TheGhostRaceAdvancesWithHeightAndRunClockEveryFrame) {
 TEST_F(MainTest, TheGhostRacesSummaryAndOvertakesReachTheHeadsUpDisplay) {
     start_game();
     start_official();
-    HudScreen* hud = main->game_ui()->hud_screen();
+    HudScreen* hud = main->game_ui()->screen_as<HudScreen>();
     ghosts->competition_updated.emit({{"worldRank", 42}, {"overtakenCount", 3}});
     EXPECT_TRUE(hud->competition_panel()->is_visible());
     EXPECT_NE(hud->live_rank_label()->text().find("42"), std::string::npos);

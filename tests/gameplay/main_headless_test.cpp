@@ -85,9 +85,9 @@ TapTargets find_tap_targets(const std::string& user_dir) {
     EXPECT_EQ(runner.run(), 0);
     GameUI* ui = main->game_ui();
     TapTargets t;
-    t.climb_card = centre_of(ui, ui->world_hub_screen()->card("UP"));
+    t.climb_card = centre_of(ui, ui->screen_as<WorldHubScreen>()->card("UP"));
     ui->mode_selected.emit("UP");
-    EventHomeScreen* home = ui->event_home_screen();
+    EventHomeScreen* home = ui->screen_as<EventHomeScreen>();
     t.practice = centre_of(ui, home->practice_button());
     t.world_hub = centre_of(ui, home->world_hub_button());
     home->practice_button()->pressed.emit();
@@ -98,8 +98,8 @@ TapTargets find_tap_targets(const std::string& user_dir) {
     main->session_as<ClimbSession>()->player()->set_position({360.0, 1.0e6});
     runner.tree()->step(engine::SceneTree::PHYSICS_STEP_S);
     EXPECT_EQ(main->top_screen(), ScreenId::GameOver);
-    t.retry = centre_of(ui, ui->result_card_screen()->retry_button());
-    t.home = centre_of(ui, ui->result_card_screen()->home_button());
+    t.retry = centre_of(ui, ui->screen_as<ResultCardScreen>()->retry_button());
+    t.home = centre_of(ui, ui->screen_as<ResultCardScreen>()->home_button());
     return t;
 }
 

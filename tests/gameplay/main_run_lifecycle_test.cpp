@@ -28,7 +28,7 @@ class MainLifecycleTest : public MainTest {
         ASSERT_TRUE(tree.is_paused());
     }
     engine::ConfirmationDialog* end_run_dialog() const {
-        return main->game_ui()->hud_screen()->run_exit_dialog();
+        return main->game_ui()->screen_as<HudScreen>()->run_exit_dialog();
     }
     int64_t elapsed() const { return climb()->run_manager()->get_elapsed_ms(); }
 };
@@ -75,7 +75,7 @@ TEST_F(MainLifecycleTest, AnOfficialRunSentToTheBackgroundIsAbandonedAtOnce) {
     EXPECT_FALSE(climb()->player()->is_visible());
     EXPECT_TRUE(verified.empty()) << "nothing is submitted";
     const auto* texts = tree.service<LocalizationService>(LocalizationService::NODE_NAME);
-    EXPECT_THAT(main->game_ui()->event_home_screen()->status_label()->text(),
+    EXPECT_THAT(main->game_ui()->screen_as<EventHomeScreen>()->status_label()->text(),
                 ::testing::HasSubstr(texts->error_text("official_run_interrupted")));
     const int refreshes = home_refreshes;
     frame();
@@ -94,7 +94,7 @@ TEST_F(MainLifecycleTest, AnOfficialRunIsAbandonedInTheBackgroundEvenWithTheEndR
     EXPECT_FALSE(tree.is_paused());
     EXPECT_FALSE(main->background_pause_running());
     EXPECT_FALSE(end_run_dialog()->is_open());
-    EXPECT_FALSE(main->game_ui()->hud_screen()->is_end_run_active());
+    EXPECT_FALSE(main->game_ui()->screen_as<HudScreen>()->is_end_run_active());
     device->notify_foreground();
     frames(5);
     EXPECT_FALSE(tree.is_paused());

@@ -13,7 +13,6 @@
 #include "src/ui/character_portrait.h"
 #include "src/ui/country_flag.h"
 #include "src/ui/mobile_drag_scroll_container.h"
-#include "src/ui/world_hub_screen.h"
 #include "tests/ui/screen_test_support.h"
 
 namespace zenvar::test {
@@ -32,9 +31,9 @@ class EventHomeScreenTest : public ScreenTest {
     void SetUp() override {
         ScreenTest::SetUp();
         start_screens();
-        home = ui->event_home_screen();
+        home = ui->screen_as<EventHomeScreen>();
         ASSERT_NE(home, nullptr);
-        ui->show_home(0);
+        home->show_home(0);
     }
 
     EventHomeScreen* home = nullptr;
@@ -65,7 +64,7 @@ TEST_F(EventHomeScreenTest, TheWorldKingPanelFollowsTheKingRecord) {
          "XX \u00b7 Anon", "10 m", false, true},
     };
     for (const auto& c : cases) {
-        ui->show_online_home(json(c.state));
+        home->show_online_home(json(c.state));
         EXPECT_EQ(home->king_name_button()->text(), c.name_text) << c.name;
         EXPECT_EQ(home->king_record_label()->text(), c.record) << c.name;
         EXPECT_EQ(home->king_name_button()->is_disabled(), !c.profile_enabled) << c.name;
@@ -77,7 +76,7 @@ TEST_F(EventHomeScreenTest, TheWorldKingPanelFollowsTheKingRecord) {
     EXPECT_TRUE(home->king_flag()->is_visible());
     EXPECT_EQ(home->king_flag()->country_code(), "XX");
 
-    ui->show_online_home(json(R"({"king":null})"));
+    home->show_online_home(json(R"({"king":null})"));
     EXPECT_EQ(home->king_reign_label()->text(), t("BE_FIRST_WORLD_KING"));
     EXPECT_EQ(home->king_message_label()->text(), t("TOP3_MESSAGE_EMPTY"));
     EXPECT_EQ(home->king_link_button()->text(), t("TOP3_LINK_EMPTY"));
@@ -85,13 +84,13 @@ TEST_F(EventHomeScreenTest, TheWorldKingPanelFollowsTheKingRecord) {
 }
 
 TEST_F(EventHomeScreenTest, ShowcaseMessageAndLinkFollowTheShowcase) {
-    ui->show_online_home(json(R"({"king":{"nickname":"K","profileId":"p",
+    home->show_online_home(json(R"({"king":{"nickname":"K","profileId":"p",
         "showcase":{"message":"   ","hasLink":false,"id":"s1","linkHostname":"x.org"}}})"));
     EXPECT_EQ(home->king_message_label()->text(), t("TOP3_MESSAGE_EMPTY"));
     EXPECT_TRUE(home->king_link_button()->is_disabled());
     EXPECT_EQ(home->king_showcase_id(), "");
 
-    ui->show_online_home(json(R"({"king":{"nickname":"K","profileId":"p",
+    home->show_online_home(json(R"({"king":{"nickname":"K","profileId":"p",
         "showcase":{"message":"  Climb on!  ","hasLink":true,"id":"s1","linkHostname":"x.org"}}})"));
     EXPECT_EQ(home->king_message_label()->text(), "Climb on!");
     std::vector<std::string> links;
@@ -106,13 +105,31 @@ TEST_F(EventHomeScreenTest, ShowcaseMessageAndLinkFollowTheShowcase) {
 }
 
 TEST_F(EventHomeScreenTest, TheReignCountsOnFromItsArrival) {
-    ui->show_online_home(json(R"({"king":{"nickname":"K","reignDurationSeconds":86399}})"));
+    home->show_online_home(json(R"({"king":{"nickname":"K","reignDurationSeconds":86399}})"));
     frames(121);  // a little over two seconds
     EXPECT_EQ(home->king_reign_label()->text(), t("REIGN", {std::string("1d 00:00:01")}));
 }
 
+TEST_F(EventHomeScreenTest, TheReignLabelChangesOnceASecondAndOnlyWhileAKingIsKnown) {
+    home->show_online_home(json(R"({"king":null})"));
+    const std::string unclaimed = home->king_reign_label()->text();
+    frames(70);
+    EXPECT_EQ(home->king_reign_label()->text(), unclaimed);  // no king known: left alone
+
+    home->show_online_home(json(R"({"king":{"nickname":"K","reignDurationSeconds":59}})"));
+    frame();
+    EXPECT_EQ(home->king_reign_label()->text(), t("REIGN", {std::string("00:00:59")}));
+    home->king_reign_label()->set_text("written by someone else");
+    clock.advance_ms(999);
+    frame();
+    EXPECT_EQ(home->king_reign_label()->text(), "written by someone else");  // the same second
+    clock.advance_ms(1);
+    frame();
+    EXPECT_EQ(home->king_reign_label()->text(), t("REIGN", {std::string("00:01:00")}));
+}
+
 TEST_F(EventHomeScreenTest, ALanguageChangeKeepsTheReignCountingFromItsArrival) {
-    ui->show_online_home(json(R"({"king":{"nickname":"K","reignDurationSeconds":59}})"));
+    home->show_online_home(json(R"({"king":{"nickname":"K","reignDurationSeconds":59}})"));
     clock.advance_us(30'000'000);
     frame();
     texts->set_language("ko");
@@ -122,7 +139,7 @@ TEST_F(EventHomeScreenTest, ALanguageChangeKeepsTheReignCountingFromItsArrival) 
 }
 
 TEST_F(EventHomeScreenTest, ThePlayerPanelShowsIdentityAndRanks) {
-    ui->show_online_home(json(R"({"profile":{"countryCode":"kr","nickname":"Joon",
+    home->show_online_home(json(R"({"profile":{"countryCode":"kr","nickname":"Joon",
         "accountRole":"OFFICIAL"},"ranks":{"worldRank":12345,"countryRank":null}})"));
     EXPECT_EQ(home->player_name_button()->text(), "KR \u00b7 " + t("COUNTRY_NAME_KR") +
                                                       " \u00b7 Joon  \u2022  " +
@@ -132,7 +149,7 @@ TEST_F(EventHomeScreenTest, ThePlayerPanelShowsIdentityAndRanks) {
     EXPECT_EQ(home->country_rank_label()->text(), t("HOME_COUNTRY_RANK_UNRANKED"));
     EXPECT_FALSE(home->status_label()->is_visible());
 
-    ui->show_online_home(json(R"({"profile":{"countryCode":"KOR","nickname":"Joon"},
+    home->show_online_home(json(R"({"profile":{"countryCode":"KOR","nickname":"Joon"},
         "ranks":{"countryCode":"KR","worldRank":null,"countryRank":7},"coinBalance":{"balance":12500}})"));
     EXPECT_FALSE(home->player_flag()->is_visible());
     EXPECT_EQ(home->player_name_button()->text(), "KOR \u00b7 Joon");
@@ -141,7 +158,7 @@ TEST_F(EventHomeScreenTest, ThePlayerPanelShowsIdentityAndRanks) {
               t("HOME_COUNTRY_RANK", {std::string("KR"), std::string("7")}));
     EXPECT_EQ(home->coin_label()->text(), t("COIN_AMOUNT", {std::string("12,500")}));
 
-    ui->show_online_home(json(R"({"coinBalance":12})"));
+    home->show_online_home(json(R"({"coinBalance":12})"));
     EXPECT_EQ(home->coin_label()->text(), t("COIN_AMOUNT", {std::string("0")}));
 }
 
@@ -170,7 +187,7 @@ TEST_F(EventHomeScreenTest, TheOfficialRunButtonReadsTheRankedOffer) {
          t("OFFICIAL_RUN"), true},
     };
     for (const auto& c : cases) {
-        ui->show_online_home(json(c.state));
+        home->show_online_home(json(c.state));
         EXPECT_EQ(home->climb_button()->text(), c.text) << c.state;
         EXPECT_EQ(home->climb_button()->is_disabled(), c.disabled) << c.state;
     }
@@ -179,24 +196,24 @@ TEST_F(EventHomeScreenTest, TheOfficialRunButtonReadsTheRankedOffer) {
 }
 
 TEST_F(EventHomeScreenTest, SwitchedOffOfficialRunsKeepTheirButtonThroughAStartPending) {
-    ui->show_online_home(json(R"({"profile":{"rankedProfileComplete":true},
+    home->show_online_home(json(R"({"profile":{"rankedProfileComplete":true},
         "operations":{"maintenanceMode":true}})"));
     EXPECT_EQ(home->status_label()->text(), texts->error_text("maintenance_mode"));
-    ui->set_start_pending(false);
+    home->set_start_pending(false);
     EXPECT_TRUE(home->climb_button()->is_disabled());
     EXPECT_EQ(home->climb_button()->text(), t("OFFICIAL_RUN"));
-    ui->show_home(100);
+    home->show_home(100);
     EXPECT_TRUE(home->climb_button()->is_disabled());
     EXPECT_EQ(home->climb_button()->text(), t("OFFICIAL_RUN"));
 }
 
 TEST_F(EventHomeScreenTest, AStartPendingDisablesBothRunButtons) {
-    ui->show_online_home(json(COMPLETE_PROFILE));
-    ui->set_start_pending(true);
+    home->show_online_home(json(COMPLETE_PROFILE));
+    home->set_start_pending(true);
     EXPECT_TRUE(home->climb_button()->is_disabled());
     EXPECT_TRUE(home->practice_button()->is_disabled());
     EXPECT_EQ(home->climb_button()->text(), t("GETTING_OFFICIAL_RUN"));
-    ui->set_start_pending(false);
+    home->set_start_pending(false);
     EXPECT_FALSE(home->climb_button()->is_disabled());
     EXPECT_FALSE(home->practice_button()->is_disabled());
     EXPECT_EQ(home->climb_button()->text(), t("RANKED_FREE_RUNS", {int64_t{5}, int64_t{5}}));
@@ -205,29 +222,29 @@ TEST_F(EventHomeScreenTest, AStartPendingDisablesBothRunButtons) {
 TEST_F(EventHomeScreenTest, OfflineAndStartErrors) {
     EXPECT_EQ(home->status_label()->text(), t("CONNECTING"));
     EXPECT_EQ(home->climb_button()->text(), t("SET_RANKED_PROFILE"));
-    ui->show_online_unavailable();
+    home->show_online_unavailable();
     EXPECT_EQ(home->status_label()->text(), t("OFFLINE_PRACTICE"));
     EXPECT_EQ(home->climb_button()->text(), t("OFFICIAL_RUN"));
 
-    ui->show_playing(0, 0, true);
-    ui->show_official_start_error("official_run_interrupted");
+    hud_screen()->show_playing(0, 0, true);
+    home->show_official_start_error("official_run_interrupted");
     EXPECT_TRUE(ui->is_screen_visible(ScreenId::Home));
     EXPECT_FALSE(ui->is_screen_visible(ScreenId::Hud));
     EXPECT_EQ(home->status_label()->text(),
               t("OFFICIAL_START_FAILED", {texts->error_text("official_run_interrupted")}));
     EXPECT_EQ(home->climb_button()->text(), t("RETRY_OFFICIAL"));
 
-    ui->show_online_home(json(COMPLETE_PROFILE));
-    ui->show_official_start_error("no_such_code");
+    home->show_online_home(json(COMPLETE_PROFILE));
+    home->show_official_start_error("no_such_code");
     EXPECT_EQ(home->status_label()->text(), t("OFFICIAL_START_FAILED", {t("ERROR_GENERIC")}));
     EXPECT_EQ(home->climb_button()->text(), t("RANKED_FREE_RUNS", {int64_t{5}, int64_t{5}}));
 }
 
 TEST_F(EventHomeScreenTest, ALongStatusLineGrowsTheCompetitorPanel) {
     texts->set_language("ja");
-    ui->show_online_home(json(R"({"profile":{"countryCode":"JP","nickname":"Kenji"},
+    home->show_online_home(json(R"({"profile":{"countryCode":"JP","nickname":"Kenji"},
         "ranks":{"worldRank":1234,"countryRank":56}})"));
-    ui->show_official_start_error("official_run_interrupted");
+    home->show_official_start_error("official_run_interrupted");
     ui->update_layout();
     const engine::Rect2 panel = home->player_panel()->global_rect();
     const engine::Rect2 status = home->status_label()->global_rect();
@@ -261,16 +278,16 @@ TEST_F(EventHomeScreenTest, TheOfficialRunButtonNeverWidensTheScreen) {
     for (const auto& language : LocalizationService::languages()) {
         texts->set_language(language.code);
         for (const char* offer : offers) {
-            ui->show_online_home(json(offer));
+            home->show_online_home(json(offer));
             expect_text_fits(language.code);
         }
-        ui->set_start_pending(true);
+        home->set_start_pending(true);
         expect_text_fits(language.code);
-        ui->set_start_pending(false);
+        home->set_start_pending(false);
     }
     // A price beyond any offer's length ends in an ellipsis rather than widening the home.
     texts->set_language("pt_BR");
-    ui->show_online_home(json(R"({"profile":{"rankedProfileComplete":true},
+    home->show_online_home(json(R"({"profile":{"rankedProfileComplete":true},
         "rankedAccess":{"freeRemaining":0,"coinCost":1000000000000}})"));
     ui->update_layout();
     EXPECT_LE(home->rankings_button()->global_rect().end().x, home->global_rect().end().x);
@@ -278,7 +295,7 @@ TEST_F(EventHomeScreenTest, TheOfficialRunButtonNeverWidensTheScreen) {
 
 TEST_F(EventHomeScreenTest, ShowHomeShowsTheBestInTheActiveEventsUnit) {
     ui->set_active_mode("DODGE");
-    ui->show_home(61250);
+    home->show_home(61250);
     EXPECT_EQ(home->best_label()->text(), "01:01.250");
     EXPECT_EQ(home->description_label()->text(), t("DODGE_RECORD_DESCRIPTION"));
     EXPECT_EQ(home->control_hint()->text(), t("DODGE_CONTROL_HINT"));
@@ -288,17 +305,17 @@ TEST_F(EventHomeScreenTest, ShowHomeShowsTheBestInTheActiveEventsUnit) {
 
 TEST_F(EventHomeScreenTest, TheHomeStateAlsoFillsItsHubCard) {
     ui->set_active_mode("ARCHERY");
-    ui->show_online_home(json(R"({"ranks":{"worldRank":3}})"));
-    ui->show_online_home(json(R"({"modeCode":"DODGE","ranks":{"worldRank":9}})"));
+    home->show_online_home(json(R"({"ranks":{"worldRank":3}})"));
+    home->show_online_home(json(R"({"modeCode":"DODGE","ranks":{"worldRank":9}})"));
     const std::string sep = "  \u2022  ";
-    EXPECT_EQ(ui->world_hub_screen()->card_content("ARCHERY").best_caption,
+    EXPECT_EQ(hub_screen()->card_content("ARCHERY").best_caption,
               t("HUB_MY_BEST") + sep + "WORLD #3");
-    EXPECT_EQ(ui->world_hub_screen()->card_content("DODGE").best_caption,
+    EXPECT_EQ(hub_screen()->card_content("DODGE").best_caption,
               t("HUB_MY_BEST") + sep + "WORLD #9");
 }
 
 TEST_F(EventHomeScreenTest, ALanguageChangePresentsTheLastHomeStateAgain) {
-    ui->show_online_home(json(R"({"king":{"countryCode":"KR","nickname":"Mina","profileId":"p",
+    home->show_online_home(json(R"({"king":{"countryCode":"KR","nickname":"Mina","profileId":"p",
         "heightM":5,"isOfficial":true},"profile":{"rankedProfileComplete":true},
         "coinBalance":{"balance":1500}})"));
     texts->set_language("ko");
@@ -311,7 +328,7 @@ TEST_F(EventHomeScreenTest, ALanguageChangePresentsTheLastHomeStateAgain) {
 }
 
 TEST_F(EventHomeScreenTest, ButtonsReportTheirIntents) {
-    ui->show_online_home(json(COMPLETE_PROFILE));
+    home->show_online_home(json(COMPLETE_PROFILE));
     std::vector<std::string> log;
     ui->world_hub_pressed.connect([&] { log.push_back("hub"); });
     ui->climb_pressed.connect([&] { log.push_back("climb"); });

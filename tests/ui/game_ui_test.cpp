@@ -12,6 +12,8 @@
 #include "engine/ui/texture_rect.h"
 #include "src/ui/app_exit_dialog.h"
 #include "src/ui/mode_definitions.h"
+#include "src/ui/preference_toggles.h"
+#include "src/ui/supporter_name_shimmer.h"
 #include "tests/ui/game_ui_test_support.h"
 
 namespace zenvar::test {
@@ -392,22 +394,27 @@ TEST_F(GameUiTest, ALanguageChangeRelabelsAndPresentsTheScreensAgain) {
                                   "PublicProfileScreen", "RankedProfileScreen"}));
 }
 
+// The settings screen makes its toggles with their label keys, as every labelled control;
+// the re-texting after a language change must not put them back to "on".
 TEST_F(GameUiTest, ToggleButtonsShowTheirStateAgainAfterTheRelabel) {
     start_ui();
     auto* settings = install<RecordingScreen>(ScreenId::Settings);
     auto* sound = settings->make_child<engine::Button>("Sound");
     auto* haptics = settings->make_child<engine::Button>("Haptics");
-    // Made with their label keys, as the settings screen makes them.
     sound->set_meta(std::string(I18N_KEY_META), "SOUND_ON");
     haptics->set_meta(std::string(I18N_KEY_META), "HAPTICS_ON");
-    ui->set_preference_buttons(sound, haptics);
-    ui->on_sound_toggle_pressed();
+    settings->make_child<PreferenceToggles>(*ui, sound, haptics);
+    EXPECT_EQ(sound->text(), "Sound on");
+    sound->pressed.emit();
     EXPECT_EQ(sound->text(), "Sound off");
     EXPECT_EQ(haptics->text(), "Haptics on");
+    EXPECT_FALSE(ui->preferences().sound_enabled());
 
     texts->set_language("ko");
     EXPECT_EQ(sound->text(), "소리 끔");
     EXPECT_EQ(haptics->text(), "진동 켬");
+    haptics->pressed.emit();
+    EXPECT_EQ(haptics->text(), "진동 끔");
 }
 
 TEST_F(GameUiTest, ALanguageChangeReloadsNewsOnlyWhileTheyShow) {
@@ -424,60 +431,29 @@ TEST_F(GameUiTest, ALanguageChangeReloadsNewsOnlyWhileTheyShow) {
 
 // --- Per-frame duties ---
 
-TEST_F(GameUiTest, AToastIsHiddenAtTheFirstFrameAtItsDeadlineAlsoWhilePaused) {
-    start_ui();
-    auto* hud = install<FakeHud>();
-    auto* toast = hud->make_child<engine::Label>("Overtake");
-    auto* banner = hud->make_child<engine::Label>("Banner");
-    ui->show_only_screen(ScreenId::Hud);
-    ui->set_toast_deadline(GameUI::TimedToast::Overtake, toast, clock.monotonic_ms() + 50);
-    ui->set_toast_deadline(GameUI::TimedToast::Banner, banner, clock.monotonic_ms() + 5000);
-    tree.set_paused(true);
-    frames(2);  // 33 ms
-    EXPECT_TRUE(toast->is_visible());
-    frames(1);  // 50 ms
-    EXPECT_FALSE(toast->is_visible());
-    EXPECT_TRUE(banner->is_visible());
-    EXPECT_EQ(ui->toast_deadline_ms(GameUI::TimedToast::Overtake), 50);
-}
-
-TEST_F(GameUiTest, TheReignClockCountsOnOnceASecond) {
-    start_ui();
-    auto* home = install<RecordingScreen>(ScreenId::Home);
-    auto* reign = home->make_child<engine::Label>("Reign", "Reign");
-    ui->set_reign_label(reign);
-    frame();
-    EXPECT_EQ(reign->text(), "Reign");  // no king known: left alone
-
-    ui->set_king_reign(59);
-    frame();
-    EXPECT_EQ(reign->text(), "Reign 00:00:59");
-    reign->set_text("written by someone else");
-    clock.advance_ms(999);
-    frame();
-    EXPECT_EQ(reign->text(), "written by someone else");  // the same second
-    clock.advance_ms(1);
-    frame();
-    EXPECT_EQ(reign->text(), "Reign 00:01:00");
-}
-
-TEST_F(GameUiTest, APremiumSupporterNameShimmersWhileTheProfileShows) {
+TEST_F(GameUiTest, APremiumSupporterNameShimmersWhileTheProfileShowsAlsoWhilePaused) {
     start_ui();
     auto* profile_screen = install<RecordingScreen>(ScreenId::PublicProfile);
     auto* name = profile_screen->make_child<engine::Label>("Name", "Name");
-    ui->set_supporter_name_label(name);
-    ui->set_current_public_profile(
+    auto* shimmer = profile_screen->make_child<SupporterNameShimmer>(name);
+    shimmer->set_profile(
+        engine::Json{{"premiumSupporter", {{"presentationPriority", "PREMIUM_SUPPORTER"}}}});
+    frame();
+    EXPECT_FALSE(name->has_theme_color_override("font_color"));  // the profile is not shown
+
+    shimmer->set_profile(
         engine::Json{{"premiumSupporter", {{"presentationPriority", "SUPPORTER"}}}});
     profile_screen->show();
     frame();
     EXPECT_FALSE(name->has_theme_color_override("font_color"));
 
-    ui->set_current_public_profile(
+    shimmer->set_profile(
         engine::Json{{"premiumSupporter", {{"presentationPriority", "PREMIUM_SUPPORTER"}}}});
+    tree.set_paused(true);
     clock.advance_ms(393);  // a quarter cycle: sin is 1, all the way to violet
     frame();
     EXPECT_TRUE(name->theme_color("font_color", {}).is_equal_approx(rgb_hex(0xe9b8ff)));
-    EXPECT_TRUE(GameUI::supporter_shimmer_color(0).is_equal_approx(
+    EXPECT_TRUE(SupporterNameShimmer::shimmer_color(0).is_equal_approx(
         TITLE_COLOR.lerp(rgb_hex(0xe9b8ff), 0.5f)));
 }
 

@@ -26,7 +26,7 @@ class HudScreenTest : public ScreenTest {
     void SetUp() override {
         ScreenTest::SetUp();
         start_screens();
-        hud = ui->hud_screen();
+        hud = ui->screen_as<HudScreen>();
         ASSERT_NE(hud, nullptr);
         ui->run_exit_pressed.connect([this] { ++exits; });
         ui->run_exit_cancelled.connect([this](int64_t ms) { cancels.push_back(ms); });
@@ -34,7 +34,7 @@ class HudScreenTest : public ScreenTest {
 
     void play(const char* mode, bool official) {
         ui->set_active_mode(mode);
-        ui->show_playing(0, 0, official);
+        hud->show_playing(0, 0, official);
     }
 
     HudScreen* hud = nullptr;
@@ -57,11 +57,11 @@ TEST_F(HudScreenTest, RecordAndBestLinesUseTheActiveEventsUnit) {
     };
     for (const auto& c : cases) {
         ui->set_active_mode(c.mode);
-        ui->update_height(c.value, c.best);
+        hud->update_height(c.value, c.best);
         EXPECT_EQ(hud->height_label()->text(), c.shown) << c.mode;
         EXPECT_EQ(hud->best_label()->text(), c.best_line) << c.mode;
     }
-    ui->update_dodge_status(1000, 2000, 0, 0);  // not the dodge: ignored
+    hud->update_dodge_status(1000, 2000);  // not the dodge: ignored
     EXPECT_EQ(hud->height_label()->text(), "49.25");
 }
 
@@ -73,7 +73,7 @@ TEST_F(HudScreenTest, ShowPlayingShowsTheKindOfRunAndThePanelForOfficialRunsOnly
     EXPECT_FALSE(hud->competition_panel()->is_visible());
     EXPECT_TRUE(hud->movement_hints()->is_visible_in_tree());
 
-    ui->update_competition(json(R"({"worldRank":5,"targetRank":4,"overtakenCount":2})"));
+    hud->update_competition(json(R"({"worldRank":5,"targetRank":4,"overtakenCount":2})"));
     play("DODGE", true);
     EXPECT_EQ(hud->run_mode_label()->text(), t("OFFICIAL_WORLD_RUN"));
     EXPECT_TRUE(hud->competition_panel()->is_visible());
@@ -132,7 +132,7 @@ TEST_F(HudScreenTest, TheCompetitionPanelFollowsTheSummary) {
     };
     for (const auto& c : cases) {
         play(c.mode, true);
-        ui->update_competition(json(c.summary));
+        hud->update_competition(json(c.summary));
         EXPECT_EQ(hud->live_rank_label()->text(), c.rank) << c.name;
         EXPECT_EQ(hud->ghost_gap_label()->text(), c.gap) << c.name;
         EXPECT_EQ(hud->ghost_gap_label()->is_visible(), !c.gap.empty()) << c.name;
@@ -147,7 +147,7 @@ TEST_F(HudScreenTest, TheCompetitionPanelFollowsTheSummary) {
 
 TEST_F(HudScreenTest, TheCompetitionPanelsFixedLinesFitItInEveryLanguage) {
     play("UP", true);
-    ui->update_competition(json(R"({"zenvarPace":true})"));
+    hud->update_competition(json(R"({"zenvarPace":true})"));
     for (const auto& language : LocalizationService::languages()) {
         texts->set_language(language.code);
         ui->update_layout();
@@ -161,9 +161,9 @@ TEST_F(HudScreenTest, TheCompetitionPanelsFixedLinesFitItInEveryLanguage) {
 
 TEST_F(HudScreenTest, ToastsShowUntilTheirDeadline) {
     play("DODGE", false);
-    ui->show_near_miss(7, 3);
+    hud->show_near_miss(7, 3);
     EXPECT_EQ(hud->event_toast()->text(), t("DODGE_NEAR_MISS_COMBO", {int64_t{3}, int64_t{7}}));
-    ui->show_overtake(Json::object());
+    hud->show_overtake(Json::object());
     EXPECT_EQ(hud->overtake_toast()->text(),
               t("PASSED_TARGET", {std::string("0"), std::string("-- \u00b7 --")}));
     clock.advance_us(1'199'000);
@@ -179,31 +179,49 @@ TEST_F(HudScreenTest, ToastsShowUntilTheirDeadline) {
 
     // Sprint toasts and a near miss in the climb are for other events.
     ui->set_active_mode("UP");
-    ui->show_near_miss(1, 1);
-    ui->show_sprint_hit(1);
-    ui->show_sprint_perfect_boost(1);
+    hud->show_near_miss(1, 1);
+    hud->show_sprint_hit(1);
+    hud->show_sprint_perfect_boost(1);
     EXPECT_FALSE(hud->event_toast()->is_visible());
+}
+
+TEST_F(HudScreenTest, ATimedLineIsHiddenAtTheFirstFrameAtItsDeadlineAlsoWhilePaused) {
+    play("UP", false);
+    hud->show_overtake(json(R"({"rank":3,"countryCode":"KR","nickname":"Mina"})"));
+    hud->show_altitude_region("cloud sea");
+    EXPECT_EQ(hud->toast_deadline_ms(HudScreen::TimedToast::Overtake),
+              clock.monotonic_ms() + HudScreen::OVERTAKE_TOAST_MS);
+    tree.set_paused(true);
+    clock.advance_ms(HudScreen::OVERTAKE_TOAST_MS - 1);
+    frame();
+    EXPECT_TRUE(hud->overtake_toast()->is_visible());
+    clock.advance_ms(1);
+    frame();
+    EXPECT_FALSE(hud->overtake_toast()->is_visible());
+    EXPECT_TRUE(hud->region_banner()->is_visible());  // its own deadline is later
+    clock.advance_ms(HudScreen::REGION_BANNER_MS - HudScreen::OVERTAKE_TOAST_MS);
+    frame();
+    EXPECT_FALSE(hud->region_banner()->is_visible());
 }
 
 TEST_F(HudScreenTest, BannersNeedTheHudAndTheirEvent) {
     play("UP", false);
-    ui->show_altitude_region("cloud sea");
+    hud->show_altitude_region("cloud sea");
     EXPECT_TRUE(hud->region_banner()->is_visible());
     EXPECT_EQ(hud->region_banner()->text(), t("ENTERING_REGION", {t("REGION_CLOUD_SEA")}));
-    EXPECT_EQ(ui->toast_deadline_ms(GameUI::TimedToast::Banner),
-              clock.monotonic_ms() + 2400);
-    ui->show_dodge_zone("NIGHT OPS");  // the climb is active
+    EXPECT_EQ(hud->toast_deadline_ms(HudScreen::TimedToast::Banner), clock.monotonic_ms() + 2400);
+    hud->show_dodge_zone("NIGHT OPS");  // the climb is active
     EXPECT_EQ(hud->region_banner()->text(), t("ENTERING_REGION", {t("REGION_CLOUD_SEA")}));
 
     play("DODGE", false);
-    ui->show_dodge_zone("night ops");
+    hud->show_dodge_zone("night ops");
     EXPECT_EQ(hud->region_banner()->text(), t("DODGE_ENTERING_ZONE", {t("DODGE_ZONE_NIGHT_OPS")}));
 
-    ui->show_home(0);
-    const int64_t deadline = ui->toast_deadline_ms(GameUI::TimedToast::Banner);
+    home_screen()->show_home(0);
+    const int64_t deadline = hud->toast_deadline_ms(HudScreen::TimedToast::Banner);
     clock.advance_us(10'000);
-    ui->show_altitude_region("ORBIT");  // the home screen shows: ignored
-    EXPECT_EQ(ui->toast_deadline_ms(GameUI::TimedToast::Banner), deadline);
+    hud->show_altitude_region("ORBIT");  // the home screen shows: ignored
+    EXPECT_EQ(hud->toast_deadline_ms(HudScreen::TimedToast::Banner), deadline);
     EXPECT_NE(hud->region_banner()->text(), t("ENTERING_REGION", {t("REGION_ORBIT")}));
 }
 
@@ -212,17 +230,17 @@ TEST_F(HudScreenTest, ABannerNeverCoversTheCompetitionPanel) {
         "nextImportantRank":5,"milestoneRemainingM":40,"zenvarPace":true})";
     const char* const three_lines = R"({"worldRank":9,"targetRank":8,"targetName":"Mina"})";
     play("UP", true);
-    ui->update_competition(json(five_lines));
-    ui->show_altitude_region("golden heights");
+    hud->update_competition(json(five_lines));
+    hud->show_altitude_region("golden heights");
     ui->update_layout();
     const engine::Rect2 panel = hud->competition_panel()->global_rect();
     EXPECT_FALSE(hud->region_banner()->global_rect().intersects(panel));
 
     // A shorter panel ends above the banner, which then spans the screen again.
-    ui->update_competition(json(three_lines));
+    hud->update_competition(json(three_lines));
     ui->update_layout();
     EXPECT_DOUBLE_EQ(hud->region_banner()->size().x, hud->size().x);
-    ui->update_competition(json(five_lines));
+    hud->update_competition(json(five_lines));
     play("UP", false);  // no panel in practice
     ui->update_layout();
     EXPECT_DOUBLE_EQ(hud->region_banner()->size().x, hud->size().x);

@@ -11,7 +11,6 @@
 #include "engine/ui/panel_container.h"
 #include "src/services/localization_service.h"
 #include "src/ui/country_flag.h"
-#include "src/ui/event_home_screen.h"
 #include "tests/ui/screen_test_support.h"
 
 namespace zenvar::test {
@@ -28,7 +27,7 @@ class ResultCardScreenTest : public ScreenTest {
     void SetUp() override {
         ScreenTest::SetUp();
         start_screens();
-        card = ui->result_card_screen();
+        card = ui->screen_as<ResultCardScreen>();
         ASSERT_NE(card, nullptr);
     }
 
@@ -36,8 +35,8 @@ class ResultCardScreenTest : public ScreenTest {
     void official_climb_on_card(const char* profile = R"({"nickname":"Joon","countryCode":"KR"})") {
         Json state = Json::object();
         state["profile"] = json(profile);
-        ui->show_online_home(state);
-        ui->show_game_over(json(R"({"height_m":640,"personal_best_m":700,"official":true,
+        home_screen()->show_online_home(state);
+        card->show_game_over(json(R"({"height_m":640,"personal_best_m":700,"official":true,
             "submission":{"runId":"run-7"}})"));
     }
 
@@ -92,7 +91,7 @@ TEST_F(ResultCardScreenTest, APracticeCardShowsHowFarTheRunStayedBelowTheBest) {
          t("BEST_METERS", {std::string("450 m")}), "", ""},
     };
     for (const auto& c : cases) {
-        ui->show_game_over(json(c.result));
+        card->show_game_over(json(c.result));
         EXPECT_EQ(card->height_label()->text(), c.value) << c.name;
         EXPECT_EQ(card->best_label()->text(), c.best) << c.name;
         EXPECT_EQ(card->state_label()->text(), c.state) << c.name;
@@ -126,7 +125,7 @@ TEST_F(ResultCardScreenTest, TheDetailLineDescribesEachEvent) {
          t("ARCHERY_RESULT_DETAIL", {std::string("49.25"), 12.34})},
     };
     for (const auto& c : cases) {
-        ui->show_game_over(json(c.result));
+        card->show_game_over(json(c.result));
         EXPECT_EQ(card->detail_label()->text(), c.detail) << c.result;
         EXPECT_EQ(card->detail_label()->is_visible(), !c.detail.empty()) << c.result;
     }
@@ -135,7 +134,7 @@ TEST_F(ResultCardScreenTest, TheDetailLineDescribesEachEvent) {
 TEST_F(ResultCardScreenTest, PassedProfilesBecomeButtonsWithTheTargetFirst) {
     std::vector<std::string> opened;
     ui->public_profile_requested.connect([&](const std::string& id) { opened.push_back(id); });
-    ui->show_game_over(json(R"({"height_m":900,"official":true,"competition":{
+    card->show_game_over(json(R"({"height_m":900,"official":true,"competition":{
         "overtakenCount":4,"targetProfileId":"t1","targetName":"Mina","targetCountry":"KR",
         "overtakenProfiles":[{"profileId":"t1","nickname":"Mina","countryCode":"KR"}, 7,
             {"profileId":"","nickname":"Ghost"},{"profileId":"a","countryCode":"JP"},
@@ -149,29 +148,29 @@ TEST_F(ResultCardScreenTest, PassedProfilesBecomeButtonsWithTheTargetFirst) {
     tap(static_cast<engine::Control*>(card->profiles_box()->children()[1].get()));
     EXPECT_EQ(opened, std::vector<std::string>{"a"});
 
-    ui->show_game_over(json(R"({"height_m":900})"));
+    card->show_game_over(json(R"({"height_m":900})"));
     EXPECT_FALSE(card->profiles_box()->is_visible());
     EXPECT_TRUE(profile_buttons().empty());
     EXPECT_FALSE(card->overtake_label()->is_visible());
 }
 
 TEST_F(ResultCardScreenTest, NoticesOfTheOfficialRoad) {
-    ui->show_game_over(json(R"({"height_m":10})"));
-    ui->show_practice_result();
+    card->show_game_over(json(R"({"height_m":10})"));
+    card->show_practice_result();
     EXPECT_EQ(card->verification_label()->text(), t("PRACTICE_NOT_RANKED"));
     EXPECT_TRUE(card->verification_label()->is_visible());
 
     official_climb_on_card();
-    ui->show_verification_pending();
+    card->show_verification_pending();
     EXPECT_EQ(card->state_label()->text(), t("VERIFYING_OFFICIAL_RUN"));
     EXPECT_EQ(card->verification_label()->text(), t("SERVER_CHECK_PROGRESS"));
-    ui->show_verification_deferred();
+    card->show_verification_deferred();
     EXPECT_EQ(card->verification_label()->text(), t("OFFICIAL_VERIFICATION_SAVED"));
-    ui->show_submission_error("network_unavailable", true);
+    card->show_submission_error("network_unavailable", true);
     EXPECT_EQ(card->state_label()->text(), t("OFFICIAL_SUBMISSION_SAVED"));
     EXPECT_EQ(card->verification_label()->text(),
               t("SUBMISSION_FAILED", {texts->error_text("network_unavailable")}));
-    ui->show_submission_error("http_403");
+    card->show_submission_error("http_403");
     EXPECT_EQ(card->state_label()->text(), t("RECORD_REJECTED"));
     EXPECT_EQ(card->verification_label()->text(), t("SUBMISSION_FAILED", {t("ERROR_GENERIC")}));
 }
@@ -210,7 +209,7 @@ TEST_F(ResultCardScreenTest, TheVerdictFillsRankGoalAndCoins) {
     };
     for (const auto& c : cases) {
         official_climb_on_card();
-        ui->apply_verified_result(json(c.verdict));
+        card->apply_verified_result(json(c.verdict));
         EXPECT_EQ(card->state_label()->text(), c.state) << c.name;
         EXPECT_TRUE(card->state_label()->is_visible()) << c.name;
         EXPECT_EQ(card->rank_label()->text(), c.rank) << c.name;
@@ -220,14 +219,14 @@ TEST_F(ResultCardScreenTest, TheVerdictFillsRankGoalAndCoins) {
         EXPECT_EQ(card->share_button()->is_visible(), !c.rank.empty()) << c.name;
     }
     official_climb_on_card();
-    ui->apply_verified_result(json("{}"));
+    card->apply_verified_result(json("{}"));
     EXPECT_EQ(card->verification_label()->text(), texts->error_text("validation_failed"));
 }
 
 TEST_F(ResultCardScreenTest, TheVerifiedCardCarriesIdentityCaptionAndShareData) {
     official_climb_on_card(R"({"nickname":"Joon","countryCode":"KR",
         "shareExternalUrl":"https://zenvar.example/p/joon","shareLinkHostname":"zenvar.example"})");
-    ui->apply_verified_result(json(R"({"verified":true,"worldRank":5,"countryRank":2,
+    card->apply_verified_result(json(R"({"verified":true,"worldRank":5,"countryRank":2,
         "nextGoal":{"rank":3,"remainingM":40},"coinEarned":10})"));
     EXPECT_TRUE(card->flag()->is_visible());
     EXPECT_EQ(card->flag()->country_code(), "KR");
@@ -252,7 +251,7 @@ TEST_F(ResultCardScreenTest, TheVerifiedCardCarriesIdentityCaptionAndShareData) 
     }
 
     // The next run's card starts clean.
-    ui->show_game_over(json(R"({"height_m":5})"));
+    card->show_game_over(json(R"({"height_m":5})"));
     EXPECT_TRUE(card->share_text().empty());
     EXPECT_TRUE(card->share_data().empty());
     EXPECT_FALSE(card->flag()->is_visible());
@@ -264,7 +263,7 @@ TEST_F(ResultCardScreenTest, TheVerifiedCardFitsTheDisplayInEveryLanguage) {
     for (const auto& language : LocalizationService::languages()) {
         texts->set_language(language.code);
         official_climb_on_card();
-        ui->apply_verified_result(json(R"({"verified":true,"worldRank":1234,
+        card->apply_verified_result(json(R"({"verified":true,"worldRank":1234,
             "previousWorldRank":2048,"countryRank":56,"coinEarned":120,
             "coinBalance":{"balance":12620},"coinBonusBps":250,"coinBonusAmount":3})"));
         ui->update_layout();
@@ -292,17 +291,17 @@ TEST_F(ResultCardScreenTest, OnlyHttpsProfileLinksReachACaption) {
 }
 
 TEST_F(ResultCardScreenTest, TheOwnersLinkIsCachedFromHomeStates) {
-    ui->show_online_home(json(
+    home_screen()->show_online_home(json(
         R"({"profile":{"shareExternalUrl":"https://a.example","shareLinkHostname":"a.example"}})"));
     EXPECT_EQ(card->own_share_external_url(), "https://a.example");
-    ui->show_online_home(json(R"({"profile":{"nickname":"Joon"}})"));
+    home_screen()->show_online_home(json(R"({"profile":{"nickname":"Joon"}})"));
     EXPECT_EQ(card->own_share_external_url(), "https://a.example");
     EXPECT_EQ(card->own_share_link_hostname(), "a.example");
-    ui->show_online_home(json(R"({"profile":{"shareExternalUrl":"http://b.example"}})"));
+    home_screen()->show_online_home(json(R"({"profile":{"shareExternalUrl":"http://b.example"}})"));
     EXPECT_EQ(card->own_share_external_url(), "");
-    ui->show_online_home(json(
+    home_screen()->show_online_home(json(
         R"({"profile":{"shareExternalUrl":"https://a.example","shareLinkHostname":"a.example"}})"));
-    ui->show_online_home(json(R"({"profile":{"shareExternalUrl":""}})"));
+    home_screen()->show_online_home(json(R"({"profile":{"shareExternalUrl":""}})"));
     EXPECT_EQ(card->own_share_external_url(), "");
     EXPECT_EQ(card->own_share_link_hostname(), "");
 }
@@ -311,24 +310,24 @@ TEST_F(ResultCardScreenTest, TheDoubleCoinButtonAsksForTheRunsReward) {
     std::vector<std::string> asked;
     ui->rewarded_coin_pressed.connect([&](const std::string& id) { asked.push_back(id); });
     official_climb_on_card();
-    ui->apply_verified_result(json(R"({"verified":true,"coinEarned":25})"));
+    card->apply_verified_result(json(R"({"verified":true,"coinEarned":25})"));
     ASSERT_TRUE(card->reward_double_button()->is_visible());
     ui->update_layout();
     tap(card->reward_double_button());
     EXPECT_EQ(asked, std::vector<std::string>{"run-7"});
 
-    ui->show_reward_pending();
+    card->show_reward_pending();
     EXPECT_EQ(card->verification_label()->text(), t("REWARD_PENDING"));
-    ui->show_reward_result(false, "ad_not_verified");
+    card->show_reward_result(false, "ad_not_verified");
     EXPECT_EQ(card->verification_label()->text(), texts->error_text("ad_not_verified"));
     EXPECT_TRUE(card->reward_double_button()->is_visible());
-    ui->show_reward_result(true);
+    card->show_reward_result(true);
     EXPECT_EQ(card->verification_label()->text(), t("REWARD_VERIFIED"));
     EXPECT_FALSE(card->reward_double_button()->is_visible());
 
     // A practice card never offers it.
-    ui->show_game_over(json(R"({"height_m":40})"));
-    ui->apply_verified_result(json(R"({"verified":true,"coinEarned":25})"));
+    card->show_game_over(json(R"({"height_m":40})"));
+    card->apply_verified_result(json(R"({"verified":true,"coinEarned":25})"));
     EXPECT_FALSE(card->reward_double_button()->is_visible());
 }
 
@@ -337,7 +336,7 @@ TEST_F(ResultCardScreenTest, RetryAndHomeReportTheirIntents) {
     int homes = 0;
     ui->retry_pressed.connect([&] { ++retries; });
     ui->home_pressed.connect([&] { ++homes; });
-    ui->show_game_over(json(R"({"height_m":40})"));
+    card->show_game_over(json(R"({"height_m":40})"));
     tap(card->retry_button());
     tap(card->home_button());
     EXPECT_EQ(retries, 1);
@@ -345,7 +344,7 @@ TEST_F(ResultCardScreenTest, RetryAndHomeReportTheirIntents) {
 }
 
 TEST_F(ResultCardScreenTest, QueueMessagesGoToTheEventHomesStatusLine) {
-    engine::Label* status = ui->event_home_screen()->status_label();
+    engine::Label* status = home_screen()->status_label();
     const struct {
         int64_t submissions;
         int64_t verifications;
@@ -356,25 +355,25 @@ TEST_F(ResultCardScreenTest, QueueMessagesGoToTheEventHomesStatusLine) {
         {0, 4, t("OFFICIAL_VERIFICATIONS_PENDING", {std::string("4")})},
     };
     for (const auto& c : cases) {
-        ui->show_official_queue_status(c.submissions, c.verifications);
+        card->show_official_queue_status(c.submissions, c.verifications);
         EXPECT_EQ(status->text(), c.text);
         EXPECT_TRUE(status->is_visible());
     }
-    ui->show_official_queue_status(0, 0);
+    card->show_official_queue_status(0, 0);
     EXPECT_EQ(status->text(), cases[2].text);
 
-    ui->show_official_submission_retry_result(1, 2, 0);
+    card->show_official_submission_retry_result(1, 2, 0);
     EXPECT_EQ(status->text(), t("OFFICIAL_SUBMISSIONS_REJECTED",
                                 {std::string("2"), texts->error_text("validation_failed")}));
-    ui->show_official_submission_retry_result(3, 0, 0);
+    card->show_official_submission_retry_result(3, 0, 0);
     EXPECT_EQ(status->text(), t("OFFICIAL_SUBMISSIONS_SENT", {std::string("3")}));
-    ui->show_official_submission_retry_result(3, 1, 5, "x");
+    card->show_official_submission_retry_result(3, 1, 5, "x");
     EXPECT_EQ(status->text(), t("OFFICIAL_SUBMISSIONS_PENDING", {std::string("5")}));
-    ui->show_official_verification_updated();
+    card->show_official_verification_updated();
     EXPECT_EQ(status->text(), t("OFFICIAL_VERIFICATIONS_UPDATED"));
 
-    ui->show_online_home(json(R"({"operations":{"officialRunsEnabled":false}})"));
-    ui->show_official_queue_status(2, 3);
+    home_screen()->show_online_home(json(R"({"operations":{"officialRunsEnabled":false}})"));
+    card->show_official_queue_status(2, 3);
     EXPECT_EQ(status->text(), texts->error_text("official_runs_paused"));
 }
 

@@ -12,7 +12,11 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "src/services/record_service.h"
+#include "src/ui/event_home_screen.h"
 #include "src/ui/game_ui.h"
+#include "src/ui/hud_screen.h"
+#include "src/ui/result_card_screen.h"
+#include "src/ui/world_hub_screen.h"
 #include "tests/ui/game_ui_test_support.h"
 
 namespace zenvar::test {
@@ -42,6 +46,12 @@ class ScreenTest : public GameUiTest {
         frame();
         return ui;
     }
+
+    // The four screens the game builds, as the main controller reaches them.
+    WorldHubScreen* hub_screen() const { return ui->screen_as<WorldHubScreen>(); }
+    EventHomeScreen* home_screen() const { return ui->screen_as<EventHomeScreen>(); }
+    HudScreen* hud_screen() const { return ui->screen_as<HudScreen>(); }
+    ResultCardScreen* result_card() const { return ui->screen_as<ResultCardScreen>(); }
 
     // The text of a key in the active language, as the screens look it up.
     std::string t(std::string_view key, const std::vector<engine::FormatValue>& values = {}) {

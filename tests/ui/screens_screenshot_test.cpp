@@ -5,12 +5,9 @@
 #include "engine/ui/confirmation_dialog.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/ui_root.h"
-#include "src/ui/event_home_screen.h"
-#include "src/ui/hud_screen.h"
 #include "src/ui/mobile_drag_scroll_container.h"
 #include "src/ui/world_background.h"
 #include "src/ui/world_hub_background.h"
-#include "src/ui/world_hub_screen.h"
 #include "tests/ui/screen_test_support.h"
 
 namespace zenvar::test {
@@ -67,27 +64,27 @@ class ScreensScreenshotTest : public ScreenTest, public ::testing::WithParamInte
 };
 
 TEST_P(ScreensScreenshotTest, WorldHub) {
-    ui->set_mode_hub_local_bests(850, 61250, 0, 10450, 0);
-    ui->set_mode_hub_summary("UP", json(HOME_STATE));
-    ui->show_world_hub();
+    hub_screen()->set_mode_hub_local_bests(850, 61250, 0, 10450, 0);
+    hub_screen()->set_mode_hub_summary("UP", json(HOME_STATE));
+    hub_screen()->show_world_hub();
     frames(2);
     screenshot(file("world_hub"));
 
     ui->update_layout();
-    MobileDragScrollContainer* scroll = ui->world_hub_screen()->scroll();
+    MobileDragScrollContainer* scroll = hub_screen()->scroll();
     scroll->set_v_scroll(scroll->v_scroll_max());
     frames(1);
     screenshot(file("world_hub_bottom"));
 }
 
 TEST_P(ScreensScreenshotTest, EventHome) {
-    ui->show_home(850);
-    ui->show_online_home(json(HOME_STATE));
+    home_screen()->show_home(850);
+    home_screen()->show_online_home(json(HOME_STATE));
     frames(2);
     screenshot(file("event_home"));
 
     ui->update_layout();
-    EventHomeScreen* home = ui->event_home_screen();
+    EventHomeScreen* home = ui->screen_as<EventHomeScreen>();
     home->scroll()->set_v_scroll(home->scroll()->v_scroll_max());
     frames(1);
     screenshot(file("event_home_bottom"));
@@ -101,43 +98,45 @@ TEST_P(ScreensScreenshotTest, EventHome) {
 
 TEST_P(ScreensScreenshotTest, HudWithToastBannerAndCompetition) {
     show_sky(400);
-    ui->show_playing(0, 2100, true);
-    ui->update_height(388, 2100);
-    ui->update_competition(json(R"({"worldRank":1530,"targetRank":1498,"targetName":"Mina",
+    hud_screen()->show_playing(0, 2100, true);
+    hud_screen()->update_height(388, 2100);
+    hud_screen()->update_competition(
+        json(R"({"worldRank":1530,"targetRank":1498,"targetName":"Mina",
         "targetCountry":"KR","ghostLiveGapM":12,"overtakenCount":3,"nextImportantRank":1000,
         "milestoneRemainingM":240,"zenvarPace":true})"));
-    ui->show_altitude_region("GOLDEN HEIGHTS");
-    ui->show_overtake(json(R"({"rank":1531,"countryCode":"US","nickname":"Ray"})"));
+    hud_screen()->show_altitude_region("GOLDEN HEIGHTS");
+    hud_screen()->show_overtake(json(R"({"rank":1531,"countryCode":"US","nickname":"Ray"})"));
     frames(2);
     screenshot(file("hud"));
 }
 
 TEST_P(ScreensScreenshotTest, EndRunDialog) {
     show_sky(40);
-    ui->show_playing(0, 640, false);
-    ui->update_height(122, 640);
+    hud_screen()->show_playing(0, 640, false);
+    hud_screen()->update_height(122, 640);
     back();
-    ASSERT_TRUE(ui->hud_screen()->run_exit_dialog()->is_open());
+    ASSERT_TRUE(hud_screen()->run_exit_dialog()->is_open());
     frames(2);
     screenshot(file("end_run_dialog"));
 }
 
 TEST_P(ScreensScreenshotTest, PracticeResultCard) {
-    ui->show_playing(0, 450, false);
-    ui->show_game_over(json(R"({"height_m":120,"personal_best_m":450})"));
-    ui->show_practice_result();
+    hud_screen()->show_playing(0, 450, false);
+    result_card()->show_game_over(json(R"({"height_m":120,"personal_best_m":450})"));
+    result_card()->show_practice_result();
     frames(2);
     screenshot(file("result_practice"));
 }
 
 TEST_P(ScreensScreenshotTest, VerifiedResultCard) {
-    ui->show_online_home(json(HOME_STATE));
-    ui->show_game_over(json(R"({"height_m":1480,"personal_best_m":1480,"is_new_record":true,
+    home_screen()->show_online_home(json(HOME_STATE));
+    result_card()->show_game_over(
+        json(R"({"height_m":1480,"personal_best_m":1480,"is_new_record":true,
         "official":true,"submission":{"runId":"r1"},"competition":{"overtakenCount":3,
         "targetProfileId":"t","targetName":"Mina","targetCountry":"KR",
         "overtakenProfiles":[{"profileId":"a","nickname":"Ray","countryCode":"US"},
                              {"profileId":"b","nickname":"Lena","countryCode":"DE"}]}})"));
-    ui->apply_verified_result(json(R"({"verified":true,"newPersonalRecord":true,
+    result_card()->apply_verified_result(json(R"({"verified":true,"newPersonalRecord":true,
         "worldRank":1234,"previousWorldRank":2048,"countryRank":56,"overtakenCount":3,
         "nextGoal":{"rank":1000,"remainingM":85},"coinEarned":120,
         "coinBalance":{"balance":12620},"coinBonusBps":250,"coinBonusAmount":3})"));

@@ -97,7 +97,7 @@ class ShopScreenTest : public ScreenTest {
     void SetUp() override {
         ScreenTest::SetUp();
         start_screens();
-        shop = ui->shop_screen();
+        shop = ui->screen_as<ShopScreen>();
         ASSERT_NE(shop, nullptr);
     }
 

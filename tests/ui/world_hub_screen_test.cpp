@@ -24,7 +24,7 @@ class WorldHubScreenTest : public ScreenTest {
     void SetUp() override {
         ScreenTest::SetUp();
         start_screens();
-        hub = ui->world_hub_screen();
+        hub = ui->screen_as<WorldHubScreen>();
         ASSERT_NE(hub, nullptr);
         ui->mode_selected.connect([this](const std::string& code) { selected.push_back(code); });
     }
@@ -34,7 +34,7 @@ class WorldHubScreenTest : public ScreenTest {
 };
 
 TEST_F(WorldHubScreenTest, LiveCardsShowBestRankAndKingFromTheirHomeState) {
-    ui->set_mode_hub_local_bests(450, 61250, 0, 12345, 0);
+    hub->set_mode_hub_local_bests(450, 61250, 0, 12345, 0);
     const struct {
         const char* name;
         const char* code;
@@ -64,7 +64,7 @@ TEST_F(WorldHubScreenTest, LiveCardsShowBestRankAndKingFromTheirHomeState) {
          t("THRONE_UNCLAIMED") + SEP + "\u2014"},
     };
     for (const auto& c : cases) {
-        ui->set_mode_hub_summary(c.code, *engine::parse_json(c.state));
+        hub->set_mode_hub_summary(c.code, *engine::parse_json(c.state));
         const HubCardContent card = hub->card_content(c.code);
         EXPECT_EQ(card.best_caption, t("HUB_MY_BEST") + SEP + c.best_caption_rank) << c.name;
         EXPECT_EQ(card.best_value, c.best_value) << c.name;
@@ -82,7 +82,7 @@ TEST_F(WorldHubScreenTest, LiveCardsShowBestRankAndKingFromTheirHomeState) {
 }
 
 TEST_F(WorldHubScreenTest, ABestCaptionWithAFourDigitRankFitsItsCardInEveryLanguage) {
-    ui->set_mode_hub_summary("UP", *engine::parse_json(R"({"ranks":{"worldRank":1234}})"));
+    hub->set_mode_hub_summary("UP", *engine::parse_json(R"({"ranks":{"worldRank":1234}})"));
     for (const auto& language : LocalizationService::languages()) {
         texts->set_language(language.code);
         ui->update_layout();
@@ -95,7 +95,7 @@ TEST_F(WorldHubScreenTest, ABestCaptionWithAFourDigitRankFitsItsCardInEveryLangu
 }
 
 TEST_F(WorldHubScreenTest, ANegativeLocalBestCountsAsZero) {
-    ui->set_mode_hub_local_bests(-5, -1, -1, -1, -1);
+    hub->set_mode_hub_local_bests(-5, -1, -1, -1, -1);
     EXPECT_EQ(hub->card_content("UP").best_value, "0 m");
     EXPECT_EQ(hub->card_content("DODGE").best_value, "00:00.000");
 }
@@ -154,9 +154,9 @@ TEST_F(WorldHubScreenTest, NewsAndSettingsButtonsReportTheirIntents) {
 }
 
 TEST_F(WorldHubScreenTest, OpeningTheHubHidesTheOtherScreensAndTheToasts) {
-    ui->show_playing(0, 0, true);
-    ui->show_overtake(Json::object());
-    ui->show_world_hub();
+    hud_screen()->show_playing(0, 0, true);
+    hud_screen()->show_overtake(Json::object());
+    hub->show_world_hub();
     EXPECT_TRUE(ui->is_screen_visible(ScreenId::WorldHub));
     for (ScreenId other : {ScreenId::Home, ScreenId::Hud, ScreenId::GameOver}) {
         EXPECT_FALSE(ui->is_screen_visible(other));
@@ -164,7 +164,7 @@ TEST_F(WorldHubScreenTest, OpeningTheHubHidesTheOtherScreensAndTheToasts) {
 }
 
 TEST_F(WorldHubScreenTest, ALanguageChangeRetextsEveryCardAlsoWhileHidden) {
-    ui->show_home(0);
+    home_screen()->show_home(0);
     texts->set_language("ko");
     for (std::string_view code : MODE_DISPLAY_ORDER) {
         const ModeDefinition* mode = find_mode_definition(code);
