@@ -61,14 +61,14 @@ class ShopFlowTest : public ::testing::Test {
         flow_->profile_changed.connect(
             [this](const Json& equipped, const Json&) { applied_.push_back(equipped); });
         h_.frame();
-        ui_->show_home(0);
+        ui_->screen_as<EventHomeScreen>()->show_home(0);
     }
 
     void settle() {
         EXPECT_TRUE(pump_until([this] { h_.frame(); }, [this] { return !flow_->is_in_flight(); }))
             << "the shop's request did not finish";
     }
-    ShopScreen* shop() const { return ui_->shop_screen(); }
+    ShopScreen* shop() const { return ui_->screen_as<ShopScreen>(); }
     const CosmeticItemCard* card(const char* id) const {
         const CosmeticItemCard* found = shop()->find_card(id);
         EXPECT_NE(found, nullptr) << id;
@@ -186,7 +186,7 @@ TEST_F(ShopFlowTest, OutOfReachTheLastStorefrontReceivedIsShownOverTheOfflineOne
 TEST_F(ShopFlowTest, LateRepliesNeverReopenTheShop) {
     start();
     flow_->open_cosmetics("shop");
-    ui_->show_home(0);
+    ui_->screen_as<EventHomeScreen>()->show_home(0);
     settle();
     EXPECT_FALSE(ui_->is_screen_visible(ScreenId::Shop));
     EXPECT_TRUE(ui_->is_screen_visible(ScreenId::Home));
@@ -195,7 +195,7 @@ TEST_F(ShopFlowTest, LateRepliesNeverReopenTheShop) {
     settle();
     flow_->item_action("skin_sunset", true);
     flow_->close();
-    ui_->show_home(0);
+    ui_->screen_as<EventHomeScreen>()->show_home(0);
     settle();
     EXPECT_FALSE(ui_->is_screen_visible(ScreenId::Shop));
     EXPECT_EQ(game_.coins(), 30);
@@ -223,17 +223,17 @@ TEST_F(ShopWiringTest, HomeButtonsOpenTheShopAndItsLoadoutDressesTheClimber) {
     ASSERT_NE(flow, nullptr);
     main->show_home();
     GameUI* ui = main->game_ui();
-    ui->event_home_screen()->customize_button()->pressed.emit();
+    ui->screen_as<EventHomeScreen>()->customize_button()->pressed.emit();
     EXPECT_TRUE(ui->is_screen_visible(ScreenId::Shop));
-    EXPECT_TRUE(ui->shop_screen()->is_customize_view());
-    ui->shop_screen()->back_button()->pressed.emit();
+    EXPECT_TRUE(ui->screen_as<ShopScreen>()->is_customize_view());
+    ui->screen_as<ShopScreen>()->back_button()->pressed.emit();
     EXPECT_TRUE(ui->is_screen_visible(ScreenId::Home));
     EXPECT_FALSE(ui->is_screen_visible(ScreenId::Shop));
 
     frames(600);
-    ui->event_home_screen()->shop_button()->pressed.emit();
+    ui->screen_as<EventHomeScreen>()->shop_button()->pressed.emit();
     EXPECT_TRUE(ui->is_screen_visible(ScreenId::Shop));
-    EXPECT_FALSE(ui->shop_screen()->is_customize_view());
+    EXPECT_FALSE(ui->screen_as<ShopScreen>()->is_customize_view());
 
     const Json loadout = {{"skin", "skin_sunset"}, {"bodyColor", "#FF7A59"}};
     flow->profile_changed.emit(loadout, Json::object());

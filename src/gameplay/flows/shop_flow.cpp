@@ -121,7 +121,7 @@ OnlineService* ShopFlow::online() const {
 }
 
 ShopScreen* ShopFlow::shop() const {
-    return stage().game_ui != nullptr ? stage().game_ui->shop_screen() : nullptr;
+    return stage().game_ui != nullptr ? stage().game_ui->screen_as<ShopScreen>() : nullptr;
 }
 
 }  // namespace zenvar
