@@ -111,6 +111,11 @@ bool AppRunner::start() {
         log_warn("cannot create the user data folder " + paths_.user_data_dir() + ": " +
                  made.error);
     }
+    // Leftovers of writes a crash or a kill cut short; some may hold a copy of a secret.
+    if (const size_t stale = remove_stale_temp_files(paths_.user_data_dir()); stale > 0) {
+        log_info("removed " + std::to_string(stale) +
+                 " temporary files of interrupted writes from the user data folder");
+    }
 
     SdlInputTranslator::set_touch_mouse_hints();
     const Uint32 subsystems = options_.headless ? SDL_INIT_EVENTS : SDL_INIT_VIDEO;

@@ -1,9 +1,11 @@
 #include "engine/io/file_io.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 
@@ -76,7 +78,9 @@ std::string parent_dir(const std::string& path) {
 
 ReadResult read_file(const std::string& path, size_t max_bytes) {
     ReadResult result;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so a FIFO or a device in the file's place cannot hold the game at the open;
+    // it is refused by its type just after.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         const int err = errno;
         result.missing = err == ENOENT || err == ENOTDIR;
@@ -84,10 +88,16 @@ ReadResult read_file(const std::string& path, size_t max_bytes) {
         return result;
     }
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        const int err = S_ISDIR(info.st_mode) ? EISDIR : errno;
+    if (::fstat(fd, &info) != 0) {
+        const int err = errno;
         ::close(fd);
         result.error = failure("cannot read", path, err);
+        return result;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        result.error = S_ISDIR(info.st_mode) ? failure("cannot read", path, EISDIR)
+                                             : "cannot read " + path + ": not a regular file";
         return result;
     }
     if (info.st_size > 0 && static_cast<size_t>(info.st_size) > max_bytes) {
@@ -127,10 +137,17 @@ ReadResult read_file(const std::string& path, size_t max_bytes) {
 WriteResult atomic_write(const std::string& path, std::string_view bytes, mode_t mode,
                          const BeforeRenameHook& before_rename) {
     WriteResult result;
+    // Only a regular file is replaced: a device, a FIFO, a folder or a link in its place (one
+    // planted to point elsewhere) stays as it is and the write fails.
+    struct stat target {};
+    if (::lstat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) {
+        result.error = "cannot replace " + path + ": not a regular file";
+        return result;
+    }
     // Unique per write, so concurrent writers and leftovers of a crashed run
     // never share a temporary file.
-    const std::string temp = path + ".tmp-" + random_hex(6);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    const std::string temp = path + std::string(TEMP_FILE_MARK) + random_hex(6);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
     if (fd < 0) {
         result.error = failure("cannot create", temp, errno);
         return result;
@@ -140,6 +157,13 @@ WriteResult atomic_write(const std::string& path, std::string_view bytes, mode_t
         result.error = std::move(error);
         return result;
     };
+    // The mode is set on the new file itself (the creation mode is narrowed by the umask), so
+    // the final name never shows another mode, not even for a moment.
+    if (::fchmod(fd, mode) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return abandon(failure("cannot set the mode of", temp, err));
+    }
     if (!write_all(fd, bytes)) {
         const int err = errno;
         ::close(fd);
@@ -168,6 +192,44 @@ WriteResult atomic_write(const std::string& path, std::string_view bytes, mode_t
     }
     result.ok = true;
     return result;
+}
+
+namespace {
+
+bool is_temp_file_name(std::string_view name) {
+    constexpr size_t HEX_DIGITS = 12;
+    const size_t mark = name.rfind(TEMP_FILE_MARK);
+    if (mark == std::string_view::npos || mark == 0 ||
+        name.size() != mark + TEMP_FILE_MARK.size() + HEX_DIGITS) {
+        return false;
+    }
+    const std::string_view digits = name.substr(mark + TEMP_FILE_MARK.size());
+    return std::all_of(digits.begin(), digits.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+}  // namespace
+
+size_t remove_stale_temp_files(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+        return 0;
+    }
+    size_t removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name(entry->d_name);
+        if (!is_temp_file_name(name)) {
+            continue;
+        }
+        const std::string path = folder + "/" + std::string(name);
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+            ::unlink(path.c_str()) == 0) {
+            ++removed;
+        }
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 WriteResult make_dirs(const std::string& path) {

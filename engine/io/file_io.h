@@ -36,6 +36,9 @@ inline constexpr size_t MAX_READ_BYTES = size_t{64} * 1024 * 1024;
 
 ReadResult read_file(const std::string& path, size_t max_bytes = MAX_READ_BYTES);
 
+// atomic_write's temporary file is the target's name, this mark and 12 hex digits.
+inline constexpr std::string_view TEMP_FILE_MARK = ".tmp-";
+
 // Test seam: called with the temporary file's path after it is written and
 // synced, just before it is renamed over the target. Returning false stops
 // the write there, as a crash at that point would.
@@ -43,11 +46,17 @@ using BeforeRenameHook = std::function<bool(const std::string& temp_path)>;
 
 // Replaces path with bytes so that a crash at any moment leaves either the
 // old file or the new one, never a mix: the bytes go to a new temporary file
-// in the same folder, which is flushed and synced, renamed over path, and
-// then the folder itself is synced so the rename survives a power cut. On
-// any failure the temporary file is removed and path is untouched.
+// in the same folder, created with `mode` (set on it, whatever the umask),
+// flushed and synced, renamed over path, and then the folder itself is synced
+// so the rename survives a power cut. On any failure the temporary file is
+// removed and path is untouched. Only a regular file (or nothing) at path is
+// replaced: anything else there, a link included, fails the write.
 WriteResult atomic_write(const std::string& path, std::string_view bytes, mode_t mode = 0644,
                          const BeforeRenameHook& before_rename = {});
+
+// Removes what interrupted atomic writes left in `folder`: regular files named
+// "<name>" + TEMP_FILE_MARK + 12 lower-case hex digits. Answers how many went.
+size_t remove_stale_temp_files(const std::string& folder);
 
 // Creates path and its missing parents (mode 0755); an existing folder is fine.
 WriteResult make_dirs(const std::string& path);

@@ -105,9 +105,10 @@ void FileSecureStore::load_once() {
         return;
     }
     sections_ = clean_sections(get_object(*parsed, "sections"));
-    // A file someone made readable by others goes back to owner-only.
+    // A file someone made readable by others goes back to owner-only. Only the file itself: a
+    // link in its place is never followed to change something elsewhere.
     struct stat info {};
-    if (::stat(path_.c_str(), &info) == 0 && (info.st_mode & 077) != 0) {
+    if (::lstat(path_.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 077) != 0) {
         ::chmod(path_.c_str(), FILE_MODE);
     }
 }
@@ -167,9 +168,9 @@ WriteResult FileSecureStore::set_aside_unreadable_file() {
     }
     const std::string aside = path_ + std::string(CORRUPT_SUFFIX);
     struct stat info {};
-    if (::stat(path_.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        // Gone since, or not a file at all: there is nothing to keep, and the write that
-        // follows answers for what is in the way.
+    if (::lstat(path_.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        // Gone since, or not a file at all (a link included): there is nothing to keep, and the
+        // write that follows answers for what is in the way.
         unreadable_file_ = false;
         return {true, ""};
     }
@@ -192,7 +193,13 @@ WriteResult FileSecureStore::save(Json next) {
     Json document = Json::object();
     document["version"] = FORMAT_VERSION;
     document["sections"] = next;
-    WriteResult written = atomic_write(path_, dump_json(document), FILE_MODE);
+    const std::string bytes = dump_json(document);
+    if (bytes.size() > MAX_FILE_BYTES) {
+        // Written, it would be refused at the next start and every credential lost with it.
+        return {false, "the credentials would exceed the " + std::to_string(MAX_FILE_BYTES) +
+                           " bytes the store can read back"};
+    }
+    WriteResult written = atomic_write(path_, bytes, FILE_MODE);
     if (written.ok) {
         sections_ = std::move(next);
     }

@@ -31,7 +31,8 @@ std::string OsInfo::os_name_lower() const {
 OsInfo OsInfo::detect() {
     OsInfo info;
     info.os_name = SDL_GetPlatform();
-    info.locale = preferred_locale();
+    info.system_locale = preferred_locale();
+    info.locale = info.system_locale;
     return info;
 }
 

@@ -9,8 +9,12 @@ namespace engine {
 struct OsInfo {
     // As the platform reports it: "Linux", "Windows", "Mac OS X", "Android", "iOS".
     std::string os_name;
-    // The user's preferred locale as a language, a hyphen and a region ("ko-KR"), or a language
-    // alone ("en") when the system names no region.
+    // The operating system's locale as it reports it: the user's preferred language, a hyphen
+    // and a region ("ko-KR"), or a language alone ("en") when the system names no region. Never
+    // changed by the game: the device's country is read from it.
+    std::string system_locale = "en";
+    // The process locale: the system locale at start, then the game's active interface language
+    // (sent to the game server as the player's locale).
     std::string locale = "en";
     // Name of the active renderer, filled in once the renderer exists ("software", "opengl").
     std::string renderer_name;

@@ -88,8 +88,7 @@ void ClimbSession::start_run(int64_t seed, const std::string& official_run_id,
     const bool official = !official_run_id.empty();
     const engine::Vector2 base{viewport_size_.x / 2.0,
                                viewport_size_.y - START_LINE_ABOVE_BOTTOM_PX};
-    const int64_t start_height_m =
-        official ? std::max<int64_t>(0, engine::get_int(run_context, "startHeightM", 0)) : 0;
+    const int64_t start_height_m = RunManager::start_height_of(run_context, official);
     const engine::Vector2 start = tower_->start_run(seed, base, start_height_m);
     camera->set_position({viewport_size_.x / 2.0, start.y - (base.y - viewport_size_.y / 2.0)});
     tower_->maintain(camera->position().y, viewport_size_.y);

@@ -76,7 +76,7 @@ void add_global_services(engine::AppContext& context, engine::HttpClient& http) 
 
     engine::PlatformServices* platform = platform_of(context);
     LocalizationService::Config texts = LocalizationService::default_config(
-        context.paths, platform != nullptr ? platform->os().locale : std::string("en"));
+        context.paths, platform != nullptr ? platform->os().system_locale : std::string("en"));
     if (platform != nullptr) {
         // The server client sends the interface language as the platform locale.
         texts.apply_platform_locale = [platform](const std::string& code) {

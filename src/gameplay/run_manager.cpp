@@ -51,14 +51,13 @@ void RunManager::enter_ready() {
     emit_height();
 }
 
-namespace {
-// The quick-start height of a run grant in whole metres, at least 0; a real counts by its
-// whole part.
-int64_t start_height_from(const Json& run_context) {
+int64_t RunManager::start_height_of(const Json& run_context, bool official) {
+    if (!official) {
+        return 0;
+    }
     const double metres = engine::get_double(run_context, "startHeightM", 0.0);
-    return std::max<int64_t>(0, run_math::round_half_away(std::floor(metres)));
+    return run_math::clamp_int(run_math::floor_saturating(metres), 0, MAX_START_HEIGHT_M);
 }
-}  // namespace
 
 void RunManager::start_run(int64_t seed_value, double start_player_y, std::string official_run_id,
                            const Json& run_context) {
@@ -66,7 +65,7 @@ void RunManager::start_run(int64_t seed_value, double start_player_y, std::strin
     current_run_id_ = std::move(official_run_id);
     current_mode_code_ = engine::get_string(run_context, "modeCode", std::string(MODE_CODE));
     current_course_id_ = engine::get_string(run_context, "courseId", "");
-    start_height_m_ = is_official() ? start_height_from(run_context) : 0;
+    start_height_m_ = start_height_of(run_context, is_official());
     start_player_y_ = start_player_y;
     highest_ascent_px_ = 0.0;
     origin_rebase_total_px_ = 0.0;
@@ -84,8 +83,8 @@ void RunManager::update_player_height(double player_y, double player_x, double p
     }
     const double logical_y = player_y - start_player_y_ - origin_rebase_total_px_;
     highest_ascent_px_ = std::max(highest_ascent_px_, -logical_y);
-    const int64_t height =
-        start_height_m_ + static_cast<int64_t>(std::floor(highest_ascent_px_ * meters_per_pixel_));
+    const int64_t height = run_math::saturating_add(
+        start_height_m_, run_math::floor_saturating(highest_ascent_px_ * meters_per_pixel_));
     if (height != current_run_height_m_) {
         current_run_height_m_ = height;
         emit_height();

@@ -34,6 +34,15 @@ class RunManager : public engine::Node {
         event_or_climb(CLIMB_EVENT_CODE).official_max_duration_ms;
     static constexpr std::string_view MODE_CODE = CLIMB_EVENT_CODE;
     static constexpr double MIN_METERS_PER_PIXEL = 0.001;
+    // The highest start a run grant may ask for: far above any quick start the server offers
+    // (a quick start lies below the player's official best), and within what the tower can
+    // fast-forward to. A larger value from the server is taken as this.
+    static constexpr int64_t MAX_START_HEIGHT_M = 100000;
+
+    // The one reading of a run context's start height, for this record and the main controller
+    // alike: for an official run `startHeightM` by its whole metres (a real counts by its whole
+    // part), within 0..MAX_START_HEIGHT_M; 0 for a practice run.
+    static int64_t start_height_of(const engine::Json& run_context, bool official);
 
     explicit RunManager(std::string name = "RunManager");
 

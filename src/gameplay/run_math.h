@@ -28,6 +28,20 @@ inline int64_t round_half_away(double value) {
     return static_cast<int64_t>(r);
 }
 
+// The whole number at or below `value`, with round_half_away's NaN and range rules.
+inline int64_t floor_saturating(double value) {
+    return round_half_away(std::floor(value));
+}
+
+// a + b, held at the ends of the 64-bit range instead of overflowing.
+inline int64_t saturating_add(int64_t a, int64_t b) {
+    int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum)) {
+        return b > 0 ? INT64_MAX : INT64_MIN;
+    }
+    return sum;
+}
+
 inline int64_t clamp_int(int64_t value, int64_t lo, int64_t hi) {
     return std::clamp(value, lo, hi);
 }

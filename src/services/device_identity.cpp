@@ -1,5 +1,6 @@
 #include "src/services/device_identity.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -30,6 +31,26 @@ void remember_secret(const std::string& secret) {
 void remember_secrets(const IdentitySnapshot& snapshot) {
     remember_secret(snapshot.device_secret);
     remember_secret(snapshot.access_token);
+}
+
+// An absent or empty value is fine (a reply may carry no new token); a present one must be a
+// string of visible ASCII that fits the store.
+bool is_keepable_credential(const Json& record, std::string_view key) {
+    if (!engine::has_key(record, key)) {
+        return true;
+    }
+    const Json& value = record[std::string(key)];
+    if (!value.is_string()) {
+        return true;
+    }
+    const std::string& text = value.get_ref<const std::string&>();
+    if (text.size() > DeviceIdentity::MAX_CREDENTIAL_BYTES) {
+        return false;
+    }
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u > 0x20 && u < 0x7F;
+    });
 }
 
 void copy_string(const Json& record, std::string_view key, std::string& field) {
@@ -232,6 +253,23 @@ void DeviceIdentity::apply_snapshot(const IdentitySnapshot& snapshot,
     remember_secrets(active_);
 }
 
+Response DeviceIdentity::checked_identity_reply(Response reply, bool include_device_secret) {
+    if (!reply.ok || !reply.data.is_object()) {
+        return reply;
+    }
+    const bool keepable =
+        is_keepable_credential(reply.data, "accessToken") &&
+        (!include_device_secret || is_keepable_credential(reply.data, "deviceSecret"));
+    if (keepable) {
+        return reply;
+    }
+    engine::log_warn(
+        "OnlineService refused an identity reply: its access token or device secret is longer "
+        "than " +
+        std::to_string(MAX_CREDENTIAL_BYTES) + " bytes or holds characters a header cannot carry");
+    return Response::refusal(0, std::string(CREDENTIALS_INVALID));
+}
+
 void DeviceIdentity::apply_identity_response(const Json& data, bool include_device_secret) {
     copy_string(data, "userId", active_.user_id);
     copy_string(data, "publicProfileId", active_.public_profile_id);
@@ -302,7 +340,7 @@ std::string DeviceIdentity::detect_country_code(const engine::ProjectSettings& s
     if (configured.size() == COUNTRY_CODE_CHARS) {
         return configured;
     }
-    std::string locale = os.locale;
+    std::string locale = os.system_locale;
     for (char& c : locale) {
         if (c == '-') {
             c = '_';

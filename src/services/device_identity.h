@@ -6,6 +6,7 @@
 
 #include "engine/records/json.h"
 #include "src/services/identity_snapshot.h"
+#include "src/services/response.h"
 
 namespace engine {
 class ConfigFile;
@@ -34,6 +35,11 @@ class DeviceIdentity {
     static constexpr size_t INSTALLATION_ID_BYTES = 16;
     static constexpr size_t OFFICIAL_INSTALLATION_ID_BYTES = 24;
     static constexpr std::string_view CORRUPT_SUFFIX = ".corrupt";
+    // A device secret or access token longer than this is not one this game can keep: the
+    // secure store must be able to read back every slot's pair.
+    static constexpr size_t MAX_CREDENTIAL_BYTES = 8192;
+    // The error of an identity reply whose token or secret cannot be kept or sent.
+    static constexpr std::string_view CREDENTIALS_INVALID = "credentials_invalid";
 
     static constexpr std::string_view SAVE_FAILURE = "OnlineService could not persist identity: ";
     static constexpr std::string_view SLOT_SAVE_FAILURE =
@@ -83,6 +89,11 @@ class DeviceIdentity {
     // Takes the identity exchanges' reply data (registration, refresh, official claim, Google
     // link). The device secret is taken only when `include_device_secret`.
     void apply_identity_response(const engine::Json& data, bool include_device_secret);
+    // `reply` unchanged, or a failure ("credentials_invalid", status 0) when it is a success
+    // whose access token (or, with `include_device_secret`, device secret) cannot be kept and
+    // sent in a header: longer than MAX_CREDENTIAL_BYTES, or holding anything but visible ASCII
+    // (CR, LF, NUL, spaces). Such a reply is never applied.
+    static Response checked_identity_reply(Response reply, bool include_device_secret);
     // Copies `nickname`, `countryCode`, `rankedProfileComplete`, `accountRole` and
     // `officialBadgeCode` of a profile record, each only when present.
     void apply_profile(const engine::Json& profile);
@@ -94,7 +105,8 @@ class DeviceIdentity {
     void reset_for_server_change(bool forget_installation_id, const std::string& current_server);
 
     static std::string slot_section_for_role(std::string_view role);
-    // The development setting, else the region of the system's locale, else "KR".
+    // The development setting, else the region of the system's locale (never the interface
+    // language), else "KR".
     static std::string detect_country_code(const engine::ProjectSettings& settings,
                                            const engine::OsInfo& os);
 

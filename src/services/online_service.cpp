@@ -216,6 +216,7 @@ engine::Task<Response> OnlineService::register_identity() {
     Json body = registration_body(identity_.active());
     Response reply =
         co_await http_request(HttpMethod::Post, "/v1/auth/anonymous", std::move(body), false);
+    reply = DeviceIdentity::checked_identity_reply(std::move(reply), true);
     if (reply.ok && is_current_identity(generation)) {
         identity_.apply_identity_response(reply.data, true);
         save_identity();
@@ -228,6 +229,7 @@ engine::Task<Response> OnlineService::refresh_identity() {
     Json body = refresh_body(identity_.active());
     Response reply =
         co_await http_request(HttpMethod::Post, "/v1/auth/refresh", std::move(body), false);
+    reply = DeviceIdentity::checked_identity_reply(std::move(reply), false);
     if (reply.ok && is_current_identity(generation)) {
         identity_.apply_identity_response(reply.data, false);
         save_identity();

@@ -115,6 +115,7 @@ engine::Task<Response> OnlineService::claim_official_account(std::string code) {
     const uint64_t generation = identity_generation_;
     Response reply = co_await http_request(HttpMethod::Post, "/v1/auth/official/claim",
                                            claim_body(installation_id, trimmed), false);
+    reply = DeviceIdentity::checked_identity_reply(std::move(reply), true);
     if (!is_current_identity(generation)) {
         // The active account changed while the claim was out (a deletion or a switch): neither
         // taking the claimed account nor restoring the earlier one may overwrite that change.
@@ -159,6 +160,7 @@ engine::Task<Response> OnlineService::complete_google_identity_link(std::string 
     Response reply =
         co_await authorized_request(HttpMethod::Post, "/v1/account/google/link",
                                     google_link_body(std::move(id_token), std::move(nonce)));
+    reply = DeviceIdentity::checked_identity_reply(std::move(reply), true);
     if (reply.ok && is_current_identity(generation)) {
         identity_.apply_identity_response(reply.data, true);
         identity_.save(server_base_url(), DeviceIdentity::SlotWrite::REPLACE);

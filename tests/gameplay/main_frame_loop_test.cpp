@@ -10,6 +10,7 @@
 #include "engine/ui/panel_container.h"
 #include "src/audio/gameplay_feedback_audio.h"
 #include "src/input/mobile_input.h"
+#include "src/services/online_service.h"
 #include "src/tower/tower_generator.h"
 #include "src/tower/tower_platform.h"
 #include "src/ui/country_flag.h"
@@ -43,6 +44,7 @@ TEST_F(MainTest, StartUpEndsOnTheWorldHubWithTheClimbActiveAndNothingPlaying) {
 // sends; the packaged textures (flags, event art) are there for the screens.
 TEST_F(MainTest, StartUpAppliesTheDeviceLanguageAndOffersThePackagedTextures) {
     auto* platform = tree.service<engine::PlatformServices>(engine::PlatformServices::SERVICE_NAME);
+    platform->os().system_locale = "ko-KR";
     platform->os().locale = "ko-KR";
     start_game();
     EXPECT_EQ(tree.service<LocalizationService>(LocalizationService::NODE_NAME)->active_locale(),
@@ -51,6 +53,20 @@ TEST_F(MainTest, StartUpAppliesTheDeviceLanguageAndOffersThePackagedTextures) {
     auto* textures = tree.service<engine::TextureLibrary>(engine::TextureLibrary::SERVICE_NAME);
     ASSERT_NE(textures, nullptr);
     EXPECT_NE(textures->get(CountryFlag::flag_texture_path("KR")), nullptr);
+}
+
+// The country comes from the system's locale; the interface language made the process locale
+// (Brazilian Portuguese for "pt-PT") never decides it.
+TEST_F(MainTest, TheDeviceCountryIsReadFromTheSystemLocaleNotTheInterfaceLanguage) {
+    auto* platform = tree.service<engine::PlatformServices>(engine::PlatformServices::SERVICE_NAME);
+    platform->os().system_locale = "pt-PT";
+    platform->os().locale = "pt-PT";
+    start_game();
+    EXPECT_EQ(platform->os().locale, "pt_BR");
+    EXPECT_EQ(platform->os().system_locale, "pt-PT");
+    auto* online = tree.service<OnlineService>(OnlineService::NODE_NAME);
+    ASSERT_NE(online, nullptr);
+    EXPECT_EQ(online->country_code(), "PT");
 }
 
 TEST_F(MainTest, WhileTheHubShowsTheLoopFeedsNothing) {

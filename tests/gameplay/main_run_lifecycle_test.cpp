@@ -7,6 +7,7 @@
 #include "src/tower/tower_generator.h"
 #include "src/ui/event_home_screen.h"
 #include "src/ui/hud_screen.h"
+#include "src/ui/ui_format.h"
 #include "tests/gameplay/main_test_support.h"
 
 namespace zenvar::test {
@@ -164,6 +165,25 @@ TEST_F(MainLifecycleTest, AQuickStartClimbShowsItsPlatformOnTheGroundLine) {
                                      ClimbSession::SPAWN_ABOVE_PLATFORM_PX -
                                      (camera_y() - view_h / 2.0);
     EXPECT_EQ(platform_screen_y, view_h - ClimbSession::START_LINE_ABOVE_BOTTOM_PX);
+}
+
+// The controller and the run record read a grant's start height by the same rule: a real counts
+// by its whole metres, a huge one is held at the highest start.
+TEST_F(MainLifecycleTest, TheCourseTheHudAndTheRunRecordAgreeOnTheStartHeight) {
+    struct Case {
+        double start_height_m;
+        int64_t expected_m;
+    };
+    const Case cases[] = {{2500.5, 2500}, {1e300, RunManager::MAX_START_HEIGHT_M}};
+    for (const Case& c : cases) {
+        start_official({{"modeCode", "UP"}, {"startHeightM", c.start_height_m}, {"courseId", "c"}});
+        EXPECT_EQ(climb()->run_manager()->start_height_m(), c.expected_m) << c.start_height_m;
+        EXPECT_GE(climb()->tower()->generated_height_m(), static_cast<double>(c.expected_m))
+            << c.start_height_m;
+        EXPECT_EQ(main->game_ui()->screen_as<HudScreen>()->height_label()->text(),
+                  format_meters(c.expected_m))
+            << c.start_height_m;
+    }
 }
 
 }  // namespace

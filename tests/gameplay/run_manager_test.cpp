@@ -151,6 +151,33 @@ TEST_F(RunManagerTest, SegmentCoordinatesAtWorkedHeights) {
     EXPECT_EQ(run_->current_run_height_m(), 2500);
 }
 
+TEST_F(RunManagerTest, AGrantsStartHeightIsHeldToTheSaneRangeAndHeightsNeverOverflow) {
+    struct Case {
+        Json start_height;
+        int64_t expected_m;
+    };
+    const Case cases[] = {
+        {2500.5, 2500}, {1e300, RunManager::MAX_START_HEIGHT_M}, {-1e300, 0}, {"2500", 0},
+        {Json(), 0},
+    };
+    for (const Case& c : cases) {
+        Json context = official_context();
+        context["startHeightM"] = c.start_height;
+        run_->start_run(9, 0.0, "run-9", context);
+        EXPECT_EQ(run_->start_height_m(), c.expected_m) << c.start_height;
+        EXPECT_EQ(run_->current_run_height_m(), c.expected_m) << c.start_height;
+        run_->abandon_run();
+    }
+    // An absurd ascent from the highest start holds at the top of the range.
+    Json highest = official_context();
+    highest["startHeightM"] = 1e300;
+    run_->start_run(9, 0.0, "run-9", highest);
+    run_->update_player_height(-1e300);
+    EXPECT_EQ(run_->current_run_height_m(), INT64_MAX);
+    const Json result = run_->finish_run(-1e300);
+    EXPECT_GT(result["submission"]["heightM"].get<int64_t>(), 0);
+}
+
 TEST_F(RunManagerTest, OriginRebaseKeepsHeightAndCheckpointY) {
     run_->start_run(5, 500.0);
     run_->update_player_height(500.0 - 2000.0);

@@ -56,12 +56,15 @@ TEST(OnlineIdentity, DetectsTheCountryFromTheSettingThenTheLocale) {
     const Case cases[] = {
         {"jp", "ko-KR", "JP"}, {"", "pt-BR", "BR"},    {"", "en_us", "US"},
         {"", "en", "KR"},      {"usa", "es-MX", "MX"}, {"", "zh-Hans-CN", "KR"},
+        {"", "de_DE", "DE"},   {"", "pt-PT", "PT"},    {"", "zh_TW", "TW"},
     };
     for (const Case& c : cases) {
         engine::ProjectSettings settings;
         settings.set("online/development_country_code", c.setting);
         engine::OsInfo os;
-        os.locale = c.locale;
+        os.system_locale = c.locale;
+        // The interface language never decides the country.
+        os.locale = "ko";
         EXPECT_EQ(DeviceIdentity::detect_country_code(settings, os), c.country)
             << c.setting << " / " << c.locale;
     }
@@ -226,6 +229,39 @@ TEST(OnlineIdentity, ADamagedIdentityFileKeepsTheQueuesTheCacheAndTheSecrets) {
     const auto things = h.requests_to("GET", "/v1/thing");
     ASSERT_EQ(things.size(), 2u);
     EXPECT_EQ(things[1].header("Authorization"), "Bearer token-1");
+}
+
+// A token or secret that could not go into a header or back out of the store is refused when
+// it arrives: the exchange fails, nothing is kept, and a later good reply repairs it all.
+TEST(OnlineIdentity, ACredentialThatCannotBeKeptOrSentFailsTheRegistration) {
+    struct Case {
+        const char* name;
+        std::string token;
+        std::string secret;
+    };
+    const Case cases[] = {
+        {"line break in the token", "tok\r\nX-Evil: 1", "secret-1"},
+        {"NUL in the secret", "token-1", std::string("sec\0ret", 7)},
+        {"space in the token", "tok en", "secret-1"},
+        {"2 MB token", std::string(2 * 1024 * 1024, 't'), "secret-1"},
+        {"2 MB secret", "token-1", std::string(2 * 1024 * 1024, 's')},
+    };
+    for (const Case& c : cases) {
+        OnlineHarness h;
+        OnlineService& online = h.start();
+        h.route_identity(c.token, c.secret);
+        const Response refused = h.run(online.ensure_identity());
+        EXPECT_FALSE(refused.ok) << c.name;
+        EXPECT_EQ(refused.error, DeviceIdentity::CREDENTIALS_INVALID) << c.name;
+        EXPECT_FALSE(online.holds_access_token()) << c.name;
+        EXPECT_FALSE(online.holds_device_secret()) << c.name;
+        EXPECT_FALSE(h.secure_store.get("online_identity", "access_token").has_value()) << c.name;
+        EXPECT_FALSE(h.secure_store.get("online_identity", "device_secret").has_value()) << c.name;
+
+        h.route_identity();
+        EXPECT_TRUE(h.run(online.ensure_identity()).ok) << c.name;
+        EXPECT_EQ(h.secure_store.get("online_identity", "access_token"), "token-1") << c.name;
+    }
 }
 
 TEST(OnlineIdentity, AnOfficialRoleFromTheHomeStateMovesTheNextSaveToTheOfficialSlot) {

@@ -95,6 +95,7 @@ class OnlineHarness {
     static engine::OsInfo default_os() {
         engine::OsInfo os;
         os.os_name = "Linux";
+        os.system_locale = "ko-KR";
         os.locale = "ko-KR";
         return os;
     }

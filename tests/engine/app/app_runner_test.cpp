@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -229,6 +232,49 @@ TEST(AppRunner, ScreenshotThatCannotBeWrittenFailsTheRun) {
     AppRunner runner(o);
     EXPECT_EQ(runner.run(), AppRunner::EXIT_CODE_FAILURE);
     EXPECT_TRUE(runner.screenshots_written().empty());
+}
+
+// A FIFO given as an input file would block a plain open forever; it is refused at once, and
+// one given as the screenshot stays as it is.
+TEST(AppRunner, AFifoInPlaceOfAnInputOrOutputFileIsRefusedWithoutWaiting) {
+    TempDir dir;
+    const std::string fifo = dir.file("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        const char* name;
+        void (*use)(AppOptions&, const std::string&);
+    };
+    const Case cases[] = {
+        {"script", [](AppOptions& o, const std::string& p) { o.script_path = p; }},
+        {"settings", [](AppOptions& o, const std::string& p) { o.settings_path = p; }},
+        {"screenshot",
+         [](AppOptions& o, const std::string& p) {
+             o.screenshots = {{1, p}};
+         }},
+    };
+    for (const Case& c : cases) {
+        AppOptions o = headless_options(dir);
+        o.frames = 2;
+        c.use(o, fifo);
+        AppRunner runner(o);
+        EXPECT_NE(runner.run(), AppRunner::EXIT_CODE_OK) << c.name;
+        EXPECT_TRUE(std::filesystem::is_fifo(fifo)) << c.name;
+    }
+}
+
+TEST(AppRunner, StartUpRemovesTheTemporaryFilesOfInterruptedWrites) {
+    TempDir dir;
+    AppOptions o = headless_options(dir);
+    o.frames = 1;
+    std::filesystem::create_directories(o.user_data_dir);
+    const std::string stale = o.user_data_dir + "/zenvarup_credentials.json.tmp-0123456789ab";
+    const std::string kept = o.user_data_dir + "/zenvarup_credentials.json";
+    std::ofstream(stale) << "{\"sections\":{}}";
+    std::ofstream(kept) << "{}";
+    AppRunner runner(o);
+    ASSERT_EQ(runner.run(), AppRunner::EXIT_CODE_OK) << runner.error();
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(kept));
 }
 
 // A window on SDL's dummy video driver: the same loop, drawn every frame.

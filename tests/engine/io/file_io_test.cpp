@@ -108,6 +108,86 @@ TEST(FileIoTest, FailedWritesReportTheReasonAndLeaveNothingBehind) {
     EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"taken"});
 }
 
+// Something other than a regular file where a file is expected: a FIFO (whose plain open would
+// wait for a writer forever), a folder, and a link planted to point at a file elsewhere.
+TEST(FileIoTest, OnlyRegularFilesAreReadOrReplaced) {
+    TempDir dir;
+    TempDir elsewhere;
+    const std::string outside = elsewhere.write("outside.txt", "keep me");
+    ASSERT_EQ(::chmod(outside.c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir.file("folder"));
+    std::filesystem::create_symlink(outside, dir.file("link"));
+
+    for (const char* name : {"fifo", "folder", "link"}) {
+        const std::string path = dir.file(name);
+        const WriteResult written = atomic_write(path, "new", 0600);
+        EXPECT_FALSE(written.ok) << name;
+        EXPECT_NE(written.error.find("not a regular file"), std::string::npos) << written.error;
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(dir.file("fifo")));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link")));
+    EXPECT_EQ(read_file(outside).bytes, "keep me");
+    struct stat info {};
+    ASSERT_EQ(::stat(outside.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0644u);
+
+    const ReadResult fifo = read_file(dir.file("fifo"));
+    EXPECT_FALSE(fifo.ok);
+    EXPECT_FALSE(fifo.missing);
+    EXPECT_NE(fifo.error.find("not a regular file"), std::string::npos) << fifo.error;
+    // A link to a regular file still reads: only the write refuses to go through it.
+    EXPECT_EQ(read_file(dir.file("link")).bytes, "keep me");
+    EXPECT_EQ(names_in(dir.path()).size(), 3u) << "no temporary file left behind";
+}
+
+TEST(FileIoTest, TheModeIsOnTheTemporaryFileBeforeTheRename) {
+    TempDir dir;
+    const std::string path = dir.write("secret.json", "old");
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    const mode_t previous_umask = ::umask(0077);
+    mode_t temp_mode = 0;
+    const WriteResult written = atomic_write(path, "new", 0640, [&](const std::string& temp) {
+        struct stat info {};
+        EXPECT_EQ(::stat(temp.c_str(), &info), 0);
+        temp_mode = info.st_mode & 0777;
+        return true;
+    });
+    ::umask(previous_umask);
+    ASSERT_TRUE(written.ok) << written.error;
+    EXPECT_EQ(temp_mode, 0640u) << "set on the new file, whatever the umask";
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+TEST(FileIoTest, StaleTemporaryFilesOfInterruptedWritesAreRemoved) {
+    TempDir dir;
+    struct Case {
+        const char* name;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"zenvarup_credentials.json.tmp-0123456789ab", true},
+        {"zenvarup_identity.cfg.tmp-ffffffffffff", true},
+        {"zenvarup_identity.cfg", false},
+        {"notes.tmp-0123", false},
+        {"shout.tmp-0123456789AB", false},
+        {".tmp-0123456789ab", false},
+        {"a.tmp-0123456789abc", false},
+    };
+    for (const Case& c : cases) {
+        dir.write(c.name, "x");
+    }
+    std::filesystem::create_directory(dir.file("folder.tmp-0123456789ab"));
+    EXPECT_EQ(remove_stale_temp_files(dir.path()), 2u);
+    for (const Case& c : cases) {
+        EXPECT_EQ(std::filesystem::exists(dir.file(c.name)), !c.removed) << c.name;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("folder.tmp-0123456789ab")));
+    EXPECT_EQ(remove_stale_temp_files(dir.file("no-such-folder")), 0u);
+}
+
 TEST(FileIoTest, FolderHelpers) {
     TempDir dir;
     const std::string nested = dir.file("a/b/c");

@@ -29,9 +29,10 @@ TEST(OsInfo, DescribesTheDesktop) {
 
 TEST(OsInfo, LocaleIsLanguageHyphenRegion) {
     SDL_SetHint(SDL_HINT_PREFERRED_LOCALES, "ko_KR,en_US");
+    EXPECT_EQ(OsInfo::detect().system_locale, "ko-KR");
     EXPECT_EQ(OsInfo::detect().locale, "ko-KR");
     SDL_SetHint(SDL_HINT_PREFERRED_LOCALES, "ja");
-    EXPECT_EQ(OsInfo::detect().locale, "ja");
+    EXPECT_EQ(OsInfo::detect().system_locale, "ja");
     SDL_SetHint(SDL_HINT_PREFERRED_LOCALES, nullptr);
 }
 

@@ -165,6 +165,40 @@ TEST_F(FileSecureStoreTest, TightensAFileOthersCouldRead) {
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
+// A link planted as the credentials file, pointing at a file of the user's outside the folder:
+// the store reads it, but never changes the mode of what it points at nor writes through it.
+TEST_F(FileSecureStoreTest, ALinkInPlaceOfTheFileIsNeverFollowedToChangeItsTarget) {
+    test::TempDir elsewhere;
+    const std::string outside =
+        elsewhere.write("outside.json", R"({"version":1,"sections":{"s":{"k":"planted"}}})");
+    ASSERT_EQ(chmod(outside.c_str(), 0644), 0);
+    fs::create_symlink(outside, path_);
+    FileSecureStore store(path_);
+    EXPECT_EQ(store.get("s", "k"), "planted");
+    EXPECT_FALSE(store.set("s", "k", "mine").ok);
+    struct stat info {};
+    ASSERT_EQ(stat(outside.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0644u);
+    EXPECT_EQ(read_all(outside), R"({"version":1,"sections":{"s":{"k":"planted"}}})");
+    EXPECT_TRUE(fs::is_symlink(path_));
+}
+
+// What is written must read back at the next start: a value that would push the file past
+// the size the store reads is refused with a clear error and changes nothing.
+TEST_F(FileSecureStoreTest, RefusesAValueTheFileCouldNotBeReadBackWith) {
+    {
+        FileSecureStore store(path_);
+        ASSERT_TRUE(store.set("s", "secret", "small").ok);
+        const WriteResult big =
+            store.set("s", "token", std::string(FileSecureStore::MAX_FILE_BYTES, 'a'));
+        EXPECT_FALSE(big.ok);
+        EXPECT_NE(big.error.find("read back"), std::string::npos) << big.error;
+        EXPECT_FALSE(store.get("s", "token").has_value());
+    }
+    FileSecureStore again(path_);
+    EXPECT_EQ(again.get("s", "secret"), "small");
+}
+
 TEST_F(FileSecureStoreTest, RefusesBytesThatAreNotText) {
     FileSecureStore store(path_);
     EXPECT_FALSE(store.set("s", "k", std::string("\xff\xfe", 2)).ok);
