@@ -1,7 +1,6 @@
 #include "src/gameplay/main.h"
 
 #include <algorithm>
-
 #include <utility>
 
 #include "engine/core/clock.h"
@@ -31,8 +30,19 @@ Main::Main() : engine::Node(std::string(NODE_NAME)) {}
 Main::~Main() = default;
 
 OnlineFlow* Main::add_flow(std::unique_ptr<OnlineFlow> flow) {
+    if (!flow) {
+        return nullptr;
+    }
+    const std::string name = flow->name();
     OnlineFlow* added = add_child(std::move(flow));
-    flows_.push_back(added);
+    const auto same = std::find_if(flows_.begin(), flows_.end(),
+                                   [&](OnlineFlow* f) { return f->name() == name; });
+    if (same == flows_.end()) {
+        flows_.push_back(added);
+        return added;
+    }
+    remove_child(*same);
+    *same = added;
     return added;
 }
 
@@ -142,6 +152,14 @@ void Main::connect_flows() {
     const FlowStage stage{game_ui_, this};
     for (OnlineFlow* online_flow : flows_) {
         online_flow->connect_stage(stage);
+    }
+    if (HomeRefreshFlow* refresh = flow<HomeRefreshFlow>()) {
+        refresh->profile_received.connect(
+            this, [this](const engine::Json& looks, const engine::Json& rewards) {
+                apply_player_profile(looks, rewards);
+            });
+        refresh->rewards_received.connect(
+            this, [this](const engine::Json& rewards) { apply_player_rewards(rewards); });
     }
     connect_shop_flow();
 }

@@ -65,7 +65,8 @@ class Main : public engine::Node {
     EventSession* add_session(std::unique_ptr<EventSession> session);
 
     // Adds an online road's flow below the main controller, before start-up; a road that is
-    // not built has no flow, and what would start it does nothing.
+    // not built has no flow, and what would start it does nothing. A flow added for a road
+    // that has one (the same node name) takes its place.
     OnlineFlow* add_flow(std::unique_ptr<OnlineFlow> flow);
     // The flow of type T, or null while its road is not built.
     template <class T>

@@ -15,6 +15,11 @@ void Main::process(double delta) {
     }
     if (session->has_reached_official_time_limit()) {
         finish_run();
+        // An event whose run stops at the limit without a result (the ski jump) is back at
+        // READY: its home opens, with nothing shown or submitted.
+        if (session->state() == RunState::READY) {
+            show_home();
+        }
         return;
     }
     session->step(delta);

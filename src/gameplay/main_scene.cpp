@@ -19,6 +19,7 @@
 #include "src/data/game_balance.h"
 #include "src/dodge/dodge_session.h"
 #include "src/gameplay/climb_session.h"
+#include "src/gameplay/flows/home_refresh_flow.h"
 #include "src/gameplay/flows/shop_flow.h"
 #include "src/gameplay/main.h"
 #include "src/input/mobile_input.h"
@@ -26,6 +27,7 @@
 #include "src/services/online_service.h"
 #include "src/services/record_service.h"
 #include "src/services/server_transport.h"
+#include "src/ski_jump/ski_jump_session.h"
 #include "src/ui/game_ui.h"
 #include "src/ui/world_hub_background.h"
 
@@ -106,12 +108,8 @@ std::unique_ptr<Main> make_main_scene(engine::AppContext& context) {
     main->add_session(
         std::make_unique<ClimbSession>(load_balance(context.paths), load_profile(context.paths)));
     main->add_session(std::make_unique<DodgeSession>(&context.settings));
+    main->add_session(std::make_unique<SkiJumpSession>());
     main->add_session(std::make_unique<ArcherySession>());
-
-    // The online roads; they need the server client.
-    if (context.tree.service<OnlineService>(OnlineService::NODE_NAME) != nullptr) {
-        main->add_flow(std::make_unique<ShopFlow>());
-    }
 
     main->make_child<MobileInput>();
     main->make_child<GameplayFeedbackAudio>();
@@ -119,6 +117,11 @@ std::unique_ptr<Main> make_main_scene(engine::AppContext& context) {
     auto* audio = context.tree.service<engine::AudioServer>(engine::AudioServer::SERVICE_NAME);
     main->make_child<GameUI>(GameUI::default_config(
         context.paths, audio != nullptr ? &audio->mixer() : nullptr, &context.settings, true));
+    main->add_flow(std::make_unique<HomeRefreshFlow>());
+    // The shop's road needs the server client.
+    if (context.tree.service<OnlineService>(OnlineService::NODE_NAME) != nullptr) {
+        main->add_flow(std::make_unique<ShopFlow>());
+    }
     return main;
 }
 

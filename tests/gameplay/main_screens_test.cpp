@@ -106,6 +106,7 @@ TEST_F(MainScreensTest, EveryEventsHomeShowsExactlyOneBackdrop) {
         }
     }
     EXPECT_EQ(own_backdrop("DODGE"), "DodgeBackground");
+    EXPECT_EQ(own_backdrop("SKI_JUMP"), "SkiJumpBackground");
     EXPECT_EQ(own_backdrop("ARCHERY"), "ArcheryBackground");
     if (!missing.empty()) {
         // A backdrop that arrives later is shown from then on.
