@@ -39,7 +39,7 @@ namespace {
 constexpr int BACKGROUND_LAYER = -10;
 
 engine::PlatformServices* platform_of(const engine::AppContext& context) {
-    return context.tree.service<engine::PlatformServices>(engine::PlatformServices::SERVICE_NAME);
+    return context.tree.service<engine::PlatformServices>();
 }
 
 std::shared_ptr<const GameBalance> load_balance(const engine::Paths& paths) {
@@ -114,7 +114,7 @@ std::unique_ptr<Main> make_main_scene(engine::AppContext& context) {
     main->make_child<MobileInput>();
     main->make_child<GameplayFeedbackAudio>();
 
-    auto* audio = context.tree.service<engine::AudioServer>(engine::AudioServer::SERVICE_NAME);
+    auto* audio = context.tree.service<engine::AudioServer>();
     main->make_child<GameUI>(GameUI::default_config(
         context.paths, audio != nullptr ? &audio->mixer() : nullptr, &context.settings, true));
     main->add_flow(std::make_unique<HomeRefreshFlow>());

@@ -55,7 +55,7 @@ struct VerificationRetryResult {
 // live in the platform's secure store, never in the identity file or a log.
 class OnlineService : public engine::Node {
   public:
-    static constexpr std::string_view NODE_NAME = "OnlineService";
+    static constexpr std::string_view SERVICE_NAME = "OnlineService";
     static constexpr std::string_view PENDING_OFFICIAL_RUNS_FILE =
         "zenvarup_pending_official_runs.json";
     static constexpr std::string_view PENDING_VERIFICATIONS_FILE =
