@@ -119,7 +119,7 @@ std::unique_ptr<Main> make_main_scene(engine::AppContext& context) {
         context.paths, audio != nullptr ? &audio->mixer() : nullptr, &context.settings, true));
     main->add_flow(std::make_unique<HomeRefreshFlow>());
     // The shop's road needs the server client.
-    if (context.tree.service<OnlineService>(OnlineService::NODE_NAME) != nullptr) {
+    if (context.tree.service<OnlineService>() != nullptr) {
         main->add_flow(std::make_unique<ShopFlow>());
     }
     return main;

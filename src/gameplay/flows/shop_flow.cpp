@@ -117,7 +117,7 @@ StaleReplyGuard::Expectation ShopFlow::shop_still_shown() const {
 }
 
 OnlineService* ShopFlow::online() const {
-    return tree() != nullptr ? tree()->service<OnlineService>(OnlineService::NODE_NAME) : nullptr;
+    return service<OnlineService>();
 }
 
 ShopScreen* ShopFlow::shop() const {
