@@ -14,6 +14,7 @@
 #include "src/audio/gameplay_feedback_audio.h"
 #include "src/gameplay/flows/home_refresh_flow.h"
 #include "src/gameplay/flows/news_flow.h"
+#include "src/gameplay/flows/run_verification_flow.h"
 #include "src/gameplay/flows/shop_flow.h"
 #include "src/gameplay/ghost_race.h"
 #include "src/input/mobile_input.h"
@@ -160,6 +161,11 @@ void Main::connect_flows() {
             });
         refresh->rewards_received.connect(
             this, [this](const engine::Json& rewards) { apply_player_rewards(rewards); });
+    }
+    if (RunVerificationFlow* verification = flow<RunVerificationFlow>()) {
+        verification->rewards_received.connect(
+            this, [this](const engine::Json& rewards) { apply_player_rewards(rewards); });
+        verification->home_refresh_wanted.connect(this, [this] { refresh_online_home_later(); });
     }
     connect_shop_flow();
 }
