@@ -9,6 +9,8 @@ namespace engine {
 inline constexpr double PI = std::numbers::pi;
 // Radians in one degree.
 inline constexpr double DEG = PI / 180.0;
+// Radians in one full turn.
+inline constexpr double TAU = 2.0 * PI;
 
 // A 2D vector in logical pixels (or any other unit); gameplay maths is double.
 struct Vector2 {

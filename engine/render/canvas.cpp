@@ -9,7 +9,6 @@ namespace engine {
 
 namespace {
 
-constexpr double TAU = 2.0 * PI;
 constexpr int MAX_ARC_STEPS = 512;
 
 SDL_Color to_sdl(const Color& c) {

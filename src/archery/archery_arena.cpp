@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/clock.h"
+#include "engine/core/logical_view.h"
 #include "engine/core/scene_tree.h"
 #include "engine/input/input_event.h"
 #include "engine/ui/label.h"
@@ -208,7 +209,7 @@ void ArcheryArena::start_run(int64_t seed_value, int64_t requested_wind_seed,
                              Vector2 viewport_size) {
     viewport_size_ = viewport_size.x > 0.0
                          ? viewport_size
-                         : Vector2{DEFAULT_VIEWPORT_WIDTH_PX, DEFAULT_VIEWPORT_HEIGHT_PX};
+                         : Vector2{engine::LOGICAL_WIDTH_PX, engine::DEFAULT_LOGICAL_HEIGHT_PX};
     target_centre_ = {viewport_size_.x / 2.0, std::min(viewport_size_.y * 0.43, 550.0)};
     wind_seed_ = requested_wind_seed > 0 ? requested_wind_seed : seed_value;
     const auto base = generate_balanced_winds(wind_seed_);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/logical_view.h"
 #include "engine/core/math.h"
 #include "engine/core/signal.h"
 #include "engine/core/strings.h"
@@ -56,8 +57,6 @@ class ArcheryArena : public engine::Node2D {
     static constexpr int64_t RESULT_MS = 850;
     static constexpr int64_t PERFECT_SCORE_CENTI = 1000;
     static constexpr int64_t MAX_PULL_Q = 4000;
-    static constexpr double DEFAULT_VIEWPORT_WIDTH_PX = 720.0;
-    static constexpr double DEFAULT_VIEWPORT_HEIGHT_PX = 1280.0;
     // The wind generator: state = state x 48271 mod (2^31 - 1).
     static constexpr int64_t WIND_MODULUS = 2147483647;
     static constexpr int64_t WIND_MULTIPLIER = 48271;
@@ -249,7 +248,7 @@ class ArcheryArena : public engine::Node2D {
     std::vector<Shot> shots_;
     std::optional<Shot> pending_shot_;
 
-    engine::Vector2 viewport_size_{DEFAULT_VIEWPORT_WIDTH_PX, DEFAULT_VIEWPORT_HEIGHT_PX};
+    engine::Vector2 viewport_size_{engine::LOGICAL_WIDTH_PX, engine::DEFAULT_LOGICAL_HEIGHT_PX};
     engine::Vector2 target_centre_;
     engine::Vector2 aim_offset_;
     engine::Vector2 press_position_;

@@ -19,11 +19,10 @@ namespace zenvar {
 
 using engine::Canvas;
 using engine::Color;
+using engine::TAU;
 using engine::Vector2;
 
 namespace {
-
-constexpr double TAU = 2.0 * std::numbers::pi;
 
 // The last seconds of every cycle are a breather with longer intervals.
 constexpr double BREATHER_CYCLE_SECONDS = 22.0;

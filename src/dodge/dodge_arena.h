@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/logical_view.h"
 #include "engine/core/math.h"
 #include "engine/core/rng.h"
 #include "engine/core/signal.h"
@@ -199,7 +200,7 @@ class DodgeArena : public engine::Node2D {
     int64_t near_miss_total_ = 0;
     int64_t near_miss_combo_ = 0;
     int64_t best_near_miss_combo_ = 0;
-    engine::Vector2 viewport_size_{720.0, 1280.0};
+    engine::Vector2 viewport_size_{engine::LOGICAL_WIDTH_PX, engine::DEFAULT_LOGICAL_HEIGHT_PX};
     std::vector<DodgeMissile*> missiles_;
     // The wave whose launches are being made, if any.
     DodgeWave* wave_in_progress_ = nullptr;

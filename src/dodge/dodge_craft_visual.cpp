@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 #include <span>
 
 #include "engine/core/scene_tree.h"
@@ -18,10 +17,9 @@ using engine::Canvas;
 using engine::Color;
 using engine::Json;
 using engine::LineCap;
+using engine::PI;
+using engine::TAU;
 using engine::Vector2;
-
-constexpr double PI = std::numbers::pi;
-constexpr double TAU = 2.0 * std::numbers::pi;
 
 constexpr std::string_view DEFAULT_SKIN_ID = "dodge_skin_standard";
 constexpr std::string_view NO_CROWN_ID = "crown_none";

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "src/cosmetics/cosmetic_color.h"
 #include "src/cosmetics/cosmetic_loadout.h"
@@ -15,9 +14,9 @@ namespace {
 using engine::Canvas;
 using engine::Color;
 using engine::LineCap;
+using engine::TAU;
 using engine::Vector2;
 
-constexpr double TAU = 2.0 * std::numbers::pi;
 constexpr Color DEFAULT_END_COLOR = rgba_hex(0x7DE8FFFF);
 
 bool contains(std::string_view text, std::string_view word) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "src/cosmetics/cosmetic_color.h"
 
@@ -13,9 +12,8 @@ namespace {
 using engine::Canvas;
 using engine::Color;
 using engine::LineCap;
+using engine::TAU;
 using engine::Vector2;
-
-constexpr double TAU = 2.0 * std::numbers::pi;
 
 constexpr std::array<DodgeMissile::Look, DodgeMissile::STYLE_COUNT> LOOKS = {{
     {rgb_hex(0xFF5B66), rgb_hex(0xFFF0A1), rgb_hex(0xFFBD59), rgb_hex(0xFF5B66)},

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/logical_view.h"
 #include "engine/core/math.h"
 #include "engine/records/json.h"
 #include "engine/render/node2d.h"
@@ -71,7 +72,7 @@ class DodgePlayer : public engine::Node2D {
     bool mouse_steering_ = false;
     engine::Vector2 velocity_;
     engine::Vector2 target_;
-    engine::Vector2 viewport_size_{720.0, 1280.0};
+    engine::Vector2 viewport_size_{engine::LOGICAL_WIDTH_PX, engine::DEFAULT_LOGICAL_HEIGHT_PX};
     std::optional<int> steering_finger_;
     engine::Vector2 steer_start_pointer_;
     engine::Vector2 steer_start_craft_;

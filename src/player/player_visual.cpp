@@ -17,11 +17,9 @@ using engine::Canvas;
 using engine::Color;
 using engine::Json;
 using engine::LineCap;
-using engine::Vector2;
-
 using engine::PI;
-
-constexpr double TAU = 2.0 * PI;
+using engine::TAU;
+using engine::Vector2;
 
 constexpr std::string_view DEFAULT_SKIN_ID = "skin_default";
 constexpr std::string_view NO_CROWN_ID = "crown_none";

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/logical_view.h"
 #include "engine/core/math.h"
 #include "engine/core/signal.h"
 #include "engine/core/strings.h"
@@ -40,7 +41,8 @@ class SkiJumpArena : public engine::Node2D {
     enum class Phase { READY, SPEED, RUN_IN, FLIGHT, LANDED };
 
     static constexpr int64_t DEFAULT_COURSE_SEED = ski_jump::DEFAULT_COURSE_SEED;
-    static constexpr engine::Vector2 DEFAULT_VIEWPORT_SIZE{720.0, 1280.0};
+    static constexpr engine::Vector2 DEFAULT_VIEWPORT_SIZE{engine::LOGICAL_WIDTH_PX,
+                                                           engine::DEFAULT_LOGICAL_HEIGHT_PX};
     static constexpr std::string_view LANDING_APPROACH = "LANDING_APPROACH";
     static constexpr double JUMPER_START_SCALE = 1.08;
     static constexpr double SKI_TIP_AHEAD_PX = 72.7;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/logical_view.h"
 #include "engine/core/strings.h"
 #include "engine/render/canvas.h"
 #include "engine/ui/texture_rect.h"
@@ -90,8 +91,9 @@ void SkiJumpBackground::set_jump_state(std::string_view phase_name, double dista
 
 Vector2 SkiJumpBackground::drawn_size() const {
     const Vector2 s = size();
+    // Before its first layout it draws at the default logical view size.
     if (s.x <= 0.0 || s.y <= 0.0) {
-        return {FALLBACK_WIDTH_PX, FALLBACK_HEIGHT_PX};
+        return {engine::LOGICAL_WIDTH_PX, engine::DEFAULT_LOGICAL_HEIGHT_PX};
     }
     return s;
 }

@@ -24,8 +24,6 @@ class SkiJumpBackground : public engine::Control {
     static constexpr double INRUN_LAYER_SHIFT_X = -0.075;
     static constexpr double INRUN_LAYER_SHIFT_Y = -0.156;
     static constexpr double GLOW_DECAY_PER_S = 3.8;
-    static constexpr double FALLBACK_WIDTH_PX = 720.0;
-    static constexpr double FALLBACK_HEIGHT_PX = 1280.0;
 
     explicit SkiJumpBackground(std::string name = "SkiJumpBackground");
 

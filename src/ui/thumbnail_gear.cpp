@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cmath>
-#include <numbers>
 
 #include "src/cosmetics/cosmetic_color.h"
 #include "src/ui/portrait_pen.h"
@@ -10,11 +9,11 @@
 namespace zenvar {
 
 using engine::Color;
+using engine::PI;
 using engine::Vector2;
 
 namespace {
 
-constexpr double PI = std::numbers::pi;
 constexpr Color STYLE_FALLBACK = rgb_hex(0x7EE9FF);
 constexpr Color GOGGLES_FALLBACK = rgb_hex(0x8DEBFF);
 constexpr Color SKIS_FALLBACK = rgb_hex(0xEEFCFF);

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cmath>
-#include <numbers>
 #include <span>
 
 #include "engine/render/box_style.h"
@@ -15,12 +14,12 @@
 namespace zenvar {
 
 using engine::Color;
+using engine::PI;
 using engine::Rect2;
 using engine::Vector2;
 
 namespace {
 
-constexpr double PI = std::numbers::pi;
 constexpr std::string_view WORLD_KING_CROWN_ID = "crown_world_king";
 constexpr Color CROWN_FALLBACK = rgb_hex(0xDCEBFF);
 constexpr Color FRAME_FALLBACK = rgb_hex(0x7EE9FF);

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cmath>
-#include <numbers>
 #include <string_view>
 
 #include "src/cosmetics/cosmetic_color.h"
@@ -12,12 +11,12 @@
 namespace zenvar {
 
 using engine::Color;
+using engine::DEG;
+using engine::PI;
 using engine::Vector2;
 
 namespace {
 
-constexpr double PI = std::numbers::pi;
-constexpr double DEG = PI / 180.0;
 constexpr Color WHITE = Color::WHITE;
 
 struct SkinColors {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <numbers>
 #include <string_view>
 
 #include "src/cosmetics/cosmetic_color.h"
@@ -11,11 +10,11 @@
 namespace zenvar {
 
 using engine::Color;
+using engine::PI;
 using engine::Vector2;
 
 namespace {
 
-constexpr double PI = std::numbers::pi;
 constexpr Color WHITE = Color::WHITE;
 // Missing colours are the default trail's texts; colours that are there but unreadable are
 // the same hues, opaque.
