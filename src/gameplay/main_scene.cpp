@@ -20,12 +20,15 @@
 #include "src/data/game_balance.h"
 #include "src/dodge/dodge_session.h"
 #include "src/gameplay/climb_session.h"
+#include "src/gameplay/flows/home_refresh_flow.h"
+#include "src/gameplay/flows/run_verification_flow.h"
 #include "src/gameplay/main.h"
 #include "src/input/mobile_input.h"
 #include "src/services/localization_service.h"
 #include "src/services/online_service.h"
 #include "src/services/record_service.h"
 #include "src/services/server_transport.h"
+#include "src/ski_jump/ski_jump_session.h"
 #include "src/ui/game_ui.h"
 #include "src/ui/world_hub_background.h"
 
@@ -37,7 +40,7 @@ namespace {
 constexpr int BACKGROUND_LAYER = -10;
 
 engine::PlatformServices* platform_of(const engine::AppContext& context) {
-    return context.tree.service<engine::PlatformServices>(engine::PlatformServices::SERVICE_NAME);
+    return context.tree.service<engine::PlatformServices>();
 }
 
 std::shared_ptr<const GameBalance> load_balance(const engine::Paths& paths) {
@@ -112,14 +115,17 @@ std::unique_ptr<Main> make_main_scene(engine::AppContext& context) {
     main->add_session(
         std::make_unique<ClimbSession>(load_balance(context.paths), load_profile(context.paths)));
     main->add_session(std::make_unique<DodgeSession>(&context.settings));
+    main->add_session(std::make_unique<SkiJumpSession>());
     main->add_session(std::make_unique<ArcherySession>());
 
     main->make_child<MobileInput>();
     main->make_child<GameplayFeedbackAudio>();
 
-    auto* audio = context.tree.service<engine::AudioServer>(engine::AudioServer::SERVICE_NAME);
+    auto* audio = context.tree.service<engine::AudioServer>();
     main->make_child<GameUI>(GameUI::default_config(
         context.paths, audio != nullptr ? &audio->mixer() : nullptr, &context.settings, true));
+    main->add_flow(std::make_unique<HomeRefreshFlow>());
+    main->add_flow(std::make_unique<RunVerificationFlow>());
     return main;
 }
 
