@@ -83,7 +83,7 @@ void add_global_services(engine::AppContext& context, engine::HttpClient& http) 
     // At start and at every change: the server client sends the interface language as the
     // platform locale, and the text server draws Han characters, CJK punctuation and the
     // ellipsis in that language's forms.
-    auto* text_server = tree.service<engine::TextServer>(engine::TextServer::SERVICE_NAME);
+    auto* text_server = tree.service<engine::TextServer>();
     texts.apply_platform_locale = [platform, text_server](const std::string& code) {
         if (platform != nullptr) {
             platform->os().locale = code;

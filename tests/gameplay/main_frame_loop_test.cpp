@@ -75,8 +75,8 @@ TEST_F(MainTest, TheDeviceCountryIsReadFromTheSystemLocaleNotTheInterfaceLanguag
 // interface is Simplified Chinese and once it is Japanese: each language has its own forms.
 TEST_F(MainTest, TheInterfaceLanguageChoosesTheGlyphFormsOfTheText) {
     start_game();
-    auto* texts = tree.service<LocalizationService>(LocalizationService::NODE_NAME);
-    auto* text_server = tree.service<engine::TextServer>(engine::TextServer::SERVICE_NAME);
+    auto* texts = tree.service<LocalizationService>();
+    auto* text_server = tree.service<engine::TextServer>();
     ASSERT_NE(texts, nullptr);
     ASSERT_NE(text_server, nullptr);
     constexpr int WIDTH = 360;
