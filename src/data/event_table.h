@@ -66,111 +66,27 @@ struct EventFacts {
 
 // Every event, in hub order; the sprint, complete but not released, comes last.
 inline constexpr std::array<EventFacts, 5> EVENT_TABLE = {{
-    {"UP",
-     true,
-     RecordUnit::METRES,
-     RecordBetter::HIGHER,
-     false,
-     "height_m",
-     "personal_best_m",
-     "BEST_METERS",
-     "CHASE_AHEAD",
-     "AHEAD_OF_TARGET",
-     "TOP_TO_GO",
-     "WorldBackground",
-     "balance-v2",
-     "balance-v2",
-     "",
-     500,
-     7200000,
-     NO_PRACTICE_SEED,
-     "personal_best_m",
-     "HEIGHT_",
-     "HEIGHT_UNLOCK"},
-    {"DODGE",
-     true,
-     RecordUnit::MILLISECONDS,
-     RecordBetter::HIGHER,
-     false,
-     "survival_ms",
-     "personal_best_ms",
-     "BEST_TIME",
-     "DODGE_CHASE_AHEAD",
-     "DODGE_AHEAD_OF_TARGET",
-     "DODGE_TOP_TO_GO",
-     "DodgeBackground",
-     "dodge-v1",
-     "dodge-v1",
-     "survival_ms",
-     500,
-     7200000,
-     NO_PRACTICE_SEED,
-     "dodge_personal_best_ms",
-     "DODGE_",
-     "DODGE_TIME_UNLOCK"},
-    {"SKI_JUMP",
-     true,
-     RecordUnit::CENTIMETRES,
-     RecordBetter::HIGHER,
-     false,
-     "distance_cm",
-     "personal_best_m",
-     "BEST_METERS",
-     "SKI_JUMP_CHASE_AHEAD",
-     "SKI_JUMP_AHEAD_OF_TARGET",
-     "TOP_TO_GO",
-     "SkiJumpBackground",
-     "ski-jump-v4",
-     "ski-jump-v5",
-     "cumulative_distance_cm",
-     50,
-     7200000,
-     271828,
-     "ski_jump_personal_best_cm_v2",
-     "SKI_",
-     "SKI_JUMP_DISTANCE_UNLOCK"},
-    {"ARCHERY",
-     true,
-     RecordUnit::ARCHERY_RANK,
-     RecordBetter::HIGHER,
-     false,
-     "rank_value",
-     "personal_best_m",
-     "BEST_SCORE",
-     "ARCHERY_CHASE_AHEAD",
-     "ARCHERY_AHEAD_OF_TARGET",
-     "ARCHERY_TOP_TO_GO",
-     "ArcheryBackground",
-     "archery-v2",
-     "archery-v2",
-     "archery_rank_key",
-     100,
-     7200000,
-     NO_PRACTICE_SEED,
-     "archery_personal_best_rank_v1",
-     "ARCHERY_",
+    {"UP", true, RecordUnit::METRES, RecordBetter::HIGHER, false, "height_m", "personal_best_m",
+     "BEST_METERS", "CHASE_AHEAD", "AHEAD_OF_TARGET", "TOP_TO_GO", "WorldBackground", "balance-v2",
+     "balance-v2", "", 500, 7200000, NO_PRACTICE_SEED, "personal_best_m",
+     "HEIGHT_", "HEIGHT_UNLOCK"},
+    {"DODGE", true, RecordUnit::MILLISECONDS, RecordBetter::HIGHER, false, "survival_ms",
+     "personal_best_ms", "BEST_TIME", "DODGE_CHASE_AHEAD", "DODGE_AHEAD_OF_TARGET",
+     "DODGE_TOP_TO_GO", "DodgeBackground", "dodge-v1", "dodge-v1", "survival_ms", 500, 7200000,
+     NO_PRACTICE_SEED, "dodge_personal_best_ms", "DODGE_", "DODGE_TIME_UNLOCK"},
+    {"SKI_JUMP", true, RecordUnit::CENTIMETRES, RecordBetter::HIGHER, false, "distance_cm",
+     "personal_best_m", "BEST_METERS", "SKI_JUMP_CHASE_AHEAD", "SKI_JUMP_AHEAD_OF_TARGET",
+     "TOP_TO_GO", "SkiJumpBackground", "ski-jump-v4", "ski-jump-v5", "cumulative_distance_cm", 50,
+     7200000, 271828, "ski_jump_personal_best_cm_v2", "SKI_", "SKI_JUMP_DISTANCE_UNLOCK"},
+    {"ARCHERY", true, RecordUnit::ARCHERY_RANK, RecordBetter::HIGHER, false, "rank_value",
+     "personal_best_m", "BEST_SCORE", "ARCHERY_CHASE_AHEAD", "ARCHERY_AHEAD_OF_TARGET",
+     "ARCHERY_TOP_TO_GO", "ArcheryBackground", "archery-v2", "archery-v2", "archery_rank_key", 100,
+     7200000, NO_PRACTICE_SEED, "archery_personal_best_rank_v1", "ARCHERY_",
      "ARCHERY_SCORE_UNLOCK"},
-    {"SPRINT",
-     false,
-     RecordUnit::MILLISECONDS,
-     RecordBetter::LOWER,
-     true,
-     "duration_ms",
-     "personal_best_ms",
-     "BEST_TIME",
-     "SPRINT_PACE_BEHIND",
-     "SPRINT_PACE_AHEAD",
-     "SPRINT_TOP_TO_GO",
-     "SprintBackground",
-     "sprint-v1",
-     "sprint-v1",
-     "completion_ms",
-     250,
-     180000,
-     314159,
-     "sprint_personal_best_ms",
-     "SPRINT_",
-     "SPRINT_TIME_UNLOCK"},
+    {"SPRINT", false, RecordUnit::MILLISECONDS, RecordBetter::LOWER, true, "duration_ms",
+     "personal_best_ms", "BEST_TIME", "SPRINT_PACE_BEHIND", "SPRINT_PACE_AHEAD", "SPRINT_TOP_TO_GO",
+     "SprintBackground", "sprint-v1", "sprint-v1", "completion_ms", 250, 180000, 314159,
+     "sprint_personal_best_ms", "SPRINT_", "SPRINT_TIME_UNLOCK"},
 }};
 
 namespace event_table_detail {
@@ -202,38 +118,38 @@ inline constexpr std::array<std::string_view, EVENT_TABLE.size()> EVENT_CODES =
 inline constexpr std::array<std::string_view, event_table_detail::released_count()>
     RELEASED_EVENT_CODES = event_table_detail::codes<event_table_detail::released_count()>(true);
 
-namespace event_table_detail {
-// The index of `code`'s row, or the table's size when no event has that code. Rows are found
-// by index so that constant evaluation never compares pointers (which the sanitizer build's
-// compiler refuses in a constant expression).
-constexpr size_t row_index(std::string_view code) {
-    for (size_t i = 0; i < EVENT_TABLE.size(); ++i) {
-        if (EVENT_TABLE[i].code == code) {
-            return i;
-        }
-    }
-    return EVENT_TABLE.size();
-}
-}  // namespace event_table_detail
-
 // The row of `code` (matched exactly), or null when no event has that code.
 constexpr const EventFacts* find_event(std::string_view code) {
-    const size_t i = event_table_detail::row_index(code);
-    return i < EVENT_TABLE.size() ? &EVENT_TABLE[i] : nullptr;
+    for (const EventFacts& row : EVENT_TABLE) {
+        if (row.code == code) {
+            return &row;
+        }
+    }
+    return nullptr;
 }
 
 // The row of `code`, or the climb's for any other code: the rule of readers that take a
 // missing or unknown mode code as the climb.
+// It walks the rows itself: the sanitizer build cannot compare a pointer with null in a
+// constant expression, and this function initialises constants.
 constexpr const EventFacts& event_or_climb(std::string_view code) {
-    const size_t i = event_table_detail::row_index(code);
-    return EVENT_TABLE[i < EVENT_TABLE.size() ? i
-                                              : event_table_detail::row_index(CLIMB_EVENT_CODE)];
+    for (const EventFacts& row : EVENT_TABLE) {
+        if (row.code == code) {
+            return row;
+        }
+    }
+    for (const EventFacts& row : EVENT_TABLE) {
+        if (row.code == CLIMB_EVENT_CODE) {
+            return row;
+        }
+    }
+    return EVENT_TABLE.front();
 }
 
 // True exactly when `code` names a released event.
 constexpr bool is_event_released(std::string_view code) {
-    const size_t i = event_table_detail::row_index(code);
-    return i < EVENT_TABLE.size() && EVENT_TABLE[i].released;
+    const EventFacts* row = find_event(code);
+    return row != nullptr && row->released;
 }
 
 // True for a unit that counts milliseconds.

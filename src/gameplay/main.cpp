@@ -14,6 +14,7 @@
 #include "src/audio/gameplay_feedback_audio.h"
 #include "src/gameplay/flows/home_refresh_flow.h"
 #include "src/gameplay/flows/news_flow.h"
+#include "src/gameplay/flows/run_verification_flow.h"
 #include "src/gameplay/ghost_race.h"
 #include "src/input/mobile_input.h"
 #include "src/services/online_service.h"
@@ -67,7 +68,7 @@ void Main::ready() {
         engine::log_error("Main: the main scene lacks one of its gameplay nodes; nothing runs");
         return;
     }
-    if (engine::Viewport* view = viewport()) {
+    if (engine::Viewport* view = service<engine::Viewport>()) {
         view->size_changed.connect(this, [this] { on_viewport_size_changed(); });
     }
     connect_interface();
@@ -76,7 +77,7 @@ void Main::ready() {
     connect_flows();
     connect_ghost_race();
     on_viewport_size_changed();
-    if (OnlineService* service = online()) {
+    if (OnlineService* service = this->service<OnlineService>()) {
         service->set_active_mode(active_mode_code_);
     }
     game_ui_->set_active_mode(active_mode_code_);
@@ -159,6 +160,11 @@ void Main::connect_flows() {
         refresh->rewards_received.connect(
             this, [this](const engine::Json& rewards) { apply_player_rewards(rewards); });
     }
+    if (RunVerificationFlow* verification = flow<RunVerificationFlow>()) {
+        verification->rewards_received.connect(
+            this, [this](const engine::Json& rewards) { apply_player_rewards(rewards); });
+        verification->home_refresh_wanted.connect(this, [this] { refresh_online_home_later(); });
+    }
 }
 
 void Main::connect_ghost_race() {
@@ -189,24 +195,8 @@ void Main::connect_lifecycle() {
     });
 }
 
-RecordService* Main::records() const {
-    return tree() != nullptr ? tree()->service<RecordService>(RecordService::NODE_NAME) : nullptr;
-}
-
-OnlineService* Main::online() const {
-    return tree() != nullptr ? tree()->service<OnlineService>(OnlineService::NODE_NAME) : nullptr;
-}
-
-engine::Viewport* Main::viewport() const {
-    return tree() != nullptr ? tree()->service<engine::Viewport>(engine::Viewport::SERVICE_NAME)
-                             : nullptr;
-}
-
 engine::Device* Main::device() const {
-    auto* platform =
-        tree() != nullptr
-            ? tree()->service<engine::PlatformServices>(engine::PlatformServices::SERVICE_NAME)
-            : nullptr;
+    auto* platform = service<engine::PlatformServices>();
     return platform != nullptr ? &platform->device() : nullptr;
 }
 
@@ -221,7 +211,7 @@ void Main::refresh_online_home_later() {
 }
 
 int64_t Main::personal_best(std::string_view mode_code) const {
-    const RecordService* service = records();
+    const RecordService* service = this->service<RecordService>();
     return service != nullptr ? service->get_personal_best(mode_code) : 0;
 }
 

@@ -147,9 +147,6 @@ class Main : public engine::Node {
     void connect_ghost_race();
     void connect_flows();
     void connect_lifecycle();
-    RecordService* records() const;
-    OnlineService* online() const;
-    engine::Viewport* viewport() const;
     engine::Device* device() const;
     int64_t now_ms() const;
     // Starts the online home refresh at the end of this frame, when its road is built.

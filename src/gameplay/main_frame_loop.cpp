@@ -34,7 +34,7 @@ engine::Vector2 Main::usable_viewport_size(engine::Vector2 measured) {
 }
 
 void Main::on_viewport_size_changed() {
-    const engine::Viewport* view = viewport();
+    const engine::Viewport* view = service<engine::Viewport>();
     viewport_size_ = usable_viewport_size(view != nullptr ? view->size() : engine::Vector2{});
     for (EventSession* session : sessions_) {
         session->set_viewport_size(viewport_size_);

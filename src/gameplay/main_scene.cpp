@@ -20,6 +20,7 @@
 #include "src/dodge/dodge_session.h"
 #include "src/gameplay/climb_session.h"
 #include "src/gameplay/flows/home_refresh_flow.h"
+#include "src/gameplay/flows/run_verification_flow.h"
 #include "src/gameplay/main.h"
 #include "src/input/mobile_input.h"
 #include "src/services/localization_service.h"
@@ -38,7 +39,7 @@ namespace {
 constexpr int BACKGROUND_LAYER = -10;
 
 engine::PlatformServices* platform_of(const engine::AppContext& context) {
-    return context.tree.service<engine::PlatformServices>(engine::PlatformServices::SERVICE_NAME);
+    return context.tree.service<engine::PlatformServices>();
 }
 
 std::shared_ptr<const GameBalance> load_balance(const engine::Paths& paths) {
@@ -113,10 +114,11 @@ std::unique_ptr<Main> make_main_scene(engine::AppContext& context) {
     main->make_child<MobileInput>();
     main->make_child<GameplayFeedbackAudio>();
 
-    auto* audio = context.tree.service<engine::AudioServer>(engine::AudioServer::SERVICE_NAME);
+    auto* audio = context.tree.service<engine::AudioServer>();
     main->make_child<GameUI>(GameUI::default_config(
         context.paths, audio != nullptr ? &audio->mixer() : nullptr, &context.settings, true));
     main->add_flow(std::make_unique<HomeRefreshFlow>());
+    main->add_flow(std::make_unique<RunVerificationFlow>());
     return main;
 }
 

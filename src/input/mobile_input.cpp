@@ -20,14 +20,13 @@ const engine::InputMap* MobileInput::action_source() const {
     if (tree() == nullptr) {
         return nullptr;
     }
-    const auto* router = tree()->service<engine::InputRouter>(engine::InputRouter::SERVICE_NAME);
+    const auto* router = tree()->service<engine::InputRouter>();
     return router != nullptr ? &router->input_map() : nullptr;
 }
 
 double MobileInput::half_viewport_width() const {
     if (tree() != nullptr) {
-        if (const auto* viewport =
-                tree()->service<engine::Viewport>(engine::Viewport::SERVICE_NAME)) {
+        if (const auto* viewport = tree()->service<engine::Viewport>()) {
             return viewport->size().x / 2.0;
         }
     }

@@ -55,7 +55,7 @@ struct VerificationRetryResult {
 // live in the platform's secure store, never in the identity file or a log.
 class OnlineService : public engine::Node {
   public:
-    static constexpr std::string_view NODE_NAME = "OnlineService";
+    static constexpr std::string_view SERVICE_NAME = "OnlineService";
     static constexpr std::string_view PENDING_OFFICIAL_RUNS_FILE =
         "zenvarup_pending_official_runs.json";
     static constexpr std::string_view PENDING_VERIFICATIONS_FILE =
@@ -159,6 +159,8 @@ class OnlineService : public engine::Node {
     void queue_official_submission(const engine::Json& submission);
     void queue_official_verification(std::string_view run_id, std::string_view mode_code);
     void clear_pending_official_verification(std::string_view run_id);
+    // Takes a run out of the pending submissions once the server has taken or refused it.
+    void clear_pending_official_submission(std::string_view run_id);
     size_t get_pending_submission_count() const { return pending_submissions_.count(); }
     size_t get_pending_verification_count() const { return pending_verifications_.count(); }
     engine::Task<std::vector<SubmissionRetryResult>> retry_pending_official_submissions();

@@ -145,6 +145,10 @@ void OnlineService::clear_pending_official_verification(std::string_view run_id)
     pending_verifications_.remove(run_id);
 }
 
+void OnlineService::clear_pending_official_submission(std::string_view run_id) {
+    pending_submissions_.remove(run_id);
+}
+
 engine::Task<std::vector<SubmissionRetryResult>>
 OnlineService::retry_pending_official_submissions() {
     std::vector<SubmissionRetryResult> results;

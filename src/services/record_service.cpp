@@ -16,7 +16,9 @@ namespace zenvar {
 using engine::Json;
 
 RecordService::RecordService(const engine::Paths& paths, const engine::Clock* clock)
-    : Node(std::string(NODE_NAME)), records_path_(paths.user_path(RECORDS_FILE)), clock_(clock) {}
+    : Node(std::string(SERVICE_NAME)),
+      records_path_(paths.user_path(RECORDS_FILE)),
+      clock_(clock) {}
 
 void RecordService::enter_tree() {
     start();

@@ -27,7 +27,7 @@ namespace zenvar {
 // held can still be recovered.
 class RecordService : public engine::Node {
   public:
-    static constexpr std::string_view NODE_NAME = "RecordService";
+    static constexpr std::string_view SERVICE_NAME = "RecordService";
     static constexpr std::string_view RECORDS_FILE = "zenvarup_records.cfg";
     static constexpr std::string_view SECTION = "records";
     static constexpr std::string_view CORRUPT_SUFFIX = ".corrupt";

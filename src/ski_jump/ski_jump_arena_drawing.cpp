@@ -115,8 +115,7 @@ void SkiJumpArena::hide_all_labels() {
 }
 
 LocalizationService* SkiJumpArena::localization() const {
-    return tree() != nullptr ? tree()->service<LocalizationService>(LocalizationService::NODE_NAME)
-                             : nullptr;
+    return service<LocalizationService>();
 }
 
 std::string SkiJumpArena::text(std::string_view key,

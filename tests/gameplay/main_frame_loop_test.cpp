@@ -43,14 +43,13 @@ TEST_F(MainTest, StartUpEndsOnTheWorldHubWithTheClimbActiveAndNothingPlaying) {
 // The interface language chosen from the device becomes the process locale the server client
 // sends; the packaged textures (flags, event art) are there for the screens.
 TEST_F(MainTest, StartUpAppliesTheDeviceLanguageAndOffersThePackagedTextures) {
-    auto* platform = tree.service<engine::PlatformServices>(engine::PlatformServices::SERVICE_NAME);
+    auto* platform = tree.service<engine::PlatformServices>();
     platform->os().system_locale = "ko-KR";
     platform->os().locale = "ko-KR";
     start_game();
-    EXPECT_EQ(tree.service<LocalizationService>(LocalizationService::NODE_NAME)->active_locale(),
-              "ko");
+    EXPECT_EQ(tree.service<LocalizationService>()->active_locale(), "ko");
     EXPECT_EQ(platform->os().locale, "ko");
-    auto* textures = tree.service<engine::TextureLibrary>(engine::TextureLibrary::SERVICE_NAME);
+    auto* textures = tree.service<engine::TextureLibrary>();
     ASSERT_NE(textures, nullptr);
     EXPECT_NE(textures->get(CountryFlag::flag_texture_path("KR")), nullptr);
 }
@@ -58,13 +57,13 @@ TEST_F(MainTest, StartUpAppliesTheDeviceLanguageAndOffersThePackagedTextures) {
 // The country comes from the system's locale; the interface language made the process locale
 // (Brazilian Portuguese for "pt-PT") never decides it.
 TEST_F(MainTest, TheDeviceCountryIsReadFromTheSystemLocaleNotTheInterfaceLanguage) {
-    auto* platform = tree.service<engine::PlatformServices>(engine::PlatformServices::SERVICE_NAME);
+    auto* platform = tree.service<engine::PlatformServices>();
     platform->os().system_locale = "pt-PT";
     platform->os().locale = "pt-PT";
     start_game();
     EXPECT_EQ(platform->os().locale, "pt_BR");
     EXPECT_EQ(platform->os().system_locale, "pt-PT");
-    auto* online = tree.service<OnlineService>(OnlineService::NODE_NAME);
+    auto* online = tree.service<OnlineService>();
     ASSERT_NE(online, nullptr);
     EXPECT_EQ(online->country_code(), "PT");
 }

@@ -17,7 +17,7 @@ class MainScreensTest : public MainTest {
         frame();
     }
 
-    OnlineService* online() const { return tree.service<OnlineService>(OnlineService::NODE_NAME); }
+    OnlineService* online() const { return tree.service<OnlineService>(); }
     std::string backdrop() const {
         const engine::CanvasItem* shown = main->visible_backdrop();
         return shown != nullptr ? shown->name() : "";
@@ -142,8 +142,7 @@ TEST_F(MainScreensTest, AFallShowsTheResultCardRetryPlaysAgainAndHomeShowsTheNew
     EXPECT_EQ(main->top_screen(), ScreenId::GameOver);
     EXPECT_EQ(climb()->run_manager()->state(), RunState::GAME_OVER);
     EXPECT_FALSE(main->mobile_input()->enabled());
-    const int64_t best =
-        main->tree()->service<RecordService>(RecordService::NODE_NAME)->get_personal_best("UP");
+    const int64_t best = main->tree()->service<RecordService>()->get_personal_best("UP");
     EXPECT_NEAR(static_cast<double>(best), 60.0, 1.0);
     EXPECT_TRUE(verified.empty()) << "a practice result is not verified";
 

@@ -35,7 +35,7 @@ class OnlineFlowTest : public LocalServerFirst, public MainTest {
     bool run_until(const std::function<bool()>& done) {
         return pump_until([this] { frame(); }, done);
     }
-    OnlineService* online() const { return tree.service<OnlineService>(OnlineService::NODE_NAME); }
+    OnlineService* online() const { return tree.service<OnlineService>(); }
     EventHomeScreen& home_screen() const { return *main->game_ui()->screen_as<EventHomeScreen>(); }
     std::string status_text() const { return home_screen().status_label()->text(); }
     std::string text(std::string_view key) const { return main->game_ui()->t(key); }

@@ -296,7 +296,7 @@ TEST_F(LocalizationServiceTest, StartsWhenAddedToTheTree) {
     config.translations_file = table_path();
     config.preferences_file = preference_path();
     tree.add_service(std::make_unique<LocalizationService>(std::move(config)));
-    auto* service = tree.service<LocalizationService>(LocalizationService::NODE_NAME);
+    auto* service = tree.service<LocalizationService>();
     ASSERT_NE(service, nullptr);
     EXPECT_EQ(service->text("HELLO"), "안녕하세요");
 }

@@ -62,8 +62,7 @@ engine::AppRunner::SceneFactory game_factory(engine::HttpClient& http, Main** ma
                                              std::string language) {
     return [&http, main_out, language](engine::AppContext& context) {
         add_global_services(context, http);
-        context.tree.service<LocalizationService>(LocalizationService::NODE_NAME)
-            ->set_language(language);
+        context.tree.service<LocalizationService>()->set_language(language);
         std::unique_ptr<Main> main = make_main_scene(context);
         *main_out = main.get();
         return std::unique_ptr<engine::Node>(std::move(main));

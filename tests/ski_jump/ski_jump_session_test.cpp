@@ -32,8 +32,7 @@ class SkiJumpSessionTest : public MainTest {
     }
 
     void touch(engine::Vector2 at, bool pressed) {
-        tree.service<engine::InputRouter>(engine::InputRouter::SERVICE_NAME)
-            ->push_event(engine::InputEvent::touch(0, at, pressed));
+        tree.service<engine::InputRouter>()->push_event(engine::InputEvent::touch(0, at, pressed));
         frame();
     }
 

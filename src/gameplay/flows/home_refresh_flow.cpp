@@ -39,7 +39,7 @@ std::string HomeRefreshFlow::active_mode_code() const {
 }
 
 OnlineService* HomeRefreshFlow::online() const {
-    return tree() != nullptr ? tree()->service<OnlineService>(OnlineService::NODE_NAME) : nullptr;
+    return service<OnlineService>();
 }
 
 void HomeRefreshFlow::refresh_online_home() {
