@@ -30,7 +30,7 @@ bool is_decided(const std::string& status) {
 RunVerificationFlow::RunVerificationFlow() : OnlineFlow(std::string(NODE_NAME)) {}
 
 OnlineService* RunVerificationFlow::online() const {
-    return tree() != nullptr ? tree()->service<OnlineService>(OnlineService::NODE_NAME) : nullptr;
+    return service<OnlineService>();
 }
 
 ResultCardScreen* RunVerificationFlow::result_card() const {
