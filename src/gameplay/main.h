@@ -146,6 +146,7 @@ class Main : public engine::Node {
     void connect_session(EventSession& session);
     void connect_ghost_race();
     void connect_flows();
+    void connect_shop_flow();
     void connect_lifecycle();
     engine::Device* device() const;
     int64_t now_ms() const;

@@ -21,6 +21,7 @@
 #include "src/gameplay/climb_session.h"
 #include "src/gameplay/flows/home_refresh_flow.h"
 #include "src/gameplay/flows/run_verification_flow.h"
+#include "src/gameplay/flows/shop_flow.h"
 #include "src/gameplay/main.h"
 #include "src/input/mobile_input.h"
 #include "src/services/localization_service.h"
@@ -119,6 +120,10 @@ std::unique_ptr<Main> make_main_scene(engine::AppContext& context) {
         context.paths, audio != nullptr ? &audio->mixer() : nullptr, &context.settings, true));
     main->add_flow(std::make_unique<HomeRefreshFlow>());
     main->add_flow(std::make_unique<RunVerificationFlow>());
+    // The shop's road needs the server client.
+    if (context.tree.service<OnlineService>() != nullptr) {
+        main->add_flow(std::make_unique<ShopFlow>());
+    }
     return main;
 }
 
