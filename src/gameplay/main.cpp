@@ -16,12 +16,14 @@
 #include "src/gameplay/flows/news_flow.h"
 #include "src/gameplay/flows/official_start_flow.h"
 #include "src/gameplay/flows/run_verification_flow.h"
+#include "src/gameplay/flows/shop_flow.h"
 #include "src/gameplay/ghost_race.h"
 #include "src/input/mobile_input.h"
 #include "src/services/online_service.h"
 #include "src/services/record_service.h"
 #include "src/ui/game_ui.h"
 #include "src/ui/hud_screen.h"
+#include "src/ui/shop_screen.h"
 
 namespace zenvar {
 
@@ -169,6 +171,28 @@ void Main::connect_flows() {
             this, [this](const engine::Json& rewards) { apply_player_rewards(rewards); });
         verification->home_refresh_wanted.connect(this, [this] { refresh_online_home_later(); });
     }
+    connect_shop_flow();
+}
+
+void Main::connect_shop_flow() {
+    ShopFlow* shop = flow<ShopFlow>();
+    if (shop == nullptr) {
+        return;
+    }
+    game_ui_->shop_pressed.connect(this, [shop] { shop->open_cosmetics(ShopScreen::SHOP_VIEW); });
+    game_ui_->customize_pressed.connect(
+        this, [shop] { shop->open_cosmetics(ShopScreen::CUSTOMIZE_VIEW); });
+    game_ui_->shop_item_action.connect(
+        this, [shop](const std::string& id, bool purchase) { shop->item_action(id, purchase); });
+    game_ui_->shop_back_pressed.connect(this, [this, shop] {
+        shop->close();
+        show_home();
+        refresh_online_home_later();
+    });
+    shop->profile_changed.connect(this, [this](const engine::Json& cosmetics,
+                                               const engine::Json& rewards) {
+        apply_player_profile(cosmetics, rewards);
+    });
 }
 
 void Main::connect_official_start(OfficialStartFlow& official) {

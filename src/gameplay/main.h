@@ -148,6 +148,7 @@ class Main : public engine::Node {
     void connect_ghost_race();
     void connect_flows();
     void connect_official_start(OfficialStartFlow& official);
+    void connect_shop_flow();
     void connect_lifecycle();
     engine::Device* device() const;
     int64_t now_ms() const;
