@@ -272,7 +272,7 @@ void AppRunner::note_display_scale(int points_w) {
         pixels_w <= 0) {
         return;
     }
-    auto* platform = tree_->service<PlatformServices>(PlatformServices::SERVICE_NAME);
+    auto* platform = tree_->service<PlatformServices>();
     if (auto* desktop = platform ? dynamic_cast<DesktopDevice*>(&platform->device()) : nullptr) {
         desktop->set_display_scale(static_cast<double>(pixels_w) / points_w);
     }

@@ -21,7 +21,7 @@ constexpr double BALL_RADIUS_PX = 40.0;
 EngineTestScene::EngineTestScene(std::string name) : Node2D(std::move(name)) {}
 
 void EngineTestScene::ready() {
-    if (auto* viewport = tree()->service<Viewport>(Viewport::SERVICE_NAME)) {
+    if (auto* viewport = tree()->service<Viewport>()) {
         view_size_ = viewport->size();
         viewport->size_changed.connect(this, [this, viewport] {
             view_size_ = viewport->size();

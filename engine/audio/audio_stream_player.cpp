@@ -11,7 +11,7 @@ namespace engine {
 AudioStreamPlayer::AudioStreamPlayer(std::string name) : Node(std::move(name)) {}
 
 AudioServer* AudioStreamPlayer::server() const {
-    return is_inside_tree() ? tree()->service<AudioServer>(AudioServer::SERVICE_NAME) : nullptr;
+    return service<AudioServer>();
 }
 
 void AudioStreamPlayer::set_stream(std::shared_ptr<const AudioBuffer> stream) {

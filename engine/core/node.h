@@ -38,6 +38,10 @@ class Node {
 
     Node* parent() const { return parent_; }
     SceneTree* tree() const { return tree_; }
+    // The global service T of the tree this node is in (SceneTree::service); null outside a
+    // tree. Defined in scene_tree.h.
+    template <class T>
+    T* service() const;
     bool is_inside_tree() const { return tree_ != nullptr; }
     bool is_ready() const { return ready_done_; }
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
+#include "engine/core/log.h"
 #include "engine/core/tween.h"
 
 namespace engine {
@@ -15,6 +17,24 @@ constexpr double PHYSICS_EPSILON_S = 1e-9;
 SceneTree::SceneTree(Clock& clock) : clock_(&clock), root_(std::make_unique<Node>("root")) {
     root_->propagate_enter(this);
     root_->propagate_ready();
+}
+
+Node* SceneTree::find_service_node(std::string_view name) const {
+    for (const auto& c : root_->children()) {
+        if (c->name() == name) {
+            return c.get();
+        }
+    }
+    return nullptr;
+}
+
+void SceneTree::warn_missing_service(std::string_view name) const {
+    if (std::find(missing_services_warned_.begin(), missing_services_warned_.end(), name) !=
+        missing_services_warned_.end()) {
+        return;
+    }
+    missing_services_warned_.push_back(name);
+    log_warn("SceneTree: no " + std::string(name) + " service; it is skipped");
 }
 
 SceneTree::~SceneTree() {

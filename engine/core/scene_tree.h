@@ -54,21 +54,22 @@ class SceneTree {
     // The same, skipped if `owner` is destroyed before the call runs.
     void call_deferred(const Node* owner, std::function<void()> fn);
 
-    // Global services are direct children of the root, found by name.
+    // Global services are direct children of the root, each named by its class's own
+    // SERVICE_NAME and found by type. A missing service (or a node of another type under that
+    // name) gives null and one warning that names it.
     template <class T>
-    T* service(std::string_view name) const {
-        for (const auto& c : root_->children()) {
-            if (c->name() == name) {
-                return dynamic_cast<T*>(c.get());
-            }
+    T* service() const {
+        auto* found = dynamic_cast<T*>(find_service_node(T::SERVICE_NAME));
+        if (found == nullptr) {
+            warn_missing_service(T::SERVICE_NAME);
         }
-        return nullptr;
+        return found;
     }
     // Adds a service under the root by its node name. Null (and `node` is dropped) if the name
     // is empty or already taken.
     template <class T>
     requires std::derived_from<T, Node> T* add_service(std::unique_ptr<T> node) {
-        if (!node || node->name().empty() || service<Node>(node->name()) != nullptr) {
+        if (!node || node->name().empty() || find_service_node(node->name()) != nullptr) {
             return nullptr;
         }
         return root_->add_child(std::move(node));
@@ -112,6 +113,10 @@ class SceneTree {
     Signal<> frame_drawn;
 
   private:
+    Node* find_service_node(std::string_view name) const;
+    // Warns once per tree and name; `name` is a class's SERVICE_NAME, which outlives the tree.
+    void warn_missing_service(std::string_view name) const;
+    mutable std::vector<std::string_view> missing_services_warned_;
     friend class Node;
 
     struct SpawnedTask {
@@ -166,5 +171,10 @@ class SceneTree {
     std::vector<SpawnedTask> tasks_;
     TaskId next_task_id_ = 1;
 };
+
+template <class T>
+T* Node::service() const {
+    return tree_ != nullptr ? tree_->service<T>() : nullptr;
+}
 
 }  // namespace engine

@@ -14,7 +14,7 @@ PhysicsSpace* PhysicsWorld::space_for(const Node* node) {
         }
     }
     if (node->tree() != nullptr) {
-        if (auto* world = node->tree()->service<PhysicsWorld>(SERVICE_NAME)) {
+        if (auto* world = node->tree()->service<PhysicsWorld>()) {
             return &world->space();
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/core/node.h"
 #include "engine/physics/physics_space.h"
@@ -12,9 +13,9 @@ namespace engine {
 // service of that name (a direct child of the root called "PhysicsWorld").
 class PhysicsWorld : public Node {
   public:
-    static constexpr const char* SERVICE_NAME = "PhysicsWorld";
+    static constexpr std::string_view SERVICE_NAME = "PhysicsWorld";
 
-    explicit PhysicsWorld(std::string name = SERVICE_NAME) : Node(std::move(name)) {}
+    explicit PhysicsWorld(std::string name = std::string(SERVICE_NAME)) : Node(std::move(name)) {}
 
     PhysicsSpace& space() { return space_; }
     const PhysicsSpace& space() const { return space_; }

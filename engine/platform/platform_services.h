@@ -15,7 +15,7 @@ namespace engine {
 
 // The global service through which the game reaches the platform: system facts, the device,
 // the secure store and the optional plugins. Found as
-// tree.service<PlatformServices>(PlatformServices::SERVICE_NAME). Tests build one from doubles.
+// tree.service<PlatformServices>(). Tests build one from doubles.
 class PlatformServices : public Node {
   public:
     static constexpr std::string_view SERVICE_NAME = "PlatformServices";

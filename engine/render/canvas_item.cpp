@@ -95,7 +95,7 @@ Transform2D CanvasItem::get_screen_transform() const {
 }
 
 TextServer* CanvasItem::text_server() const {
-    return tree() != nullptr ? tree()->service<TextServer>(TextServer::SERVICE_NAME) : nullptr;
+    return service<TextServer>();
 }
 
 }  // namespace engine

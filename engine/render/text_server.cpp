@@ -140,7 +140,9 @@ std::string_view trim_trailing_spaces(std::string_view s) {
 }  // namespace
 
 TextServer::TextServer(std::string fonts_dir)
-    : Node(SERVICE_NAME), fonts_dir_(std::move(fonts_dir)), atlas_(std::make_unique<GlyphAtlas>()) {
+    : Node(std::string(SERVICE_NAME)),
+      fonts_dir_(std::move(fonts_dir)),
+      atlas_(std::make_unique<GlyphAtlas>()) {
     TTF_Init();
 }
 

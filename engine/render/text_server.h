@@ -29,7 +29,7 @@ class GlyphAtlas;
 // Chinese. Text is always plain text: nothing in it is interpreted as markup.
 class TextServer : public Node {
   public:
-    static constexpr const char* SERVICE_NAME = "TextServer";
+    static constexpr std::string_view SERVICE_NAME = "TextServer";
     static constexpr int MIN_SIZE_PX = 4;
     static constexpr int MAX_SIZE_PX = 256;
     static constexpr const char* ELLIPSIS = "\xE2\x80\xA6";  // U+2026

@@ -3,7 +3,7 @@
 namespace engine {
 
 TextureLibrary::TextureLibrary(std::string data_dir)
-    : Node(SERVICE_NAME), data_dir_(std::move(data_dir)) {}
+    : Node(std::string(SERVICE_NAME)), data_dir_(std::move(data_dir)) {}
 
 std::string TextureLibrary::full_path(std::string_view relative_path) const {
     // Packaged names never climb out of the data folder.

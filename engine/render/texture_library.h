@@ -15,7 +15,7 @@ namespace engine {
 // which every draw call treats as "draw nothing".
 class TextureLibrary : public Node {
   public:
-    static constexpr const char* SERVICE_NAME = "TextureLibrary";
+    static constexpr std::string_view SERVICE_NAME = "TextureLibrary";
 
     // data_dir is the packaged data root; names are relative to it ("assets/flags/de.png").
     explicit TextureLibrary(std::string data_dir);

@@ -195,7 +195,7 @@ Device* UiRoot::device() const {
         return device_;
     }
     if (tree() != nullptr) {
-        if (auto* platform = tree()->service<PlatformServices>(PlatformServices::SERVICE_NAME)) {
+        if (auto* platform = tree()->service<PlatformServices>()) {
             return &platform->device();
         }
     }
@@ -446,12 +446,12 @@ void UiRoot::check_focus_visible() {
 
 void UiRoot::enter_tree() {
     SceneTree* t = tree();
-    if (auto* viewport = t->service<Viewport>(Viewport::SERVICE_NAME)) {
+    if (auto* viewport = t->service<Viewport>()) {
         set_viewport_size(viewport->size());
         viewport_connection_ = viewport->size_changed.connect(
             this, [this, viewport] { set_viewport_size(viewport->size()); });
     }
-    router_ = t->service<InputRouter>(InputRouter::SERVICE_NAME);
+    router_ = t->service<InputRouter>();
     if (router_ != nullptr) {
         router_->set_windows_stage(&windows_stage_);
         router_->set_controls_stage(&controls_stage_);

@@ -98,8 +98,7 @@ int64_t ArcheryArena::now_ms() const {
 }
 
 LocalizationService* ArcheryArena::localization() const {
-    return tree() != nullptr ? tree()->service<LocalizationService>(LocalizationService::NODE_NAME)
-                             : nullptr;
+    return service<LocalizationService>();
 }
 
 void ArcheryArena::ready() {

@@ -49,7 +49,7 @@ void ArcheryRunManager::enter_tree() {
 }
 
 RecordService* ArcheryRunManager::records() const {
-    return tree() != nullptr ? tree()->service<RecordService>(RecordService::NODE_NAME) : nullptr;
+    return service<RecordService>();
 }
 
 int64_t ArcheryRunManager::stored_best() const {

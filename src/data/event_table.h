@@ -130,9 +130,20 @@ constexpr const EventFacts* find_event(std::string_view code) {
 
 // The row of `code`, or the climb's for any other code: the rule of readers that take a
 // missing or unknown mode code as the climb.
+// It walks the rows itself: the sanitizer build cannot compare a pointer with null in a
+// constant expression, and this function initialises constants.
 constexpr const EventFacts& event_or_climb(std::string_view code) {
-    const EventFacts* row = find_event(code);
-    return row != nullptr ? *row : *find_event(CLIMB_EVENT_CODE);
+    for (const EventFacts& row : EVENT_TABLE) {
+        if (row.code == code) {
+            return row;
+        }
+    }
+    for (const EventFacts& row : EVENT_TABLE) {
+        if (row.code == CLIMB_EVENT_CODE) {
+            return row;
+        }
+    }
+    return EVENT_TABLE.front();
 }
 
 // True exactly when `code` names a released event.

@@ -470,8 +470,7 @@ void DodgeArena::vibrate(int duration_ms) const {
     if (tree() == nullptr) {
         return;
     }
-    if (auto* platform =
-            tree()->service<engine::PlatformServices>(engine::PlatformServices::SERVICE_NAME)) {
+    if (auto* platform = tree()->service<engine::PlatformServices>()) {
         platform->device().vibrate(duration_ms);
     }
 }

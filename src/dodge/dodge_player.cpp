@@ -117,7 +117,7 @@ const engine::InputMap* DodgePlayer::action_source() const {
     if (tree() == nullptr) {
         return nullptr;
     }
-    const auto* router = tree()->service<engine::InputRouter>(engine::InputRouter::SERVICE_NAME);
+    const auto* router = tree()->service<engine::InputRouter>();
     return router != nullptr ? &router->input_map() : nullptr;
 }
 

@@ -27,7 +27,7 @@ void DodgeRunManager::enter_tree() {
 }
 
 RecordService* DodgeRunManager::records() const {
-    return tree() != nullptr ? tree()->service<RecordService>(RecordService::NODE_NAME) : nullptr;
+    return service<RecordService>();
 }
 
 int64_t DodgeRunManager::stored_best() const {

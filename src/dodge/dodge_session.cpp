@@ -81,8 +81,7 @@ void DodgeSession::start_run(int64_t seed, const std::string& official_run_id,
     background_->reset_time();
     arena_->start_run(seed, viewport_size_);
     run_manager_->start_run(seed, official_run_id, run_context);
-    const RecordService* records =
-        tree() != nullptr ? tree()->service<RecordService>(RecordService::NODE_NAME) : nullptr;
+    const RecordService* records = service<RecordService>();
     if (HudScreen* hud = stage().game_ui->screen_as<HudScreen>()) {
         hud->update_dodge_status(0, records != nullptr ? records->get_personal_best(MODE_CODE) : 0);
     }

@@ -1,7 +1,6 @@
 #include "src/gameplay/main.h"
 
 #include <algorithm>
-
 #include <utility>
 
 #include "engine/core/clock.h"
@@ -15,12 +14,15 @@
 #include "src/audio/gameplay_feedback_audio.h"
 #include "src/gameplay/flows/home_refresh_flow.h"
 #include "src/gameplay/flows/news_flow.h"
+#include "src/gameplay/flows/run_verification_flow.h"
+#include "src/gameplay/flows/shop_flow.h"
 #include "src/gameplay/ghost_race.h"
 #include "src/input/mobile_input.h"
 #include "src/services/online_service.h"
 #include "src/services/record_service.h"
 #include "src/ui/game_ui.h"
 #include "src/ui/hud_screen.h"
+#include "src/ui/shop_screen.h"
 
 namespace zenvar {
 
@@ -29,8 +31,19 @@ Main::Main() : engine::Node(std::string(NODE_NAME)) {}
 Main::~Main() = default;
 
 OnlineFlow* Main::add_flow(std::unique_ptr<OnlineFlow> flow) {
+    if (!flow) {
+        return nullptr;
+    }
+    const std::string name = flow->name();
     OnlineFlow* added = add_child(std::move(flow));
-    flows_.push_back(added);
+    const auto same = std::find_if(flows_.begin(), flows_.end(),
+                                   [&](OnlineFlow* f) { return f->name() == name; });
+    if (same == flows_.end()) {
+        flows_.push_back(added);
+        return added;
+    }
+    remove_child(*same);
+    *same = added;
     return added;
 }
 
@@ -57,7 +70,7 @@ void Main::ready() {
         engine::log_error("Main: the main scene lacks one of its gameplay nodes; nothing runs");
         return;
     }
-    if (engine::Viewport* view = viewport()) {
+    if (engine::Viewport* view = service<engine::Viewport>()) {
         view->size_changed.connect(this, [this] { on_viewport_size_changed(); });
     }
     connect_interface();
@@ -66,7 +79,7 @@ void Main::ready() {
     connect_flows();
     connect_ghost_race();
     on_viewport_size_changed();
-    if (OnlineService* service = online()) {
+    if (OnlineService* service = this->service<OnlineService>()) {
         service->set_active_mode(active_mode_code_);
     }
     game_ui_->set_active_mode(active_mode_code_);
@@ -141,6 +154,41 @@ void Main::connect_flows() {
     for (OnlineFlow* online_flow : flows_) {
         online_flow->connect_stage(stage);
     }
+    if (HomeRefreshFlow* refresh = flow<HomeRefreshFlow>()) {
+        refresh->profile_received.connect(
+            this, [this](const engine::Json& looks, const engine::Json& rewards) {
+                apply_player_profile(looks, rewards);
+            });
+        refresh->rewards_received.connect(
+            this, [this](const engine::Json& rewards) { apply_player_rewards(rewards); });
+    }
+    if (RunVerificationFlow* verification = flow<RunVerificationFlow>()) {
+        verification->rewards_received.connect(
+            this, [this](const engine::Json& rewards) { apply_player_rewards(rewards); });
+        verification->home_refresh_wanted.connect(this, [this] { refresh_online_home_later(); });
+    }
+    connect_shop_flow();
+}
+
+void Main::connect_shop_flow() {
+    ShopFlow* shop = flow<ShopFlow>();
+    if (shop == nullptr) {
+        return;
+    }
+    game_ui_->shop_pressed.connect(this, [shop] { shop->open_cosmetics(ShopScreen::SHOP_VIEW); });
+    game_ui_->customize_pressed.connect(
+        this, [shop] { shop->open_cosmetics(ShopScreen::CUSTOMIZE_VIEW); });
+    game_ui_->shop_item_action.connect(
+        this, [shop](const std::string& id, bool purchase) { shop->item_action(id, purchase); });
+    game_ui_->shop_back_pressed.connect(this, [this, shop] {
+        shop->close();
+        show_home();
+        refresh_online_home_later();
+    });
+    shop->profile_changed.connect(this, [this](const engine::Json& cosmetics,
+                                               const engine::Json& rewards) {
+        apply_player_profile(cosmetics, rewards);
+    });
 }
 
 void Main::connect_ghost_race() {
@@ -171,24 +219,8 @@ void Main::connect_lifecycle() {
     });
 }
 
-RecordService* Main::records() const {
-    return tree() != nullptr ? tree()->service<RecordService>(RecordService::NODE_NAME) : nullptr;
-}
-
-OnlineService* Main::online() const {
-    return tree() != nullptr ? tree()->service<OnlineService>(OnlineService::NODE_NAME) : nullptr;
-}
-
-engine::Viewport* Main::viewport() const {
-    return tree() != nullptr ? tree()->service<engine::Viewport>(engine::Viewport::SERVICE_NAME)
-                             : nullptr;
-}
-
 engine::Device* Main::device() const {
-    auto* platform =
-        tree() != nullptr
-            ? tree()->service<engine::PlatformServices>(engine::PlatformServices::SERVICE_NAME)
-            : nullptr;
+    auto* platform = service<engine::PlatformServices>();
     return platform != nullptr ? &platform->device() : nullptr;
 }
 
@@ -203,7 +235,7 @@ void Main::refresh_online_home_later() {
 }
 
 int64_t Main::personal_best(std::string_view mode_code) const {
-    const RecordService* service = records();
+    const RecordService* service = this->service<RecordService>();
     return service != nullptr ? service->get_personal_best(mode_code) : 0;
 }
 

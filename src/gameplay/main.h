@@ -65,7 +65,8 @@ class Main : public engine::Node {
     EventSession* add_session(std::unique_ptr<EventSession> session);
 
     // Adds an online road's flow below the main controller, before start-up; a road that is
-    // not built has no flow, and what would start it does nothing.
+    // not built has no flow, and what would start it does nothing. A flow added for a road
+    // that has one (the same node name) takes its place.
     OnlineFlow* add_flow(std::unique_ptr<OnlineFlow> flow);
     // The flow of type T, or null while its road is not built.
     template <class T>
@@ -145,10 +146,8 @@ class Main : public engine::Node {
     void connect_session(EventSession& session);
     void connect_ghost_race();
     void connect_flows();
+    void connect_shop_flow();
     void connect_lifecycle();
-    RecordService* records() const;
-    OnlineService* online() const;
-    engine::Viewport* viewport() const;
     engine::Device* device() const;
     int64_t now_ms() const;
     // Starts the online home refresh at the end of this frame, when its road is built.

@@ -15,6 +15,11 @@ void Main::process(double delta) {
     }
     if (session->has_reached_official_time_limit()) {
         finish_run();
+        // An event whose run stops at the limit without a result (the ski jump) is back at
+        // READY: its home opens, with nothing shown or submitted.
+        if (session->state() == RunState::READY) {
+            show_home();
+        }
         return;
     }
     session->step(delta);
@@ -29,7 +34,7 @@ engine::Vector2 Main::usable_viewport_size(engine::Vector2 measured) {
 }
 
 void Main::on_viewport_size_changed() {
-    const engine::Viewport* view = viewport();
+    const engine::Viewport* view = service<engine::Viewport>();
     viewport_size_ = usable_viewport_size(view != nullptr ? view->size() : engine::Vector2{});
     for (EventSession* session : sessions_) {
         session->set_viewport_size(viewport_size_);

@@ -12,6 +12,7 @@
 #include "engine/render/camera2d.h"
 #include "engine/render/canvas_layer.h"
 #include "engine/render/node2d.h"
+#include "engine/render/text_server.h"
 #include "engine/render/texture_library.h"
 #include "src/archery/archery_session.h"
 #include "src/audio/gameplay_feedback_audio.h"
@@ -19,12 +20,16 @@
 #include "src/data/game_balance.h"
 #include "src/dodge/dodge_session.h"
 #include "src/gameplay/climb_session.h"
+#include "src/gameplay/flows/home_refresh_flow.h"
+#include "src/gameplay/flows/run_verification_flow.h"
+#include "src/gameplay/flows/shop_flow.h"
 #include "src/gameplay/main.h"
 #include "src/input/mobile_input.h"
 #include "src/services/localization_service.h"
 #include "src/services/online_service.h"
 #include "src/services/record_service.h"
 #include "src/services/server_transport.h"
+#include "src/ski_jump/ski_jump_session.h"
 #include "src/ui/game_ui.h"
 #include "src/ui/world_hub_background.h"
 
@@ -36,7 +41,7 @@ namespace {
 constexpr int BACKGROUND_LAYER = -10;
 
 engine::PlatformServices* platform_of(const engine::AppContext& context) {
-    return context.tree.service<engine::PlatformServices>(engine::PlatformServices::SERVICE_NAME);
+    return context.tree.service<engine::PlatformServices>();
 }
 
 std::shared_ptr<const GameBalance> load_balance(const engine::Paths& paths) {
@@ -76,12 +81,18 @@ void add_global_services(engine::AppContext& context, engine::HttpClient& http) 
     engine::PlatformServices* platform = platform_of(context);
     LocalizationService::Config texts = LocalizationService::default_config(
         context.paths, platform != nullptr ? platform->os().system_locale : std::string("en"));
-    if (platform != nullptr) {
-        // The server client sends the interface language as the platform locale.
-        texts.apply_platform_locale = [platform](const std::string& code) {
+    // At start and at every change: the server client sends the interface language as the
+    // platform locale, and the text server draws Han characters, CJK punctuation and the
+    // ellipsis in that language's forms.
+    auto* text_server = tree.service<engine::TextServer>();
+    texts.apply_platform_locale = [platform, text_server](const std::string& code) {
+        if (platform != nullptr) {
             platform->os().locale = code;
-        };
-    }
+        }
+        if (text_server != nullptr) {
+            text_server->set_language(code);
+        }
+    };
     tree.add_service(std::make_unique<LocalizationService>(std::move(texts)));
 
     if (platform != nullptr) {
@@ -105,14 +116,21 @@ std::unique_ptr<Main> make_main_scene(engine::AppContext& context) {
     main->add_session(
         std::make_unique<ClimbSession>(load_balance(context.paths), load_profile(context.paths)));
     main->add_session(std::make_unique<DodgeSession>(&context.settings));
+    main->add_session(std::make_unique<SkiJumpSession>());
     main->add_session(std::make_unique<ArcherySession>());
 
     main->make_child<MobileInput>();
     main->make_child<GameplayFeedbackAudio>();
 
-    auto* audio = context.tree.service<engine::AudioServer>(engine::AudioServer::SERVICE_NAME);
+    auto* audio = context.tree.service<engine::AudioServer>();
     main->make_child<GameUI>(GameUI::default_config(
         context.paths, audio != nullptr ? &audio->mixer() : nullptr, &context.settings, true));
+    main->add_flow(std::make_unique<HomeRefreshFlow>());
+    main->add_flow(std::make_unique<RunVerificationFlow>());
+    // The shop's road needs the server client.
+    if (context.tree.service<OnlineService>() != nullptr) {
+        main->add_flow(std::make_unique<ShopFlow>());
+    }
     return main;
 }
 

@@ -113,7 +113,7 @@ void Main::on_mode_selected(const std::string& mode_code) {
         return;
     }
     active_mode_code_ = mode_code;
-    if (OnlineService* service = online()) {
+    if (OnlineService* service = this->service<OnlineService>()) {
         service->set_active_mode(active_mode_code_);
     }
     game_ui_->set_active_mode(active_mode_code_);

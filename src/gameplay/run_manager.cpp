@@ -26,12 +26,8 @@ void RunManager::enter_tree() {
     }
 }
 
-RecordService* RunManager::records() const {
-    return tree() != nullptr ? tree()->service<RecordService>(RecordService::NODE_NAME) : nullptr;
-}
-
 int64_t RunManager::stored_best() const {
-    const RecordService* service = records();
+    const RecordService* service = this->service<RecordService>();
     return service != nullptr ? service->get_personal_best(MODE_CODE) : 0;
 }
 
@@ -165,7 +161,7 @@ Json RunManager::finish_run(double player_y, double player_x, double player_velo
     const Sample s{player_y, player_x, player_velocity_x, player_velocity_y, input_axis};
     sampler_.offer(duration_ms, true, [&] { return make_checkpoint(duration_ms, s); });
 
-    RecordService* service = records();
+    RecordService* service = this->service<RecordService>();
     Json result = service != nullptr ? service->complete_run(current_run_height_m_, current_seed_)
                                      : fallback_record_part();
     result["official"] = is_official();

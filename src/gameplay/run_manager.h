@@ -89,7 +89,6 @@ class RunManager : public engine::Node {
         double y = 0, x = 0, vx = 0, vy = 0, axis = 0;
     };
 
-    RecordService* records() const;
     int64_t stored_best() const;
     void emit_height();
     engine::Json make_checkpoint(int64_t t_ms, const Sample& s) const;

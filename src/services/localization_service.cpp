@@ -66,7 +66,7 @@ LocalizationService::Config LocalizationService::default_config(const engine::Pa
 }
 
 LocalizationService::LocalizationService(Config config)
-    : engine::Node(std::string(NODE_NAME)), config_(std::move(config)) {}
+    : engine::Node(std::string(SERVICE_NAME)), config_(std::move(config)) {}
 
 void LocalizationService::enter_tree() {
     start();

@@ -21,7 +21,7 @@ namespace zenvar {
 // and listens to locale_changed to redraw.
 class LocalizationService : public engine::Node {
   public:
-    static constexpr std::string_view NODE_NAME = "LocalizationService";
+    static constexpr std::string_view SERVICE_NAME = "LocalizationService";
     // Packaged translations, relative to the data root.
     static constexpr std::string_view TRANSLATIONS_PATH = "localization/translations.json";
     // The language choice, in the user data folder (beside the interface's

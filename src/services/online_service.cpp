@@ -53,7 +53,7 @@ class ScopedMark {
 
 OnlineService::OnlineService(const engine::Paths& paths, const engine::ProjectSettings& settings,
                              engine::PlatformServices& platform, engine::HttpClient& http)
-    : Node(std::string(NODE_NAME)),
+    : Node(std::string(SERVICE_NAME)),
       paths_(&paths),
       settings_(&settings),
       platform_(&platform),

@@ -55,7 +55,7 @@ struct VerificationRetryResult {
 // live in the platform's secure store, never in the identity file or a log.
 class OnlineService : public engine::Node {
   public:
-    static constexpr std::string_view NODE_NAME = "OnlineService";
+    static constexpr std::string_view SERVICE_NAME = "OnlineService";
     static constexpr std::string_view PENDING_OFFICIAL_RUNS_FILE =
         "zenvarup_pending_official_runs.json";
     static constexpr std::string_view PENDING_VERIFICATIONS_FILE =
@@ -65,6 +65,9 @@ class OnlineService : public engine::Node {
     static constexpr size_t CLIENT_REQUEST_ID_BYTES = 16;
     static constexpr size_t OFFICIAL_LINK_CODE_MIN_CHARS = 20;
     static constexpr std::string_view DEFAULT_MODE_CODE = "UP";
+    // A resubmission's success whose body is no run verdict (an HTML page, an empty body, a
+    // status the game does not know): the pass answers it as a temporary failure.
+    static constexpr std::string_view MALFORMED_SERVER_RESULT = "malformed_server_result";
 
     // The platform services give the system facts and the secure store; the HTTP client must be
     // polled every frame (HttpClient::attach). All four must outlive the service.
@@ -159,6 +162,8 @@ class OnlineService : public engine::Node {
     void queue_official_submission(const engine::Json& submission);
     void queue_official_verification(std::string_view run_id, std::string_view mode_code);
     void clear_pending_official_verification(std::string_view run_id);
+    // Takes a run out of the pending submissions once the server has taken or refused it.
+    void clear_pending_official_submission(std::string_view run_id);
     size_t get_pending_submission_count() const { return pending_submissions_.count(); }
     size_t get_pending_verification_count() const { return pending_verifications_.count(); }
     engine::Task<std::vector<SubmissionRetryResult>> retry_pending_official_submissions();

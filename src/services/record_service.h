@@ -27,13 +27,15 @@ namespace zenvar {
 // held can still be recovered.
 class RecordService : public engine::Node {
   public:
-    static constexpr std::string_view NODE_NAME = "RecordService";
+    static constexpr std::string_view SERVICE_NAME = "RecordService";
     static constexpr std::string_view RECORDS_FILE = "zenvarup_records.cfg";
     static constexpr std::string_view SECTION = "records";
     static constexpr std::string_view CORRUPT_SUFFIX = ".corrupt";
 
     static constexpr std::string_view LOAD_WARNING =
         "RecordService could not load the local record file: ";
+    static constexpr std::string_view DAMAGED_WARNING =
+        "RecordService found the local record file damaged; it will be kept aside: ";
     static constexpr std::string_view SAVE_WARNING =
         "RecordService could not save the local record file: ";
 
@@ -67,6 +69,8 @@ class RecordService : public engine::Node {
     void enter_tree() override;
 
   private:
+    // Empty, or what shows that a parsed records file was damaged.
+    static std::string damage_of(const engine::ConfigFile& file);
     // The best before a run, the best after it, and whether the run set it.
     struct SettledBest {
         int64_t previous = 0;

@@ -12,8 +12,7 @@ std::shared_ptr<engine::Texture> load_packaged_texture(engine::SceneTree* tree,
                                                        std::string_view path) {
     std::shared_ptr<engine::Texture> texture;
     if (tree != nullptr) {
-        if (auto* library =
-                tree->service<engine::TextureLibrary>(engine::TextureLibrary::SERVICE_NAME)) {
+        if (auto* library = tree->service<engine::TextureLibrary>()) {
             texture = library->get(path);
         }
     }

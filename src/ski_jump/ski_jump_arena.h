@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -141,6 +143,11 @@ class SkiJumpArena : public engine::Node2D {
     // Every touch and left mouse button event while a match is active; a consumed one is
     // marked handled, so it reaches no control. Both input hooks come here.
     void handle_input(engine::InputEvent& event);
+    // Where a press is left to the interface (the heads-up display's end-run button): such a
+    // touch or click, with its release, goes on to the controls and makes no lock.
+    void set_input_pass_through(std::function<bool(engine::Vector2)> area) {
+        pass_through_ = std::move(area);
+    }
 
     // A round started ("SPEED"), the in-run, the flight, its landing stage, the landing.
     engine::Signal<const std::string&> phase_changed;
@@ -179,6 +186,7 @@ class SkiJumpArena : public engine::Node2D {
 
     // ski_jump_arena_input.cpp: the finger and the left mouse button.
     bool handle_flight_input(engine::InputEvent& event);
+    bool passes_through(const engine::InputEvent& event);
     void handle_stage_input();
     void release_flight_touch();
     void release_finger();
@@ -208,6 +216,10 @@ class SkiJumpArena : public engine::Node2D {
     int tracked_finger_ = -1;
     bool pressed_ = false;
     double finger_travel_px_ = 0.0;
+    std::function<bool(engine::Vector2)> pass_through_;
+    // Fingers (one bit per index) and the mouse whose press went on to the interface.
+    uint32_t passed_fingers_ = 0;
+    bool mouse_passed_ = false;
 
     // Locks: flag, automatic flag and the round clock at the lock.
     bool speed_locked_ = false;

@@ -115,8 +115,7 @@ void SkiJumpArena::hide_all_labels() {
 }
 
 LocalizationService* SkiJumpArena::localization() const {
-    return tree() != nullptr ? tree()->service<LocalizationService>(LocalizationService::NODE_NAME)
-                             : nullptr;
+    return service<LocalizationService>();
 }
 
 std::string SkiJumpArena::text(std::string_view key,
@@ -212,7 +211,8 @@ void SkiJumpArena::refresh_labels() {
                     text("SKI_JUMP_BONUS_UNLOCKED", {int64_t{round_.bonus_round_count}}));
                 instruction_label_->set_text(text("SKI_JUMP_BONUS_CONTINUE"));
             } else {
-                phase_label_->set_text(text(std::string(LANDING_KEY_PREFIX) + round_.landing_quality));
+                phase_label_->set_text(
+                    text(std::string(LANDING_KEY_PREFIX) + round_.landing_quality));
                 instruction_label_->set_text("");
             }
             instruction_label_->set_visible(false);

@@ -34,7 +34,7 @@ void SkiJumpArena::release_finger() {
 }
 
 void SkiJumpArena::handle_input(InputEvent& event) {
-    if (!round_.active || event.is_handled()) {
+    if (!round_.active || event.is_handled() || passes_through(event)) {
         return;
     }
     if (round_.phase == Phase::FLIGHT && handle_flight_input(event)) {
@@ -61,6 +61,39 @@ void SkiJumpArena::handle_input(InputEvent& event) {
         }
         event.set_handled();
     }
+}
+
+// A press that begins on the area left to the interface, and everything of that finger or
+// click until its release, is not the arena's.
+bool SkiJumpArena::passes_through(const InputEvent& event) {
+    const bool indexed = event.index >= 0 && event.index < 32;
+    const uint32_t bit = indexed ? 1u << event.index : 0u;
+    const bool in_area = pass_through_ && pass_through_(event.position);
+    if (event.is_touch() && indexed) {
+        if (event.pressed && in_area && event.index != tracked_finger_) {
+            passed_fingers_ |= bit;
+            return true;
+        }
+        if (!event.pressed && (passed_fingers_ & bit) != 0) {
+            passed_fingers_ &= ~bit;
+            return true;
+        }
+        return false;
+    }
+    if (event.is_drag()) {
+        return indexed && (passed_fingers_ & bit) != 0;
+    }
+    if (is_left_button(event)) {
+        if (event.pressed && in_area && !pressed_) {
+            mouse_passed_ = true;
+            return true;
+        }
+        if (!event.pressed && mouse_passed_) {
+            mouse_passed_ = false;
+            return true;
+        }
+    }
+    return false;
 }
 
 void SkiJumpArena::handle_stage_input() {

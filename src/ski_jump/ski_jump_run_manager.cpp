@@ -51,7 +51,7 @@ void SkiJumpRunManager::enter_tree() {
 }
 
 RecordService* SkiJumpRunManager::records() const {
-    return tree() != nullptr ? tree()->service<RecordService>(RecordService::NODE_NAME) : nullptr;
+    return service<RecordService>();
 }
 
 void SkiJumpRunManager::emit_distance() {

@@ -29,6 +29,9 @@ SkiJumper::SkiJumper(std::string name) : engine::Node2D(std::move(name)) {
     side_sprite_ = make_child<TintedSprite>("SideSprite", std::string(SIDE_SPRITE_PATH));
     rear_sprite_ = make_child<TintedSprite>("RearFlightSprite", std::string(REAR_SPRITE_PATH));
     overlay_ = make_child<SkiJumperOverlay>(*this);
+    for (TintedSprite* sprite : {top_sprite_, side_sprite_, rear_sprite_}) {
+        sprite->set_suit_tint(body_color);
+    }
     update_sprites();
     apply_rotation();
 }

@@ -69,8 +69,7 @@ void CountryFlag::draw(engine::Canvas& canvas) {
     std::shared_ptr<engine::Texture> image;
     const std::string path = flag_texture_path(country_code_);
     if (!path.empty() && tree() != nullptr) {
-        if (auto* library =
-                tree()->service<engine::TextureLibrary>(engine::TextureLibrary::SERVICE_NAME)) {
+        if (auto* library = tree()->service<engine::TextureLibrary>()) {
             image = library->get(path);
         }
     }

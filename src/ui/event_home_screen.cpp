@@ -637,8 +637,7 @@ void EventHomeScreen::apply_active_mode(const ModeDefinition& mode) {
     }
     std::shared_ptr<engine::Texture> art;
     if (!mode.art_path.empty()) {
-        if (auto* textures = ui().tree()->service<engine::TextureLibrary>(
-                engine::TextureLibrary::SERVICE_NAME)) {
+        if (auto* textures = ui().tree()->service<engine::TextureLibrary>()) {
             art = textures->get(mode.art_path);
         }
     }

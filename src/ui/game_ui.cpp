@@ -175,8 +175,7 @@ void GameUI::show_studio_splash() {
         return;
     }
     std::shared_ptr<engine::Texture> logo;
-    if (auto* textures =
-            tree()->service<engine::TextureLibrary>(engine::TextureLibrary::SERVICE_NAME)) {
+    if (auto* textures = tree()->service<engine::TextureLibrary>()) {
         logo = textures->get(StudioSplash::LOGO_PATH);
     }
     auto* splash = root_panel_->make_child<StudioSplash>(std::move(logo));
@@ -264,8 +263,7 @@ void GameUI::show_app_exit_dialog() {
 }
 
 void GameUI::on_app_exit_confirmed() {
-    if (auto* platform =
-            tree()->service<engine::PlatformServices>(engine::PlatformServices::SERVICE_NAME)) {
+    if (auto* platform = tree()->service<engine::PlatformServices>()) {
         platform->device().quit(0);
     } else {
         tree()->quit(0);
@@ -300,12 +298,11 @@ void GameUI::input(engine::InputEvent& event) {
 // --- Services ---
 
 RecordService* GameUI::records() const {
-    return is_inside_tree() ? tree()->service<RecordService>(RecordService::NODE_NAME) : nullptr;
+    return service<RecordService>();
 }
 
 LocalizationService* GameUI::localization() const {
-    return is_inside_tree() ? tree()->service<LocalizationService>(LocalizationService::NODE_NAME)
-                            : nullptr;
+    return service<LocalizationService>();
 }
 
 }  // namespace zenvar

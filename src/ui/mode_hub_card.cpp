@@ -135,10 +135,7 @@ void ModeHubCard::enter_tree() {
 
 void ModeHubCard::load_art() {
     art_texture_.reset();
-    auto* library =
-        tree() != nullptr
-            ? tree()->service<engine::TextureLibrary>(engine::TextureLibrary::SERVICE_NAME)
-            : nullptr;
+    auto* library = service<engine::TextureLibrary>();
     if (!art_path_.empty() && library != nullptr && library->exists(art_path_)) {
         art_texture_ = library->get(art_path_);
     }

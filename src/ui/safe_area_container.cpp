@@ -57,7 +57,7 @@ SafeAreaContainer::Margins SafeAreaContainer::compute_margins(int base_margin_px
 
 engine::Vector2 SafeAreaContainer::viewport_size() const {
     if (tree() != nullptr) {
-        if (auto* viewport = tree()->service<engine::Viewport>(engine::Viewport::SERVICE_NAME)) {
+        if (auto* viewport = tree()->service<engine::Viewport>()) {
             return viewport->size();
         }
     }
@@ -72,8 +72,7 @@ void SafeAreaContainer::update_safe_area_margins() {
     engine::Vector2 screen;
     engine::Rect2 safe_area;
     if (tree() != nullptr) {
-        if (auto* platform =
-                tree()->service<engine::PlatformServices>(engine::PlatformServices::SERVICE_NAME)) {
+        if (auto* platform = tree()->service<engine::PlatformServices>()) {
             mobile = platform->os().is_android() || platform->os().is_ios();
             screen = platform->device().screen_size();
             safe_area = platform->device().safe_area();
@@ -87,7 +86,7 @@ void SafeAreaContainer::update_safe_area_margins() {
 
 void SafeAreaContainer::enter_tree() {
     engine::MarginContainer::enter_tree();
-    if (auto* viewport = tree()->service<engine::Viewport>(engine::Viewport::SERVICE_NAME)) {
+    if (auto* viewport = tree()->service<engine::Viewport>()) {
         viewport_connection_ =
             viewport->size_changed.connect(this, [this] { update_safe_area_margins(); });
     }

@@ -69,8 +69,7 @@ void WorldHubScreen::build() {
     logo->set_stretch_mode(engine::TextureRect::StretchMode::KeepAspectCentered);
     logo->set_custom_minimum_size({0.0, LOGO_HEIGHT_PX});
     logo->set_mouse_filter(MouseFilter::Ignore);
-    if (auto* textures =
-            ui().tree()->service<engine::TextureLibrary>(engine::TextureLibrary::SERVICE_NAME)) {
+    if (auto* textures = ui().tree()->service<engine::TextureLibrary>()) {
         logo->set_texture(textures->get(LOGO_PATH));
     }
 

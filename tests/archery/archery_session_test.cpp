@@ -43,9 +43,7 @@ class ArcherySessionTest : public MainTest {
         arena = archery->arena();
     }
 
-    void send(engine::InputEvent event) {
-        tree.service<engine::InputRouter>(engine::InputRouter::SERVICE_NAME)->dispatch(event);
-    }
+    void send(engine::InputEvent event) { tree.service<engine::InputRouter>()->dispatch(event); }
 
     // One arrow whose hit lands `miss_q` right of the centre, then the frames of its flight
     // and result.
@@ -65,7 +63,7 @@ class ArcherySessionTest : public MainTest {
         }
     }
 
-    RecordService* records() const { return tree.service<RecordService>(RecordService::NODE_NAME); }
+    RecordService* records() const { return tree.service<RecordService>(); }
     std::string hud_value() const {
         return main->game_ui()->screen_as<HudScreen>()->height_label()->text();
     }

@@ -275,8 +275,7 @@ Response identity_reply_of(BuildKind kind, GameServerFixture& server) {
     });
     EXPECT_EQ(runner.run(), 0) << runner.error();
     engine::SceneTree* tree = runner.tree();
-    auto* online =
-        tree != nullptr ? tree->service<OnlineService>(OnlineService::NODE_NAME) : nullptr;
+    auto* online = tree != nullptr ? tree->service<OnlineService>() : nullptr;
     if (online == nullptr) {
         ADD_FAILURE() << "no online service";
         return Response::refusal(0, "no_online_service");

@@ -75,7 +75,7 @@ TEST_F(MainLifecycleTest, AnOfficialRunSentToTheBackgroundIsAbandonedAtOnce) {
     EXPECT_EQ(main->top_screen(), ScreenId::Home);
     EXPECT_FALSE(climb()->player()->is_visible());
     EXPECT_TRUE(verified.empty()) << "nothing is submitted";
-    const auto* texts = tree.service<LocalizationService>(LocalizationService::NODE_NAME);
+    const auto* texts = tree.service<LocalizationService>();
     EXPECT_THAT(main->game_ui()->screen_as<EventHomeScreen>()->status_label()->text(),
                 ::testing::HasSubstr(texts->error_text("official_run_interrupted")));
     const int refreshes = home_refreshes;

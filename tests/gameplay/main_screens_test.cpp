@@ -17,7 +17,7 @@ class MainScreensTest : public MainTest {
         frame();
     }
 
-    OnlineService* online() const { return tree.service<OnlineService>(OnlineService::NODE_NAME); }
+    OnlineService* online() const { return tree.service<OnlineService>(); }
     std::string backdrop() const {
         const engine::CanvasItem* shown = main->visible_backdrop();
         return shown != nullptr ? shown->name() : "";
@@ -106,6 +106,7 @@ TEST_F(MainScreensTest, EveryEventsHomeShowsExactlyOneBackdrop) {
         }
     }
     EXPECT_EQ(own_backdrop("DODGE"), "DodgeBackground");
+    EXPECT_EQ(own_backdrop("SKI_JUMP"), "SkiJumpBackground");
     EXPECT_EQ(own_backdrop("ARCHERY"), "ArcheryBackground");
     if (!missing.empty()) {
         // A backdrop that arrives later is shown from then on.
@@ -141,8 +142,7 @@ TEST_F(MainScreensTest, AFallShowsTheResultCardRetryPlaysAgainAndHomeShowsTheNew
     EXPECT_EQ(main->top_screen(), ScreenId::GameOver);
     EXPECT_EQ(climb()->run_manager()->state(), RunState::GAME_OVER);
     EXPECT_FALSE(main->mobile_input()->enabled());
-    const int64_t best =
-        main->tree()->service<RecordService>(RecordService::NODE_NAME)->get_personal_best("UP");
+    const int64_t best = main->tree()->service<RecordService>()->get_personal_best("UP");
     EXPECT_NEAR(static_cast<double>(best), 60.0, 1.0);
     EXPECT_TRUE(verified.empty()) << "a practice result is not verified";
 

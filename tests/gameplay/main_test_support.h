@@ -94,10 +94,19 @@ class MainTest : public ::testing::Test {
         extra_sessions.clear();
         ghosts =
             scene->get_node_as<engine::Node>(Main::WORLD_NODE)->make_child<RecordingGhostRace>();
-        add_recording_flows(*scene);
+        if (!game_flows) {
+            add_recording_flows(*scene);
+        }
         main = tree.root()->add_child(std::move(scene));
         ASSERT_TRUE(main->is_started());
         balance = load_game_balance(paths.data_path(std::string(GAME_BALANCE_PATH))).balance;
+    }
+
+    // The tests' game server is a plain-http loopback server.
+    static engine::HttpClientOptions loopback_http_options() {
+        engine::HttpClientOptions options;
+        options.allow_plain_http_to_loopback = true;
+        return options;
     }
 
     // The online roads, counting what the main controller starts.
@@ -163,7 +172,7 @@ class MainTest : public ::testing::Test {
 
     engine::test::TempDir dir;
     // Outlives the tree: the game server client polls it every frame.
-    engine::HttpClient http;
+    engine::HttpClient http{loopback_http_options()};
     engine::ManualClock clock{1'700'000'000'000};
     engine::SceneTree tree{clock};
     engine::AppOptions options;
@@ -173,6 +182,8 @@ class MainTest : public ::testing::Test {
     FakeDevice* device = nullptr;
     Main* main = nullptr;
     RecordingGhostRace* ghosts = nullptr;
+    // Keeps the online flows the scene set-up makes instead of the counting ones.
+    bool game_flows = false;
     // Sessions added after the scene set-up's own, before start-up.
     std::vector<std::unique_ptr<EventSession>> extra_sessions;
     GameBalance balance;

@@ -296,7 +296,7 @@ TEST_F(LocalizationServiceTest, StartsWhenAddedToTheTree) {
     config.translations_file = table_path();
     config.preferences_file = preference_path();
     tree.add_service(std::make_unique<LocalizationService>(std::move(config)));
-    auto* service = tree.service<LocalizationService>(LocalizationService::NODE_NAME);
+    auto* service = tree.service<LocalizationService>();
     ASSERT_NE(service, nullptr);
     EXPECT_EQ(service->text("HELLO"), "안녕하세요");
 }
@@ -318,6 +318,24 @@ TEST_F(LocalizationServiceTest, PackagedTableLoadsWithoutErrors) {
     EXPECT_EQ(service.error_text("official_run_interrupted"),
               service.text("ERROR_OFFICIAL_RUN_INTERRUPTED"));
     EXPECT_NE(service.text("SOUND_ON"), "SOUND_ON");
+}
+
+// Japanese and Chinese set words without spaces: a name of the interface filled into a text
+// (a region of the climb) joins its neighbours directly.
+TEST_F(LocalizationServiceTest, CjkTextsTakeTheirNamesWithoutASpace) {
+    const engine::Paths paths(dir_.path(), ZENVAR_SOURCE_DIR);
+    LocalizationService service(LocalizationService::default_config(paths, "ja-JP"));
+    service.start();
+    const char* const regions[] = {"REGION_OPEN_SKY", "REGION_CLOUD_SEA", "REGION_GOLDEN_HEIGHTS"};
+    for (const char* language : {"ja", "zh_CN"}) {
+        service.set_language(language);
+        for (const char* region : regions) {
+            const std::string name = service.text(region);
+            const std::string shown = service.text("ENTERING_REGION", {name});
+            EXPECT_NE(shown.find(name), std::string::npos) << language << " " << shown;
+            EXPECT_EQ(shown.find(' '), std::string::npos) << language << " " << shown;
+        }
+    }
 }
 
 }  // namespace

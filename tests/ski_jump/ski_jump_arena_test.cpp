@@ -274,6 +274,23 @@ TEST_F(SkiJumpArenaTest, TheArenaTakesItsTouchesAndLeftButtonBeforeTheControls) 
     EXPECT_FALSE(send(InputEvent::key(13, true)));
 }
 
+TEST_F(SkiJumpArenaTest, APressOnTheAreaLeftToTheInterfaceGoesOnWithItsRelease) {
+    arena->set_input_pass_through(
+        [](engine::Vector2 at) { return engine::Rect2(0, 0, 100, 60).has_point(at); });
+    start();
+    run_to_round_ms(325);
+    EXPECT_FALSE(send(InputEvent::touch(0, {50, 30}, true)));
+    EXPECT_FALSE(send(InputEvent::drag(0, {60, 30}, {10, 0})));
+    EXPECT_TRUE(send(InputEvent::touch(1, {50, 300}, true))) << "another finger locks";
+    EXPECT_TRUE(send(InputEvent::touch(1, {50, 300}, false)));
+    EXPECT_FALSE(send(InputEvent::touch(0, {360, 700}, false))) << "released off the area";
+    EXPECT_EQ(locks.size(), 1u);
+    EXPECT_FALSE(send(InputEvent::mouse_button(InputEvent::MouseButtonIndex::Left, {9, 9}, true)));
+    EXPECT_FALSE(
+        send(InputEvent::mouse_button(InputEvent::MouseButtonIndex::Left, {300, 300}, false)));
+    EXPECT_TRUE(send(InputEvent::touch(2, {360, 700}, true)));
+}
+
 TEST_F(SkiJumpArenaTest, TheContactMarkerFollowsTheSkiTipThroughTheInRunOnly) {
     start();
     run_to_round_ms(325);

@@ -11,9 +11,11 @@
 #include "engine/ui/label.h"
 #include "engine/ui/texture_rect.h"
 #include "src/ui/app_exit_dialog.h"
+#include "src/ui/hud_screen.h"
 #include "src/ui/mode_definitions.h"
 #include "src/ui/preference_toggles.h"
 #include "src/ui/supporter_name_shimmer.h"
+#include "src/ui/world_hub_screen.h"
 #include "tests/ui/game_ui_test_support.h"
 
 namespace zenvar::test {
@@ -153,6 +155,19 @@ TEST_F(GameUiTest, ScreensStackInTheirOrderWhateverTheOrderOfInstalling) {
     }
     EXPECT_EQ(names, (std::vector<std::string>{"WorldHubScreen", "HomeScreen", "ShopScreen",
                                                "QuickStartScreen"}));
+}
+
+// The main controller reaches a screen by its type; an empty place, or a place holding a
+// screen of another type, gives none.
+TEST_F(GameUiTest, AScreenIsReachedByItsTypeOnly) {
+    start_ui();
+    EXPECT_EQ(ui->screen_as<HudScreen>(), nullptr);
+    install<FakeHud>();
+    EXPECT_EQ(ui->screen_as<HudScreen>(), nullptr);
+    EXPECT_NE(ui->screen(ScreenId::Hud), nullptr);
+    auto* hub = ui->install_screen(std::make_unique<WorldHubScreen>(*ui));
+    ASSERT_NE(hub, nullptr);
+    EXPECT_EQ(ui->screen_as<WorldHubScreen>(), hub);
 }
 
 TEST_F(GameUiTest, ScreensLieInsideTheSafeAreaAndDialogsOverTheWholeViewport) {

@@ -1,20 +1,49 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
+#include "engine/core/signal.h"
+#include "engine/core/task.h"
 #include "engine/records/json.h"
 #include "src/gameplay/flows/online_flow.h"
 
 namespace zenvar {
 
+class OnlineService;
+class ResultCardScreen;
+
 // Submission and verification of an official result: the main controller hands it every
 // official result (with its submission and the ghost race's competition) while the result
-// card shows it; the verdict is shown only while that result is still on screen.
+// card shows it. The run is put in the pending submissions before it is sent and taken out
+// once the server has taken (or refused) it, so neither leaving the card nor the end of the
+// process loses it: a later home refresh sends it again. A "VERIFYING" answer always queues
+// the verification; only while the result card still shows that run are the verdict and the
+// polling's progress presented, and the polling stops once the card is gone.
 class RunVerificationFlow : public OnlineFlow {
   public:
     static constexpr std::string_view NODE_NAME = "RunVerificationFlow";
+    static constexpr int STATUS_POLLS = 14;
+    static constexpr double STATUS_POLL_WAIT_S = 3.0;
 
-    RunVerificationFlow() : OnlineFlow(std::string(NODE_NAME)) {}
+    RunVerificationFlow();
 
-    virtual void verify_finished_run(const engine::Json& result) = 0;
+    virtual void verify_finished_run(const engine::Json& result);
+
+    // New reward flags after a verdict, for every figure.
+    engine::Signal<engine::Json> rewards_received;
+    // The verdict changed the player's coins or ranks: the home state is worth refreshing.
+    engine::Signal<> home_refresh_wanted;
+
+  private:
+    engine::Task<void> submit(engine::Json submission);
+    engine::Task<void> poll(std::string run_id, std::string mode_code);
+    // Shows a decided verdict (when its card is still up), its rewards and the refresh.
+    void settle(const engine::Json& verdict, const std::string& mode_code,
+                const std::string& run_id, bool refresh_after_rejection);
+    bool is_visible(const std::string& mode_code, const std::string& run_id) const;
+    OnlineService* online() const;
+    ResultCardScreen* result_card() const;
 };
 
 }  // namespace zenvar

@@ -99,17 +99,17 @@ TEST(AppRunner, EngineServicesAreUpBeforeTheSceneIsMade) {
     AppRunner runner(o);
     runner.set_scene_factory([&](AppContext& ctx) -> std::unique_ptr<Node> {
         SceneTree& tree = ctx.tree;
-        auto* viewport = tree.service<Viewport>(Viewport::SERVICE_NAME);
+        auto* viewport = tree.service<Viewport>();
         EXPECT_NE(viewport, nullptr);
         if (viewport != nullptr) {
             EXPECT_EQ(viewport->size(), (Vector2{720, 1600}));
         }
-        EXPECT_NE(tree.service<InputRouter>(InputRouter::SERVICE_NAME), nullptr);
-        auto* audio = tree.service<AudioServer>(AudioServer::SERVICE_NAME);
+        EXPECT_NE(tree.service<InputRouter>(), nullptr);
+        auto* audio = tree.service<AudioServer>();
         EXPECT_NE(audio, nullptr);
         EXPECT_FALSE(audio != nullptr && audio->has_device());
-        EXPECT_NE(tree.service<TextServer>(TextServer::SERVICE_NAME), nullptr);
-        EXPECT_NE(tree.service<PlatformServices>(PlatformServices::SERVICE_NAME), nullptr);
+        EXPECT_NE(tree.service<TextServer>(), nullptr);
+        EXPECT_NE(tree.service<PlatformServices>(), nullptr);
         EXPECT_EQ(ctx.paths.user_data_dir(), dir.file("user"));
         checked = true;
         return nullptr;
@@ -150,7 +150,7 @@ TEST(AppRunner, ScriptedInputReachesGameplayAtItsFrame) {
                   InputEvent::touch(0, {110, 190}, false).describe(),
                   InputEvent::key(SDLK_d, true).describe(), InputEvent::text_input("ok").describe(),
                   InputEvent::back().describe(), InputEvent::back().describe()}));
-    auto* router = runner.tree()->service<InputRouter>(InputRouter::SERVICE_NAME);
+    auto* router = runner.tree()->service<InputRouter>();
     EXPECT_TRUE(router->is_action_pressed("move_right"));
 }
 
@@ -161,8 +161,7 @@ TEST(AppRunner, ScriptedLifecycleReachesTheDevice) {
     std::vector<std::string> seen;
     AppRunner runner(o);
     runner.set_scene_factory([&](AppContext& ctx) -> std::unique_ptr<Node> {
-        Device& device =
-            ctx.tree.service<PlatformServices>(PlatformServices::SERVICE_NAME)->device();
+        Device& device = ctx.tree.service<PlatformServices>()->device();
         device.went_to_background.connect([&] { seen.push_back("background"); });
         device.came_to_foreground.connect([&] { seen.push_back("foreground"); });
         return nullptr;
@@ -292,7 +291,7 @@ TEST(AppRunner, WindowRunWithDrivenFramesOnTheDummyDriver) {
     runner.set_scene_factory([](AppContext&) { return std::make_unique<EngineTestScene>(); });
     ASSERT_EQ(runner.run(), AppRunner::EXIT_CODE_OK) << runner.error();
     EXPECT_EQ(runner.frames_run(), 5);
-    auto* viewport = runner.tree()->service<Viewport>(Viewport::SERVICE_NAME);
+    auto* viewport = runner.tree()->service<Viewport>();
     EXPECT_EQ(viewport->size(), (Vector2{720, 1280}));
     EXPECT_TRUE(Texture::load(dir.file("window.png")));
 }

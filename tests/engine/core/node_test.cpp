@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/clock.h"
+#include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/core/scene_tree.h"
 #include "tests/engine/core/recording_node.h"
@@ -240,15 +241,37 @@ TEST_F(NodeTest, ExitHooksMayQueueMoreNodes) {
     EXPECT_EQ(tree.root()->child_count(), 0u);
 }
 
-TEST_F(NodeTest, ServicesAreNamedChildrenOfTheRoot) {
-    struct Audio : Node {
-        Audio() : Node("Audio") {}
-    };
+struct Audio : Node {
+    static constexpr std::string_view SERVICE_NAME = "Audio";
+    Audio() : Node(std::string(SERVICE_NAME)) {}
+};
+// Looked up under the audio's name, but of another type.
+struct NotAudio : Node {
+    static constexpr std::string_view SERVICE_NAME = "Audio";
+};
+struct MissingService : Node {
+    static constexpr std::string_view SERVICE_NAME = "MissingService";
+};
+
+TEST_F(NodeTest, ServicesAreNamedChildrenOfTheRootFoundByType) {
+    std::vector<std::string> warnings;
+    Logger::instance().set_sink([&warnings](LogLevel level, std::string_view m) {
+        if (level == LogLevel::Warn) {
+            warnings.emplace_back(m);
+        }
+    });
     Audio* audio = tree.add_service(std::make_unique<Audio>());
     ASSERT_NE(audio, nullptr);
-    EXPECT_EQ(tree.service<Audio>("Audio"), audio);
-    EXPECT_EQ(tree.service<RecordingNode>("Audio"), nullptr) << "wrong type";
-    EXPECT_EQ(tree.service<Audio>("Missing"), nullptr);
+    EXPECT_EQ(tree.service<Audio>(), audio);
+    EXPECT_EQ(audio->service<Audio>(), audio) << "a node finds its tree's services";
+    EXPECT_EQ(Audio().service<Audio>(), nullptr) << "outside a tree";
+    EXPECT_EQ(tree.service<NotAudio>(), nullptr) << "wrong type";
+    EXPECT_EQ(tree.service<MissingService>(), nullptr);
+    EXPECT_EQ(tree.service<MissingService>(), nullptr);
+    Logger::instance().set_sink({});
+    ASSERT_EQ(warnings.size(), 2u) << "one warning per missing service and tree, naming it";
+    EXPECT_NE(warnings[0].find("Audio"), std::string::npos);
+    EXPECT_NE(warnings[1].find("MissingService"), std::string::npos);
     EXPECT_EQ(tree.add_service(std::make_unique<Audio>()), nullptr) << "name taken";
     EXPECT_EQ(tree.add_service(std::make_unique<Node>()), nullptr) << "no name";
     EXPECT_EQ(tree.root()->child_count(), 1u);

@@ -58,7 +58,7 @@ TEST(PlatformServices, IsFoundAsAServiceAndOwnsItsParts) {
         os, std::move(device), std::make_unique<MemorySecureStore>()));
     ASSERT_NE(services, nullptr);
 
-    auto* found = tree.service<PlatformServices>(PlatformServices::SERVICE_NAME);
+    auto* found = tree.service<PlatformServices>();
     ASSERT_EQ(found, services);
     EXPECT_TRUE(found->os().is_android());
     EXPECT_EQ(&found->device(), fake_device);

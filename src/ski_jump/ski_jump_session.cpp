@@ -1,0 +1,172 @@
+#include "src/ski_jump/ski_jump_session.h"
+
+#include "engine/core/logical_view.h"
+#include "engine/render/camera2d.h"
+#include "engine/render/canvas_layer.h"
+#include "engine/render/node2d.h"
+#include "engine/ui/button.h"
+#include "src/audio/gameplay_feedback_audio.h"
+#include "src/ski_jump/ski_jump_arena.h"
+#include "src/ski_jump/ski_jump_background.h"
+#include "src/ski_jump/ski_jump_run_manager.h"
+#include "src/ski_jump/ski_jumper.h"
+#include "src/ui/game_ui.h"
+#include "src/ui/hud_screen.h"
+
+namespace zenvar {
+
+SkiJumpSession::SkiJumpSession()
+    : EventSession(MODE_CODE, std::string(NODE_NAME)),
+      viewport_size_{engine::LOGICAL_WIDTH_PX, engine::DEFAULT_LOGICAL_HEIGHT_PX},
+      run_manager_(make_child<SkiJumpRunManager>()) {}
+
+SkiJumpSession::~SkiJumpSession() = default;
+
+bool SkiJumpSession::on_attach() {
+    const EventStage& on = stage();
+    if (on.world == nullptr || on.camera == nullptr || on.background_layer == nullptr ||
+        on.feedback_audio == nullptr) {
+        return false;
+    }
+    arena_ = on.world->make_child<SkiJumpArena>(std::string(ARENA_NODE));
+    background_ =
+        on.background_layer->make_child<SkiJumpBackground>(std::string(event().backdrop_node));
+    connect_arena();
+    connect_run_manager();
+    // The arena takes every touch before the interface; the end-run button stays the
+    // player's way out of a match.
+    if (GameUI* ui = on.game_ui) {
+        arena_->set_input_pass_through([ui](engine::Vector2 at) {
+            const HudScreen* hud = ui->screen_as<HudScreen>();
+            const engine::Control* button = hud != nullptr ? hud->run_exit_button() : nullptr;
+            return button != nullptr && button->is_visible_in_tree() &&
+                   button->global_rect().has_point(at);
+        });
+    }
+    return true;
+}
+
+void SkiJumpSession::connect_arena() {
+    GameplayFeedbackAudio* sounds = stage().feedback_audio;
+    arena_->phase_changed.connect(this, [this, sounds](const std::string& phase_name) {
+        show_jump_state(phase_name);
+        if (phase_name == "FLIGHT") {
+            sounds->play_ski_takeoff();
+        }
+    });
+    arena_->timing_locked.connect(this, [sounds](const std::string& stage_name, double quality) {
+        sounds->play_ski_lock(stage_name, quality);
+    });
+    arena_->jump_finished.connect(this, [this](const engine::Json& jump_result) {
+        if (run_manager_->is_playing()) {
+            run_manager_->finish_run(*arena_, jump_result);
+        }
+    });
+}
+
+void SkiJumpSession::connect_run_manager() {
+    run_manager_->distance_changed.connect(this, [this](int64_t distance_cm, int64_t best_cm) {
+        progress_changed.emit(distance_cm, best_cm);
+    });
+    run_manager_->run_finished.connect(
+        this, [this](const engine::Json& result) { run_finished.emit(result); });
+}
+
+void SkiJumpSession::show_jump_state(const std::string& phase_name) {
+    background_->set_jump_state(phase_name, arena_->distance_m(), arena_->run_in_progress());
+}
+
+void SkiJumpSession::set_viewport_size(engine::Vector2 size) {
+    viewport_size_ = size;
+}
+
+// --- The run ---
+
+void SkiJumpSession::start_run(int64_t seed, const std::string& official_run_id,
+                               const engine::Json& run_context) {
+    stage().camera->set_position(viewport_size_ / 2.0);
+    background_->begin_run();
+    arena_->start_run(seed, viewport_size_);
+    run_manager_->start_run(seed, official_run_id, run_context);
+}
+
+void SkiJumpSession::step(double delta) {
+    (void)delta;  // the arena moves in the physics step
+    if (!arena_->active()) {
+        return;
+    }
+    run_manager_->update_run(*arena_);
+    show_jump_state(arena_->get_phase_name());
+    advance_ghost_race();
+}
+
+void SkiJumpSession::finish_run() {
+    if (!run_manager_->is_playing()) {
+        return;
+    }
+    arena_->stop();
+    run_manager_->enter_ready();
+}
+
+void SkiJumpSession::abandon_run() {
+    arena_->stop();
+    run_manager_->abandon_run();
+}
+
+void SkiJumpSession::enter_ready() {
+    run_manager_->enter_ready();
+}
+
+void SkiJumpSession::clear() {
+    arena_->clear_arena();
+    background_->reset_jump();
+}
+
+// --- The run, read ---
+
+RunState SkiJumpSession::state() const {
+    return run_manager_->state();
+}
+
+bool SkiJumpSession::has_reached_official_time_limit() const {
+    return run_manager_->has_reached_official_time_limit();
+}
+
+const std::string& SkiJumpSession::current_run_id() const {
+    return run_manager_->current_run_id();
+}
+
+int64_t SkiJumpSession::current_seed() const {
+    return run_manager_->current_seed();
+}
+
+int64_t SkiJumpSession::get_elapsed_ms() const {
+    return run_manager_->get_elapsed_ms();
+}
+
+int64_t SkiJumpSession::ghost_progress() const {
+    return arena_->get_distance_cm();
+}
+
+engine::Vector2 SkiJumpSession::figure_position() const {
+    return arena_->jumper()->global_position();
+}
+
+void SkiJumpSession::compensate_pause(int64_t duration_ms) {
+    run_manager_->compensate_pause(duration_ms);
+    arena_->compensate_pause(duration_ms);
+}
+
+// --- Looks ---
+
+void SkiJumpSession::apply_online_profile(const engine::Json& cosmetics,
+                                          const engine::Json& rewards) {
+    arena_->apply_online_profile(cosmetics, rewards);
+}
+
+// The jumper wears the loadout only; new reward flags change nothing of it.
+void SkiJumpSession::apply_online_rewards(const engine::Json& rewards) {
+    (void)rewards;
+}
+
+}  // namespace zenvar
