@@ -146,7 +146,6 @@ void Main::connect_session(EventSession& session) {
             hud, [hud](int64_t value, int64_t best) { hud->update_height(value, best); });
     }
     session.run_finished.connect(this, [this](const engine::Json& r) { on_run_finished(r); });
-    session.run_stopped.connect(this, [this] { show_home(); });
 }
 
 void Main::connect_flows() {

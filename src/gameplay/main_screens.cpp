@@ -1,5 +1,6 @@
 // The main controller's resting screens (world hub and event home), their backdrops, and
 // the buttons that switch between events, screens and runs.
+#include "engine/core/scene_tree.h"
 #include "engine/render/canvas_layer.h"
 #include "engine/ui/control.h"
 #include "src/gameplay/event_session.h"
