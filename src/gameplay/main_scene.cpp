@@ -21,6 +21,7 @@
 #include "src/dodge/dodge_session.h"
 #include "src/gameplay/climb_session.h"
 #include "src/gameplay/flows/home_refresh_flow.h"
+#include "src/gameplay/flows/official_start_flow.h"
 #include "src/gameplay/flows/run_verification_flow.h"
 #include "src/gameplay/flows/shop_flow.h"
 #include "src/gameplay/main.h"
@@ -126,6 +127,7 @@ std::unique_ptr<Main> make_main_scene(engine::AppContext& context) {
     main->make_child<GameUI>(GameUI::default_config(
         context.paths, audio != nullptr ? &audio->mixer() : nullptr, &context.settings, true));
     main->add_flow(std::make_unique<HomeRefreshFlow>());
+    main->add_flow(std::make_unique<OfficialStartFlow>());
     main->add_flow(std::make_unique<RunVerificationFlow>());
     // The shop's road needs the server client.
     if (context.tree.service<OnlineService>() != nullptr) {

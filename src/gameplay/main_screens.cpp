@@ -113,6 +113,9 @@ void Main::on_mode_selected(const std::string& mode_code) {
     if (!is_event_released(mode_code)) {
         return;
     }
+    if (OfficialStartFlow* official = flow<OfficialStartFlow>()) {
+        official->leave_event_home();
+    }
     active_mode_code_ = mode_code;
     if (OnlineService* service = this->service<OnlineService>()) {
         service->set_active_mode(active_mode_code_);
@@ -123,6 +126,9 @@ void Main::on_mode_selected(const std::string& mode_code) {
 }
 
 void Main::on_world_hub_pressed() {
+    if (OfficialStartFlow* official = flow<OfficialStartFlow>()) {
+        official->leave_event_home();
+    }
     show_world_hub();
     refresh_online_home_later();
 }
