@@ -15,29 +15,14 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include <cstdint>
 #include <memory>
-#include <string>
-#include <vector>
 
+#include "bench/common/bench_game.h"
 #include "bench/common/frame_budget.h"
-#include "engine/app/app_options.h"
-#include "engine/app/app_runner.h"
-#include "engine/audio/audio_server.h"
-#include "engine/core/clock.h"
-#include "engine/core/scene_tree.h"
-#include "engine/input/input_router.h"
-#include "engine/input/viewport.h"
-#include "engine/io/paths.h"
-#include "engine/io/project_settings.h"
-#include "engine/net/http_client.h"
-#include "engine/platform/platform_services.h"
 #include "engine/render/renderer.h"
-#include "engine/render/text_server.h"
 #include "src/gameplay/climb_session.h"
 #include "src/gameplay/main.h"
-#include "src/gameplay/main_scene.h"
 #include "src/gameplay/run_manager.h"
 
 namespace {
@@ -47,60 +32,13 @@ constexpr int HEIGHT_PX = 1280;
 // Frames before measuring: the studio splash is gone and the trail is full.
 constexpr int WARM_UP_FRAMES = 180;
 constexpr int64_t SEED = 20261231;
-constexpr int64_t FRAME_US = 16667;
-
-// A user data folder of its own, removed afterwards.
-struct TempFolder {
-    TempFolder() {
-        std::string pattern = "/tmp/zenvar-bench-XXXXXX";
-        if (mkdtemp(pattern.data()) != nullptr) {
-            path = pattern;
-        }
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::string path;
-};
-
-// The game as the program builds it, in a temporary user data folder.
-struct Game {
-    Game() : paths(folder.path, engine::Paths::default_data_dir()) {}
-
-    TempFolder folder;
-    engine::HttpClient http;
-    engine::ManualClock clock{1'700'000'000'000};
-    engine::SceneTree tree{clock};
-    engine::AppOptions options;
-    engine::Paths paths;
-    engine::ProjectSettings settings;
-    engine::TextServer* text = nullptr;
-    zenvar::Main* main = nullptr;
-
-    void step() {
-        clock.advance_us(FRAME_US);
-        tree.step(engine::SceneTree::PHYSICS_STEP_S);
-    }
-};
 
 // Null (and the benchmark skipped) when the fonts are missing or no run plays.
-std::unique_ptr<Game> start_climb(benchmark::State& state) {
-    auto game = std::make_unique<Game>();
-    engine::SceneTree& tree = game->tree;
-    tree.add_service(std::make_unique<engine::Viewport>());
-    tree.add_service(std::make_unique<engine::InputRouter>());
-    tree.add_service(std::make_unique<engine::AudioServer>(engine::AudioServer::Output::Null));
-    game->text = tree.add_service(
-        std::make_unique<engine::TextServer>(engine::TextServer::default_fonts_dir()));
-    if (game->folder.path.empty() || !game->text->load().ok) {
-        state.SkipWithError("no user data folder or no fonts");
+std::unique_ptr<bench::BenchGame> start_climb(benchmark::State& state) {
+    auto game = std::make_unique<bench::BenchGame>();
+    if (!game->start(state)) {
         return nullptr;
     }
-    tree.add_service(engine::PlatformServices::create_desktop(game->paths));
-    engine::AppContext context{tree, game->options, game->paths, game->settings};
-    zenvar::add_global_services(context, game->http);
-    game->main = tree.root()->add_child(zenvar::make_main_scene(context));
     game->main->start_run(SEED, "", {{"modeCode", "UP"}});
     for (int i = 0; i < WARM_UP_FRAMES; ++i) {
         game->step();
@@ -115,7 +53,7 @@ std::unique_ptr<Game> start_climb(benchmark::State& state) {
 enum class FramePart { Simulation, DrawList, Rasterised };
 
 void run_frames(benchmark::State& state, FramePart part) {
-    std::unique_ptr<Game> game = start_climb(state);
+    std::unique_ptr<bench::BenchGame> game = start_climb(state);
     if (!game) {
         return;
     }

@@ -94,7 +94,6 @@ void ArcherySession::finish_run() {
     }
     arena_->stop();
     run_manager_->enter_ready();
-    run_stopped.emit();
 }
 
 void ArcherySession::abandon_run() {

@@ -29,7 +29,8 @@ class ArcherySession : public EventSession {
     void start_run(int64_t seed, const std::string& official_run_id,
                    const engine::Json& run_context) override;
     void step(double delta) override;
-    // Only the official time limit ends a match from outside: it is stopped without a result.
+    // Only the official time limit ends a match from outside: it is stopped without a result
+    // and the session is back at READY, so the main controller opens the event home.
     void finish_run() override;
     void abandon_run() override;
     void enter_ready() override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/rng.h"
 #include "engine/core/scene_tree.h"
@@ -36,6 +37,22 @@ Color blend_toward(const Color& from, const Color& to, double t) {
 
 DodgeZoneLook look_of(const DodgeZone& z) {
     return {z.top, z.bottom, z.danger, z.night, z.jam, z.rift};
+}
+
+// Software rasterisers scan each triangle's bounding box, so a long slanted stroke costs its
+// box, not its area. Long strokes are drawn as polylines of short collinear pieces instead.
+constexpr double MAX_PIECE_PX = 40.0;
+
+void long_line(Canvas& canvas, const Vector2& from, const Vector2& to, const Color& color,
+               double width) {
+    const int pieces =
+        std::max(1, static_cast<int>(std::ceil(from.distance_to(to) / MAX_PIECE_PX)));
+    std::vector<Vector2> points;
+    points.reserve(static_cast<size_t>(pieces) + 1);
+    for (int i = 0; i <= pieces; ++i) {
+        points.push_back(from.lerp(to, static_cast<double>(i) / pieces));
+    }
+    canvas.draw_polyline(points, color, width);
 }
 
 void outline(Canvas& canvas, double inset, double w, double h, const Color& color, double width) {
@@ -184,8 +201,8 @@ void DodgeBackground::draw_radar(Canvas& canvas, const DodgeZoneLook& look, doub
     for (int k = 0; k < 7; ++k) {
         const double angle = lead - 0.008 * k;
         const double alpha = 0.056 - (0.056 - 0.008) * k / 6.0;
-        canvas.draw_line(centre, centre + Vector2(std::cos(angle), std::sin(angle)) * 360.0,
-                         at(colour, alpha), 2.0);
+        long_line(canvas, centre, centre + Vector2(std::cos(angle), std::sin(angle)) * 360.0,
+                  at(colour, alpha), 2.0);
     }
     for (size_t i = 0; i < contacts_.size(); ++i) {
         const Decoration& c = contacts_[i];
@@ -220,7 +237,7 @@ void DodgeBackground::draw_jamming(Canvas& canvas, const DodgeZoneLook& look, do
     const Color streak(0.81f, 0.31f, 1.0f);
     for (int k = 0; k < 5; ++k) {
         const double x = backdrop::wrap(173.0 * k + 21.0 * s, w);
-        canvas.draw_line({x, 0.0}, {x - 48.0, h}, at(streak, 0.035 * look.jam), 8.0);
+        long_line(canvas, {x, 0.0}, {x - 48.0, h}, at(streak, 0.035 * look.jam), 8.0);
     }
 }
 

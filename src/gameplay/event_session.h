@@ -124,9 +124,6 @@ class EventSession : public engine::Node {
     engine::Signal<int64_t, int64_t> progress_changed;
     // The run result, once per finished run.
     engine::Signal<const engine::Json&> run_finished;
-    // A playing run ended without a result (archery at the official time limit): the main
-    // controller shows the event home.
-    engine::Signal<> run_stopped;
 
   protected:
     // Builds or finds the event's nodes; the stage is set.

@@ -14,6 +14,7 @@
 #include "src/audio/gameplay_feedback_audio.h"
 #include "src/gameplay/flows/home_refresh_flow.h"
 #include "src/gameplay/flows/news_flow.h"
+#include "src/gameplay/flows/official_start_flow.h"
 #include "src/gameplay/flows/run_verification_flow.h"
 #include "src/gameplay/flows/shop_flow.h"
 #include "src/gameplay/ghost_race.h"
@@ -146,7 +147,6 @@ void Main::connect_session(EventSession& session) {
             hud, [hud](int64_t value, int64_t best) { hud->update_height(value, best); });
     }
     session.run_finished.connect(this, [this](const engine::Json& r) { on_run_finished(r); });
-    session.run_stopped.connect(this, [this] { show_home(); });
 }
 
 void Main::connect_flows() {
@@ -161,6 +161,9 @@ void Main::connect_flows() {
             });
         refresh->rewards_received.connect(
             this, [this](const engine::Json& rewards) { apply_player_rewards(rewards); });
+    }
+    if (OfficialStartFlow* official = flow<OfficialStartFlow>()) {
+        connect_official_start(*official);
     }
     if (RunVerificationFlow* verification = flow<RunVerificationFlow>()) {
         verification->rewards_received.connect(
@@ -189,6 +192,26 @@ void Main::connect_shop_flow() {
                                                const engine::Json& rewards) {
         apply_player_profile(cosmetics, rewards);
     });
+}
+
+void Main::connect_official_start(OfficialStartFlow& official) {
+    OfficialStartFlow* road = &official;
+    game_ui_->climb_pressed.connect(road, [road] { road->begin_official_run(); });
+    game_ui_->ranked_access_selected.connect(
+        road, [road](const std::string& method) { road->on_ranked_access_selected(method); });
+    game_ui_->quick_start_selected.connect(
+        road, [road](const std::string& method) { road->on_quick_start_selected(method); });
+    game_ui_->ranked_access_cancel_pressed.connect(road, [road] { road->cancel_start(); });
+    game_ui_->quick_start_cancel_pressed.connect(road, [road] { road->cancel_start(); });
+    road->profile_received.connect(this,
+                                   [this](const engine::Json& looks, const engine::Json& rewards) {
+                                       apply_player_profile(looks, rewards);
+                                   });
+    road->run_granted.connect(
+        this, [this](int64_t seed, const std::string& run_id, const engine::Json& grant) {
+            start_run(seed, run_id, grant);
+        });
+    road->home_wanted.connect(this, [this] { on_home_pressed(); });
 }
 
 void Main::connect_ghost_race() {

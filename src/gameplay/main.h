@@ -31,6 +31,7 @@ class GameUI;
 class GameplayFeedbackAudio;
 class GhostRace;
 class MobileInput;
+class OfficialStartFlow;
 class OnlineService;
 class RecordService;
 
@@ -146,6 +147,7 @@ class Main : public engine::Node {
     void connect_session(EventSession& session);
     void connect_ghost_race();
     void connect_flows();
+    void connect_official_start(OfficialStartFlow& official);
     void connect_shop_flow();
     void connect_lifecycle();
     engine::Device* device() const;

@@ -1,4 +1,5 @@
 // The main controller's frame loop (the active event's step) and the viewport size.
+#include "engine/core/scene_tree.h"
 #include "engine/input/viewport.h"
 #include "engine/render/camera2d.h"
 #include "src/gameplay/event_session.h"

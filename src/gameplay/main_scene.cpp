@@ -12,6 +12,7 @@
 #include "engine/render/camera2d.h"
 #include "engine/render/canvas_layer.h"
 #include "engine/render/node2d.h"
+#include "engine/render/text_server.h"
 #include "engine/render/texture_library.h"
 #include "src/archery/archery_session.h"
 #include "src/audio/gameplay_feedback_audio.h"
@@ -20,6 +21,7 @@
 #include "src/dodge/dodge_session.h"
 #include "src/gameplay/climb_session.h"
 #include "src/gameplay/flows/home_refresh_flow.h"
+#include "src/gameplay/flows/official_start_flow.h"
 #include "src/gameplay/flows/run_verification_flow.h"
 #include "src/gameplay/flows/shop_flow.h"
 #include "src/gameplay/main.h"
@@ -80,12 +82,18 @@ void add_global_services(engine::AppContext& context, engine::HttpClient& http) 
     engine::PlatformServices* platform = platform_of(context);
     LocalizationService::Config texts = LocalizationService::default_config(
         context.paths, platform != nullptr ? platform->os().system_locale : std::string("en"));
-    if (platform != nullptr) {
-        // The server client sends the interface language as the platform locale.
-        texts.apply_platform_locale = [platform](const std::string& code) {
+    // At start and at every change: the server client sends the interface language as the
+    // platform locale, and the text server draws Han characters, CJK punctuation and the
+    // ellipsis in that language's forms.
+    auto* text_server = tree.service<engine::TextServer>();
+    texts.apply_platform_locale = [platform, text_server](const std::string& code) {
+        if (platform != nullptr) {
             platform->os().locale = code;
-        };
-    }
+        }
+        if (text_server != nullptr) {
+            text_server->set_language(code);
+        }
+    };
     tree.add_service(std::make_unique<LocalizationService>(std::move(texts)));
 
     if (platform != nullptr) {
@@ -119,6 +127,7 @@ std::unique_ptr<Main> make_main_scene(engine::AppContext& context) {
     main->make_child<GameUI>(GameUI::default_config(
         context.paths, audio != nullptr ? &audio->mixer() : nullptr, &context.settings, true));
     main->add_flow(std::make_unique<HomeRefreshFlow>());
+    main->add_flow(std::make_unique<OfficialStartFlow>());
     main->add_flow(std::make_unique<RunVerificationFlow>());
     // The shop's road needs the server client.
     if (context.tree.service<OnlineService>() != nullptr) {

@@ -1,5 +1,6 @@
 // The main controller's resting screens (world hub and event home), their backdrops, and
 // the buttons that switch between events, screens and runs.
+#include "engine/core/scene_tree.h"
 #include "engine/render/canvas_layer.h"
 #include "engine/ui/control.h"
 #include "src/gameplay/event_session.h"
@@ -112,6 +113,9 @@ void Main::on_mode_selected(const std::string& mode_code) {
     if (!is_event_released(mode_code)) {
         return;
     }
+    if (OfficialStartFlow* official = flow<OfficialStartFlow>()) {
+        official->leave_event_home();
+    }
     active_mode_code_ = mode_code;
     if (OnlineService* service = this->service<OnlineService>()) {
         service->set_active_mode(active_mode_code_);
@@ -122,6 +126,9 @@ void Main::on_mode_selected(const std::string& mode_code) {
 }
 
 void Main::on_world_hub_pressed() {
+    if (OfficialStartFlow* official = flow<OfficialStartFlow>()) {
+        official->leave_event_home();
+    }
     show_world_hub();
     refresh_online_home_later();
 }

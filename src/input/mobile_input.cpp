@@ -52,7 +52,29 @@ double MobileInput::get_horizontal_axis() const {
 }
 
 void MobileInput::unhandled_input(engine::InputEvent& event) {
-    if (!enabled_ || (!event.is_touch() && !event.is_drag())) {
+    if (!enabled_) {
+        return;
+    }
+    const auto side_of = [this](const engine::InputEvent& e) {
+        return e.position.x < half_viewport_width() ? -1 : 1;
+    };
+    if (event.is_mouse_button() && event.button == engine::InputEvent::MouseButtonIndex::Left) {
+        if (event.pressed) {
+            touch_sides_[MOUSE_POINTER] = side_of(event);
+        } else {
+            touch_sides_.erase(MOUSE_POINTER);
+        }
+        event.set_handled();
+        return;
+    }
+    if (event.type == engine::InputEvent::Type::MouseMotion) {
+        if (const auto held = touch_sides_.find(MOUSE_POINTER); held != touch_sides_.end()) {
+            held->second = side_of(event);
+            event.set_handled();
+        }
+        return;
+    }
+    if (!event.is_touch() && !event.is_drag()) {
         return;
     }
     if (event.is_touch() && !event.pressed) {

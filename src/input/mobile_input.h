@@ -14,8 +14,10 @@ namespace zenvar {
 
 // The climb's steering: one axis from -1 (left) to 1 (right). The keyboard actions come first;
 // without them every finger on the screen counts for the half it is on, right minus left, so
-// one finger on each side cancels out. Only touches the interface did not consume are taken,
-// and only while enabled.
+// one finger on each side cancels out. On a desktop the held left mouse button counts as one
+// more finger. The platform never turns a touch into mouse events (nor the mouse into touches),
+// so one physical press is one pointer here. Only presses the interface did not consume are
+// taken, and only while enabled.
 class MobileInput : public engine::Node {
   public:
     static constexpr std::string_view ACTION_LEFT = "move_left";
@@ -43,7 +45,10 @@ class MobileInput : public engine::Node {
     double half_viewport_width() const;
 
     bool enabled_ = false;
-    std::map<int, int> touch_sides_;  // finger index -> -1 left, +1 right
+    // The held left mouse button's place among the fingers (whose indices are never negative).
+    static constexpr int MOUSE_POINTER = -1;
+
+    std::map<int, int> touch_sides_;  // finger index or MOUSE_POINTER -> -1 left, +1 right
     const engine::InputMap* input_map_ = nullptr;
 };
 

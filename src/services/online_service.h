@@ -65,6 +65,9 @@ class OnlineService : public engine::Node {
     static constexpr size_t CLIENT_REQUEST_ID_BYTES = 16;
     static constexpr size_t OFFICIAL_LINK_CODE_MIN_CHARS = 20;
     static constexpr std::string_view DEFAULT_MODE_CODE = "UP";
+    // A resubmission's success whose body is no run verdict (an HTML page, an empty body, a
+    // status the game does not know): the pass answers it as a temporary failure.
+    static constexpr std::string_view MALFORMED_SERVER_RESULT = "malformed_server_result";
 
     // The platform services give the system facts and the secure store; the HTTP client must be
     // polled every frame (HttpClient::attach). All four must outlive the service.

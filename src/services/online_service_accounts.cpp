@@ -101,7 +101,7 @@ std::string OnlineService::official_installation_id() const {
 
 engine::Task<Response> OnlineService::claim_official_account(std::string code) {
     const std::string trimmed = engine::strip_edges(code);
-    if (trimmed.size() < OFFICIAL_LINK_CODE_MIN_CHARS) {
+    if (engine::utf8_length(trimmed) < OFFICIAL_LINK_CODE_MIN_CHARS) {
         co_return Response::refusal(400, "official_link_code_invalid");
     }
     const IdentitySnapshot previous = identity_snapshot();

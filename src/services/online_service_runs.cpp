@@ -32,6 +32,20 @@ engine::UrlPath run_path(const std::string& run_id, std::string_view action) {
     return path;
 }
 
+// A resubmission's success is a run verdict only when its body names one of the verdict
+// statuses; anything else came from a server in trouble (or a proxy in front of it), and a
+// queued run must not leave its queue on it.
+Response as_server_result(Response reply) {
+    if (!reply.ok) {
+        return reply;
+    }
+    const std::string state = verdict_status(reply);
+    if (reply.has_data() && (state == "VERIFYING" || is_decided(state))) {
+        return reply;
+    }
+    return Response::refusal(0, std::string(OnlineService::MALFORMED_SERVER_RESULT));
+}
+
 std::string mode_of(const Json& entry) {
     const std::string mode = engine::get_string(entry, "modeCode");
     return mode.empty() ? std::string(OnlineService::DEFAULT_MODE_CODE) : mode;
@@ -164,7 +178,7 @@ OnlineService::retry_pending_official_submissions() {
         result.run_id = engine::get_string(entry, "runId");
         result.mode_code = mode_of(entry);
         result.still_pending = false;
-        result.response = co_await submit_official_run(entry);
+        result.response = as_server_result(co_await submit_official_run(entry));
         if (result.response.ok) {
             if (verdict_status(result.response) == "VERIFYING") {
                 queue_official_verification(result.run_id, result.mode_code);

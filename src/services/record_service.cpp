@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <system_error>
 
 #include "engine/core/clock.h"
@@ -44,6 +46,34 @@ void RecordService::start() {
     for (size_t i = 0; i < EVENT_TABLE.size(); ++i) {
         bests_[i] = read(EVENT_TABLE[i].records_file_key);
     }
+    // A file this game wrote always has the section with whole numbers; anything else was
+    // damaged, and its bests are kept aside with it before the next write.
+    if (const std::string damage = damage_of(file_); !damage.empty()) {
+        unreadable_file_ = true;
+        engine::log_warn(std::string(DAMAGED_WARNING) + damage);
+    }
+}
+
+std::string RecordService::damage_of(const engine::ConfigFile& file) {
+    if (!file.has_section(SECTION)) {
+        return "no [" + std::string(SECTION) + "] section";
+    }
+    for (const EventFacts& event : EVENT_TABLE) {
+        const std::string_view key = event.records_file_key;
+        if (!file.has_key(SECTION, key)) {
+            continue;
+        }
+        const std::optional<engine::ConfigFile::Value> value = file.get_value(SECTION, key);
+        const bool whole =
+            value.has_value() &&
+            (std::holds_alternative<int64_t>(*value) ||
+             (std::holds_alternative<double>(*value) && std::isfinite(std::get<double>(*value)) &&
+              std::get<double>(*value) == std::floor(std::get<double>(*value))));
+        if (!whole) {
+            return std::string(key) + " is not a whole number";
+        }
+    }
+    return "";
 }
 
 namespace {

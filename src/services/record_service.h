@@ -34,6 +34,8 @@ class RecordService : public engine::Node {
 
     static constexpr std::string_view LOAD_WARNING =
         "RecordService could not load the local record file: ";
+    static constexpr std::string_view DAMAGED_WARNING =
+        "RecordService found the local record file damaged; it will be kept aside: ";
     static constexpr std::string_view SAVE_WARNING =
         "RecordService could not save the local record file: ";
 
@@ -67,6 +69,8 @@ class RecordService : public engine::Node {
     void enter_tree() override;
 
   private:
+    // Empty, or what shows that a parsed records file was damaged.
+    static std::string damage_of(const engine::ConfigFile& file);
     // The best before a run, the best after it, and whether the run set it.
     struct SettledBest {
         int64_t previous = 0;

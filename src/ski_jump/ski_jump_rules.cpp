@@ -27,6 +27,7 @@ constexpr double PATH_END_Y = 910.0;
 constexpr double PATH_END_REACH_Y = 54.0;
 constexpr double PATH_ARC_BASE = 150.0;
 constexpr double PATH_ARC_PER_QUALITY = 46.0;
+constexpr int64_t FEEDBACK_PERFECT_ERROR_MS = 25;
 constexpr int64_t FEEDBACK_GOOD_ERROR_MS = 150;
 
 TimingLock make_lock(int64_t timestamp_ms, int64_t perfect_ms, double error_scale_ms,
@@ -179,7 +180,7 @@ std::string_view feedback_grade_key(int64_t error_ms, int64_t offset_ms, bool au
     if (automatic) {
         return "SKI_JUMP_TIMING_MISSED";
     }
-    if (error_ms <= TELEMARK_ERROR_MS) {
+    if (error_ms <= FEEDBACK_PERFECT_ERROR_MS) {
         return "SKI_JUMP_TIMING_PERFECT";
     }
     if (error_ms <= FEEDBACK_GOOD_ERROR_MS) {

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/audio/audio_stream_player.h"
+#include "engine/render/canvas.h"
+#include "engine/render/text_server.h"
 #include "engine/render/texture_library.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel_container.h"
@@ -16,6 +18,7 @@
 #include "src/ui/country_flag.h"
 #include "src/ui/hud_screen.h"
 #include "src/ui/world_background.h"
+#include "tests/engine/render/render_test_support.h"
 #include "tests/gameplay/main_test_support.h"
 
 namespace zenvar::test {
@@ -66,6 +69,38 @@ TEST_F(MainTest, TheDeviceCountryIsReadFromTheSystemLocaleNotTheInterfaceLanguag
     auto* online = tree.service<OnlineService>();
     ASSERT_NE(online, nullptr);
     EXPECT_EQ(online->country_code(), "PT");
+}
+
+// The same Han characters and full-width punctuation drawn by the game's text server once the
+// interface is Simplified Chinese and once it is Japanese: each language has its own forms.
+TEST_F(MainTest, TheInterfaceLanguageChoosesTheGlyphFormsOfTheText) {
+    start_game();
+    auto* texts = tree.service<LocalizationService>();
+    auto* text_server = tree.service<engine::TextServer>();
+    ASSERT_NE(texts, nullptr);
+    ASSERT_NE(text_server, nullptr);
+    constexpr int WIDTH = 360;
+    constexpr int HEIGHT = 80;
+    auto draw = [&](const char* language) {
+        texts->set_language(language);
+        engine::Canvas canvas(text_server);
+        engine::TextStyle style;
+        style.size = 56;
+        canvas.draw_text({0, 0}, "角直骨；：", style);
+        return engine::test::render_canvas(canvas, WIDTH, HEIGHT,
+                                           std::string("interface_glyphs_") + language);
+    };
+    const auto chinese = draw("zh_CN");
+    const auto japanese = draw("ja");
+    ASSERT_TRUE(chinese && japanese);
+    int differing = 0;
+    for (int y = 0; y < HEIGHT; ++y) {
+        for (int x = 0; x < WIDTH; ++x) {
+            differing += chinese->get_pixel(x, y) != japanese->get_pixel(x, y);
+        }
+    }
+    EXPECT_GT(differing, 200);
+    EXPECT_EQ(text_server->language(), "ja");
 }
 
 TEST_F(MainTest, WhileTheHubShowsTheLoopFeedsNothing) {

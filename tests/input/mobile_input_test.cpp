@@ -71,6 +71,34 @@ TEST(MobileInput, DisabledTakesNothingAndClearForgetsFingers) {
     EXPECT_EQ(s.input->touch_count(), 0u);
 }
 
+// On a desktop the held left mouse button steers like one finger; the platform reports a
+// finger only as a touch, so a press never counts twice.
+TEST(MobileInput, TheHeldLeftMouseButtonSteersLikeOneFinger) {
+    using Button = InputEvent::MouseButtonIndex;
+    InputScene s;
+    s.send(InputEvent::mouse_motion({100, 600}, {0, 0}, 0));  // hovering steers nothing
+    EXPECT_EQ(s.input->get_horizontal_axis(), 0.0);
+    s.send(InputEvent::mouse_button(Button::Right, {100, 600}, true));
+    EXPECT_EQ(s.input->get_horizontal_axis(), 0.0);
+    s.send(InputEvent::mouse_button(Button::Left, {100, 600}, true));
+    EXPECT_EQ(s.input->get_horizontal_axis(), -1.0);
+    s.send(InputEvent::mouse_motion({600, 600}, {500, 0}, 1));  // dragged to the right half
+    EXPECT_EQ(s.input->get_horizontal_axis(), 1.0);
+    s.send(InputEvent::touch(0, {100, 600}, true));  // a finger on the other side cancels out
+    EXPECT_EQ(s.input->get_horizontal_axis(), 0.0);
+    s.send(InputEvent::touch(0, {100, 600}, false));
+    s.send(InputEvent::mouse_button(Button::Left, {600, 600}, false));
+    EXPECT_EQ(s.input->get_horizontal_axis(), 0.0);
+    EXPECT_EQ(s.input->touch_count(), 0u);
+    s.send(InputEvent::mouse_motion({100, 600}, {-500, 0}, 0));
+    EXPECT_EQ(s.input->get_horizontal_axis(), 0.0);
+
+    s.input->set_enabled(false);
+    s.send(InputEvent::mouse_button(Button::Left, {100, 600}, true));
+    s.input->set_enabled(true);
+    EXPECT_EQ(s.input->get_horizontal_axis(), 0.0);
+}
+
 TEST(MobileInput, TouchesConsumedEarlierNeverSteer) {
     InputScene s;
     // An observer that consumes every touch stands in for a button under the finger.

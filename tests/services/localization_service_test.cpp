@@ -320,5 +320,23 @@ TEST_F(LocalizationServiceTest, PackagedTableLoadsWithoutErrors) {
     EXPECT_NE(service.text("SOUND_ON"), "SOUND_ON");
 }
 
+// Japanese and Chinese set words without spaces: a name of the interface filled into a text
+// (a region of the climb) joins its neighbours directly.
+TEST_F(LocalizationServiceTest, CjkTextsTakeTheirNamesWithoutASpace) {
+    const engine::Paths paths(dir_.path(), ZENVAR_SOURCE_DIR);
+    LocalizationService service(LocalizationService::default_config(paths, "ja-JP"));
+    service.start();
+    const char* const regions[] = {"REGION_OPEN_SKY", "REGION_CLOUD_SEA", "REGION_GOLDEN_HEIGHTS"};
+    for (const char* language : {"ja", "zh_CN"}) {
+        service.set_language(language);
+        for (const char* region : regions) {
+            const std::string name = service.text(region);
+            const std::string shown = service.text("ENTERING_REGION", {name});
+            EXPECT_NE(shown.find(name), std::string::npos) << language << " " << shown;
+            EXPECT_EQ(shown.find(' '), std::string::npos) << language << " " << shown;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zenvar

@@ -74,9 +74,12 @@ TEST_F(OnlineAccountsTest, SwitchRefusalsNeedNoExchange) {
 }
 
 TEST_F(OnlineAccountsTest, ALinkCodeNeedsTwentyCharactersAfterTrimming) {
-    const Response short_code = h.run(online->claim_official_account("  ABCDE-FGHIJ-KLMNO-P  "));
-    EXPECT_EQ(short_code.status, 400);
-    EXPECT_EQ(short_code.error, "official_link_code_invalid");
+    // 19 characters each, counted as characters: the last one of the second is two bytes.
+    for (const char* short_code_text : {"  ABCDE-FGHIJ-KLMNO-P  ", "ABCDE-FGHIJ-KLMNO-\u00e9"}) {
+        const Response short_code = h.run(online->claim_official_account(short_code_text));
+        EXPECT_EQ(short_code.status, 400) << short_code_text;
+        EXPECT_EQ(short_code.error, "official_link_code_invalid") << short_code_text;
+    }
     EXPECT_TRUE(h.requests_to("POST", "/v1/auth/official/claim").empty());
 
     ASSERT_TRUE(h.run(online->claim_official_account(std::string(" ") + LINK_CODE + "\n")).ok);

@@ -252,6 +252,47 @@ TEST_F(OnlineRunsTest, ASubmissionPassSettlesOnlyRunsTheServerHasTaken) {
               std::vector<std::string>{"accepted"});
 }
 
+// A 2xx that is no run verdict (a proxy's page, an empty body, a shape the game does not know)
+// never takes a run out of either queue: the run stays for the next pass.
+TEST_F(OnlineRunsTest, OnlyARunVerdictTakesARunOutOfTheQueues) {
+    struct Case {
+        const char* name;
+        GameServerFixture::Reply reply;
+    };
+    const Case cases[] = {
+        {"html page", GameServerFixture::not_json(200)},
+        {"empty 204", GameServerFixture::empty(204)},
+        {"empty object", GameServerFixture::ok_json("{}")},
+        {"array", GameServerFixture::ok_json(R"([{"status":"VERIFIED"}])")},
+        {"unknown status", GameServerFixture::json_value(200, verdict("PENDING"))},
+        {"status not text", GameServerFixture::ok_json(R"({"status":7})")},
+    };
+    for (const Case& c : cases) {
+        h.write_text(OnlineService::PENDING_OFFICIAL_RUNS_FILE,
+                     engine::dump_json(Json::array({submission("r-1")})));
+        h.write_text(OnlineService::PENDING_VERIFICATIONS_FILE,
+                     R"([{"runId":"v-1","modeCode":"UP"}])");
+        OnlineService& again = h.restart();
+        online = &again;
+        h.server.route("POST", "/v1/runs/r-1/submit", c.reply);
+        h.server.route("GET", "/v1/runs/r-1/status", c.reply);
+        h.server.route("GET", "/v1/runs/v-1/status", c.reply);
+
+        const auto submitted = h.run(again.retry_pending_official_submissions());
+        ASSERT_EQ(submitted.size(), 1u) << c.name;
+        EXPECT_TRUE(submitted[0].still_pending) << c.name;
+        EXPECT_TRUE(submitted[0].response.is_temporary_failure()) << c.name;
+        EXPECT_EQ(queued_ids(OnlineService::PENDING_OFFICIAL_RUNS_FILE),
+                  std::vector<std::string>{"r-1"})
+            << c.name;
+
+        h.run(again.retry_pending_official_verifications());
+        EXPECT_EQ(queued_ids(OnlineService::PENDING_VERIFICATIONS_FILE),
+                  std::vector<std::string>{"v-1"})
+            << c.name;
+    }
+}
+
 TEST_F(OnlineRunsTest, AStatusShowingVerificationTakesTheRunIntoThePendingVerifications) {
     online->queue_official_submission(submission("r-1"));
     h.server.route("POST", "/v1/runs/r-1/submit", GameServerFixture::error(500, "oops"));

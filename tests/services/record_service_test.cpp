@@ -189,6 +189,35 @@ TEST_F(RecordServiceTest, UnreadableFileIsKeptAsideBeforeTheFirstWrite) {
     EXPECT_EQ(logs_.size(), 2u);
 }
 
+// A file that parses but that this game cannot have written: the warning says so at the start,
+// and the file is kept aside before the next write, like an unreadable one.
+TEST_F(RecordServiceTest, ADamagedFileThatStillParsesIsReportedAndKeptAside) {
+    const char* damaged[] = {
+        "[records]\npersonal_best_m=\"250\"\n",
+        "[records]\npersonal_best_m=25x0\ndodge_personal_best_ms=777\n",
+        "[records]\npersonal_best_m=true\n",
+        "[records]\npersonal_best_m=12.5\n",
+        "[elsewhere]\npersonal_best_m=250\n",
+    };
+    for (const char* text : damaged) {
+        logs_.clear();
+        std::filesystem::remove(records_path() + ".corrupt");
+        write_records(text);
+        RecordService* records = start_service();
+        EXPECT_EQ(records->get_personal_best(), 0) << text;
+        ASSERT_EQ(logs_.size(), 1u) << text;
+        EXPECT_EQ(logs_[0].rfind(RecordService::DAMAGED_WARNING, 0), 0u) << logs_[0];
+        records->complete_run(3, 1);
+        EXPECT_EQ(engine::read_file(records_path() + ".corrupt").bytes, text);
+        EXPECT_EQ(stored("personal_best_m"), 3) << text;
+    }
+    // Whole numbers, a real without a fraction included, are a sound file.
+    logs_.clear();
+    write_records("[records]\npersonal_best_m=250.0\ndodge_personal_best_ms=-3\n");
+    EXPECT_EQ(start_service()->get_personal_best(), 250);
+    EXPECT_TRUE(logs_.empty());
+}
+
 TEST_F(RecordServiceTest, UnknownKeysSurviveARewrite) {
     write_records("[records]\npersonal_best_m=10\nfuture_key=\"x\"\n[other]\na=1\n");
     RecordService* records = start_service();

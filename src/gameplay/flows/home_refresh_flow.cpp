@@ -108,7 +108,10 @@ engine::Task<void> HomeRefreshFlow::fetch_hub_summaries(std::string active_mode,
         if (code == active_mode || service == nullptr) {
             continue;
         }
-        const Response reply = co_await service->fetch_home_state_for_mode(std::string(code));
+        // Arguments of an awaited call are kept in named locals: GCC 12 mishandles temporaries
+        // made inside a co_await expression.
+        std::string mode_code(code);
+        const Response reply = co_await service->fetch_home_state_for_mode(mode_code);
         // A newer refresh walks the cards again with fresher answers.
         if (serial != serial_) {
             co_return;

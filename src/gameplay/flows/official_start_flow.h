@@ -1,19 +1,80 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
+#include "engine/core/signal.h"
+#include "engine/core/task.h"
+#include "engine/records/json.h"
 #include "src/gameplay/flows/online_flow.h"
 
 namespace zenvar {
 
+class EventHomeScreen;
+class OnlineService;
+class QuickStartScreen;
+class RankedAccessScreen;
+
 // The official-run road from its first step, as the official-run button (and the retry of an
-// official result) starts it: ranked access, quick start, the run request, then the run
-// through the main controller.
+// official result) starts it: the runtime switches, the ranked profile, how the attempt is
+// paid (a free attempt, an ad session the server already verified, or coins), the climb's
+// quick start, then the run request; the main controller starts the run from the grant.
+//
+// Every start carries the start serial of the moment it began. Backing out of an overlay and
+// leaving the event home bump the serial, so an answer that comes back afterwards (a ranked
+// access reply, a grant) is dropped instead of reopening an overlay or starting a run from
+// whatever screen shows; an attempt the server charged meanwhile stays with the server. A
+// grant without a run id is the failure "official_run_unavailable", never a practice run.
 class OfficialStartFlow : public OnlineFlow {
   public:
     static constexpr std::string_view NODE_NAME = "OfficialStartFlow";
+    static constexpr int64_t DEFAULT_RANKED_COIN_COST = 300;
 
-    OfficialStartFlow() : OnlineFlow(std::string(NODE_NAME)) {}
+    OfficialStartFlow();
 
-    virtual void begin_official_run() = 0;
+    // The official-run button.
+    virtual void begin_official_run();
+    // The overlays' choices and their ways back.
+    void on_ranked_access_selected(const std::string& method);
+    void on_quick_start_selected(const std::string& method);
+    void cancel_start();
+    // The player left the event home: every answer still on its way is dropped.
+    void leave_event_home() { ++start_serial_; }
+
+    bool is_requesting_run() const { return requesting_run_; }
+    int64_t start_serial() const { return start_serial_; }
+
+    // The grant's looks and reward flags, before the run starts.
+    engine::Signal<engine::Json, engine::Json> profile_received;
+    // The run to start: seed, official run id, the whole grant as the run context.
+    engine::Signal<int64_t, std::string, engine::Json> run_granted;
+    // A way back was taken: the event home, with a fresh home state.
+    engine::Signal<> home_wanted;
+
+  private:
+    engine::Task<void> start(int64_t serial);
+    engine::Task<void> continue_ranked_start(int64_t serial);
+    engine::Task<void> pay_with_coins(int64_t serial);
+    engine::Task<void> request_run(int64_t serial, std::string ad_session_id,
+                                   std::string quick_start_method);
+    void offer_quick_start(const engine::Json& offer, std::string ad_session_id,
+                           std::string attempt_method);
+    // The answer still belongs to the start the player is looking at: no back press or
+    // leaving of the event home since, the same event, and no run (a practice run) playing.
+    bool is_current(int64_t serial, const std::string& mode_code) const;
+    bool is_climb() const;
+    std::string active_mode_code() const;
+    void show_start_error(std::string_view error_code, std::string_view fallback);
+    OnlineService* online() const;
+    EventHomeScreen* home_screen() const;
+    QuickStartScreen* quick_start_screen() const;
+    RankedAccessScreen* ranked_access_screen() const;
+
+    int64_t start_serial_ = 0;
+    std::string start_mode_;
+    bool requesting_run_ = false;
+    std::string pending_ad_session_id_;
+    std::string pending_attempt_method_ = "AUTO";
 };
 
 }  // namespace zenvar

@@ -8,7 +8,8 @@
 namespace zenvar {
 
 // Loads the competition snapshot of an official run and hands it to the ghost race, only
-// while the same run (run id, course, seed) is still playing.
+// while the same run (run id, course, seed) is still playing; the playing event's session
+// takes it first (EventSession::configure_competition: archery's final-arrow goal).
 class RunCompetitionFlow : public OnlineFlow {
   public:
     static constexpr std::string_view NODE_NAME = "RunCompetitionFlow";

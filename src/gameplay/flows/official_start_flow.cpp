@@ -1,0 +1,259 @@
+#include "src/gameplay/flows/official_start_flow.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/core/scene_tree.h"
+#include "src/data/event_table.h"
+#include "src/gameplay/main.h"
+#include "src/services/online_service.h"
+#include "src/ui/event_home_screen.h"
+#include "src/ui/game_ui.h"
+#include "src/ui/quick_start_screen.h"
+#include "src/ui/ranked_access_screen.h"
+
+namespace zenvar {
+
+using engine::Json;
+
+namespace {
+
+constexpr std::string_view OFFICIAL_RUN_UNAVAILABLE = "official_run_unavailable";
+constexpr std::string_view RANKED_ACCESS_UNAVAILABLE = "ranked_access_unavailable";
+constexpr std::string_view NETWORK_UNAVAILABLE = "network_unavailable";
+constexpr std::string_view RANKED_PROFILE_INCOMPLETE = "ranked_profile_incomplete";
+constexpr std::string_view METHOD_INVALID = "ranked_access_method_invalid";
+constexpr std::string_view REWARDED_AD_UNAVAILABLE = "rewarded_ad_unavailable";
+
+std::string_view error_or(const Response& reply, std::string_view fallback) {
+    return reply.error.empty() ? fallback : std::string_view(reply.error);
+}
+
+}  // namespace
+
+OfficialStartFlow::OfficialStartFlow() : OnlineFlow(std::string(NODE_NAME)) {}
+
+OnlineService* OfficialStartFlow::online() const {
+    return service<OnlineService>();
+}
+
+EventHomeScreen* OfficialStartFlow::home_screen() const {
+    return stage().game_ui != nullptr ? stage().game_ui->screen_as<EventHomeScreen>() : nullptr;
+}
+
+QuickStartScreen* OfficialStartFlow::quick_start_screen() const {
+    return stage().game_ui != nullptr ? stage().game_ui->screen_as<QuickStartScreen>() : nullptr;
+}
+
+RankedAccessScreen* OfficialStartFlow::ranked_access_screen() const {
+    return stage().game_ui != nullptr ? stage().game_ui->screen_as<RankedAccessScreen>() : nullptr;
+}
+
+std::string OfficialStartFlow::active_mode_code() const {
+    return stage().main != nullptr ? stage().main->active_mode_code()
+                                   : std::string(CLIMB_EVENT_CODE);
+}
+
+bool OfficialStartFlow::is_climb() const {
+    return active_mode_code() == CLIMB_EVENT_CODE;
+}
+
+bool OfficialStartFlow::is_current(int64_t serial, const std::string& mode_code) const {
+    const EventSession* session =
+        stage().main != nullptr ? stage().main->active_session() : nullptr;
+    const bool run_playing = session != nullptr && session->is_playing();
+    return serial == start_serial_ && mode_code == active_mode_code() && !run_playing;
+}
+
+void OfficialStartFlow::show_start_error(std::string_view error_code, std::string_view fallback) {
+    if (EventHomeScreen* home = home_screen()) {
+        home->show_official_start_error(error_code.empty() ? fallback : error_code);
+    }
+}
+
+void OfficialStartFlow::begin_official_run() {
+    if (requesting_run_ || tree() == nullptr) {
+        return;
+    }
+    tree()->spawn(start(++start_serial_), this);
+}
+
+void OfficialStartFlow::cancel_start() {
+    ++start_serial_;
+    pending_ad_session_id_.clear();
+    pending_attempt_method_ = "AUTO";
+    home_wanted.emit();
+}
+
+engine::Task<void> OfficialStartFlow::start(int64_t serial) {
+    OnlineService* service = online();
+    const std::string mode_code = active_mode_code();
+    if (service == nullptr) {
+        show_start_error("", OFFICIAL_RUN_UNAVAILABLE);
+        co_return;
+    }
+    if (service->has_locally_deleted_account()) {
+        service->prepare_new_account_after_deletion();
+    }
+    const Response open = service->can_start_official_run();
+    if (!open.ok) {
+        show_start_error(open.error, OFFICIAL_RUN_UNAVAILABLE);
+        co_return;
+    }
+    const Response profile = co_await service->fetch_ranked_profile();
+    if (!is_current(serial, mode_code)) {
+        co_return;
+    }
+    if (!profile.ok) {
+        show_start_error(profile.error, NETWORK_UNAVAILABLE);
+        co_return;
+    }
+    if (!engine::get_bool(profile.data, "rankedProfileComplete")) {
+        // The ranked profile form is not part of this build yet; the start stops here.
+        show_start_error("", RANKED_PROFILE_INCOMPLETE);
+        co_return;
+    }
+    co_await continue_ranked_start(serial);
+}
+
+engine::Task<void> OfficialStartFlow::continue_ranked_start(int64_t serial) {
+    OnlineService* service = online();
+    const std::string mode_code = active_mode_code();
+    const Response access = co_await service->fetch_ranked_access();
+    if (!is_current(serial, mode_code)) {
+        co_return;
+    }
+    if (!access.ok) {
+        show_start_error(access.error, RANKED_ACCESS_UNAVAILABLE);
+        co_return;
+    }
+    const int64_t free = engine::get_int(access.data, "freeRemaining");
+    const std::string session = engine::get_string(access.data, "verifiedAdSessionId");
+    if (free <= 0 && session.empty()) {
+        if (RankedAccessScreen* overlay = ranked_access_screen()) {
+            overlay->show_ranked_access_choice(access.data);
+        }
+        co_return;
+    }
+    // A free attempt needs no session; otherwise the verified one pays.
+    std::string paying_session = free > 0 ? std::string() : session;
+    if (is_climb()) {
+        offer_quick_start(engine::get_object(access.data, "quickStart"), paying_session, "AUTO");
+        co_return;
+    }
+    co_await request_run(serial, std::move(paying_session), "NONE");
+}
+
+void OfficialStartFlow::offer_quick_start(const Json& offer, std::string ad_session_id,
+                                          std::string attempt_method) {
+    pending_ad_session_id_ = std::move(ad_session_id);
+    pending_attempt_method_ = std::move(attempt_method);
+    if (QuickStartScreen* overlay = quick_start_screen()) {
+        overlay->show_quick_start(offer.is_object() ? offer : Json::object());
+    }
+}
+
+void OfficialStartFlow::on_ranked_access_selected(const std::string& method) {
+    RankedAccessScreen* overlay = ranked_access_screen();
+    if (overlay == nullptr || tree() == nullptr) {
+        return;
+    }
+    overlay->show_ranked_access_pending();
+    if (method != "COIN") {
+        // This build shows no ads, so only coins pay here.
+        overlay->show_ranked_access_error(method == "REWARDED_AD" ? REWARDED_AD_UNAVAILABLE
+                                                                  : METHOD_INVALID);
+        return;
+    }
+    pending_attempt_method_ = "COIN";
+    tree()->spawn(pay_with_coins(start_serial_), this);
+}
+
+engine::Task<void> OfficialStartFlow::pay_with_coins(int64_t serial) {
+    if (!is_climb()) {
+        pending_ad_session_id_.clear();
+        std::string no_session;
+        co_await request_run(serial, std::move(no_session), "NONE");
+        co_return;
+    }
+    const std::string mode_code = active_mode_code();
+    const Response access = co_await online()->fetch_ranked_access();
+    if (!is_current(serial, mode_code)) {
+        co_return;
+    }
+    if (!access.ok) {
+        if (RankedAccessScreen* overlay = ranked_access_screen()) {
+            overlay->show_ranked_access_error(error_or(access, RANKED_ACCESS_UNAVAILABLE));
+        }
+        co_return;
+    }
+    // The quick start shows the balance as it will be once the attempt is paid.
+    Json offer = engine::get_object(access.data, "quickStart");
+    const int64_t cost = engine::get_int(access.data, "coinCost", DEFAULT_RANKED_COIN_COST);
+    const int64_t remaining =
+        std::max<int64_t>(0, engine::get_int(access.data, "coinBalance") - cost);
+    offer["coinBalance"] = remaining;
+    offer["coinAffordable"] = remaining >= engine::get_int(offer, "coinCost");
+    offer_quick_start(offer, "", "COIN");
+}
+
+void OfficialStartFlow::on_quick_start_selected(const std::string& method) {
+    if (tree() == nullptr) {
+        return;
+    }
+    if (method == "COIN" || method == "PREMIUM_SUPPORTER" || method == "NONE") {
+        tree()->spawn(request_run(start_serial_, pending_ad_session_id_, method), this);
+    } else if (method == "REWARDED_AD") {
+        if (QuickStartScreen* overlay = quick_start_screen()) {
+            overlay->show_quick_start_error(REWARDED_AD_UNAVAILABLE);
+        }
+    }
+}
+
+engine::Task<void> OfficialStartFlow::request_run(int64_t serial, std::string ad_session_id,
+                                                  std::string quick_start_method) {
+    OnlineService* service = online();
+    if (requesting_run_ || service == nullptr) {
+        co_return;
+    }
+    const std::string mode_code = active_mode_code();
+    const bool climb = is_climb();
+    requesting_run_ = true;
+    if (EventHomeScreen* home = home_screen()) {
+        home->set_start_pending(true);
+    }
+    QuickStartScreen* quick_overlay = climb ? quick_start_screen() : nullptr;
+    if (quick_overlay != nullptr) {
+        quick_overlay->show_quick_start_pending();
+    }
+    const Response reply = co_await service->request_official_run(ad_session_id, quick_start_method,
+                                                                  "", pending_attempt_method_);
+    requesting_run_ = false;
+    if (EventHomeScreen* home = home_screen()) {
+        home->set_start_pending(false);
+    }
+    if (!is_current(serial, mode_code)) {
+        co_return;
+    }
+    const std::string run_id = engine::get_string(reply.data_or_empty(), "runId");
+    if (!reply.ok || run_id.empty()) {
+        std::string error(OFFICIAL_RUN_UNAVAILABLE);
+        if (!reply.ok && !reply.error.empty()) {
+            error = reply.error;
+        }
+        QuickStartScreen* overlay = quick_start_screen();
+        if (climb && overlay != nullptr) {
+            overlay->show_quick_start_error(error);
+        } else {
+            show_start_error(error, OFFICIAL_RUN_UNAVAILABLE);
+        }
+        co_return;
+    }
+    pending_ad_session_id_.clear();
+    pending_attempt_method_ = "AUTO";
+    profile_received.emit(engine::get_object(reply.data, "playerCosmetics"),
+                          engine::get_object(reply.data, "rewards"));
+    run_granted.emit(engine::get_int(reply.data, "seed", -1), run_id, reply.data);
+}
+
+}  // namespace zenvar

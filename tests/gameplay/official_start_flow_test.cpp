@@ -1,0 +1,206 @@
+// The official-run road of the whole game against the local game server: from the official-run
+// button through the quick start or the ranked access overlay to a started official run, the
+// refusals on the way, and answers that come back after the player backed out.
+
+#include "src/gameplay/flows/official_start_flow.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "src/gameplay/run_manager.h"
+#include "src/ui/game_ui.h"
+#include "src/ui/quick_start_screen.h"
+#include "src/ui/ranked_access_screen.h"
+#include "src/ui/result_card_screen.h"
+#include "src/ui/ui_format.h"
+#include "tests/gameplay/online_flow_support.h"
+
+namespace zenvar {
+namespace {
+
+using engine::Json;
+
+class OfficialStartFlowTest : public test::OnlineFlowTest {
+  protected:
+    void SetUp() override {
+        OnlineFlowTest::SetUp();
+        game.set_ranked_profile_complete(true);
+    }
+    // Starts the game and waits for the first home refresh of the event home.
+    void start_at_home(const std::string& mode = "UP") {
+        start_game();
+        ASSERT_TRUE(run_until([&] { return home_requests().size() == 4; }));
+        main->game_ui()->mode_selected.emit(mode);
+        ASSERT_TRUE(run_until([&] {
+            return engine::get_string(home_screen().last_home_state(), "modeCode") == mode;
+        }));
+    }
+    void press_official() { main->game_ui()->climb_pressed.emit(); }
+    QuickStartScreen& quick_start() const {
+        return *main->game_ui()->screen_as<QuickStartScreen>();
+    }
+    RankedAccessScreen& ranked_access() const {
+        return *main->game_ui()->screen_as<RankedAccessScreen>();
+    }
+    bool showing(ScreenId id) const { return main->game_ui()->is_screen_visible(id); }
+    EventSession* active() const { return main->active_session(); }
+    bool official_run_playing() const { return active() != nullptr && active()->is_official(); }
+    std::string start_error(std::string_view code) const {
+        return main->game_ui()->t("OFFICIAL_START_FAILED", {main->game_ui()->error_text(code)});
+    }
+};
+
+TEST_F(OfficialStartFlowTest, AFreeClimbOffersTheQuickStartThenRunsToAVerifiedCard) {
+    game.set_polls_until_verified(1);
+    start_at_home();
+    press_official();
+    ASSERT_TRUE(run_until([&] { return showing(ScreenId::QuickStart); }));
+    // No official best yet: only the ground start and the way back.
+    EXPECT_FALSE(quick_start().coin_button()->is_visible());
+    EXPECT_EQ(quick_start().status_label()->text(), text("QUICK_START_UNAVAILABLE"));
+    quick_start().zero_button()->pressed.emit();
+    ASSERT_TRUE(run_until([&] { return official_run_playing(); }));
+    const std::string run_id(active()->current_run_id());
+    EXPECT_EQ(game.run_owner(run_id), online()->user_id());
+    const Json sent = server.requests_to("POST", "/v1/runs").back().body_json();
+    EXPECT_EQ(sent["quickStartMethod"], "NONE");
+    EXPECT_EQ(sent["rankedAttemptMethod"], "AUTO");
+
+    frames(10);
+    main->finish_run();
+    auto& card = *main->game_ui()->screen_as<ResultCardScreen>();
+    ASSERT_TRUE(
+        run_until([&] { return card.verification_label()->text() == text("SERVER_VERIFIED"); }));
+}
+
+TEST_F(OfficialStartFlowTest, AnotherEventWithAFreeAttemptGoesStraightToItsRun) {
+    start_at_home("DODGE");
+    press_official();
+    ASSERT_TRUE(run_until([&] { return official_run_playing(); }));
+    EXPECT_EQ(active()->event().code, "DODGE");
+    EXPECT_FALSE(showing(ScreenId::QuickStart));
+    EXPECT_EQ(server.requests_to("POST", "/v1/runs").back().body_json()["modeCode"], "DODGE");
+}
+
+TEST_F(OfficialStartFlowTest, CoinsPayWhenTheFreeAttemptsAreUsedAndTheQuickStartShowsWhatIsLeft) {
+    game.set_ranked_attempts(0);
+    start_at_home();
+    press_official();
+    ASSERT_TRUE(run_until([&] { return showing(ScreenId::RankedAccess); }));
+    EXPECT_FALSE(ranked_access().coin_button()->is_disabled());
+    ranked_access().coin_button()->pressed.emit();
+    ASSERT_TRUE(run_until([&] { return showing(ScreenId::QuickStart); }));
+    // The newcomer's 500 coins less the attempt's 300.
+    EXPECT_NE(quick_start().coin_button()->text().find("200"), std::string::npos);
+    quick_start().zero_button()->pressed.emit();
+    ASSERT_TRUE(run_until([&] { return official_run_playing(); }));
+    EXPECT_EQ(game.coins(), 200);
+    EXPECT_EQ(server.requests_to("POST", "/v1/runs").back().body_json()["rankedAttemptMethod"],
+              "COIN");
+}
+
+TEST_F(OfficialStartFlowTest, AQuickStartForCoinsStartsTheClimbBelowTheOfficialBest) {
+    game.set_polls_until_verified(0);
+    start_at_home();
+    // An earlier official climb to 2,600 m.
+    std::optional<Response> grant;
+    tree.spawn(engine::task_from(
+        [&]() -> engine::Task<void> { grant = co_await online()->request_official_run(); }));
+    ASSERT_TRUE(run_until([&] { return grant.has_value(); }));
+    const Json checkpoints =
+        Json::array({Json{{"tMs", 0}, {"heightM", 0}}, Json{{"tMs", 60000}, {"heightM", 2600}}});
+    const Json submission = {{"runId", grant->data["runId"]},
+                             {"modeCode", "UP"},
+                             {"courseId", grant->data["courseId"]},
+                             {"seed", grant->data["seed"]},
+                             {"heightM", 2600},
+                             {"telemetry", {{"checkpoints", checkpoints}}}};
+    std::optional<Response> earlier;
+    tree.spawn(engine::task_from([&]() -> engine::Task<void> {
+        earlier = co_await online()->submit_official_run(submission);
+    }));
+    ASSERT_TRUE(run_until([&] { return earlier.has_value(); }));
+    ASSERT_EQ(engine::get_string(earlier->data, "status"), "VERIFIED");
+
+    press_official();
+    ASSERT_TRUE(run_until([&] { return showing(ScreenId::QuickStart); }));
+    EXPECT_EQ(quick_start().height_label()->text(), format_meters(1600));
+    ASSERT_TRUE(quick_start().coin_button()->is_visible());
+    const int64_t coins = game.coins();
+    quick_start().coin_button()->pressed.emit();
+    ASSERT_TRUE(run_until([&] { return official_run_playing(); }));
+    EXPECT_EQ(climb()->run_manager()->start_height_m(), 1600);
+    EXPECT_EQ(game.coins(), coins - 200);
+}
+
+TEST_F(OfficialStartFlowTest, ClosedRuntimeSwitchesAndAnIncompleteProfileStopAtTheEventHome) {
+    struct Case {
+        const char* name;
+        const char* operation;
+        bool profile_complete;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"maintenance", "maintenanceMode", true, "maintenance_mode"},
+        {"a required update", "updateRequired", true, "client_update_required"},
+        {"an incomplete ranked profile", nullptr, false, "ranked_profile_incomplete"},
+    };
+    start_at_home();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.set_operation("maintenanceMode", false);
+        game.set_operation("updateRequired", false);
+        if (c.operation != nullptr) {
+            game.set_operation(c.operation, true);
+        }
+        game.set_ranked_profile_complete(c.profile_complete);
+        const size_t homes = home_requests().size();
+        main->game_ui()->home_pressed.emit();
+        ASSERT_TRUE(run_until([&] { return home_requests().size() >= homes + 4; }));
+        const size_t runs = server.requests_to("POST", "/v1/runs").size();
+        press_official();
+        ASSERT_TRUE(run_until([&] { return status_text() == start_error(c.error); }));
+        EXPECT_TRUE(showing(ScreenId::Home));
+        EXPECT_EQ(server.requests_to("POST", "/v1/runs").size(), runs);
+        EXPECT_FALSE(official_run_playing());
+    }
+}
+
+TEST_F(OfficialStartFlowTest, AGrantThatArrivesAfterThePlayerBackedOutStartsNothing) {
+    start_at_home();
+    press_official();
+    ASSERT_TRUE(run_until([&] { return showing(ScreenId::QuickStart); }));
+    game.hold_run_replies(true);
+    quick_start().zero_button()->pressed.emit();
+    ASSERT_TRUE(run_until([&] { return game.runs_issued() == 1; }));
+    quick_start().back_button()->pressed.emit();
+    ASSERT_TRUE(showing(ScreenId::Home));
+    game.hold_run_replies(false);
+    server.release_held();
+    frames(60);
+    ASSERT_TRUE(run_until([&] { return !main->flow<OfficialStartFlow>()->is_requesting_run(); }));
+    frames(30);
+    EXPECT_FALSE(official_run_playing());
+    EXPECT_TRUE(showing(ScreenId::Home));
+    EXPECT_FALSE(showing(ScreenId::QuickStart));
+    // The attempt the server charged stays charged; the next start asks afresh.
+    EXPECT_EQ(game.ranked_attempts_left(online()->user_id()), 2);
+}
+
+TEST_F(OfficialStartFlowTest, AGrantWithoutARunIdIsAFailureNotAPracticeRun) {
+    start_at_home("DODGE");
+    server.route("POST", "/v1/runs",
+                 test::LoopbackHttpServer::ok_json(R"({"seed":77,"modeCode":"DODGE"})"));
+    press_official();
+    ASSERT_TRUE(
+        run_until([&] { return status_text() == start_error("official_run_unavailable"); }));
+    frames(10);
+    EXPECT_FALSE(active() != nullptr && active()->is_playing());
+}
+
+}  // namespace
+}  // namespace zenvar
