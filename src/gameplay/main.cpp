@@ -188,10 +188,10 @@ void Main::connect_shop_flow() {
         show_home();
         refresh_online_home_later();
     });
-    shop->profile_changed.connect(this, [this](const engine::Json& cosmetics,
-                                               const engine::Json& rewards) {
-        apply_player_profile(cosmetics, rewards);
-    });
+    shop->profile_changed.connect(
+        this, [this](const engine::Json& cosmetics, const engine::Json& rewards) {
+            apply_player_profile(cosmetics, rewards);
+        });
 }
 
 void Main::connect_official_start(OfficialStartFlow& official) {

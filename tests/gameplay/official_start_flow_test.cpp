@@ -244,6 +244,9 @@ TEST_F(OfficialStartFlowTest, TheFormsCancelAndALateSaveReplyStartNothing) {
     server.release_held();
     frames(60);
     EXPECT_FALSE(profile_form().save_button()->is_disabled());
+    // The late answer neither takes the player back to the event home nor asks on.
+    EXPECT_TRUE(showing(ScreenId::WorldHub));
+    EXPECT_FALSE(showing(ScreenId::Home));
     EXPECT_FALSE(showing(ScreenId::RankedProfile));
     EXPECT_FALSE(official_run_playing());
     EXPECT_TRUE(server.requests_to("POST", "/v1/runs").empty());

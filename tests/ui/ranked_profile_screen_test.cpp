@@ -47,10 +47,10 @@ TEST_F(RankedProfileScreenTest, OpensWithTheCountryLockedOnlyWhenTheServerSaysSo
     };
     const Case cases[] = {
         {"incomplete", Json{{"nickname", "Mina"}, {"countryCode", "jp"}}, "", false, ""},
-        {"incomplete with a status key", Json{{"rankedProfileComplete", false}}, "NICKNAME",
-         false, t("NICKNAME")},
-        {"complete without a change flag or date", Json{{"rankedProfileComplete", true}}, "",
-         true, t("COUNTRY_CHANGE_LOCKED", {"--"})},
+        {"incomplete with a status key", Json{{"rankedProfileComplete", false}}, "NICKNAME", false,
+         t("NICKNAME")},
+        {"complete without a change flag or date", Json{{"rankedProfileComplete", true}}, "", true,
+         t("COUNTRY_CHANGE_LOCKED", {"--"})},
         {"complete with a short date",
          Json{{"rankedProfileComplete", true}, {"countryChangeAvailableAt", "2027-01"}}, "", true,
          t("COUNTRY_CHANGE_LOCKED", {"--"})},

@@ -52,8 +52,7 @@ RankedAccessScreen* OfficialStartFlow::ranked_access_screen() const {
 }
 
 RankedProfileScreen* OfficialStartFlow::ranked_profile_screen() const {
-    return stage().game_ui != nullptr ? stage().game_ui->screen_as<RankedProfileScreen>()
-                                      : nullptr;
+    return stage().game_ui != nullptr ? stage().game_ui->screen_as<RankedProfileScreen>() : nullptr;
 }
 
 std::string OfficialStartFlow::active_mode_code() const {
