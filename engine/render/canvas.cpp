@@ -170,6 +170,8 @@ void rounded_outline(const Rect2& rect, const double radii[4], int steps,
 
 void Canvas::clear() {
     vertices_.clear();
+    bounds_ = Rect2{};
+    bounds_vertex_count_ = 0;
     indices_.clear();
     batches_.clear();
     clips_.clear();
@@ -965,6 +967,37 @@ void Canvas::append(const Canvas& other, const Transform2D& transform, const Col
         batches_.back().index_count += batch.index_count;
     }
     current_clip_ = saved_clip;
+}
+
+Rect2 Canvas::bounds() const {
+    if (bounds_vertex_count_ == vertices_.size()) {
+        return bounds_;
+    }
+    double x0 = 0.0;
+    double y0 = 0.0;
+    double x1 = 0.0;
+    double y1 = 0.0;
+    size_t first = 0;
+    if (bounds_vertex_count_ > 0) {
+        x0 = bounds_.position.x;
+        y0 = bounds_.position.y;
+        x1 = bounds_.end().x;
+        y1 = bounds_.end().y;
+        first = bounds_vertex_count_;
+    } else {
+        x0 = x1 = vertices_[0].position.x;
+        y0 = y1 = vertices_[0].position.y;
+    }
+    for (size_t i = first; i < vertices_.size(); ++i) {
+        const SDL_FPoint& p = vertices_[i].position;
+        x0 = std::min(x0, static_cast<double>(p.x));
+        y0 = std::min(y0, static_cast<double>(p.y));
+        x1 = std::max(x1, static_cast<double>(p.x));
+        y1 = std::max(y1, static_cast<double>(p.y));
+    }
+    bounds_ = Rect2(x0, y0, x1 - x0, y1 - y0);
+    bounds_vertex_count_ = vertices_.size();
+    return bounds_;
 }
 
 }  // namespace engine

@@ -131,6 +131,9 @@ class Canvas {
     // its clip rectangles are transformed and intersected with this canvas' current clip.
     void append(const Canvas& other, const Transform2D& transform, const Color& modulate);
 
+    // The rectangle every vertex recorded so far lies in (empty for an empty canvas).
+    Rect2 bounds() const;
+
     const std::vector<SDL_Vertex>& vertices() const { return vertices_; }
     const std::vector<int>& indices() const { return indices_; }
     const std::vector<CanvasBatch>& batches() const { return batches_; }
@@ -204,6 +207,9 @@ class Canvas {
     int current_clip_ = -1;
 
     std::vector<SDL_Vertex> vertices_;
+    // bounds() of the first bounds_vertex_count_ vertices.
+    mutable Rect2 bounds_;
+    mutable size_t bounds_vertex_count_ = 0;
     std::vector<int> indices_;
     std::vector<CanvasBatch> batches_;
     std::vector<Rect2> clips_;

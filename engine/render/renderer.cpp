@@ -235,6 +235,12 @@ void Renderer::build_frame(Node& root, const Vector2& logical_size) {
             if (canvas.empty() || entry.modulate.a <= 0.0f) {
                 continue;
             }
+            // A drawing wholly outside its clip (a card scrolled out of its list) adds nothing
+            // to the frame.
+            if (entry.clip >= 0 &&
+                !entry.xform.xform_bounds(canvas.bounds()).intersects(item_clips_[entry.clip])) {
+                continue;
+            }
             int clip = -1;
             if (entry.clip >= 0) {
                 int& mapped = frame_clip[entry.clip];

@@ -227,6 +227,26 @@ TEST_F(RendererTest, ClipChildrenCutsDescendants) {
     EXPECT_EQ(rgba_at(*image, 40, 40).r, 0);
 }
 
+// A drawing moved wholly outside its clip adds no triangles, and is there again, as drawn
+// before, once any part of it comes back inside.
+TEST_F(RendererTest, DrawingsOutsideTheirClipAreLeftOutOfTheFrame) {
+    auto* clip =
+        tree.root()->make_child<Box>("clip", Rect2(0, 0, 200, 200), Color(0.2f, 0.2f, 0.2f));
+    clip->set_clip_children(true);
+    auto* inner = clip->make_child<Box>("inner", Rect2(0, 0, 50, 50), RED);
+    frame("clip_cull_inside");
+    const size_t both = renderer->last_triangle_count();
+    inner->set_position({0, 260});
+    frame("clip_cull_outside");
+    const size_t clip_alone = renderer->last_triangle_count();
+    EXPECT_LT(clip_alone, both);
+    inner->set_position({0, 190});
+    auto image = frame("clip_cull_edge");
+    EXPECT_EQ(renderer->last_triangle_count(), both);
+    EXPECT_EQ(rgba_at(*image, 10, 98).r, 255);  // logical (20, 196): the part still inside
+    EXPECT_EQ(inner->draw_count, 1);
+}
+
 TEST_F(RendererTest, TextUsesTheTreeTextServer) {
     auto* text = tree.add_service(std::make_unique<TextServer>(TextServer::default_fonts_dir()));
     ASSERT_TRUE(text->load().ok);
