@@ -188,10 +188,10 @@ void Main::connect_shop_flow() {
         show_home();
         refresh_online_home_later();
     });
-    shop->profile_changed.connect(this, [this](const engine::Json& cosmetics,
-                                               const engine::Json& rewards) {
-        apply_player_profile(cosmetics, rewards);
-    });
+    shop->profile_changed.connect(
+        this, [this](const engine::Json& cosmetics, const engine::Json& rewards) {
+            apply_player_profile(cosmetics, rewards);
+        });
 }
 
 void Main::connect_official_start(OfficialStartFlow& official) {
@@ -203,6 +203,11 @@ void Main::connect_official_start(OfficialStartFlow& official) {
         road, [road](const std::string& method) { road->on_quick_start_selected(method); });
     game_ui_->ranked_access_cancel_pressed.connect(road, [road] { road->cancel_start(); });
     game_ui_->quick_start_cancel_pressed.connect(road, [road] { road->cancel_start(); });
+    game_ui_->ranked_profile_submit_pressed.connect(
+        road, [road](const std::string& nickname, const std::string& country_code) {
+            road->on_ranked_profile_submitted(nickname, country_code);
+        });
+    game_ui_->ranked_profile_cancel_pressed.connect(road, [road] { road->cancel_start(); });
     road->profile_received.connect(this,
                                    [this](const engine::Json& looks, const engine::Json& rewards) {
                                        apply_player_profile(looks, rewards);

@@ -155,6 +155,17 @@ constexpr TextKey TEXT_KEYS[] = {
     {"RANKED_RUN_COIN", "%s"},
     {"RANKED_COIN_BALANCE", "%s %s"},
     {"RANKED_ACCESS_VERIFYING", ""},
+    // Ranked profile form
+    {"JOIN_WORLD_RANKING", ""},
+    {"RANKED_PROFILE_EXPLANATION", ""},
+    {"NICKNAME", ""},
+    {"REPRESENTATIVE_COUNTRY", ""},
+    {"SAVE_PROFILE", ""},
+    {"SAVING", ""},
+    {"CANCEL", ""},
+    {"COUNTRY_CHANGE_LOCKED", "%s"},
+    {"COUNTRY_REQUIRED", ""},
+    {"NICKNAME_REQUIRED", ""},
     // Result card
     {"GAME_OVER", ""},
     {"NEW_PERSONAL_RECORD", ""},

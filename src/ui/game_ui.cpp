@@ -17,6 +17,7 @@
 #include "src/ui/mode_definitions.h"
 #include "src/ui/quick_start_screen.h"
 #include "src/ui/ranked_access_screen.h"
+#include "src/ui/ranked_profile_screen.h"
 #include "src/ui/result_card_screen.h"
 #include "src/ui/safe_area_container.h"
 #include "src/ui/shop_screen.h"
@@ -116,6 +117,7 @@ void GameUI::build_screens() {
     install_screen(std::make_unique<ShopScreen>(*this));
     install_screen(std::make_unique<RankedAccessScreen>(*this));
     install_screen(std::make_unique<QuickStartScreen>(*this));
+    install_screen(std::make_unique<RankedProfileScreen>(*this));
     // Every other place in the stack holds an empty screen, so showing, hiding and the back
     // request treat it like any other screen.
     for (size_t i = 0; i < SCREEN_COUNT; ++i) {

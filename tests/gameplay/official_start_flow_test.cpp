@@ -11,10 +11,13 @@
 
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "engine/ui/line_edit.h"
+#include "engine/ui/option_button.h"
 #include "src/gameplay/run_manager.h"
 #include "src/ui/game_ui.h"
 #include "src/ui/quick_start_screen.h"
 #include "src/ui/ranked_access_screen.h"
+#include "src/ui/ranked_profile_screen.h"
 #include "src/ui/result_card_screen.h"
 #include "src/ui/ui_format.h"
 #include "tests/gameplay/online_flow_support.h"
@@ -45,6 +48,18 @@ class OfficialStartFlowTest : public test::OnlineFlowTest {
     }
     RankedAccessScreen& ranked_access() const {
         return *main->game_ui()->screen_as<RankedAccessScreen>();
+    }
+    RankedProfileScreen& profile_form() const {
+        return *main->game_ui()->screen_as<RankedProfileScreen>();
+    }
+    size_t profile_saves() const { return server.requests_to("PUT", "/v1/profile/ranked").size(); }
+    // Opens the ranked profile form from the official-run button of a player without one.
+    void open_profile_form(const std::string& mode) {
+        game.set_ranked_profile_complete(false);
+        start_at_home(mode);
+        press_official();
+        ASSERT_TRUE(run_until([&] { return showing(ScreenId::RankedProfile); }));
+        EXPECT_TRUE(profile_form().is_profile_mandatory());
     }
     bool showing(ScreenId id) const { return main->game_ui()->is_screen_visible(id); }
     EventSession* active() const { return main->active_session(); }
@@ -137,7 +152,7 @@ TEST_F(OfficialStartFlowTest, AQuickStartForCoinsStartsTheClimbBelowTheOfficialB
     EXPECT_EQ(game.coins(), coins - 200);
 }
 
-TEST_F(OfficialStartFlowTest, ClosedRuntimeSwitchesAndAnIncompleteProfileStopAtTheEventHome) {
+TEST_F(OfficialStartFlowTest, ClosedRuntimeSwitchesStopAtTheEventHome) {
     struct Case {
         const char* name;
         const char* operation;
@@ -147,7 +162,6 @@ TEST_F(OfficialStartFlowTest, ClosedRuntimeSwitchesAndAnIncompleteProfileStopAtT
     const Case cases[] = {
         {"maintenance", "maintenanceMode", true, "maintenance_mode"},
         {"a required update", "updateRequired", true, "client_update_required"},
-        {"an incomplete ranked profile", nullptr, false, "ranked_profile_incomplete"},
     };
     start_at_home();
     for (const Case& c : cases) {
@@ -168,6 +182,74 @@ TEST_F(OfficialStartFlowTest, ClosedRuntimeSwitchesAndAnIncompleteProfileStopAtT
         EXPECT_EQ(server.requests_to("POST", "/v1/runs").size(), runs);
         EXPECT_FALSE(official_run_playing());
     }
+}
+
+TEST_F(OfficialStartFlowTest, AnIncompleteProfileOpensTheFormAndSavingItGoesOnToTheRun) {
+    open_profile_form("DODGE");
+    EXPECT_TRUE(server.requests_to("POST", "/v1/runs").empty());
+    // A refused input never reaches the server; the server's own refusal shows on the form.
+    profile_form().nickname_field()->set_text(" M ");
+    profile_form().save_button()->pressed.emit();
+    frames(10);
+    EXPECT_EQ(profile_saves(), 0u);
+    server.route("PUT", "/v1/profile/ranked",
+                 test::LoopbackHttpServer::error(400, "nickname_invalid"));
+    profile_form().nickname_field()->set_text("Mi");
+    profile_form().save_button()->pressed.emit();
+    ASSERT_TRUE(run_until([&] {
+        return profile_form().status_label()->text() ==
+               main->game_ui()->error_text("nickname_invalid");
+    }));
+    EXPECT_TRUE(showing(ScreenId::RankedProfile));
+    EXPECT_FALSE(profile_form().save_button()->is_disabled());
+    EXPECT_TRUE(server.requests_to("POST", "/v1/runs").empty());
+
+    server.route("PUT", "/v1/profile/ranked", [this](const test::LoopbackHttpServer::Request& r) {
+        game.set_ranked_profile_complete(true);
+        return test::LoopbackHttpServer::json_value(
+            200, Json{{"nickname", engine::get_string(r.body_json(), "nickname")},
+                      {"countryCode", "JP"},
+                      {"rankedProfileComplete", true}});
+    });
+    profile_form().nickname_field()->set_text("  Mina  ");
+    profile_form().country_choice()->select(2);
+    profile_form().save_button()->pressed.emit();
+    ASSERT_TRUE(run_until([&] { return official_run_playing(); }));
+    const Json sent = server.requests_to("PUT", "/v1/profile/ranked").back().body_json();
+    EXPECT_EQ(sent["nickname"], "Mina");
+    EXPECT_EQ(sent["countryCode"], "JP");
+    EXPECT_EQ(active()->event().code, "DODGE");
+    EXPECT_FALSE(showing(ScreenId::RankedProfile));
+    EXPECT_EQ(server.requests_to("POST", "/v1/runs").size(), 1u);
+}
+
+TEST_F(OfficialStartFlowTest, TheFormsCancelAndALateSaveReplyStartNothing) {
+    open_profile_form("DODGE");
+    profile_form().cancel_button()->pressed.emit();
+    ASSERT_TRUE(run_until([&] { return showing(ScreenId::Home); }));
+    EXPECT_FALSE(showing(ScreenId::RankedProfile));
+
+    press_official();
+    ASSERT_TRUE(run_until([&] { return showing(ScreenId::RankedProfile); }));
+    server.route("PUT", "/v1/profile/ranked",
+                 test::LoopbackHttpServer::hold(test::LoopbackHttpServer::ok_json(
+                     R"({"nickname":"Mina","countryCode":"KR","rankedProfileComplete":true})")));
+    profile_form().nickname_field()->set_text("Mina");
+    profile_form().save_button()->pressed.emit();
+    ASSERT_TRUE(run_until([&] { return profile_saves() == 1; }));
+    EXPECT_TRUE(profile_form().save_button()->is_disabled());
+    EXPECT_TRUE(profile_form().cancel_button()->is_disabled());
+    // The player is taken away from the event home while the save is out.
+    main->game_ui()->world_hub_pressed.emit();
+    server.release_held();
+    frames(60);
+    EXPECT_FALSE(profile_form().save_button()->is_disabled());
+    // The late answer neither takes the player back to the event home nor asks on.
+    EXPECT_TRUE(showing(ScreenId::WorldHub));
+    EXPECT_FALSE(showing(ScreenId::Home));
+    EXPECT_FALSE(showing(ScreenId::RankedProfile));
+    EXPECT_FALSE(official_run_playing());
+    EXPECT_TRUE(server.requests_to("POST", "/v1/runs").empty());
 }
 
 TEST_F(OfficialStartFlowTest, AGrantThatArrivesAfterThePlayerBackedOutStartsNothing) {

@@ -11,6 +11,7 @@
 #include "src/ui/game_ui.h"
 #include "src/ui/quick_start_screen.h"
 #include "src/ui/ranked_access_screen.h"
+#include "src/ui/ranked_profile_screen.h"
 
 namespace zenvar {
 
@@ -22,6 +23,7 @@ constexpr std::string_view OFFICIAL_RUN_UNAVAILABLE = "official_run_unavailable"
 constexpr std::string_view RANKED_ACCESS_UNAVAILABLE = "ranked_access_unavailable";
 constexpr std::string_view NETWORK_UNAVAILABLE = "network_unavailable";
 constexpr std::string_view RANKED_PROFILE_INCOMPLETE = "ranked_profile_incomplete";
+constexpr std::string_view PROFILE_UPDATE_FAILED = "profile_update_failed";
 constexpr std::string_view METHOD_INVALID = "ranked_access_method_invalid";
 constexpr std::string_view REWARDED_AD_UNAVAILABLE = "rewarded_ad_unavailable";
 
@@ -47,6 +49,10 @@ QuickStartScreen* OfficialStartFlow::quick_start_screen() const {
 
 RankedAccessScreen* OfficialStartFlow::ranked_access_screen() const {
     return stage().game_ui != nullptr ? stage().game_ui->screen_as<RankedAccessScreen>() : nullptr;
+}
+
+RankedProfileScreen* OfficialStartFlow::ranked_profile_screen() const {
+    return stage().game_ui != nullptr ? stage().game_ui->screen_as<RankedProfileScreen>() : nullptr;
 }
 
 std::string OfficialStartFlow::active_mode_code() const {
@@ -80,6 +86,7 @@ void OfficialStartFlow::begin_official_run() {
 
 void OfficialStartFlow::cancel_start() {
     ++start_serial_;
+    profile_form_serial_ = -1;
     pending_ad_session_id_.clear();
     pending_attempt_method_ = "AUTO";
     home_wanted.emit();
@@ -109,10 +116,49 @@ engine::Task<void> OfficialStartFlow::start(int64_t serial) {
         co_return;
     }
     if (!engine::get_bool(profile.data, "rankedProfileComplete")) {
-        // The ranked profile form is not part of this build yet; the start stops here.
-        show_start_error("", RANKED_PROFILE_INCOMPLETE);
+        RankedProfileScreen* form = ranked_profile_screen();
+        if (form == nullptr) {
+            show_start_error("", RANKED_PROFILE_INCOMPLETE);
+            co_return;
+        }
+        profile_form_serial_ = serial;
+        form->show_ranked_profile_setup(profile.data_or_empty(), true);
         co_return;
     }
+    co_await continue_ranked_start(serial);
+}
+
+void OfficialStartFlow::on_ranked_profile_submitted(const std::string& nickname,
+                                                    const std::string& country_code) {
+    if (profile_form_serial_ != start_serial_ || tree() == nullptr) {
+        return;
+    }
+    tree()->spawn(save_ranked_profile(start_serial_, nickname, country_code), this);
+}
+
+engine::Task<void> OfficialStartFlow::save_ranked_profile(int64_t serial, std::string nickname,
+                                                          std::string country_code) {
+    RankedProfileScreen* form = ranked_profile_screen();
+    OnlineService* service = online();
+    if (form == nullptr || service == nullptr) {
+        co_return;
+    }
+    const std::string mode_code = active_mode_code();
+    form->set_ranked_profile_pending(true);
+    const Response saved =
+        co_await service->update_ranked_profile(std::move(nickname), std::move(country_code));
+    form->set_ranked_profile_pending(false);
+    if (!is_current(serial, mode_code) ||
+        !stage().game_ui->is_screen_visible(RankedProfileScreen::ID)) {
+        co_return;
+    }
+    if (!saved.ok) {
+        form->show_ranked_profile_error(error_or(saved, PROFILE_UPDATE_FAILED));
+        co_return;
+    }
+    profile_form_serial_ = -1;
+    // The start goes on from the event home, where its errors show.
+    stage().game_ui->show_only_screen(ScreenId::Home);
     co_await continue_ranked_start(serial);
 }
 

@@ -14,9 +14,11 @@ class EventHomeScreen;
 class OnlineService;
 class QuickStartScreen;
 class RankedAccessScreen;
+class RankedProfileScreen;
 
 // The official-run road from its first step, as the official-run button (and the retry of an
-// official result) starts it: the runtime switches, the ranked profile, how the attempt is
+// official result) starts it: the runtime switches, the ranked profile (an incomplete one opens
+// the ranked profile form, and the start goes on once it is saved), how the attempt is
 // paid (a free attempt, an ad session the server already verified, or coins), the climb's
 // quick start, then the run request; the main controller starts the run from the grant.
 //
@@ -38,6 +40,8 @@ class OfficialStartFlow : public OnlineFlow {
     void on_ranked_access_selected(const std::string& method);
     void on_quick_start_selected(const std::string& method);
     void cancel_start();
+    // The ranked profile form's save, while the form stands in the way of an official start.
+    void on_ranked_profile_submitted(const std::string& nickname, const std::string& country_code);
     // The player left the event home: every answer still on its way is dropped.
     void leave_event_home() { ++start_serial_; }
 
@@ -54,6 +58,8 @@ class OfficialStartFlow : public OnlineFlow {
   private:
     engine::Task<void> start(int64_t serial);
     engine::Task<void> continue_ranked_start(int64_t serial);
+    engine::Task<void> save_ranked_profile(int64_t serial, std::string nickname,
+                                           std::string country_code);
     engine::Task<void> pay_with_coins(int64_t serial);
     engine::Task<void> request_run(int64_t serial, std::string ad_session_id,
                                    std::string quick_start_method);
@@ -69,10 +75,13 @@ class OfficialStartFlow : public OnlineFlow {
     EventHomeScreen* home_screen() const;
     QuickStartScreen* quick_start_screen() const;
     RankedAccessScreen* ranked_access_screen() const;
+    RankedProfileScreen* ranked_profile_screen() const;
 
     int64_t start_serial_ = 0;
     std::string start_mode_;
     bool requesting_run_ = false;
+    // The start serial for which the ranked profile form was opened; -1 when none.
+    int64_t profile_form_serial_ = -1;
     std::string pending_ad_session_id_;
     std::string pending_attempt_method_ = "AUTO";
 };
