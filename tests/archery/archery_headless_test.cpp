@@ -33,6 +33,7 @@
 #include "src/ui/result_card_screen.h"
 #include "src/ui/world_hub_screen.h"
 #include "tests/engine/io/temp_dir.h"
+#include "tests/fixtures/headless_game.h"
 
 namespace zenvar::test {
 namespace {
@@ -44,47 +45,6 @@ engine::AppOptions headless_options(const std::string& user_dir) {
     options.headless = true;
     options.user_data_dir = user_dir;
     return options;
-}
-
-engine::AppRunner::SceneFactory game_factory(engine::HttpClient& http, Main** main_out) {
-    return [&http, main_out](engine::AppContext& context) -> std::unique_ptr<engine::Node> {
-        add_global_services(context, http);
-        std::unique_ptr<Main> main = make_main_scene(context);
-        *main_out = main.get();
-        return main;
-    };
-}
-
-struct TapTargets {
-    engine::Vector2 archery_card;
-    engine::Vector2 practice;
-    engine::Vector2 practice_guide_ok;
-};
-
-engine::Vector2 centre_of(GameUI* ui, const engine::Control* control) {
-    ui->update_layout();
-    return control->global_rect().get_center();
-}
-
-// Brings the hub and the archery home up in a game of its own and notes where the script
-// taps.
-TapTargets find_tap_targets(const std::string& user_dir) {
-    engine::HttpClient http;
-    engine::AppOptions options = headless_options(user_dir);
-    options.frames = 1;
-    engine::AppRunner runner(options);
-    Main* main = nullptr;
-    runner.set_scene_factory(game_factory(http, &main));
-    EXPECT_EQ(runner.run(), 0);
-    GameUI* ui = main->game_ui();
-    TapTargets t;
-    t.archery_card = centre_of(ui, ui->screen_as<WorldHubScreen>()->card("ARCHERY"));
-    ui->mode_selected.emit("ARCHERY");
-    EventHomeScreen* home = ui->screen_as<EventHomeScreen>();
-    t.practice = centre_of(ui, home->practice_button());
-    home->practice_button()->pressed.emit();
-    t.practice_guide_ok = centre_of(ui, home->practice_guide_dialog()->ok_button());
-    return t;
 }
 
 class Script {
@@ -130,14 +90,15 @@ constexpr int64_t RESULT_FRAME = FIRST_ARROW + 5 * FRAMES_PER_ARROW + 20;
 
 TEST(ArcheryHeadless, APracticeMatchFromTheHubToTheResultCardThroughTheScript) {
     engine::test::TempDir dir;
-    const TapTargets at = find_tap_targets(dir.file("probe"));
+    const EventPracticeTaps at =
+        find_event_practice_taps(headless_options(dir.file("probe")), "ARCHERY");
 
     Script script;
     script.screenshot(HUB_FRAME, "archery_e2e_hub.png")
-        .tap(CARD_TAP, at.archery_card)
+        .tap(CARD_TAP, at.card)
         .screenshot(HOME_FRAME, "archery_e2e_home.png")
         .tap(PRACTICE_TAP, at.practice)
-        .tap(GUIDE_OK_TAP, at.practice_guide_ok);
+        .tap(GUIDE_OK_TAP, at.guide_ok);
     // Each arrow: press, pull 110 px down, slide right and up a little, lift.
     const engine::Vector2 press{360.0, 930.0};
     for (int64_t arrow = 0; arrow < 5; ++arrow) {
@@ -164,7 +125,7 @@ TEST(ArcheryHeadless, APracticeMatchFromTheHubToTheResultCardThroughTheScript) {
     std::map<int64_t, std::optional<ScreenId>> screens;
     std::map<int64_t, ArcheryArena::Phase> phases;
     std::vector<engine::Json> results;
-    auto factory = game_factory(http, &main);
+    auto factory = headless_game_factory(http, &main);
     runner.set_scene_factory([&](engine::AppContext& context) -> std::unique_ptr<engine::Node> {
         std::unique_ptr<engine::Node> scene = factory(context);
         engine::SceneTree* tree = &context.tree;

@@ -35,6 +35,7 @@
 #include "src/ui/world_hub_screen.h"
 #include "tests/dodge/dodge_test_support.h"
 #include "tests/engine/io/temp_dir.h"
+#include "tests/fixtures/headless_game.h"
 
 namespace zenvar::test {
 namespace {
@@ -61,50 +62,14 @@ engine::AppOptions headless_options(const std::string& user_dir) {
     return options;
 }
 
-engine::AppRunner::SceneFactory game_factory(engine::HttpClient& http, Main** main_out) {
-    return [&http, main_out](engine::AppContext& context) -> std::unique_ptr<engine::Node> {
-        add_global_services(context, http);
-        std::unique_ptr<Main> main = make_main_scene(context);
-        *main_out = main.get();
-        return main;
-    };
-}
-
-struct Taps {
-    engine::Vector2 card, practice, guide_ok;
-};
-
-engine::Vector2 centre_of(GameUI* ui, const engine::Control* control) {
-    ui->update_layout();
-    return control->global_rect().get_center();
-}
-
-Taps find_taps(const std::string& user_dir) {
-    engine::HttpClient http;
-    engine::AppOptions options = headless_options(user_dir);
-    options.frames = 1;
-    engine::AppRunner runner(options);
-    Main* main = nullptr;
-    runner.set_scene_factory(game_factory(http, &main));
-    EXPECT_EQ(runner.run(), 0);
-    GameUI* ui = main->game_ui();
-    Taps t;
-    t.card = centre_of(ui, ui->screen_as<WorldHubScreen>()->card("DODGE"));
-    ui->mode_selected.emit("DODGE");
-    EventHomeScreen* home = ui->screen_as<EventHomeScreen>();
-    t.practice = centre_of(ui, home->practice_button());
-    home->practice_button()->pressed.emit();
-    t.guide_ok = centre_of(ui, home->practice_guide_dialog()->ok_button());
-    return t;
-}
-
 std::string xy(engine::Vector2 p) {
     return std::to_string(static_cast<int>(p.x)) + " " + std::to_string(static_cast<int>(p.y));
 }
 
 TEST(DodgeHeadless, APracticeDodgeFromTheHubToTheResultCard) {
     engine::test::TempDir dir;
-    const Taps at = find_taps(dir.file("probe"));
+    const EventPracticeTaps at =
+        find_event_practice_taps(headless_options(dir.file("probe")), "DODGE");
     std::ostringstream script;
     const auto tap = [&](int64_t frame, engine::Vector2 p) {
         script << frame << " touch_down 0 " << xy(p) << "\n"
@@ -146,7 +111,7 @@ TEST(DodgeHeadless, APracticeDodgeFromTheHubToTheResultCard) {
     std::vector<engine::Json> results;
     std::vector<std::string> zones;
     double craft_x_after_drag = 0.0;
-    auto factory = game_factory(http, &main);
+    auto factory = headless_game_factory(http, &main);
     runner.set_scene_factory([&](engine::AppContext& context) -> std::unique_ptr<engine::Node> {
         std::unique_ptr<engine::Node> scene = factory(context);
         engine::SceneTree* tree = &context.tree;

@@ -37,6 +37,7 @@
 #include "tests/engine/io/temp_dir.h"
 #include "tests/fixtures/build_kind.h"
 #include "tests/fixtures/game_server_fixture.h"
+#include "tests/fixtures/headless_game.h"
 
 namespace zenvar::test {
 namespace {
@@ -60,20 +61,6 @@ engine::AppOptions headless_options(const std::string& user_dir) {
     return options;
 }
 
-engine::AppRunner::SceneFactory game_factory(engine::HttpClient& http, Main** main_out) {
-    return [&http, main_out](engine::AppContext& context) -> std::unique_ptr<engine::Node> {
-        add_global_services(context, http);
-        std::unique_ptr<Main> main = make_main_scene(context);
-        *main_out = main.get();
-        return main;
-    };
-}
-
-engine::Vector2 centre_of(GameUI* ui, const engine::Control* control) {
-    ui->update_layout();
-    return control->global_rect().get_center();
-}
-
 // Brings each screen up in a game of its own and notes where its controls lie.
 TapTargets find_tap_targets(const std::string& user_dir) {
     engine::HttpClient http;
@@ -81,25 +68,25 @@ TapTargets find_tap_targets(const std::string& user_dir) {
     options.frames = 1;
     engine::AppRunner runner(options);
     Main* main = nullptr;
-    runner.set_scene_factory(game_factory(http, &main));
+    runner.set_scene_factory(headless_game_factory(http, &main));
     EXPECT_EQ(runner.run(), 0);
     GameUI* ui = main->game_ui();
     TapTargets t;
-    t.climb_card = centre_of(ui, ui->screen_as<WorldHubScreen>()->card("UP"));
+    t.climb_card = control_centre(ui, ui->screen_as<WorldHubScreen>()->card("UP"));
     ui->mode_selected.emit("UP");
     EventHomeScreen* home = ui->screen_as<EventHomeScreen>();
-    t.practice = centre_of(ui, home->practice_button());
-    t.world_hub = centre_of(ui, home->world_hub_button());
+    t.practice = control_centre(ui, home->practice_button());
+    t.world_hub = control_centre(ui, home->world_hub_button());
     home->practice_button()->pressed.emit();
-    t.practice_guide_ok = centre_of(ui, home->practice_guide_dialog()->ok_button());
+    t.practice_guide_ok = control_centre(ui, home->practice_guide_dialog()->ok_button());
     home->practice_guide_dialog()->hide();
     main->start_run(7, "", {{"modeCode", "UP"}});
     main->session_as<ClimbSession>()->player()->stop();
     main->session_as<ClimbSession>()->player()->set_position({360.0, 1.0e6});
     runner.tree()->step(engine::SceneTree::PHYSICS_STEP_S);
     EXPECT_EQ(main->top_screen(), ScreenId::GameOver);
-    t.retry = centre_of(ui, ui->screen_as<ResultCardScreen>()->retry_button());
-    t.home = centre_of(ui, ui->screen_as<ResultCardScreen>()->home_button());
+    t.retry = control_centre(ui, ui->screen_as<ResultCardScreen>()->retry_button());
+    t.home = control_centre(ui, ui->screen_as<ResultCardScreen>()->home_button());
     return t;
 }
 
@@ -202,7 +189,7 @@ TEST(MainHeadless, APracticeClimbFromTheHubToTheResultCardAndBackThroughTheScrip
     std::map<int64_t, std::optional<ScreenId>> screens;
     std::vector<int64_t> heights_m;
     std::vector<int64_t> seeds;
-    auto factory = game_factory(http, &main);
+    auto factory = headless_game_factory(http, &main);
     runner.set_scene_factory([&](engine::AppContext& context) -> std::unique_ptr<engine::Node> {
         std::unique_ptr<engine::Node> scene = factory(context);
         engine::SceneTree* tree = &context.tree;
