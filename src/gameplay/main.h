@@ -149,6 +149,8 @@ class Main : public engine::Node {
     void connect_flows();
     void connect_official_start(OfficialStartFlow& official);
     void connect_shop_flow();
+    void connect_rankings_flow();
+    void connect_public_profile_flow();
     void connect_lifecycle();
     engine::Device* device() const;
     int64_t now_ms() const;

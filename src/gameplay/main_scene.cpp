@@ -23,6 +23,8 @@
 #include "src/gameplay/flows/home_refresh_flow.h"
 #include "src/gameplay/flows/official_start_flow.h"
 #include "src/gameplay/flows/run_verification_flow.h"
+#include "src/gameplay/flows/public_profile_flow.h"
+#include "src/gameplay/flows/rankings_flow.h"
 #include "src/gameplay/flows/shop_flow.h"
 #include "src/gameplay/main.h"
 #include "src/input/mobile_input.h"
@@ -132,6 +134,8 @@ std::unique_ptr<Main> make_main_scene(engine::AppContext& context) {
     // The shop's road needs the server client.
     if (context.tree.service<OnlineService>() != nullptr) {
         main->add_flow(std::make_unique<ShopFlow>());
+        main->add_flow(std::make_unique<RankingsFlow>(&context.settings));
+        main->add_flow(std::make_unique<PublicProfileFlow>());
     }
     return main;
 }

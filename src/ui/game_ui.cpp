@@ -12,6 +12,8 @@
 #include "src/services/localization_service.h"
 #include "src/services/record_service.h"
 #include "src/ui/app_exit_dialog.h"
+#include "src/ui/public_profile_screen.h"
+#include "src/ui/rankings_screen.h"
 #include "src/ui/event_home_screen.h"
 #include "src/ui/hud_screen.h"
 #include "src/ui/mode_definitions.h"
@@ -118,6 +120,8 @@ void GameUI::build_screens() {
     install_screen(std::make_unique<RankedAccessScreen>(*this));
     install_screen(std::make_unique<QuickStartScreen>(*this));
     install_screen(std::make_unique<RankedProfileScreen>(*this));
+    install_screen(std::make_unique<RankingsScreen>(*this));
+    install_screen(std::make_unique<PublicProfileScreen>(*this));
     // Every other place in the stack holds an empty screen, so showing, hiding and the back
     // request treat it like any other screen.
     for (size_t i = 0; i < SCREEN_COUNT; ++i) {
