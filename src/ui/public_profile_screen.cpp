@@ -118,14 +118,15 @@ void PublicProfileScreen::build() {
     message_label_ = add_line(message_panel_, "Message", LINE_FONT_SIZE + 1, Color::WHITE);
     website_button_ = add_action(body, make_keyed_button(ui(), "OPEN_WEBSITE", PLAIN_COLOR, false));
     website_button_->set_name("Website");
-    website_button_->pressed.connect(this, [this] {
-        ui().public_profile_link_pressed.emit(current_profile_id_);
-    });
+    website_button_->pressed.connect(
+        this, [this] { ui().public_profile_link_pressed.emit(current_profile_id_); });
     build_reactions(body);
-    retry_button_ = add_action(body, make_keyed_button(ui(), "RETRY_PROFILE", PRIMARY_COLOR, false));
+    retry_button_ =
+        add_action(body, make_keyed_button(ui(), "RETRY_PROFILE", PRIMARY_COLOR, false));
     retry_button_->pressed.connect(this, [this] { retry(); });
     build_editor(body);
-    report_button_ = add_action(body, make_keyed_button(ui(), "REPORT_PROFILE", REPORT_COLOR, false));
+    report_button_ =
+        add_action(body, make_keyed_button(ui(), "REPORT_PROFILE", REPORT_COLOR, false));
     report_button_->set_h_size_flags(engine::SIZE_SHRINK_CENTER);
     report_button_->pressed.connect(this, [this] {
         if (auto* rankings = ui().screen_as<RankingsScreen>()) {
@@ -149,8 +150,10 @@ void PublicProfileScreen::build_hero(engine::Control* body) {
     name_label_ = add_line(identity, "Name", NAME_FONT_SIZE, Color::WHITE);
     name_label_->set_horizontal_alignment(engine::HAlign::Left);
     shimmer_ = make_child<SupporterNameShimmer>(name_label_);
-    supporter_mark_ = column->add_child(make_keyed_label(ui(), "PREMIUM_SUPPORTER", LINE_FONT_SIZE, GOLD_COLOR));
-    official_mark_ = column->add_child(make_keyed_label(ui(), "OFFICIAL_ACCOUNT", LINE_FONT_SIZE, GOLD_COLOR));
+    supporter_mark_ =
+        column->add_child(make_keyed_label(ui(), "PREMIUM_SUPPORTER", LINE_FONT_SIZE, GOLD_COLOR));
+    official_mark_ =
+        column->add_child(make_keyed_label(ui(), "OFFICIAL_ACCOUNT", LINE_FONT_SIZE, GOLD_COLOR));
     stats_line_ = add_line(column, "Stats", LINE_FONT_SIZE, PRIMARY_COLOR);
     career_line_ = add_line(column, "Career", LINE_FONT_SIZE - 1, TITLE_COLOR);
 }
@@ -160,7 +163,8 @@ void PublicProfileScreen::build_share_panel(engine::Control* body) {
     auto* column = share_panel_->make_child<engine::VBoxContainer>("ShareColumn");
     column->add_theme_constant_override("separation", 8);
     share_text_ = add_line(column, "ShareText", LINE_FONT_SIZE - 1, Color::WHITE);
-    share_button_ = add_action(column, make_keyed_button(ui(), "SHARE_RECORD_CARD", PRIMARY_COLOR, false));
+    share_button_ =
+        add_action(column, make_keyed_button(ui(), "SHARE_RECORD_CARD", PRIMARY_COLOR, false));
     // Sharing the card needs the card renderer and the share service, which this build does not
     // have yet: the button is not offered.
     share_button_->hide();
@@ -172,7 +176,8 @@ void PublicProfileScreen::build_reactions(engine::Control* body) {
     row->add_theme_constant_override("separation", 8);
     reactions_row_ = row;
     for (size_t i = 0; i < REACTIONS.size(); ++i) {
-        auto* button = add_action(row, make_button(ui().t(REACTIONS[i]), REACTION_COLORS[i], false));
+        auto* button =
+            add_action(row, make_button(ui().t(REACTIONS[i]), REACTION_COLORS[i], false));
         button->set_name(std::string(REACTIONS[i]));
         button->set_h_size_flags(engine::SIZE_EXPAND_FILL);
         const std::string_view reaction = REACTIONS[i];
@@ -185,7 +190,8 @@ void PublicProfileScreen::build_editor(engine::Control* body) {
     auto* editor = body->make_child<engine::VBoxContainer>("Editor");
     editor->add_theme_constant_override("separation", 8);
     editor_ = editor;
-    editor->add_child(make_keyed_label(ui(), "EDIT_PUBLIC_PROFILE", LINE_FONT_SIZE + 2, TITLE_COLOR));
+    editor->add_child(
+        make_keyed_label(ui(), "EDIT_PUBLIC_PROFILE", LINE_FONT_SIZE + 2, TITLE_COLOR));
     message_field_ = editor->make_child<engine::LineEdit>("MessageField");
     message_field_->set_max_length(MESSAGE_MAX_LENGTH);
     message_field_->set_placeholder(ui().t("PROFILE_MESSAGE_HINT"));
@@ -246,11 +252,9 @@ void PublicProfileScreen::close_public_profile() {
 void PublicProfileScreen::hide_content() {
     portrait_->hide();
     flag_->hide();
-    for (engine::Control* part :
-         std::initializer_list<engine::Control*>{supporter_mark_, official_mark_, share_panel_,
-                                                 message_panel_, website_button_, reactions_line_,
-                                                 reactions_row_, retry_button_, editor_,
-                                                 report_button_}) {
+    for (engine::Control* part : std::initializer_list<engine::Control*>{
+             supporter_mark_, official_mark_, share_panel_, message_panel_, website_button_,
+             reactions_line_, reactions_row_, retry_button_, editor_, report_button_}) {
         part->hide();
     }
     stats_line_->set_text("");
@@ -315,18 +319,18 @@ void PublicProfileScreen::show_public_profile(const Json& profile_value) {
     portrait_->apply_character(character,
                                engine::get_string(character, "crown").ends_with(KING_CROWN_SUFFIX));
     portrait_->show();
-    stats_line_->set_text(ui().t(
-        "PUBLIC_PROFILE_STATS",
-        {rank_text(profile.value("worldRank", Json())), code,
-         rank_text(profile.value("countryRank", Json())),
-         ui().format_record(engine::get_int(profile, "personalBestM"))}));
+    stats_line_->set_text(ui().t("PUBLIC_PROFILE_STATS",
+                                 {rank_text(profile.value("worldRank", Json())), code,
+                                  rank_text(profile.value("countryRank", Json())),
+                                  ui().format_record(engine::get_int(profile, "personalBestM"))}));
     career_line_->set_text(career_text(profile));
 
     const bool own = is_own_profile();
     const std::string status = engine::get_string(profile, "moderationStatus", "visible");
     const std::string message = engine::get_string(profile, "message");
     if (own && engine::to_lower_ascii(status) != VISIBLE_STATUS) {
-        message_label_->set_text(ui().t(std::string(MODERATION_KEY_PREFIX) + engine::to_upper_ascii(status)));
+        message_label_->set_text(
+            ui().t(std::string(MODERATION_KEY_PREFIX) + engine::to_upper_ascii(status)));
     } else {
         message_label_->set_text(message.empty() ? ui().t("PROFILE_MESSAGE_EMPTY") : message);
     }
@@ -400,19 +404,19 @@ void PublicProfileScreen::present_share_card(const Json& profile) {
     if (card.empty()) {
         return;
     }
-    const bool supporter = engine::get_bool(engine::get_object(profile, "premiumSupporter"), "active");
+    const bool supporter =
+        engine::get_bool(engine::get_object(profile, "premiumSupporter"), "active");
     share_border_ = supporter ? SUPPORTER_COLOR : PLAIN_COLOR;
     set_panel_border(share_panel_, share_border_);
     std::string event_name = ui().active_mode_code();
     for (char& c : event_name) {
         c = c == '_' ? ' ' : c;
     }
-    share_text_->set_text(ui().t(
-        supporter ? "SUPPORTER_SHARE_CARD" : "STANDARD_RECORD_SHARE_CARD",
-        {event_name, engine::get_string(card, "nickname", "--"),
-         engine::get_string(profile, "countryCode", "--"),
-         ui().format_record(engine::get_int(card, "personalBestM")),
-         rank_text(card.value("worldRank", Json()))}));
+    share_text_->set_text(ui().t(supporter ? "SUPPORTER_SHARE_CARD" : "STANDARD_RECORD_SHARE_CARD",
+                                 {event_name, engine::get_string(card, "nickname", "--"),
+                                  engine::get_string(profile, "countryCode", "--"),
+                                  ui().format_record(engine::get_int(card, "personalBestM")),
+                                  rank_text(card.value("worldRank", Json()))}));
     share_panel_->show();
 }
 

@@ -138,10 +138,9 @@ void RankingRow::build_first_line(const Json& entry) {
 void RankingRow::build_details(const Json& showcase, bool preview) {
     engine::VBoxContainer* column = column_;
     const std::string message = engine::get_string(showcase, "message");
-    message_label_ = add_label(column,
-                               ui_.t("TOP3_MESSAGE", {message.empty() ? ui_.t("TOP3_MESSAGE_EMPTY")
-                                                                      : message}),
-                               DETAIL_FONT_SIZE, MESSAGE_COLOR);
+    message_label_ = add_label(
+        column, ui_.t("TOP3_MESSAGE", {message.empty() ? ui_.t("TOP3_MESSAGE_EMPTY") : message}),
+        DETAIL_FONT_SIZE, MESSAGE_COLOR);
     message_label_->set_name("Message");
     message_label_->set_horizontal_alignment(engine::HAlign::Left);
     message_label_->set_autowrap(true);
@@ -161,8 +160,8 @@ void RankingRow::build_details(const Json& showcase, bool preview) {
             }
         });
     } else {
-        link_empty_label_ = add_label(actions, ui_.t("TOP3_LINK_EMPTY"), DETAIL_FONT_SIZE,
-                                      MUTED_COLOR);
+        link_empty_label_ =
+            add_label(actions, ui_.t("TOP3_LINK_EMPTY"), DETAIL_FONT_SIZE, MUTED_COLOR);
         link_empty_label_->set_horizontal_alignment(engine::HAlign::Left);
         link_empty_label_->set_h_size_flags(engine::SIZE_EXPAND_FILL);
     }

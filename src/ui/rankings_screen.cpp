@@ -134,11 +134,12 @@ void RankingsScreen::build_header(engine::Control* column) {
     back_button_ = header->add_child(make_keyed_button(ui(), "BACK", BACK_COLOR, false));
     back_button_->set_custom_minimum_size({BACK_BUTTON_WIDTH_PX, HEADER_HEIGHT_PX});
     back_button_->pressed.connect(this, [this] { ui().rankings_back_pressed.emit(); });
-    auto* title = header->add_child(make_keyed_label(ui(), "RANKINGS", TITLE_FONT_SIZE, TITLE_COLOR));
+    auto* title =
+        header->add_child(make_keyed_label(ui(), "RANKINGS", TITLE_FONT_SIZE, TITLE_COLOR));
     title->set_name("Title");
     title->set_h_size_flags(engine::SIZE_EXPAND_FILL);
-    preview_label_ =
-        column->add_child(make_keyed_label(ui(), "TEST_RANKING_PREVIEW", LINE_FONT_SIZE, PREVIEW_COLOR));
+    preview_label_ = column->add_child(
+        make_keyed_label(ui(), "TEST_RANKING_PREVIEW", LINE_FONT_SIZE, PREVIEW_COLOR));
     preview_label_->set_name("PreviewMarker");
     preview_label_->hide();
 }
@@ -203,8 +204,8 @@ void RankingsScreen::build_lists(engine::Control* content) {
     search_box_->add_theme_constant_override("separation", 8);
     search_box_->hide();
     const auto add_family = [&](bool country) {
-        auto* header = content->make_child<engine::HBoxContainer>(country ? "CountryHeader"
-                                                                          : "WorldHeader");
+        auto* header =
+            content->make_child<engine::HBoxContainer>(country ? "CountryHeader" : "WorldHeader");
         engine::Label* title =
             country ? add_label(header, "CountryTitle", "", HEADING_FONT_SIZE, PRIMARY_COLOR)
                     : header->add_child(
@@ -215,15 +216,15 @@ void RankingsScreen::build_lists(engine::Control* content) {
         toggle->set_custom_minimum_size({TOGGLE_WIDTH_PX, SMALL_BUTTON_HEIGHT_PX});
         const List top = country ? List::CountryTop : List::WorldTop;
         const List around = country ? List::CountryAround : List::WorldAround;
-        auto* top_list = content->make_child<engine::VBoxContainer>(country ? "CountryTopList"
-                                                                            : "WorldTopList");
+        auto* top_list =
+            content->make_child<engine::VBoxContainer>(country ? "CountryTopList" : "WorldTopList");
         top_list->add_theme_constant_override("separation", 8);
         auto* around_header = content->add_child(
             make_keyed_label(ui(), "AROUND_MY_RANK", HEADING_FONT_SIZE, AROUND_COLOR));
         around_header->set_horizontal_alignment(engine::HAlign::Left);
         around_header->hide();
-        auto* around_list = content->make_child<engine::VBoxContainer>(
-            country ? "CountryAroundList" : "WorldAroundList");
+        auto* around_list = content->make_child<engine::VBoxContainer>(country ? "CountryAroundList"
+                                                                               : "WorldAroundList");
         around_list->add_theme_constant_override("separation", 8);
         around_list->hide();
         lists_[static_cast<size_t>(top)] = top_list;
@@ -263,8 +264,8 @@ void RankingsScreen::build_my_rank_bar(engine::Control* column) {
 void RankingsScreen::build_dialogs() {
     showcase_editor_ = static_cast<ShowcaseEditorDialog*>(
         ui().add_dialog(std::make_unique<ShowcaseEditorDialog>(ui())));
-    link_dialog_ =
-        static_cast<ExternalLinkDialog*>(ui().add_dialog(std::make_unique<ExternalLinkDialog>(ui())));
+    link_dialog_ = static_cast<ExternalLinkDialog*>(
+        ui().add_dialog(std::make_unique<ExternalLinkDialog>(ui())));
     report_dialog_ =
         static_cast<ReportDialog*>(ui().add_dialog(std::make_unique<ReportDialog>(ui())));
 }
@@ -352,22 +353,23 @@ void RankingsScreen::show_profile_panel(const Json& home_state) {
     const std::string code = engine::get_string(profile, "countryCode", "--");
     own_flag_->set_country_code(code);
     own_profile_id_ = engine::get_string(profile, "publicProfileId");
-    set_plain_text(identity_button_, code + NAME_SEPARATOR + engine::get_string(profile, "nickname", "--"));
+    set_plain_text(identity_button_,
+                   code + NAME_SEPARATOR + engine::get_string(profile, "nickname", "--"));
     identity_button_->set_disabled(own_profile_id_.empty());
 
     const std::optional<int64_t> world = rank_of(ranks, "worldRank");
     const std::optional<int64_t> country = rank_of(ranks, "countryRank");
     // A world rank without a country rank shows the country place as "-".
-    rank_line_->set_text(world ? ui().t("PROFILE_RANKS", {format_number(*world), code,
-                                                          country ? format_number(*country)
-                                                                  : std::string("-")})
-                               : ui().t("PROFILE_RANKS_UNRANKED"));
+    rank_line_->set_text(
+        world ? ui().t("PROFILE_RANKS", {format_number(*world), code,
+                                         country ? format_number(*country) : std::string("-")})
+              : ui().t("PROFILE_RANKS_UNRANKED"));
     set_plain_text(my_world_button_, world ? ui().t("MY_WORLD_RANK", {format_number(*world)})
                                            : ui().t("MY_RANK_UNRANKED"));
     my_world_button_->set_disabled(!world);
-    set_plain_text(my_country_button_, country
-                                           ? ui().t("MY_COUNTRY_RANK", {code, format_number(*country)})
-                                           : ui().t("MY_RANK_UNRANKED"));
+    set_plain_text(my_country_button_,
+                   country ? ui().t("MY_COUNTRY_RANK", {code, format_number(*country)})
+                           : ui().t("MY_RANK_UNRANKED"));
     my_country_button_->set_disabled(!country);
     country_title_->set_text(ui().t("COUNTRY_RANKING", {code}));
     edit_button_->set_visible(engine::get_string(profile, "accountRole", "PLAYER") != "OFFICIAL");
@@ -413,7 +415,8 @@ void RankingsScreen::fill_list(List list, const Json& entries, std::string_view 
     clear_list(list);
     engine::VBoxContainer* box = list_box(list);
     if (!entries.is_array() || entries.empty()) {
-        auto* line = add_label(box, "EmptyLine", empty_text(empty_key), LINE_FONT_SIZE, MUTED_COLOR);
+        auto* line =
+            add_label(box, "EmptyLine", empty_text(empty_key), LINE_FONT_SIZE, MUTED_COLOR);
         line->set_autowrap(true);
         return;
     }
@@ -481,7 +484,8 @@ bool RankingsScreen::focus_my_rank(List top, List around) {
         return false;
     }
     scroll_->ensure_control_visible(own);
-    const double offset = own->global_position().y - scroll_->global_position().y + scroll_->v_scroll();
+    const double offset =
+        own->global_position().y - scroll_->global_position().y + scroll_->v_scroll();
     const double free_height = std::max(0.0, scroll_->size().y - own->size().y);
     const double wanted = std::round(offset - free_height / 2.0);
     const double largest = std::max(0.0, std::round(scroll_->v_scroll_max()));
@@ -549,7 +553,8 @@ void RankingsScreen::end_profile_search_pending() {
 
 void RankingsScreen::clear_search_box() {
     while (search_box_->child_count() > 0) {
-        retired_rows_.push_back(search_box_->remove_child(search_box_->child(search_box_->child_count() - 1)));
+        retired_rows_.push_back(
+            search_box_->remove_child(search_box_->child(search_box_->child_count() - 1)));
     }
     search_box_->show();
 }

@@ -92,7 +92,9 @@ class RankingsScreen : public UiScreen {
     bool focus_my_country_rank();
 
     const std::vector<RankingRow*>& rows(List list) const;
-    bool is_top3_expanded(bool country) const { return country ? country_expanded_ : world_expanded_; }
+    bool is_top3_expanded(bool country) const {
+        return country ? country_expanded_ : world_expanded_;
+    }
     const engine::Json& showcase_roles() const { return showcase_roles_; }
     const std::string& list_empty_key() const { return empty_key_; }
     const engine::Json& last_home_state() const { return last_home_state_; }

@@ -17,9 +17,9 @@
 #include "src/ui/country_flag.h"
 #include "src/ui/event_home_screen.h"
 #include "src/ui/game_ui.h"
-#include "src/ui/public_profile_screen.h"
 #include "src/ui/keyed_text.h"
 #include "src/ui/mode_definitions.h"
+#include "src/ui/public_profile_screen.h"
 #include "src/ui/ui_format.h"
 #include "src/ui/ui_toolkit.h"
 

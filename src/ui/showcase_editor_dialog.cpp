@@ -58,8 +58,8 @@ ShowcaseEditorDialog::ShowcaseEditorDialog(GameUI& ui)
     status_label_ = column->add_child(make_label("", 17, STATUS_COLOR));
     status_label_->set_name("Status");
     status_label_->set_autowrap(true);
-    auto* policy = column->add_child(make_keyed_label(ui, "EXTERNAL_LINK_POLICY_SHORT", 16,
-                                                      MUTED_COLOR));
+    auto* policy =
+        column->add_child(make_keyed_label(ui, "EXTERNAL_LINK_POLICY_SHORT", 16, MUTED_COLOR));
     policy->set_autowrap(true);
 }
 
@@ -100,8 +100,9 @@ void ShowcaseEditorDialog::select_role(int index) {
         ui_.t(message_allowed ? "KING_MESSAGE_PLACEHOLDER" : "MESSAGE_NOT_AVAILABLE"));
     const std::string status =
         engine::to_upper_ascii(engine::get_string(role, "moderationStatus", "visible"));
-    status_label_->set_text(status == VISIBLE_STATUS ? std::string()
-                                                     : ui_.t(std::string(MODERATION_KEY_PREFIX) + status));
+    status_label_->set_text(status == VISIBLE_STATUS
+                                ? std::string()
+                                : ui_.t(std::string(MODERATION_KEY_PREFIX) + status));
 }
 
 const Json* ShowcaseEditorDialog::selected_role() const {
@@ -136,9 +137,8 @@ void ShowcaseEditorDialog::refresh_localization() {
     fill_roles();
     role_choice_->select(selected);
     if (const Json* role = selected_role()) {
-        message_field_->set_placeholder(ui_.t(role_allows(*role, "message")
-                                                  ? "KING_MESSAGE_PLACEHOLDER"
-                                                  : "MESSAGE_NOT_AVAILABLE"));
+        message_field_->set_placeholder(ui_.t(
+            role_allows(*role, "message") ? "KING_MESSAGE_PLACEHOLDER" : "MESSAGE_NOT_AVAILABLE"));
     }
 }
 

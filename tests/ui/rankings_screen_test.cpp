@@ -54,9 +54,9 @@ Json page(int64_t count) {
 }
 
 Json home_state(Json world_rank = nullptr, Json country_rank = nullptr) {
-    return Json{{"profile",
-                 {{"countryCode", "KR"}, {"nickname", "Mina"}, {"publicProfileId", "me"}}},
-                {"ranks", {{"worldRank", world_rank}, {"countryRank", country_rank}}}};
+    return Json{
+        {"profile", {{"countryCode", "KR"}, {"nickname", "Mina"}, {"publicProfileId", "me"}}},
+        {"ranks", {{"worldRank", world_rank}, {"countryRank", country_rank}}}};
 }
 
 class RankingsScreenTest : public ScreenTest {
@@ -64,7 +64,8 @@ class RankingsScreenTest : public ScreenTest {
     void SetUp() override {
         ScreenTest::SetUp();
         start_screens();
-        ui->public_profile_requested.connect([this](const std::string& id) { requested.push_back(id); });
+        ui->public_profile_requested.connect(
+            [this](const std::string& id) { requested.push_back(id); });
     }
     RankingsScreen& rankings() const { return *ui->screen_as<RankingsScreen>(); }
     PublicProfileScreen& profile() const { return *ui->screen_as<PublicProfileScreen>(); }
@@ -85,8 +86,8 @@ TEST_F(RankingsScreenTest, APageBecomesAtMostTwentyRowsWithDetailsOnTheFirstThre
     EXPECT_EQ(only_line(List::CountryTop), t("RANKING_EMPTY"));
     for (size_t i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(rows[i]->has_details(), i < 3) << i;
-        EXPECT_GE(rows[i]->custom_minimum_size().y, i < 3 ? RankingRow::DETAILED_MIN_HEIGHT_PX
-                                                          : RankingRow::PLAIN_MIN_HEIGHT_PX);
+        EXPECT_GE(rows[i]->custom_minimum_size().y,
+                  i < 3 ? RankingRow::DETAILED_MIN_HEIGHT_PX : RankingRow::PLAIN_MIN_HEIGHT_PX);
     }
     EXPECT_EQ(rows[0]->message_label()->text(), t("TOP3_MESSAGE", {"Top of the world"}));
     EXPECT_EQ(rows[1]->message_label()->text(), t("TOP3_MESSAGE", {t("TOP3_MESSAGE_EMPTY")}));
@@ -163,9 +164,11 @@ TEST_F(RankingsScreenTest, TheOwnPanelShowsRanksCareerAndTheRightButtons) {
     for (const Case& c : cases) {
         Json home = home_state(c.world, c.country);
         home["profile"]["accountRole"] = c.role;
-        rankings().show_rankings(home, page(1), page(1), "",
-                                 Json{{"roles", Json::array({Json{{"role", "WORLD_KING"}}})},
-                                      {"career", {{"entries", Json::array({Json{{"code", "UP_TOP_100"}, {"count", 2}}, 5})}}}});
+        rankings().show_rankings(
+            home, page(1), page(1), "",
+            Json{{"roles", Json::array({Json{{"role", "WORLD_KING"}}})},
+                 {"career",
+                  {{"entries", Json::array({Json{{"code", "UP_TOP_100"}, {"count", 2}}, 5})}}}});
         EXPECT_EQ(rankings().rank_line()->text(), c.rank_line) << c.name;
         EXPECT_EQ(rankings().my_world_rank_button()->is_disabled(), !c.my_world_enabled) << c.name;
         EXPECT_EQ(rankings().edit_button()->is_visible(), c.edit_visible) << c.name;
@@ -240,7 +243,8 @@ TEST_F(RankingsScreenTest, ADragOverTheListScrollsWithoutOpeningTheRowItStartedO
 
 TEST_F(RankingsScreenTest, SearchSendsOnlyATrimmedQueryOfTwoCharacters) {
     std::vector<std::string> queries;
-    ui->public_profile_search_requested.connect([&](const std::string& q) { queries.push_back(q); });
+    ui->public_profile_search_requested.connect(
+        [&](const std::string& q) { queries.push_back(q); });
     rankings().show_rankings(home_state(), page(1), page(1));
     rankings().search_field()->set_text("  K ");
     rankings().submit_search();
@@ -298,10 +302,12 @@ TEST_F(RankingsScreenTest, TheShowcaseEditorSendsOnlyWhatTheRoleAllows) {
 
 TEST_F(RankingsScreenTest, TheReportDialogReportsWhatItWasLastOpenedFor) {
     std::vector<std::string> reports;
-    ui->rank_showcase_report_pressed.connect(
-        [&](const std::string& id, const std::string& r) { reports.push_back("s:" + id + ":" + r); });
-    ui->public_profile_report_pressed.connect(
-        [&](const std::string& id, const std::string& r) { reports.push_back("p:" + id + ":" + r); });
+    ui->rank_showcase_report_pressed.connect([&](const std::string& id, const std::string& r) {
+        reports.push_back("s:" + id + ":" + r);
+    });
+    ui->public_profile_report_pressed.connect([&](const std::string& id, const std::string& r) {
+        reports.push_back("p:" + id + ":" + r);
+    });
     ReportDialog& dialog = *rankings().report_dialog();
     dialog.open_for_showcase("s1");
     dialog.reason_choice()->select(6);
@@ -335,8 +341,8 @@ TEST_F(RankingsScreenTest, TheLinkQuestionNamesTheAddressOwnHostAndOpensOnlyASaf
     };
     ExternalLinkDialog& dialog = *rankings().link_dialog();
     for (const Case& c : cases) {
-        const bool opened =
-            rankings().show_external_link_confirmation({{"externalUrl", c.url}, {"hostname", c.hostname}});
+        const bool opened = rankings().show_external_link_confirmation(
+            {{"externalUrl", c.url}, {"hostname", c.hostname}});
         EXPECT_EQ(opened, c.shown_host != nullptr) << c.name;
         EXPECT_EQ(dialog.is_open(), c.shown_host != nullptr) << c.name;
         if (c.shown_host != nullptr) {
@@ -367,23 +373,24 @@ TEST_F(RankingsScreenTest, ActionOutcomesShowInTheRankLineOrOnTheEventHome) {
 // --- Public profiles ---
 
 Json other_profile() {
-    return Json{{"profileId", "p2"},
-                {"countryCode", "JP"},
-                {"nickname", "Hoshi"},
-                {"worldRank", 2},
-                {"countryRank", nullptr},
-                {"personalBestM", 4310},
-                {"message", "Hello"},
-                {"moderationStatus", "hidden"},
-                {"hasLink", true},
-                {"linkHostname", "hoshi.example"},
-                {"shareCard", {{"nickname", "Hoshi"}, {"personalBestM", 4310}, {"worldRank", nullptr}}},
-                {"career", {{"entries", Json::array({Json{{"code", "UP_RANKED"}, {"count", 1}}})}}},
-                {"profileDecorations", {{"attendance7Day", true}}},
-                {"reactions",
-                 {{"counts", {{"NICE", 3}, {"RESPECT", 1}}},
-                  {"viewerSent", Json::array({"NICE"})},
-                  {"total", 4}}}};
+    return Json{
+        {"profileId", "p2"},
+        {"countryCode", "JP"},
+        {"nickname", "Hoshi"},
+        {"worldRank", 2},
+        {"countryRank", nullptr},
+        {"personalBestM", 4310},
+        {"message", "Hello"},
+        {"moderationStatus", "hidden"},
+        {"hasLink", true},
+        {"linkHostname", "hoshi.example"},
+        {"shareCard", {{"nickname", "Hoshi"}, {"personalBestM", 4310}, {"worldRank", nullptr}}},
+        {"career", {{"entries", Json::array({Json{{"code", "UP_RANKED"}, {"count", 1}}})}}},
+        {"profileDecorations", {{"attendance7Day", true}}},
+        {"reactions",
+         {{"counts", {{"NICE", 3}, {"RESPECT", 1}}},
+          {"viewerSent", Json::array({"NICE"})},
+          {"total", 4}}}};
 }
 
 TEST_F(RankingsScreenTest, AnotherPlayersProfileShowsTheirDataWithReactionsAndReport) {
@@ -401,8 +408,9 @@ TEST_F(RankingsScreenTest, AnotherPlayersProfileShowsTheirDataWithReactionsAndRe
     EXPECT_EQ(profile().message_label()->text(), "Hello");
     EXPECT_EQ(profile().website_button()->text(), t("VISIT_WEBSITE", {"hoshi.example"}));
     EXPECT_TRUE(profile().share_panel()->is_visible());
-    EXPECT_EQ(profile().share_text_label()->text(),
-              t("STANDARD_RECORD_SHARE_CARD", {"UP", "Hoshi", "JP", ui->format_record(4310), "\u2014"}));
+    EXPECT_EQ(
+        profile().share_text_label()->text(),
+        t("STANDARD_RECORD_SHARE_CARD", {"UP", "Hoshi", "JP", ui->format_record(4310), "\u2014"}));
     EXPECT_FALSE(profile().share_button()->is_visible());
     engine::Button* nice = profile().reaction_button("NICE");
     engine::Button* amazing = profile().reaction_button("AMAZING");
@@ -445,13 +453,27 @@ TEST_F(RankingsScreenTest, OwnOfficialAndSupporterProfilesFollowTheirRules) {
     const std::vector<Case> cases = {
         {"official", {{"isOfficial", true}}, gold, teal, false, false, false},
         {"active supporter, other priority",
-         {{"premiumSupporter", {{"active", true}, {"presentationPriority", "NONE"}}}}, teal, violet,
-         true, true, false},
+         {{"premiumSupporter", {{"active", true}, {"presentationPriority", "NONE"}}}},
+         teal,
+         violet,
+         true,
+         true,
+         false},
         {"supporter theme, not active",
          {{"premiumSupporter", {{"active", false}, {"presentationPriority", "PREMIUM_SUPPORTER"}}}},
-         violet, teal, false, true, false},
-        {"own", {{"isSelf", true}, {"editable", {{"message", "mine"}, {"externalUrl", "https://me.example"}}}},
-         teal, teal, false, false, true},
+         violet,
+         teal,
+         false,
+         true,
+         false},
+        {"own",
+         {{"isSelf", true},
+          {"editable", {{"message", "mine"}, {"externalUrl", "https://me.example"}}}},
+         teal,
+         teal,
+         false,
+         false,
+         true},
     };
     for (const Case& c : cases) {
         Json p = other_profile();

@@ -24,10 +24,26 @@ std::string error_or(const Response& reply, std::string_view fallback) {
 PublicProfileFlow::PublicProfileFlow() : OnlineFlow(std::string(NODE_NAME)) {}
 
 void PublicProfileFlow::open_profile(std::string profile_id) {
-    if (is_in_flight() || profile_screen() == nullptr || online() == nullptr) {
+    if (profile_screen() == nullptr || online() == nullptr) {
         return;
     }
-    tree()->spawn(fetch_profile(std::move(profile_id)), this);
+    if (is_in_flight()) {
+        // The screen already shows this profile loading: it is fetched once the call out
+        // now has come back.
+        waiting_profile_id_ = std::move(profile_id);
+        return;
+    }
+    tree()->spawn(then_open_waiting(fetch_profile(std::move(profile_id))), this);
+}
+
+engine::Task<void> PublicProfileFlow::then_open_waiting(engine::Task<void> work) {
+    co_await std::move(work);
+    PublicProfileScreen* screen = profile_screen();
+    const std::string waiting = std::exchange(waiting_profile_id_, {});
+    if (!waiting.empty() && screen->is_visible_in_tree() && screen->is_loading() &&
+        screen->current_profile_id() == waiting) {
+        open_profile(waiting);
+    }
 }
 
 void PublicProfileFlow::search(std::string query) {
@@ -39,14 +55,14 @@ void PublicProfileFlow::search(std::string query) {
         rankings()->end_profile_search_pending();
         return;
     }
-    tree()->spawn(fetch_search(std::move(query)), this);
+    tree()->spawn(then_open_waiting(fetch_search(std::move(query))), this);
 }
 
 void PublicProfileFlow::open_supporters_hall() {
     if (is_in_flight() || rankings() == nullptr || online() == nullptr) {
         return;
     }
-    tree()->spawn(fetch_hall(), this);
+    tree()->spawn(then_open_waiting(fetch_hall()), this);
 }
 
 void PublicProfileFlow::save_own_profile(std::string message, std::string external_url) {
@@ -57,7 +73,7 @@ void PublicProfileFlow::save_own_profile(std::string message, std::string extern
         profile_screen()->set_public_profile_pending(false);
         return;
     }
-    tree()->spawn(send_save(std::move(message), std::move(external_url)), this);
+    tree()->spawn(then_open_waiting(send_save(std::move(message), std::move(external_url))), this);
 }
 
 void PublicProfileFlow::react(std::string profile_id, std::string reaction) {
@@ -68,7 +84,8 @@ void PublicProfileFlow::react(std::string profile_id, std::string reaction) {
         profile_screen()->set_public_profile_pending(false);
         return;
     }
-    tree()->spawn(send_reaction(std::move(profile_id), std::move(reaction)), this);
+    tree()->spawn(then_open_waiting(send_reaction(std::move(profile_id), std::move(reaction))),
+                  this);
 }
 
 void PublicProfileFlow::open_link(std::string profile_id) {
@@ -106,14 +123,17 @@ engine::Task<void> PublicProfileFlow::fetch_search(std::string query) {
     if (!request.started()) {
         co_return;
     }
-    const Response found = co_await online()->search_public_profiles(std::move(query), SEARCH_LIMIT);
+    const Response found =
+        co_await online()->search_public_profiles(std::move(query), SEARCH_LIMIT);
     if (!request.is_current()) {
         co_return;
     }
     if (found.ok) {
-        rankings()->show_profile_search_results(engine::get_array(found.data_or_empty(), "entries"));
+        rankings()->show_profile_search_results(
+            engine::get_array(found.data_or_empty(), "entries"));
     } else {
-        rankings()->show_profile_search_results(Json::array(), error_or(found, NETWORK_UNAVAILABLE));
+        rankings()->show_profile_search_results(Json::array(),
+                                                error_or(found, NETWORK_UNAVAILABLE));
     }
 }
 

@@ -44,6 +44,8 @@ class PublicProfileFlow : public OnlineFlow {
     void report(std::string profile_id, std::string reason);
 
   private:
+    // Runs one call of the open-search-save group, then a profile open that came meanwhile.
+    engine::Task<void> then_open_waiting(engine::Task<void> work);
     engine::Task<void> fetch_profile(std::string profile_id);
     engine::Task<void> fetch_search(std::string query);
     engine::Task<void> fetch_hall();
@@ -58,6 +60,8 @@ class PublicProfileFlow : public OnlineFlow {
     PublicProfileScreen* profile_screen() const;
     RankingsScreen* rankings() const;
 
+    // A profile the player opened while another call of the group was out.
+    std::string waiting_profile_id_;
     StaleReplyGuard link_guard_;
     StaleReplyGuard report_guard_;
 };

@@ -43,11 +43,16 @@ PreviewScores preview_scores(std::string_view mode_code) {
         {"DODGE", {92310, 87540, 81260, 74820, 68190}, 17},
         {"SKI_JUMP", {13842, 13527, 13194, 12878, 12541}, 17},
         {"ARCHERY",
-         {ArcheryArena::encode_rank_value(ARCHERY_PREVIEW_SHOTS[0].first, ARCHERY_PREVIEW_SHOTS[0].second),
-          ArcheryArena::encode_rank_value(ARCHERY_PREVIEW_SHOTS[1].first, ARCHERY_PREVIEW_SHOTS[1].second),
-          ArcheryArena::encode_rank_value(ARCHERY_PREVIEW_SHOTS[2].first, ARCHERY_PREVIEW_SHOTS[2].second),
-          ArcheryArena::encode_rank_value(ARCHERY_PREVIEW_SHOTS[3].first, ARCHERY_PREVIEW_SHOTS[3].second),
-          ArcheryArena::encode_rank_value(ARCHERY_PREVIEW_SHOTS[4].first, ARCHERY_PREVIEW_SHOTS[4].second)},
+         {ArcheryArena::encode_rank_value(ARCHERY_PREVIEW_SHOTS[0].first,
+                                          ARCHERY_PREVIEW_SHOTS[0].second),
+          ArcheryArena::encode_rank_value(ARCHERY_PREVIEW_SHOTS[1].first,
+                                          ARCHERY_PREVIEW_SHOTS[1].second),
+          ArcheryArena::encode_rank_value(ARCHERY_PREVIEW_SHOTS[2].first,
+                                          ARCHERY_PREVIEW_SHOTS[2].second),
+          ArcheryArena::encode_rank_value(ARCHERY_PREVIEW_SHOTS[3].first,
+                                          ARCHERY_PREVIEW_SHOTS[3].second),
+          ArcheryArena::encode_rank_value(ARCHERY_PREVIEW_SHOTS[4].first,
+                                          ARCHERY_PREVIEW_SHOTS[4].second)},
          17},
     }};
     for (const PreviewScores& row : TABLE) {
@@ -76,7 +81,7 @@ std::string error_or(const Response& reply, std::string_view fallback) {
 std::optional<int64_t> rank_in(const Json& ranks, const char* key) {
     const Json* value = engine::find_value(ranks, key);
     return value != nullptr && value->is_number_integer() ? std::optional(value->get<int64_t>())
-                                                           : std::nullopt;
+                                                          : std::nullopt;
 }
 
 }  // namespace
@@ -91,9 +96,12 @@ int64_t RankingsFlow::neighbour_offset(int64_t rank) {
 
 Json RankingsFlow::build_test_ranking_preview(std::string_view mode_code,
                                               std::string_view country_code) {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 5> WORLD = {{
-        {"TestKing", "KR"}, {"SkyRival", "US"}, {"TokyoAce", "JP"}, {"Velocidad", "ES"},
-        {"VoaBrasil", "BR"}}};
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 5> WORLD = {
+        {{"TestKing", "KR"},
+         {"SkyRival", "US"},
+         {"TokyoAce", "JP"},
+         {"Velocidad", "ES"},
+         {"VoaBrasil", "BR"}}};
     const PreviewScores scores = preview_scores(mode_code);
     Json world = Json::array();
     for (size_t i = 0; i < WORLD.size(); ++i) {
@@ -102,20 +110,20 @@ Json RankingsFlow::build_test_ranking_preview(std::string_view mode_code,
     }
     Json country = Json::array();
     for (int64_t i = 0; i < PREVIEW_COUNTRY_ENTRIES; ++i) {
-        country.push_back(preview_entry(i + 1, "LocalTest" + std::to_string(i + 1),
-                                        std::string(country_code),
-                                        scores.scores[static_cast<size_t>(i)] - i * scores.country_step));
+        country.push_back(
+            preview_entry(i + 1, "LocalTest" + std::to_string(i + 1), std::string(country_code),
+                          scores.scores[static_cast<size_t>(i)] - i * scores.country_step));
     }
-    const Json home = Json{{"profile",
-                            {{"nickname", "TEST VIEWER"},
-                             {"countryCode", country_code},
-                             {"publicProfileId", ""},
-                             {"rankedProfileComplete", false}}},
-                           {"ranks",
-                            {{"worldRank", nullptr},
-                             {"countryRank", nullptr},
-                             {"countryCode", country_code}}}};
-    return Json{{"home", home}, {"world", {{"entries", world}}}, {"country", {{"entries", country}}}};
+    const Json home =
+        Json{{"profile",
+              {{"nickname", "TEST VIEWER"},
+               {"countryCode", country_code},
+               {"publicProfileId", ""},
+               {"rankedProfileComplete", false}}},
+             {"ranks",
+              {{"worldRank", nullptr}, {"countryRank", nullptr}, {"countryCode", country_code}}}};
+    return Json{
+        {"home", home}, {"world", {{"entries", world}}}, {"country", {{"entries", country}}}};
 }
 
 bool RankingsFlow::uses_test_preview() const {
@@ -195,7 +203,8 @@ engine::Task<void> RankingsFlow::load() {
 }
 
 void RankingsFlow::show_preview() {
-    std::string country = engine::to_upper_ascii(online() != nullptr ? online()->country_code() : "");
+    std::string country =
+        engine::to_upper_ascii(online() != nullptr ? online()->country_code() : "");
     if (country.size() != COUNTRY_CODE_CHARS) {
         country = std::string(PREVIEW_COUNTRY_FALLBACK);
     }
@@ -213,8 +222,8 @@ engine::Task<void> RankingsFlow::load_neighbourhoods(Json home_state, std::strin
     Json world_page = Json::object();
     Json country_page = Json::object();
     if (world_rank && *world_rank > NEIGHBOURHOOD_AFTER_RANK) {
-        const Response page =
-            co_await service->fetch_world_ranking(NEIGHBOURHOOD_LIMIT, neighbour_offset(*world_rank));
+        const Response page = co_await service->fetch_world_ranking(NEIGHBOURHOOD_LIMIT,
+                                                                    neighbour_offset(*world_rank));
         if (page.ok) {
             world_page = page.data_or_empty();
         }
@@ -236,8 +245,8 @@ engine::Task<void> RankingsFlow::load_neighbourhoods(Json home_state, std::strin
 }
 
 bool RankingsFlow::neighbourhood_current(int64_t serial, const std::string& mode_code) const {
-    return serial == ranking_serial_ && rankings() != nullptr && rankings()->is_rankings_visible() &&
-           still_showing(ScreenId::Rankings, mode_code);
+    return serial == ranking_serial_ && rankings() != nullptr &&
+           rankings()->is_rankings_visible() && still_showing(ScreenId::Rankings, mode_code);
 }
 
 // --- Showcases ---
@@ -387,7 +396,8 @@ bool RankingsFlow::still_showing(ScreenId screen, const std::string& mode_code) 
     if (ui == nullptr || ui->active_mode_code() != mode_code || !ui->is_screen_visible(screen)) {
         return false;
     }
-    const EventSession* session = stage().main != nullptr ? stage().main->active_session() : nullptr;
+    const EventSession* session =
+        stage().main != nullptr ? stage().main->active_session() : nullptr;
     return session == nullptr || !session->is_playing();
 }
 
