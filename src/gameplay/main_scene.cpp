@@ -27,6 +27,7 @@
 #include "src/gameplay/main.h"
 #include "src/input/mobile_input.h"
 #include "src/services/localization_service.h"
+#include "src/services/monetization_service.h"
 #include "src/services/online_service.h"
 #include "src/services/record_service.h"
 #include "src/services/server_transport.h"
@@ -96,6 +97,7 @@ void add_global_services(engine::AppContext& context, engine::HttpClient& http) 
     };
     tree.add_service(std::make_unique<LocalizationService>(std::move(texts)));
 
+    tree.add_service(std::make_unique<MonetizationService>(context.settings, platform));
     if (platform != nullptr) {
         http.attach(tree);
         tree.add_service(
