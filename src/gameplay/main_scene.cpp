@@ -22,6 +22,7 @@
 #include "src/gameplay/climb_session.h"
 #include "src/gameplay/flows/home_refresh_flow.h"
 #include "src/gameplay/flows/official_start_flow.h"
+#include "src/gameplay/flows/rewarded_ad_flow.h"
 #include "src/gameplay/flows/run_verification_flow.h"
 #include "src/gameplay/flows/shop_flow.h"
 #include "src/gameplay/main.h"
@@ -131,9 +132,10 @@ std::unique_ptr<Main> make_main_scene(engine::AppContext& context) {
     main->add_flow(std::make_unique<HomeRefreshFlow>());
     main->add_flow(std::make_unique<OfficialStartFlow>());
     main->add_flow(std::make_unique<RunVerificationFlow>());
-    // The shop's road needs the server client.
+    // The shop's and the rewarded ads' roads need the server client.
     if (context.tree.service<OnlineService>() != nullptr) {
         main->add_flow(std::make_unique<ShopFlow>());
+        main->add_flow(std::make_unique<RewardedAdFlow>());
     }
     return main;
 }

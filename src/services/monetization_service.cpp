@@ -83,8 +83,8 @@ void MonetizationService::validate_identifier(std::string_view setting_key) {
     }
     if (!valid) {
         const std::string code = "missing_" + std::string(setting_key.substr(SETTING_GROUP.size()));
-        record_issue(code, "Production AdMob identifier is missing or invalid: " +
-                               std::string(setting_key));
+        record_issue(
+            code, "Production AdMob identifier is missing or invalid: " + std::string(setting_key));
     }
 }
 
@@ -168,8 +168,8 @@ void MonetizationService::connect_plugin() {
     p.rewarded_ad_loaded.connect(this, [this](const std::string& id) { on_rewarded_loaded(id); });
     p.rewarded_ad_failed_to_load.connect(this,
                                          [this](const std::string&) { on_rewarded_failed(true); });
-    p.rewarded_ad_failed_to_show.connect(
-        this, [this](const std::string&) { on_rewarded_failed(false); });
+    p.rewarded_ad_failed_to_show.connect(this,
+                                         [this](const std::string&) { on_rewarded_failed(false); });
     p.user_earned_reward.connect(this, [this] {
         if (is_rewarded_in_progress()) {
             reward_earned_ = true;

@@ -44,9 +44,8 @@ class MonetizationTest : public ::testing::Test {
   public:
     MonetizationTest() {
         engine::Logger::instance().reset_warn_once();
-        engine::Logger::instance().set_sink([this](engine::LogLevel, std::string_view line) {
-            logs.emplace_back(line);
-        });
+        engine::Logger::instance().set_sink(
+            [this](engine::LogLevel, std::string_view line) { logs.emplace_back(line); });
         test::play_build(settings, BuildKind::DEVELOPMENT_TEST);
         settings.set(S::ANDROID_SAMPLE_APP_ID_SETTING, std::string(ANDROID_SAMPLE_APP));
         settings.set(S::IOS_SAMPLE_APP_ID_SETTING, std::string(IOS_SAMPLE_APP));
@@ -138,8 +137,7 @@ TEST_F(MonetizationTest, SetUpMovesThroughTheProviderStatuses) {
         bool available = false;
         std::vector<std::string> calls;
     };
-    const std::vector<std::string> READY_CALLS = {"configure", "update_consent_info",
-                                                  "initialize"};
+    const std::vector<std::string> READY_CALLS = {"configure", "update_consent_info", "initialize"};
     const std::vector<Case> cases = {
         {"desktop", "Linux", PluginKind::Fake, {}, S::STATUS_UNSUPPORTED_PLATFORM, {}, false, {}},
         {"production with test ads left on",
@@ -187,11 +185,29 @@ TEST_F(MonetizationTest, SetUpMovesThroughTheProviderStatuses) {
          {"missing_ios_admob_app_id", "missing_ios_rewarded_ad_unit"},
          false,
          {}},
-        {"no plugin", "Android", PluginKind::None, {}, S::STATUS_PLUGIN_UNAVAILABLE,
-         {"admob_plugin_unavailable"}, false, {}},
-        {"another plugin under the name", "iOS", PluginKind::Foreign, {},
-         S::STATUS_WRAPPER_UNAVAILABLE, {"admob_wrapper_unavailable"}, false, {}},
-        {"consent without a form", "Android", PluginKind::Fake, {}, S::STATUS_READY, {}, true,
+        {"no plugin",
+         "Android",
+         PluginKind::None,
+         {},
+         S::STATUS_PLUGIN_UNAVAILABLE,
+         {"admob_plugin_unavailable"},
+         false,
+         {}},
+        {"another plugin under the name",
+         "iOS",
+         PluginKind::Foreign,
+         {},
+         S::STATUS_WRAPPER_UNAVAILABLE,
+         {"admob_wrapper_unavailable"},
+         false,
+         {}},
+        {"consent without a form",
+         "Android",
+         PluginKind::Fake,
+         {},
+         S::STATUS_READY,
+         {},
+         true,
          READY_CALLS},
         {"consent form dismissed",
          "iOS",
