@@ -15,6 +15,7 @@
 #include "src/gameplay/flows/home_refresh_flow.h"
 #include "src/gameplay/flows/news_flow.h"
 #include "src/gameplay/flows/official_start_flow.h"
+#include "src/gameplay/flows/record_share_flow.h"
 #include "src/gameplay/flows/run_verification_flow.h"
 #include "src/gameplay/flows/shop_flow.h"
 #include "src/gameplay/ghost_race.h"
@@ -171,6 +172,10 @@ void Main::connect_flows() {
         verification->home_refresh_wanted.connect(this, [this] { refresh_online_home_later(); });
     }
     connect_shop_flow();
+    if (RecordShareFlow* share = flow<RecordShareFlow>()) {
+        game_ui_->verified_result_share_pressed.connect(
+            this, [share] { share->share_verified_result(); });
+    }
 }
 
 void Main::connect_shop_flow() {
