@@ -15,6 +15,7 @@
 #include "src/gameplay/flows/home_refresh_flow.h"
 #include "src/gameplay/flows/news_flow.h"
 #include "src/gameplay/flows/official_start_flow.h"
+#include "src/gameplay/flows/record_share_flow.h"
 #include "src/gameplay/flows/rewarded_ad_flow.h"
 #include "src/gameplay/flows/run_verification_flow.h"
 #include "src/gameplay/flows/shop_flow.h"
@@ -176,6 +177,10 @@ void Main::connect_flows() {
     }
     connect_shop_flow();
     connect_rewarded_ads();
+    if (RecordShareFlow* share = flow<RecordShareFlow>()) {
+        game_ui_->verified_result_share_pressed.connect(
+            this, [share] { share->share_verified_result(); });
+    }
 }
 
 void Main::connect_rewarded_ads() {

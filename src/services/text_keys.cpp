@@ -331,6 +331,9 @@ constexpr TextKey TEXT_KEYS[] = {
     {"ERROR_ANNOUNCEMENT_NOT_FOUND", ""},
     {"ERROR_ATTENDANCE_ALREADY_CLAIMED", ""},
     {"ERROR_MAIL_NOT_FOUND", ""},
+    {"ERROR_SHARE_CARD_SAVE_FAILED", ""},
+    {"ERROR_SHARE_CARD_RENDER_FAILED", ""},
+    {"ERROR_SHARE_CLIPBOARD_FAILED", ""},
     // Cosmetics shop
     {"BACK", ""},
     {"PREVIEW", ""},

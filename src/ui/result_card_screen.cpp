@@ -165,11 +165,14 @@ void ResultCardScreen::build() {
     actions->add_theme_constant_override("separation", 10);
     retry_button_ = actions->add_child(make_keyed_button(ui(), "RETRY", PRIMARY_COLOR, true));
     retry_button_->pressed.connect(this, [this] { ui().retry_pressed.emit(); });
-    // Sharing the record card connects here once the card renderer and the share service
-    // exist; until then the button only shows with a verified result.
     share_button_ = actions->add_child(
         make_keyed_button(ui(), "SHARE_RECORD_CARD", PROFILE_BUTTON_COLOR, false));
     share_button_->hide();
+    share_button_->pressed.connect(this, [this] {
+        if (!current_result_share_text_.empty()) {
+            ui().verified_result_share_pressed.emit();
+        }
+    });
     home_button_ = actions->add_child(make_keyed_button(ui(), "HOME", HOME_BUTTON_COLOR, false));
     home_button_->pressed.connect(this, [this] { ui().home_pressed.emit(); });
     for (engine::Button* button : {retry_button_, share_button_, home_button_}) {
@@ -196,6 +199,7 @@ void ResultCardScreen::hide_line(engine::Label* label) {
 // --- Local result ---
 
 void ResultCardScreen::show_game_over(const Json& result) {
+    ++result_serial_;
     const bool official = engine::get_bool(result, "official");
     panel_->set_custom_minimum_size({PANEL_MIN_WIDTH_PX, official ? OFFICIAL_PANEL_MIN_HEIGHT_PX
                                                                   : PRACTICE_PANEL_MIN_HEIGHT_PX});
@@ -376,6 +380,7 @@ void ResultCardScreen::show_submission_error(std::string_view error_code, bool s
 // --- Verdict ---
 
 void ResultCardScreen::apply_verified_result(const Json& server_result) {
+    ++result_serial_;
     state_label_->show();
     if (!engine::get_bool(server_result, "verified")) {
         set_plain_text(state_label_, ui().t("RECORD_REJECTED"));
@@ -498,6 +503,15 @@ void ResultCardScreen::present_verdict_share(const Json& server_result) {
         state_label_->text(), next_goal_label_->text(),
         engine::get_string(owner, "shareLinkHostname"));
     share_button_->show();
+}
+
+void ResultCardScreen::show_share_result(bool share_sheet, std::string_view error_code) {
+    if (!error_code.empty()) {
+        show_line(verification_label_, ui().error_text(error_code));
+        return;
+    }
+    show_line(verification_label_,
+              ui().t(share_sheet ? "RECORD_CARD_SHARED" : "RECORD_CARD_COPIED"));
 }
 
 // --- Rewards ---

@@ -68,6 +68,13 @@ class ResultCardScreen : public UiScreen {
                                        const std::string& next_goal_text,
                                        const std::string& link_hostname) const;
 
+    // The outcome of sharing the verified result, on the verification line: shared on a share
+    // sheet, or copied to the clipboard, or the error text of the code.
+    void show_share_result(bool share_sheet, std::string_view error_code = "");
+    // Changes whenever the card starts showing another run or another verdict, so a share
+    // that waited can tell whether the card still shows what it was made from.
+    uint64_t result_serial() const { return result_serial_; }
+
     const std::string& current_run_id() const { return current_result_run_id_; }
     const std::string& share_text() const { return current_result_share_text_; }
     const engine::Json& share_data() const { return current_result_share_data_; }
@@ -113,6 +120,7 @@ class ResultCardScreen : public UiScreen {
     void show_reward_line(const std::string& text);
     const engine::Json& last_home_state() const;
 
+    uint64_t result_serial_ = 0;
     std::string current_result_run_id_;
     // The verdict brought coins that an ad could double; the button shows only with ads.
     bool coin_reward_available_ = false;
