@@ -19,6 +19,7 @@
 #include "src/ui/game_ui.h"
 #include "src/ui/keyed_text.h"
 #include "src/ui/mode_definitions.h"
+#include "src/ui/shop_screen.h"
 #include "src/ui/ui_format.h"
 #include "src/ui/ui_toolkit.h"
 
@@ -222,6 +223,7 @@ void ResultCardScreen::show_game_over(const Json& result) {
     present_detail(result, code);
 
     current_result_run_id_ = engine::get_string(engine::get_object(result, "submission"), "runId");
+    coin_reward_available_ = false;
     reward_double_button_->hide();
     share_button_->hide();
     flag_->hide();
@@ -476,7 +478,8 @@ void ResultCardScreen::present_verdict_coins(const Json& server_result) {
                     ui().t("HEIGHT_REWARDS_UNLOCKED", {static_cast<int64_t>(unlocked.size())}));
     }
     show_line(coin_label_, std::move(text));
-    reward_double_button_->set_visible(earned > 0 && !current_result_run_id_.empty());
+    coin_reward_available_ = earned > 0 && !current_result_run_id_.empty();
+    reward_double_button_->set_visible(coin_reward_available_ && rewarded_ads_offered_);
 }
 
 void ResultCardScreen::present_verdict_share(const Json& server_result) {
@@ -514,15 +517,27 @@ void ResultCardScreen::show_share_result(bool share_sheet, std::string_view erro
 // --- Rewards ---
 
 void ResultCardScreen::show_reward_pending() {
-    set_plain_text(verification_label_, ui().t("REWARD_PENDING"));
+    show_reward_line(ui().t("REWARD_PENDING"));
 }
 
 void ResultCardScreen::show_reward_result(bool success, std::string_view error_code) {
-    set_plain_text(verification_label_,
-                   success ? ui().t("REWARD_VERIFIED") : ui().error_text(error_code));
+    show_reward_line(success ? ui().t("REWARD_VERIFIED") : ui().error_text(error_code));
     if (success) {
+        coin_reward_available_ = false;
         reward_double_button_->hide();
     }
+}
+
+void ResultCardScreen::show_reward_line(const std::string& text) {
+    set_plain_text(verification_label_, text);
+    if (auto* shop = ui().screen_as<ShopScreen>()) {
+        shop->show_status(text);
+    }
+}
+
+void ResultCardScreen::set_rewarded_ads_offered(bool offered) {
+    rewarded_ads_offered_ = offered;
+    reward_double_button_->set_visible(coin_reward_available_ && rewarded_ads_offered_);
 }
 
 // --- Official queue messages ---
