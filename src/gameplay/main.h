@@ -151,6 +151,10 @@ class Main : public engine::Node {
     void connect_shop_flow();
     void connect_rankings_flow();
     void connect_public_profile_flow();
+    void connect_rewarded_ads();
+    // Every screen offers its rewarded-ad choice exactly while the road is built and ads are
+    // available.
+    void offer_rewarded_ads();
     void connect_lifecycle();
     engine::Device* device() const;
     int64_t now_ms() const;
@@ -184,6 +188,7 @@ class Main : public engine::Node {
     void show_event_backdrop();
     void put_sessions_ready();
     void hand_local_bests();
+    void make_event_active(std::string_view mode_code);
     void on_mode_selected(const std::string& mode_code);
     void on_world_hub_pressed();
     void on_practice_pressed();
