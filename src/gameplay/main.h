@@ -149,6 +149,10 @@ class Main : public engine::Node {
     void connect_flows();
     void connect_official_start(OfficialStartFlow& official);
     void connect_shop_flow();
+    void connect_rewarded_ads();
+    // Every screen offers its rewarded-ad choice exactly while the road is built and ads are
+    // available.
+    void offer_rewarded_ads();
     void connect_lifecycle();
     engine::Device* device() const;
     int64_t now_ms() const;

@@ -22,6 +22,8 @@
 #include "src/gameplay/climb_session.h"
 #include "src/gameplay/flows/home_refresh_flow.h"
 #include "src/gameplay/flows/official_start_flow.h"
+#include "src/gameplay/flows/record_share_flow.h"
+#include "src/gameplay/flows/rewarded_ad_flow.h"
 #include "src/gameplay/flows/run_competition_flow.h"
 #include "src/gameplay/flows/run_verification_flow.h"
 #include "src/gameplay/flows/shop_flow.h"
@@ -29,6 +31,7 @@
 #include "src/ghost/ghost_manager.h"
 #include "src/input/mobile_input.h"
 #include "src/services/localization_service.h"
+#include "src/services/monetization_service.h"
 #include "src/services/online_service.h"
 #include "src/services/record_service.h"
 #include "src/services/server_transport.h"
@@ -42,6 +45,8 @@ namespace {
 
 // Drawn behind the world layer.
 constexpr int BACKGROUND_LAYER = -10;
+// The studio's web host, printed on every record card.
+constexpr std::string_view STUDIO_HOST_SETTING = "zenvar/policy_host";
 
 engine::PlatformServices* platform_of(const engine::AppContext& context) {
     return context.tree.service<engine::PlatformServices>();
@@ -98,6 +103,7 @@ void add_global_services(engine::AppContext& context, engine::HttpClient& http) 
     };
     tree.add_service(std::make_unique<LocalizationService>(std::move(texts)));
 
+    tree.add_service(std::make_unique<MonetizationService>(context.settings, platform));
     if (platform != nullptr) {
         http.attach(tree);
         tree.add_service(
@@ -133,9 +139,12 @@ std::unique_ptr<Main> make_main_scene(engine::AppContext& context) {
     main->add_flow(std::make_unique<OfficialStartFlow>());
     main->add_flow(std::make_unique<RunVerificationFlow>());
     main->add_flow(std::make_unique<RunCompetitionFlow>());
-    // The shop's road needs the server client.
+    main->add_flow(std::make_unique<RecordShareFlow>(
+        context.paths.user_data_dir(), context.settings.get_string(STUDIO_HOST_SETTING)));
+    // The shop's and the rewarded ads' roads need the server client.
     if (context.tree.service<OnlineService>() != nullptr) {
         main->add_flow(std::make_unique<ShopFlow>());
+        main->add_flow(std::make_unique<RewardedAdFlow>());
     }
     return main;
 }

@@ -135,6 +135,9 @@ class GameUI : public engine::UiRoot {
     engine::Signal<std::string> ranked_access_selected;  // method
     engine::Signal<> ranked_access_cancel_pressed;
     engine::Signal<> supporters_hall_requested;
+    // The share buttons of the verified result card and of a public profile's record card.
+    engine::Signal<> verified_result_share_pressed;
+    engine::Signal<> public_profile_share_pressed;
 
     // --- The active event. ---
     // Makes an available event the active one and lets every screen take its texts, art
