@@ -171,7 +171,8 @@ ShareService::SavedCard ShareService::save_card(const engine::Texture& image,
 }
 
 size_t ShareService::remove_old_cards(const std::string& folder, int64_t now_unix_ms) {
-    size_t removed = 0;
+    // What a write cut short by a crash left behind goes too.
+    size_t removed = engine::remove_stale_temp_files(folder);
     std::error_code error;
     fs::directory_iterator entries(folder, error);
     if (error) {

@@ -82,8 +82,8 @@ class ShareService {
     // the cards there older than a day.
     static SavedCard save_card(const engine::Texture& image, const std::string& folder,
                                int64_t now_unix_ms);
-    // Removes the cards in `folder` whose names date them more than a day before now; other
-    // files are left alone. Answers how many went.
+    // Removes the cards in `folder` whose names date them more than a day before now, and the
+    // leftovers of interrupted card writes; other files are left alone. Answers how many went.
     static size_t remove_old_cards(const std::string& folder, int64_t now_unix_ms);
     // "zenvar_record_<ms>.png" for the first card of a millisecond, then "..._<ms>_2.png" ...
     static std::string card_file_name(int64_t unix_ms, int attempt);

@@ -262,7 +262,8 @@ TEST_F(ShareServiceTest, WritingACardRemovesTheCardsOlderThanADay) {
         return ShareService::card_file_name(NOW_MS - age_ms, attempt);
     };
     const std::vector<std::string> stale = {old_card(25 * HOUR_MS), old_card(25 * HOUR_MS, 2),
-                                            old_card(ShareService::CARD_MAX_AGE_MS + 1)};
+                                            old_card(ShareService::CARD_MAX_AGE_MS + 1),
+                                            old_card(HOUR_MS) + ".tmp-0123456789ab"};
     const std::vector<std::string> kept = {old_card(23 * HOUR_MS),
                                            old_card(ShareService::CARD_MAX_AGE_MS),
                                            "zenvar_record_notes.png",

@@ -324,7 +324,8 @@ TEST_F(RecordShareCardTest, AHostThatGoesAwayGivesNoImage) {
     std::shared_ptr<Texture> image = Texture::create(1, 1);
     bool done = false;
     tree.spawn(engine::task_from([&]() -> engine::Task<void> {
-        image = co_await RecordShareCardRenderer::render(*host, Json::object());
+        const Json empty = Json::object();
+        image = co_await RecordShareCardRenderer::render(*host, empty);
         done = true;
     }));
     host->queue_free();
@@ -334,6 +335,24 @@ TEST_F(RecordShareCardTest, AHostThatGoesAwayGivesNoImage) {
 
     engine::Control outside;
     EXPECT_EQ(render_card(Json::object(), &outside), nullptr);
+}
+
+// The flow that waited for the card went away: its render ends and takes its viewport along.
+TEST_F(RecordShareCardTest, ACancelledRenderLeavesNoViewportBehind) {
+    engine::Node* host = result_card();
+    auto* owner = ui->make_child<engine::Node>("WaitingFlow");
+    bool resumed = false;
+    tree.spawn(engine::task_from([&]() -> engine::Task<void> {
+                   const Json empty = Json::object();
+                   co_await RecordShareCardRenderer::render(*host, empty);
+                   resumed = true;
+               }),
+               owner);
+    ASSERT_NE(host->find_child(RecordShareCardRenderer::VIEWPORT_NODE, false), nullptr);
+    owner->queue_free();
+    frames(3);
+    EXPECT_FALSE(resumed);
+    EXPECT_EQ(host->find_child(RecordShareCardRenderer::VIEWPORT_NODE, false), nullptr);
 }
 
 TEST(RecordShareCardData, ColoursAreReadFromListsOrHexAndOtherwiseDefault) {
