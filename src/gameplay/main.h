@@ -186,6 +186,7 @@ class Main : public engine::Node {
     void show_event_backdrop();
     void put_sessions_ready();
     void hand_local_bests();
+    void make_event_active(std::string_view mode_code);
     void on_mode_selected(const std::string& mode_code);
     void on_world_hub_pressed();
     void on_practice_pressed();

@@ -34,6 +34,7 @@
 #include "src/services/record_service.h"
 #include "src/services/server_transport.h"
 #include "src/ski_jump/ski_jump_session.h"
+#include "src/sprint/sprint_session.h"
 #include "src/ui/game_ui.h"
 #include "src/ui/world_hub_background.h"
 
@@ -125,6 +126,7 @@ std::unique_ptr<Main> make_main_scene(engine::AppContext& context) {
     main->add_session(std::make_unique<DodgeSession>(&context.settings));
     main->add_session(std::make_unique<SkiJumpSession>());
     main->add_session(std::make_unique<ArcherySession>());
+    main->add_session(std::make_unique<SprintSession>());
 
     main->make_child<MobileInput>();
     main->make_child<GameplayFeedbackAudio>();

@@ -139,6 +139,10 @@ constexpr TextKey TEXT_KEYS[] = {
     {"SPRINT_ZONE_VELOCITY_STRAIGHT", ""},
     {"SPRINT_ZONE_NEON_CHICANE", ""},
     {"SPRINT_ZONE_FINAL_RUSH", ""},
+    {"SPRINT_JUMP_LINE", ""},
+    {"SPRINT_CUE_JUMP", ""},
+    {"SPRINT_CUE_MOVE", ""},
+    {"SPRINT_CUE_SAFE_LANE", ""},
     {"HOLD_LEFT", ""},
     {"HOLD_RIGHT", ""},
     // Quick start and ranked access
