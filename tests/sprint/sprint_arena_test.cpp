@@ -198,6 +198,25 @@ TEST_F(SprintArenaTest, AStandingRunnerOnThePracticeCourse) {
         << "the runner's step after the arena's decays the flash";
 }
 
+// A hurdle hit during a gate's slow: the slow speed becomes the hurdle's while the slow end
+// stays the later one, the gate's.
+TEST_F(SprintArenaTest, AHitDuringALongerSlowKeepsTheLaterEnd) {
+    arena->start_run(SprintArena::DEFAULT_COURSE_SEED, VIEWPORT);
+    while (!arena->obstacles()[5]->hit()) {
+        tick();
+    }
+    const int64_t gate_end = arena->slow_end_ms();
+    const int64_t hits = arena->collision_count();
+    arena->obstacles()[6]->configure(SprintObstacle::HURDLE, arena->progress_m() + 2.0, 1);
+    while (arena->collision_count() == hits) {
+        tick();
+        ASSERT_LT(clock.monotonic_ms(), gate_end) << "the hurdle comes while the gate slows";
+    }
+    EXPECT_DOUBLE_EQ(arena->slow_speed_mps(), SprintArena::SLOW_SPEED_MPS);
+    EXPECT_DOUBLE_EQ(arena->current_speed_mps(), SprintArena::SLOW_SPEED_MPS);
+    EXPECT_EQ(arena->slow_end_ms(), gate_end);
+}
+
 TEST_F(SprintArenaTest, SlowAndBoostTimesAndAPauseKeepTheirRemainder) {
     start_in_lane_two();
     jump_into_the_first_hurdle(4);  // a hurdle hit: 900 ms at 6.7 m/s
