@@ -149,6 +149,9 @@ class Main : public engine::Node {
     void connect_flows();
     void connect_official_start(OfficialStartFlow& official);
     void connect_shop_flow();
+    void connect_settings_flows();
+    void connect_news_flow();
+    void show_account_deleted();
     void connect_lifecycle();
     engine::Device* device() const;
     int64_t now_ms() const;
