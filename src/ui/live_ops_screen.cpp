@@ -58,6 +58,8 @@ constexpr double SCREEN_MARGIN_PX = 18.0;
 constexpr double BACK_BUTTON_WIDTH_PX = 150.0;
 constexpr int HEADING_FONT_SIZE = 23;
 constexpr int BODY_FONT_SIZE = 17;
+constexpr int MAIL_BUTTON_FONT_SIZE = 20;
+constexpr engine::Vector2 MAIL_BUTTON_MIN_SIZE_PX{150.0, 52.0};
 
 const Json EMPTY_OBJECT = Json::object();
 
@@ -76,7 +78,9 @@ bool claimable_of(const Json& attendance) {
 }
 
 engine::Label* add_text(engine::Control* parent, std::string text, int size, const Color& color) {
+    const bool empty = text.empty();
     engine::Label* label = parent->add_child(make_label(std::move(text), size, color));
+    label->set_visible(!empty);
     label->set_autowrap(true);
     label->set_horizontal_alignment(engine::HAlign::Left);
     return label;
@@ -131,6 +135,7 @@ void LiveOpsScreen::build() {
     mailbox_list_ = mail->make_child<engine::VBoxContainer>("MailboxList");
     mailbox_list_->add_theme_constant_override("separation", 10);
     mail_status_ = add_text(mail, "", BODY_FONT_SIZE, STATUS_COLOR);
+    mail_status_->show();
     mail_status_->set_name("MailStatus");
 
     engine::VBoxContainer* attendance =
@@ -141,6 +146,7 @@ void LiveOpsScreen::build() {
     day_grid_->add_theme_constant_override("h_separation", 10);
     day_grid_->add_theme_constant_override("v_separation", 10);
     attendance_status_ = add_text(attendance, "", BODY_FONT_SIZE, STATUS_COLOR);
+    attendance_status_->show();
     attendance_status_->set_name("AttendanceStatus");
     attendance_button_ =
         attendance->add_child(make_keyed_button(ui(), "ATTENDANCE_CLAIM", ATTENDANCE_FRAME, true));
@@ -159,6 +165,7 @@ void LiveOpsScreen::build() {
     redeem_button_->set_name("RedeemButton");
     redeem_button_->pressed.connect(redeem_button_, [this] { on_coupon_redeem_pressed(); });
     coupon_status_ = add_text(coupon, "", BODY_FONT_SIZE, STATUS_COLOR);
+    coupon_status_->show();
     coupon_status_->set_name("CouponStatus");
 
     auto notice = std::make_unique<engine::AcceptDialog>("UrgentNotice");
@@ -360,6 +367,8 @@ void LiveOpsScreen::add_mail_row(const Json& mail) {
         claimed ? make_keyed_button(ui(), "MAIL_CLAIMED", MAIL_CLAIMED_COLOR, false)
                 : make_keyed_button(ui(), "MAIL_CLAIM", MAIL_CLAIM_COLOR, true));
     claim->set_name("MailClaimButton");
+    claim->add_theme_font_size_override("font_size", MAIL_BUTTON_FONT_SIZE);
+    claim->set_custom_minimum_size(MAIL_BUTTON_MIN_SIZE_PX);
     claim->set_disabled(claimed || id.empty());
     if (!id.empty()) {
         connect_intent(claim, ui().mail_claim_pressed, id);
