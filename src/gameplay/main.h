@@ -149,6 +149,10 @@ class Main : public engine::Node {
     void connect_flows();
     void connect_official_start(OfficialStartFlow& official);
     void connect_shop_flow();
+    void connect_rewarded_ads();
+    // Every screen offers its rewarded-ad choice exactly while the road is built and ads are
+    // available.
+    void offer_rewarded_ads();
     void connect_settings_flows();
     void connect_news_flow();
     void show_account_deleted();
@@ -185,6 +189,7 @@ class Main : public engine::Node {
     void show_event_backdrop();
     void put_sessions_ready();
     void hand_local_bests();
+    void make_event_active(std::string_view mode_code);
     void on_mode_selected(const std::string& mode_code);
     void on_world_hub_pressed();
     void on_practice_pressed();

@@ -38,6 +38,11 @@ void Main::start_run(int64_t seed_value, std::string official_run_id,
             "Main: the " + mode_code + " event has no run in this game yet; nothing starts");
         return;
     }
+    // A run always plays on the active event: the frame loop, the background handling and
+    // the end-run dialog drive the active event's session.
+    if (session->event().code != active_mode_code_) {
+        make_event_active(session->event().code);
+    }
     start_up_run(*session, choose_seed(session->event(), seed_value), official_run_id, run_context);
 }
 
