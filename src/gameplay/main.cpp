@@ -18,6 +18,7 @@
 #include "src/gameplay/flows/official_start_flow.h"
 #include "src/gameplay/flows/record_share_flow.h"
 #include "src/gameplay/flows/rewarded_ad_flow.h"
+#include "src/gameplay/flows/run_competition_flow.h"
 #include "src/gameplay/flows/run_verification_flow.h"
 #include "src/gameplay/flows/settings_flow.h"
 #include "src/gameplay/flows/shop_flow.h"
@@ -179,6 +180,13 @@ void Main::connect_flows() {
         verification->rewards_received.connect(
             this, [this](const engine::Json& rewards) { apply_player_rewards(rewards); });
         verification->home_refresh_wanted.connect(this, [this] { refresh_online_home_later(); });
+    }
+    if (RunCompetitionFlow* competition = flow<RunCompetitionFlow>()) {
+        competition->competition_loaded.connect(
+            this, [this](const std::string& mode_code, const engine::Json& snapshot,
+                         engine::Vector2 start_position, int64_t elapsed_ms) {
+                on_competition_loaded(mode_code, snapshot, start_position, elapsed_ms);
+            });
     }
     connect_shop_flow();
     connect_rewarded_ads();

@@ -173,6 +173,8 @@ class Main : public engine::Node {
     void start_up_run(EventSession& session, int64_t seed_value, const std::string& official_run_id,
                       const engine::Json& run_context);
     void on_run_finished(const engine::Json& result);
+    void on_competition_loaded(const std::string& mode_code, const engine::Json& snapshot,
+                               engine::Vector2 start_position, int64_t elapsed_ms);
     void handle_application_backgrounded();
     void resume_backgrounded_practice();
     bool active_run_is_playing() const;

@@ -80,6 +80,20 @@ void Main::start_up_run(EventSession& session, int64_t seed_value,
     }
 }
 
+// The snapshot of the playing official run: the event takes what it reads of it, then the
+// ghost race starts from it.
+void Main::on_competition_loaded(const std::string& mode_code, const engine::Json& snapshot,
+                                 engine::Vector2 start_position, int64_t elapsed_ms) {
+    EventSession* session = session_of(mode_code);
+    if (session == nullptr || !session->is_official()) {
+        return;
+    }
+    session->configure_competition(snapshot);
+    if (ghost_race_ != nullptr) {
+        ghost_race_->configure(snapshot, start_position, elapsed_ms);
+    }
+}
+
 void Main::finish_run() {
     EventSession* session = active_session();
     if (session != nullptr && session->is_playing()) {

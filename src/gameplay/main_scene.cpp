@@ -26,11 +26,13 @@
 #include "src/gameplay/flows/official_start_flow.h"
 #include "src/gameplay/flows/record_share_flow.h"
 #include "src/gameplay/flows/rewarded_ad_flow.h"
+#include "src/gameplay/flows/run_competition_flow.h"
 #include "src/gameplay/flows/run_verification_flow.h"
 #include "src/gameplay/flows/settings_flow.h"
 #include "src/gameplay/flows/shop_flow.h"
 #include "src/gameplay/flows/support_report_flow.h"
 #include "src/gameplay/main.h"
+#include "src/ghost/ghost_manager.h"
 #include "src/input/mobile_input.h"
 #include "src/services/google_identity_service.h"
 #include "src/services/localization_service.h"
@@ -121,6 +123,7 @@ std::unique_ptr<Main> make_main_scene(engine::AppContext& context) {
 
     auto* world = main->make_child<engine::Node2D>(std::string(Main::WORLD_NODE));
     world->make_child<engine::Camera2D>(std::string(Main::CAMERA_NODE));
+    world->make_child<GhostManager>(std::string(Main::GHOST_MANAGER_NODE));
 
     auto* backgrounds = main->make_child<engine::CanvasLayer>(
         std::string(Main::BACKGROUND_LAYER_NODE), BACKGROUND_LAYER);
@@ -143,6 +146,7 @@ std::unique_ptr<Main> make_main_scene(engine::AppContext& context) {
     main->add_flow(std::make_unique<HomeRefreshFlow>());
     main->add_flow(std::make_unique<OfficialStartFlow>());
     main->add_flow(std::make_unique<RunVerificationFlow>());
+    main->add_flow(std::make_unique<RunCompetitionFlow>());
     main->add_flow(std::make_unique<RecordShareFlow>(
         context.paths.user_data_dir(), context.settings.get_string(STUDIO_HOST_SETTING)));
     // The roads below need the server client.

@@ -158,6 +158,7 @@ constexpr TextKey TEXT_KEYS[] = {
     {"RANKED_ACCESS_TITLE", ""},
     {"RANKED_ACCESS_RULE", ""},
     {"RANKED_RUN_COIN", "%s"},
+    {"RANKED_ACCESS_RULE_AD", ""},
     {"RANKED_RUN_AD", ""},
     {"RANKED_AD_VERIFYING", ""},
     {"RANKED_COIN_BALANCE", "%s %s"},

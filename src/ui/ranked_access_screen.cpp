@@ -51,8 +51,8 @@ void RankedAccessScreen::build() {
     column->add_theme_constant_override("separation", 12);
 
     column->add_child(make_keyed_label(ui(), "RANKED_ACCESS_TITLE", 34, Color::WHITE));
-    auto* rule = column->add_child(make_keyed_label(ui(), "RANKED_ACCESS_RULE", 18, MUTED_COLOR));
-    rule->set_autowrap(true);
+    rule_label_ = column->add_child(make_keyed_label(ui(), "RANKED_ACCESS_RULE", 18, MUTED_COLOR));
+    rule_label_->set_autowrap(true);
     ad_button_ = column->add_child(make_keyed_button(ui(), "RANKED_RUN_AD", AD_COLOR, true));
     ad_button_->set_name("AdButton");
     ad_button_->hide();
@@ -97,8 +97,10 @@ void RankedAccessScreen::show_ranked_access_error(std::string_view error_code) {
     set_plain_text(status_label_, ui().error_text(error_code));
 }
 
+// The rule names what pays for another attempt.
 void RankedAccessScreen::set_rewarded_ads_offered(bool offered) {
     ad_button_->set_visible(offered);
+    set_keyed_text(rule_label_, ui(), offered ? "RANKED_ACCESS_RULE_AD" : "RANKED_ACCESS_RULE");
 }
 
 }  // namespace zenvar

@@ -38,6 +38,7 @@ class RankedAccessScreen : public UiScreen {
     void build();
 
     bool coin_affordable_ = false;
+    engine::Label* rule_label_ = nullptr;
     engine::Label* status_label_ = nullptr;
     engine::Button* ad_button_ = nullptr;
     engine::Button* coin_button_ = nullptr;

@@ -216,7 +216,10 @@ void RecordShareCardRenderer::build_card(Control& card, const Json& data,
     const std::string world_rank = text_of(data, "world_rank", std::string(NO_RANK));
     const bool first = world_rank == FIRST_RANK;
 
-    place(*card.make_child<engine::GradientRect>(NIGHT, secondary.with_alpha(0.76f), "Backdrop"),
+    // The secondary colour at 76 % over the card's opaque ground (the night colour), blended
+    // here once: an opaque gradient is the same picture and cheaper for the software renderer.
+    place(*card.make_child<engine::GradientRect>(NIGHT, NIGHT.blend(secondary.with_alpha(0.76f)),
+                                                 "Backdrop"),
           {0, 0, 1080, 1350});
     add_art(card, data, textures);
     place(*card.make_child<engine::GradientRect>(Color(0, 0, 0, 0.05f), DEEP, "ArtShade"),

@@ -217,15 +217,49 @@ TEST_F(RewardedAdFlowTest, AnAdGrantsAFreeItemAndTheShopShowsItOwned) {
     start_at_home();
     main->game_ui()->shop_pressed.emit();
     auto& shop = *main->game_ui()->screen_as<ShopScreen>();
-    ASSERT_TRUE(run_until([&] { return !server.requests_to("GET", "/v1/shop").empty(); }));
-    frames(10);
+    CosmeticItemCard* card = nullptr;
+    ASSERT_TRUE(run_until([&] {
+        for (CosmeticItemCard* candidate : shop.cards()) {
+            if (engine::get_string(candidate->item(), "id") == AD_ITEM) {
+                card = candidate;
+            }
+        }
+        return card != nullptr && card->is_actionable();
+    }));
+    EXPECT_EQ(card->action(), CosmeticCardAction::Watch);
     const size_t storefronts = server.requests_to("GET", "/v1/shop").size();
-    main->game_ui()->rewarded_cosmetic_pressed.emit(std::string(AD_ITEM));
+    card->action_button()->pressed.emit();
     ASSERT_TRUE(run_until([&] { return shop.status_label()->text() == text("REWARD_VERIFIED"); }));
     EXPECT_TRUE(game.owns(std::string(AD_ITEM)));
-    ASSERT_TRUE(
-        run_until([&] { return server.requests_to("GET", "/v1/shop").size() > storefronts; }));
+    // The fresh storefront shows the item owned.
+    ASSERT_TRUE(run_until([&] {
+        for (CosmeticItemCard* candidate : shop.cards()) {
+            if (engine::get_string(candidate->item(), "id") == AD_ITEM) {
+                return engine::get_bool(candidate->item(), "owned");
+            }
+        }
+        return false;
+    }));
+    EXPECT_GT(server.requests_to("GET", "/v1/shop").size(), storefronts);
     EXPECT_EQ(plugin->rewarded_requests.size(), 1u);
+}
+
+TEST_F(RewardedAdFlowTest, AServerThatVerifiesOnTheFourthCheckPaysAfterThreeWaits) {
+    game.set_ad_polls_until_verified(4);
+    play_to_verified_card("DODGE");
+    const int64_t coins = game.coins();
+    int64_t closed_ms = -1;
+    tree.service<MonetizationService>()->rewarded_ad_finished.connect(
+        [&](bool, const std::string&) { closed_ms = clock.monotonic_ms(); });
+    card().reward_double_button()->pressed.emit();
+    ASSERT_TRUE(
+        run_until([&] { return card().verification_label()->text() == text("REWARD_VERIFIED"); }));
+    EXPECT_EQ(session_polls(), 4u);
+    ASSERT_GE(closed_ms, 0);
+    // Three half-second waits between the four checks; the replies themselves take frames of
+    // real network time on top.
+    EXPECT_GE(clock.monotonic_ms() - closed_ms, 1500);
+    EXPECT_GT(game.coins(), coins);
 }
 
 // The ad ran to its end on the device, but the ad network never confirmed it to the server.

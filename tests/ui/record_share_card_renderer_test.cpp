@@ -86,10 +86,25 @@ class RecordShareCardTest : public test::ScreenTest {
         EXPECT_TRUE(image.save_png(std::string(ZENVAR_TEST_ARTIFACTS) + "/" + name).ok);
     }
 
+    // A record that reads naturally in the event's unit.
+    static int64_t sample_record(std::string_view code) {
+        switch (event_or_climb(code).record_unit) {
+            case RecordUnit::MILLISECONDS:
+                return 83'456;
+            case RecordUnit::CENTIMETRES:
+                return 12'850;
+            case RecordUnit::ARCHERY_RANK:
+                return int64_t{9'725} * 399'000;
+            case RecordUnit::METRES:
+                break;
+        }
+        return 12'345;
+    }
+
     Json verified_card_data(std::string_view code, int64_t world_rank) {
         ui->set_active_mode(code);
         Json data = result_card()->build_share_card_data(
-            "Sora", "KR", ui->format_record(12345), world_rank, t("NEW_WORLD_RECORD"),
+            "Sora", "KR", ui->format_record(sample_record(code)), world_rank, t("NEW_WORLD_RECORD"),
             t("TOP_TO_GO", {std::string("2"), std::string("15")}), "sora.example.com");
         data[std::string(RecordShareCardRenderer::STUDIO_HOST_KEY)] = "zenvarup.example.com";
         return data;
