@@ -45,6 +45,7 @@ constexpr int LINE_FONT_SIZE = 18;
 constexpr double BACK_BUTTON_WIDTH_PX = 132.0;
 constexpr double HEADER_HEIGHT_PX = 56.0;
 constexpr double BUTTON_HEIGHT_PX = 54.0;
+constexpr double REPORT_MIN_WIDTH_PX = 280.0;
 constexpr engine::Vector2 PORTRAIT_SIZE_PX{220.0, 190.0};
 constexpr const char* NAME_SEPARATOR = " \u00b7 ";
 constexpr std::string_view VISIBLE_STATUS = "visible";
@@ -128,6 +129,8 @@ void PublicProfileScreen::build() {
     report_button_ =
         add_action(body, make_keyed_button(ui(), "REPORT_PROFILE", REPORT_COLOR, false));
     report_button_->set_h_size_flags(engine::SIZE_SHRINK_CENTER);
+    report_button_->set_text_overrun_ellipsis(false);
+    report_button_->set_custom_minimum_size({REPORT_MIN_WIDTH_PX, BUTTON_HEIGHT_PX});
     report_button_->pressed.connect(this, [this] {
         if (auto* rankings = ui().screen_as<RankingsScreen>()) {
             rankings->open_profile_report_dialog(current_profile_id_);
