@@ -33,6 +33,9 @@ class Texture {
     uint64_t version() const { return version_; }
     // Call after editing pixels so renderers upload the new content.
     void mark_changed() { ++version_; }
+    // Every pixel is known to be opaque: renderers copy it without blending.
+    void set_opaque(bool opaque) { opaque_ = opaque; }
+    bool is_opaque() const { return opaque_; }
 
     Color get_pixel(int x, int y) const;  // transparent outside the image
     void set_pixel(int x, int y, const Color& color);
@@ -54,6 +57,7 @@ class Texture {
     int height_ = 0;
     uint64_t id_ = 0;
     uint64_t version_ = 1;
+    bool opaque_ = false;
 };
 
 }  // namespace engine
