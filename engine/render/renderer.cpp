@@ -44,6 +44,20 @@ uint64_t mix(uint64_t h, const Transform2D& t) {
 
 }  // namespace
 
+SDL_BlendMode sdl_blend_mode(Texture::Blend blend) {
+    switch (blend) {
+        case Texture::Blend::Opaque:
+            return SDL_BLENDMODE_NONE;
+        case Texture::Blend::Multiply:
+            return SDL_BLENDMODE_MOD;
+        case Texture::Blend::Add:
+            return SDL_BLENDMODE_ADD;
+        case Texture::Blend::Alpha:
+            break;
+    }
+    return SDL_BLENDMODE_BLEND;
+}
+
 struct Renderer::LayerJob {
     Node* root = nullptr;
     int layer = 0;
@@ -372,9 +386,11 @@ void Renderer::add_image_to_frame(const DrawUnit& unit, const DrawEntry& entry,
     if (entry.clip >= 0 && !dest.intersects(item_clips_[entry.clip].rect)) {
         return;
     }
-    const auto& texture = unit.image->texture;
     frame_.set_current_clip(frame_clip_index(entry.clip, frame_clip));
-    frame_.draw_texture_copy(texture, dest.position);
+    if (unit.image->through != nullptr) {
+        frame_.draw_texture_copy(unit.image->through, dest.position);
+    }
+    frame_.draw_texture_copy(unit.image->texture, dest.position);
     frame_.set_current_clip(-1);
     ++last_retained_copies_;
 }
@@ -393,8 +409,7 @@ SDL_Texture* Renderer::sdl_texture(const Texture& texture) {
             return nullptr;
         }
     }
-    SDL_SetTextureBlendMode(cached.texture,
-                            texture.is_opaque() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(cached.texture, sdl_blend_mode(texture.blend()));
     SDL_Surface* s = texture.surface();
     SDL_UpdateTexture(cached.texture, nullptr, s->pixels, s->pitch);
     cached.version = texture.version();

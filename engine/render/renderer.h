@@ -1,5 +1,7 @@
 #pragma once
 
+#include <SDL_blendmode.h>
+
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -28,6 +30,9 @@ class TextServer;
 // surface, so frames on screen, headless frames, screenshots and generated images share one
 // path. Draws a scene's canvas layers: screen-space layers below 0 (backgrounds), the world
 // under the current Camera2D at layer 0, then layers above (the interface).
+// The SDL blend mode for a texture's blend.
+SDL_BlendMode sdl_blend_mode(Texture::Blend blend);
+
 class Renderer {
   public:
     // Draws with an existing SDL renderer (a window's); does not take ownership.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "engine/render/canvas_item.h"
 #include "engine/render/renderer.h"
@@ -17,8 +18,8 @@ namespace {
 constexpr int PAD_PX = 1;
 // The largest image as a share of the output's area (a screen with its shadows and edges).
 constexpr double MAX_OUTPUT_SHARE = 1.25;
-// Per kept pixel: the image in memory and the renderer's copy of it.
-constexpr size_t BYTES_PER_PIXEL = 8;
+// Positions within a pixel told apart by the kept pictures.
+constexpr double SUB_PIXEL_STEPS = 64.0;
 
 uint64_t mix(uint64_t h, uint64_t v) {
     h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
@@ -57,29 +58,36 @@ SDL_Rect to_sdl_rect(const Rect2& r) {
     return SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
-// Copies a premultiplied region (what blending onto transparent pixels leaves) into an
-// image of straight alpha; answers whether every pixel is opaque.
-bool copy_straight(const SDL_Surface& from, Texture& to) {
-    SDL_Surface* out = to.surface();
+// The top-left corner of `from` the size of `to`, pixel for pixel.
+void copy_rows(const SDL_Surface& from, SDL_Surface& to) {
+    for (int y = 0; y < to.h; ++y) {
+        std::memcpy(static_cast<uint8_t*>(to.pixels) + y * to.pitch,
+                    static_cast<const uint8_t*>(from.pixels) + y * from.pitch,
+                    static_cast<size_t>(to.w) * 4);
+    }
+}
+
+// Splits a drawing rendered over opaque black and over opaque white into what it adds to any
+// background (the black rendering) and what of the background it lets through per channel
+// (the difference). Both renderings blend onto opaque pixels exactly as the frame does.
+// Answers whether nothing at all lets through.
+bool split(const SDL_Surface& over_black, const SDL_Surface& over_white, Texture& adds,
+           Texture& through) {
     bool opaque = true;
-    for (int y = 0; y < to.height(); ++y) {
-        const auto* src = static_cast<const uint8_t*>(from.pixels) + y * from.pitch;
-        auto* dst = static_cast<uint8_t*>(out->pixels) + y * out->pitch;
-        for (int x = 0; x < to.width() * 4; x += 4) {
-            const uint32_t a = src[x + 3];
-            if (a == 255) {
-                dst[x] = src[x];
-                dst[x + 1] = src[x + 1];
-                dst[x + 2] = src[x + 2];
-            } else {
-                opaque = false;
-                for (int k = 0; k < 3; ++k) {
-                    dst[x + k] = a == 0 ? 0
-                                        : static_cast<uint8_t>(std::min<uint32_t>(
-                                              255, (src[x + k] * 255 + a / 2) / a));
-                }
+    const int row_bytes = adds.width() * 4;
+    for (int y = 0; y < adds.height(); ++y) {
+        const auto* b = static_cast<const uint8_t*>(over_black.pixels) + y * over_black.pitch;
+        const auto* w = static_cast<const uint8_t*>(over_white.pixels) + y * over_white.pitch;
+        auto* a = static_cast<uint8_t*>(adds.surface()->pixels) + y * adds.surface()->pitch;
+        auto* t = static_cast<uint8_t*>(through.surface()->pixels) + y * through.surface()->pitch;
+        for (int x = 0; x < row_bytes; x += 4) {
+            for (int k = 0; k < 3; ++k) {
+                a[x + k] = b[x + k];
+                t[x + k] = static_cast<uint8_t>(std::max(0, w[x + k] - b[x + k]));
+                opaque = opaque && t[x + k] == 0;
             }
-            dst[x + 3] = static_cast<uint8_t>(a);
+            a[x + 3] = 255;
+            t[x + 3] = 255;
         }
     }
     return opaque;
@@ -93,7 +101,7 @@ RetainedLayers::~RetainedLayers() = default;
 
 void RetainedLayers::clear() {
     for (const auto& [id, image] : images_) {
-        released_.push_back(image.texture->id());
+        release(image);
     }
     images_.clear();
     seen_.clear();
@@ -120,7 +128,15 @@ void RetainedLayers::begin_frame(uint64_t frame, int output_width, int output_he
 }
 
 uint64_t RetainedLayers::key_of(const DrawEntry& entry) {
+    // Where the subtree sits within a pixel is part of its picture: moved by whole pixels it
+    // is the same picture, moved by part of one it is drawn again.
+    const Vector2 at = entry.xform.origin;
+    const auto sub_pixel = [](double v) {
+        return static_cast<uint64_t>(std::lround((v - std::round(v)) * SUB_PIXEL_STEPS) +
+                                     SUB_PIXEL_STEPS);
+    };
     uint64_t key = mix(entry.content_hash, entry.tree_modulate);
+    key = mix(mix(key, sub_pixel(at.x)), sub_pixel(at.y));
     key = mix(key, entry.xform.x.x);
     key = mix(key, entry.xform.x.y);
     key = mix(key, entry.xform.y.x);
@@ -185,7 +201,7 @@ bool RetainedLayers::make_room(size_t bytes) {
             return false;
         }
         memory_bytes_ -= oldest->second.bytes;
-        released_.push_back(oldest->second.texture->id());
+        release(oldest->second);
         images_.erase(oldest);
     }
     return true;
@@ -236,47 +252,57 @@ const RetainedLayers::Image* RetainedLayers::build(const std::vector<DrawEntry>&
         area > MAX_OUTPUT_SHARE * output_width_ * output_height_) {
         return nullptr;
     }
-    // The image it had before is used again when the size is the same, so the renderer
-    // updates its copy in place.
+    // The images it had before are used again when the size is the same, so the renderer
+    // updates its copies in place.
     const uint64_t id = root.item->canvas_item_id();
-    std::shared_ptr<Texture> texture;
+    Image kept;
     if (auto old = images_.find(id); old != images_.end()) {
-        if (old->second.texture->width() == width && old->second.texture->height() == height) {
-            texture = old->second.texture;
-        } else {
-            released_.push_back(old->second.texture->id());
-        }
+        kept = old->second;
         memory_bytes_ -= old->second.bytes;
         images_.erase(old);
     }
-    const size_t bytes = static_cast<size_t>(width) * height * BYTES_PER_PIXEL;
-    if (!make_room(bytes)) {
-        if (texture != nullptr) {
-            released_.push_back(texture->id());
+    const auto sized = [&](std::shared_ptr<Texture>& t) {
+        if (t != nullptr && (t->width() != width || t->height() != height)) {
+            released_.push_back(t->id());
+            t.reset();
         }
+        if (t == nullptr) {
+            t = Texture::create(width, height);
+        }
+        return t != nullptr;
+    };
+    const size_t pixels = static_cast<size_t>(width) * height;
+    if (!make_room(pixels * BYTES_PER_TRANSLUCENT_PIXEL) || !sized(kept.texture) ||
+        !sized(kept.through)) {
+        release(kept);
         return nullptr;
     }
     if (scratch_ == nullptr) {
         scratch_ = Renderer::create_software(scratch_w, scratch_h, text_server_);
         if (scratch_ == nullptr) {
-            return nullptr;
-        }
-    }
-    if (texture == nullptr) {
-        texture = Texture::create(width, height);
-        if (texture == nullptr) {
+            release(kept);
             return nullptr;
         }
     }
     const Vector2 origin{static_cast<double>(x0), static_cast<double>(y0)};
-    render(entries, clips, index, origin, width, height);
     SDL_Surface* scratch = scratch_->owned_surface_;
-    SDL_LockSurface(scratch);
-    texture->set_opaque(copy_straight(*scratch, *texture));
-    SDL_UnlockSurface(scratch);
-    texture->mark_changed();
+    render(entries, clips, index, origin, width, height, Color::WHITE);
+    copy_rows(*scratch, *kept.through->surface());
+    render(entries, clips, index, origin, width, height, Color::BLACK);
+    const bool opaque = split(*scratch, *kept.through->surface(), *kept.texture, *kept.through);
+    kept.texture->set_blend(opaque ? Texture::Blend::Opaque : Texture::Blend::Add);
+    kept.texture->mark_changed();
+    size_t bytes = pixels * BYTES_PER_TRANSLUCENT_PIXEL;
+    if (opaque) {
+        released_.push_back(kept.through->id());
+        kept.through.reset();
+        bytes = pixels * BYTES_PER_OPAQUE_PIXEL;
+    } else {
+        kept.through->set_blend(Texture::Blend::Multiply);
+        kept.through->mark_changed();
+    }
     Image& image = images_[id];
-    image.texture = std::move(texture);
+    image = std::move(kept);
     image.key = key;
     image.offset = origin - root.xform.origin;
     image.last_used_frame = frame_;
@@ -295,16 +321,16 @@ void RetainedLayers::flush_canvas() {
 }
 
 // Rasterises the subtree at `index` onto the scratch surface with `origin` at its top-left,
-// on transparent pixels; kept images of subtrees inside it are copied in, not redrawn.
+// over an opaque background; kept images of subtrees inside it are copied in, not redrawn.
 void RetainedLayers::render(const std::vector<DrawEntry>& entries,
                             const std::vector<DrawClip>& clips, size_t index, const Vector2& origin,
-                            int width, int height) {
+                            int width, int height, const Color& background) {
     SDL_Renderer* sdl = scratch_->sdl_renderer();
     SDL_Surface* surface = scratch_->owned_surface_;
     scratch_->frame_number_ = frame_;
     SDL_RenderSetClipRect(sdl, nullptr);
     SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 0);
+    SDL_SetRenderDrawColor(sdl, background.r8(), background.g8(), background.b8(), 255);
     const SDL_Rect whole{0, 0, width, height};
     SDL_RenderFillRect(sdl, &whole);
     SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
@@ -328,10 +354,13 @@ void RetainedLayers::render(const std::vector<DrawEntry>& entries,
                     const SDL_Rect c = to_sdl_rect(clip);
                     SDL_SetClipRect(surface, &c);
                 }
-                SDL_Surface* from = nested->texture->surface();
-                SDL_SetSurfaceBlendMode(
-                    from, nested->texture->is_opaque() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-                SDL_BlitSurface(from, nullptr, surface, &to);
+                for (const auto& t : {nested->through, nested->texture}) {
+                    if (t != nullptr) {
+                        SDL_SetSurfaceBlendMode(t->surface(), sdl_blend_mode(t->blend()));
+                        SDL_Rect at = to;
+                        SDL_BlitSurface(t->surface(), nullptr, surface, &at);
+                    }
+                }
                 SDL_SetClipRect(surface, nullptr);
                 j = e.end;
                 continue;
@@ -354,6 +383,14 @@ void RetainedLayers::render(const std::vector<DrawEntry>& entries,
     flush_canvas();
 }
 
+void RetainedLayers::release(const Image& image) {
+    for (const auto& t : {image.texture, image.through}) {
+        if (t != nullptr) {
+            released_.push_back(t->id());
+        }
+    }
+}
+
 std::vector<uint64_t> RetainedLayers::take_released() {
     std::vector<uint64_t> released;
     released.swap(released_);
@@ -364,7 +401,7 @@ void RetainedLayers::end_frame() {
     for (auto it = images_.begin(); it != images_.end();) {
         if (frame_ - it->second.last_used_frame > IDLE_FRAMES) {
             memory_bytes_ -= it->second.bytes;
-            released_.push_back(it->second.texture->id());
+            release(it->second);
             it = images_.erase(it);
         } else {
             ++it;

@@ -29,13 +29,21 @@ class RetainedLayers {
   public:
     // Fewer triangles than this are cheaper to rasterise than to copy as an image.
     static constexpr size_t MIN_TRIANGLES = 24;
+    // Bytes a kept pixel takes: the images in memory and the renderer's copies of them.
+    static constexpr size_t BYTES_PER_OPAQUE_PIXEL = 8;
+    static constexpr size_t BYTES_PER_TRANSLUCENT_PIXEL = 16;
     // Budget for a 720 x 1280 output; other outputs scale it by their area.
     static constexpr size_t BUDGET_BYTES_AT_720X1280 = 64u * 1024u * 1024u;
     // An image not drawn for this many frames is dropped.
     static constexpr uint64_t IDLE_FRAMES = 600;
 
+    // A kept picture: what the subtree draws over black (added to the pixels below) and,
+    // unless it is opaque throughout, what of the pixels below it lets through per channel
+    // (multiplied in first). Drawing both gives what drawing the subtree item by item does,
+    // without the rounding a straight-alpha image would add at every translucent pixel.
     struct Image {
         std::shared_ptr<Texture> texture;
+        std::shared_ptr<Texture> through;
         uint64_t key = 0;
         // Top-left corner relative to the subtree's origin in output pixels when it was made.
         Vector2 offset;
@@ -83,8 +91,10 @@ class RetainedLayers {
     const Image* build(const std::vector<DrawEntry>& entries, const std::vector<DrawClip>& clips,
                        size_t index, uint64_t key, bool& hidden);
     bool make_room(size_t bytes);
+    void release(const Image& image);
     void render(const std::vector<DrawEntry>& entries, const std::vector<DrawClip>& clips,
-                size_t index, const Vector2& origin, int width, int height);
+                size_t index, const Vector2& origin, int width, int height,
+                const Color& background);
     void flush_canvas();
 
     std::unordered_map<uint64_t, Image> images_;

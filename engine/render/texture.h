@@ -33,9 +33,15 @@ class Texture {
     uint64_t version() const { return version_; }
     // Call after editing pixels so renderers upload the new content.
     void mark_changed() { ++version_; }
-    // Every pixel is known to be opaque: renderers copy it without blending.
-    void set_opaque(bool opaque) { opaque_ = opaque; }
-    bool is_opaque() const { return opaque_; }
+    // How renderers combine it with the pixels below.
+    enum class Blend {
+        Alpha,     // the usual: straight alpha
+        Opaque,    // every pixel is opaque: copied without blending
+        Multiply,  // each channel scales what is below (255 keeps it)
+        Add,       // each channel is added to what is below
+    };
+    void set_blend(Blend blend) { blend_ = blend; }
+    Blend blend() const { return blend_; }
 
     Color get_pixel(int x, int y) const;  // transparent outside the image
     void set_pixel(int x, int y, const Color& color);
@@ -57,7 +63,7 @@ class Texture {
     int height_ = 0;
     uint64_t id_ = 0;
     uint64_t version_ = 1;
-    bool opaque_ = false;
+    Blend blend_ = Blend::Alpha;
 };
 
 }  // namespace engine

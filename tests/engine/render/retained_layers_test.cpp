@@ -311,7 +311,8 @@ TEST(RetainedLayersMemory, KeptPicturesStayWithinTheBudgetAt720x1280) {
     const RetainedLayers& layers = *kept->retained_layers();
     size_t counted = 0;
     for (const auto& [id, image] : layers.images()) {
-        counted += static_cast<size_t>(image.texture->width()) * image.texture->height() * 8;
+        counted += static_cast<size_t>(image.texture->width()) * image.texture->height() *
+                   (image.through != nullptr ? 16 : 8);
     }
     EXPECT_GT(layers.image_count(), 4u);
     EXPECT_LE(counted, 64u * 1024u * 1024u);
