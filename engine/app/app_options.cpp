@@ -133,6 +133,10 @@ AppOptionsResult parse_app_options(const std::vector<std::string>& args) {
             o.headless = true;
             continue;
         }
+        if (arg == "--wait-network") {
+            o.wait_network = true;
+            continue;
+        }
         if (arg == "--help" || arg == "-h") {
             o.show_help = true;
             continue;
@@ -172,7 +176,9 @@ std::string_view app_usage() {
            "  --user-data DIR            folder for records, preferences and caches\n"
            "  --settings FILE            JSON object of project-setting overrides\n"
            "  --data-dir DIR             packaged data folder\n"
-           "  --safe-area-insets L,T,R,B pretend the display has cut-outs (pixels)\n";
+           "  --safe-area-insets L,T,R,B pretend the display has cut-outs (pixels)\n"
+           "  --wait-network             driven clock: each frame first waits for the replies\n"
+           "                             of requests in flight (repeatable scripted walks)\n";
 }
 
 }  // namespace engine

@@ -35,6 +35,9 @@ struct AppOptions {
     std::string settings_path;  // JSON object of project-setting overrides
     std::string data_dir;       // empty: the packaged data of this build
     std::optional<Insets> safe_area_insets;  // pretend the display has cut-outs
+    // On a driven clock, each frame first waits (in real time) for the replies of requests in
+    // flight, so a scripted walk against a real server sees them on the same frames every run.
+    bool wait_network = false;
     bool show_help = false;
 
     // Whether time is driven (exactly one physics step a frame) rather than read from the OS.

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -283,11 +284,29 @@ void AppRunner::run_frame(int64_t frame) {
     if (!options_.headless) {
         pump_sdl_events();
     }
+    wait_for_network(frame);
     apply_script(frame);
     draw_this_frame_ = !options_.headless || screenshot_plan_.count(frame) != 0;
     tree_->step(next_delta());
     ++frames_run_;
     write_screenshots(frame);
+}
+
+// The driven clock stands still while replies are on their way, so a reply always lands on the
+// frame after its request however long the server took.
+void AppRunner::wait_for_network(int64_t frame) {
+    if (!options_.wait_network || manual_clock_ == nullptr || !network_wait_) {
+        return;
+    }
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(NETWORK_WAIT_LIMIT_MS);
+    while (network_wait_(NETWORK_POLL_MS)) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            log_warn("frame " + std::to_string(frame) + ": requests still in flight after " +
+                     std::to_string(NETWORK_WAIT_LIMIT_MS) + " ms; going on");
+            return;
+        }
+    }
 }
 
 double AppRunner::next_delta() {

@@ -52,6 +52,9 @@ struct AppContext {
 class AppRunner {
   public:
     using SceneFactory = std::function<std::unique_ptr<Node>(AppContext&)>;
+    // Moves the program's network requests along, waiting up to `wait_ms` for activity, and
+    // says whether any is still in flight.
+    using NetworkWait = std::function<bool(int wait_ms)>;
 
     static constexpr int EXIT_CODE_OK = 0;
     static constexpr int EXIT_CODE_FAILURE = 1;  // no window or renderer, or a screenshot failed
@@ -61,6 +64,9 @@ class AppRunner {
     // Project setting: false draws every frame item by item, without kept pictures of the
     // subtrees that hold still.
     static constexpr std::string_view RETAINED_DRAWING_SETTING = "rendering/retained_drawing";
+    // With --wait-network, a frame waits at most this long for replies, then goes on.
+    static constexpr int NETWORK_WAIT_LIMIT_MS = 10000;
+    static constexpr int NETWORK_POLL_MS = 20;
 
     explicit AppRunner(AppOptions options);
     ~AppRunner();
@@ -68,6 +74,8 @@ class AppRunner {
     AppRunner& operator=(const AppRunner&) = delete;
 
     void set_scene_factory(SceneFactory factory) { factory_ = std::move(factory); }
+    // Used before each driven frame when the options ask to wait for the network.
+    void set_network_wait(NetworkWait wait) { network_wait_ = std::move(wait); }
 
     // Runs to the end and returns the exit code (the game's own quit code if it quit).
     // The tree stays alive afterwards so a test can look at it.
@@ -89,6 +97,7 @@ class AppRunner {
     void add_services();
     void note_display_scale(int points_w);
     void run_frame(int64_t frame);
+    void wait_for_network(int64_t frame);
     void pump_sdl_events();
     void apply_script(int64_t frame);
     void push_script_input(const InputScriptCommand& cmd);
@@ -100,6 +109,7 @@ class AppRunner {
 
     AppOptions options_;
     SceneFactory factory_;
+    NetworkWait network_wait_;
     std::string error_;
     bool failed_output_ = false;
 

@@ -33,10 +33,17 @@ void DesktopDevice::set_pointer_cursor(CursorShape shape) {
 }
 
 bool DesktopDevice::set_clipboard_text(std::string_view text) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        headless_clipboard_ = text;
+        return true;
+    }
     return SDL_SetClipboardText(std::string(text).c_str()) == 0;
 }
 
 std::string DesktopDevice::clipboard_text() const {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        return headless_clipboard_;
+    }
     char* text = SDL_GetClipboardText();
     std::string result = text != nullptr ? text : "";
     SDL_free(text);

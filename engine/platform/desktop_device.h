@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 struct SDL_Cursor;
 
@@ -10,8 +11,9 @@ struct SDL_Cursor;
 namespace engine {
 
 // The desktop's device: the SDL clipboard and URL opener, no vibration, a safe area with no
-// insets. Screen size, insets and scale can be overridden, so layouts can be tried against a
-// phone's notch on a desktop.
+// insets. Without SDL's video system (a headless run) the clipboard is kept in memory for the
+// run, as no system clipboard can be reached then. Screen size, insets and scale can be overridden,
+// so layouts can be tried against a phone's notch on a desktop.
 class DesktopDevice : public Device {
   public:
     // `quit_handler` ends the program (the shell passes the scene tree's quit); without one,
@@ -45,6 +47,7 @@ class DesktopDevice : public Device {
     std::optional<Vector2> screen_size_override_;
     SafeAreaInsets insets_;
     double scale_ = 1.0;
+    std::string headless_clipboard_;
     SDL_Cursor* arrow_cursor_ = nullptr;
     SDL_Cursor* hand_cursor_ = nullptr;
 };

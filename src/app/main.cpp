@@ -34,6 +34,13 @@ int main(int argc, char* argv[]) {
         zenvar::add_global_services(context, *http);
         return zenvar::make_main_scene(context);
     });
+    runner.set_network_wait([&http](int wait_ms) {
+        if (!http || http->in_flight() == 0) {
+            return false;
+        }
+        http->poll(wait_ms);
+        return http->in_flight() > 0;
+    });
     const int code = runner.run();
     if (!runner.error().empty()) {
         std::cerr << "zenvarup: " << runner.error() << "\n";

@@ -62,6 +62,9 @@ struct EventFacts {
     // a cosmetic locked behind the event's record (it takes the requirement).
     std::string_view record_reward_prefix;
     std::string_view record_unlock_text_key;
+    // The event's ghosts are drawn beside the player's figure and start from where it
+    // started; the other events' ghosts race by their progress value alone.
+    bool ghosts_drawn = false;
 };
 
 // Every event, in hub order; the sprint, complete but not released, comes last.
@@ -69,7 +72,7 @@ inline constexpr std::array<EventFacts, 5> EVENT_TABLE = {{
     {"UP", true, RecordUnit::METRES, RecordBetter::HIGHER, false, "height_m", "personal_best_m",
      "BEST_METERS", "CHASE_AHEAD", "AHEAD_OF_TARGET", "TOP_TO_GO", "WorldBackground", "balance-v2",
      "balance-v2", "", 500, 7200000, NO_PRACTICE_SEED, "personal_best_m",
-     "HEIGHT_", "HEIGHT_UNLOCK"},
+     "HEIGHT_", "HEIGHT_UNLOCK", true},
     {"DODGE", true, RecordUnit::MILLISECONDS, RecordBetter::HIGHER, false, "survival_ms",
      "personal_best_ms", "BEST_TIME", "DODGE_CHASE_AHEAD", "DODGE_AHEAD_OF_TARGET",
      "DODGE_TOP_TO_GO", "DodgeBackground", "dodge-v1", "dodge-v1", "survival_ms", 500, 7200000,

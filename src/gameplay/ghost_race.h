@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/core/math.h"
 #include "engine/core/signal.h"
 #include "engine/records/json.h"
 
@@ -12,6 +13,11 @@ namespace zenvar {
 class GhostRace {
   public:
     virtual ~GhostRace() = default;
+
+    // Starts the race of the playing official run from its competition snapshot: the ghosts
+    // start beside `start_position` and join at the run clock `elapsed_ms`.
+    virtual void configure(const engine::Json& snapshot, engine::Vector2 start_position,
+                           int64_t elapsed_ms) = 0;
 
     // The player's progress in the event's ghost progress unit, and the run clock.
     virtual void advance(int64_t progress, int64_t elapsed_ms) = 0;

@@ -15,14 +15,21 @@
 #include "src/gameplay/flows/home_refresh_flow.h"
 #include "src/gameplay/flows/news_flow.h"
 #include "src/gameplay/flows/official_start_flow.h"
+#include "src/gameplay/flows/record_share_flow.h"
+#include "src/gameplay/flows/rewarded_ad_flow.h"
+#include "src/gameplay/flows/run_competition_flow.h"
 #include "src/gameplay/flows/run_verification_flow.h"
 #include "src/gameplay/flows/shop_flow.h"
 #include "src/gameplay/ghost_race.h"
 #include "src/input/mobile_input.h"
+#include "src/services/monetization_service.h"
 #include "src/services/online_service.h"
 #include "src/services/record_service.h"
 #include "src/ui/game_ui.h"
 #include "src/ui/hud_screen.h"
+#include "src/ui/quick_start_screen.h"
+#include "src/ui/ranked_access_screen.h"
+#include "src/ui/result_card_screen.h"
 #include "src/ui/shop_screen.h"
 
 namespace zenvar {
@@ -75,7 +82,6 @@ void Main::ready() {
         view->size_changed.connect(this, [this] { on_viewport_size_changed(); });
     }
     connect_interface();
-    // The advertising service's reward signal joins here as it becomes part of the game.
     attach_sessions();
     connect_flows();
     connect_ghost_race();
@@ -170,7 +176,81 @@ void Main::connect_flows() {
             this, [this](const engine::Json& rewards) { apply_player_rewards(rewards); });
         verification->home_refresh_wanted.connect(this, [this] { refresh_online_home_later(); });
     }
+    if (RunCompetitionFlow* competition = flow<RunCompetitionFlow>()) {
+        competition->competition_loaded.connect(
+            this, [this](const std::string& mode_code, const engine::Json& snapshot,
+                         engine::Vector2 start_position, int64_t elapsed_ms) {
+                on_competition_loaded(mode_code, snapshot, start_position, elapsed_ms);
+            });
+    }
     connect_shop_flow();
+    connect_rewarded_ads();
+    if (RecordShareFlow* share = flow<RecordShareFlow>()) {
+        game_ui_->verified_result_share_pressed.connect(
+            this, [share] { share->share_verified_result(); });
+    }
+}
+
+void Main::connect_rewarded_ads() {
+    RewardedAdFlow* rewarded = flow<RewardedAdFlow>();
+    MonetizationService* ads = service<MonetizationService>();
+    if (rewarded != nullptr && ads != nullptr) {
+        ads->rewarded_ad_finished.connect(
+            rewarded, [rewarded](bool completed, const std::string& error_code) {
+                rewarded->on_rewarded_ad_finished(completed, error_code);
+            });
+        ads->availability_changed.connect(this, [this](bool) { offer_rewarded_ads(); });
+        game_ui_->rewarded_coin_pressed.connect(rewarded, [rewarded](const std::string& run_id) {
+            rewarded->on_rewarded_coin_pressed(run_id);
+        });
+        game_ui_->rewarded_cosmetic_pressed.connect(
+            rewarded, [rewarded](const std::string& cosmetic_id) {
+                rewarded->on_rewarded_cosmetic_pressed(cosmetic_id);
+            });
+        rewarded->reward_granted.connect(this, [this](const std::string& kind) {
+            ShopFlow* shop = flow<ShopFlow>();
+            if (kind == RewardedAdFlow::FREE_COSMETIC && shop != nullptr) {
+                shop->refresh_after_rewarded_cosmetic();
+            }
+            refresh_online_home_later();
+        });
+        if (OfficialStartFlow* official = flow<OfficialStartFlow>()) {
+            official->rewarded_ad_wanted.connect(
+                rewarded, [rewarded, official](const std::string& kind, const std::string& key,
+                                               int64_t serial) {
+                    rewarded->begin_official_reward(kind, key, serial, [official, serial] {
+                        return official->is_start_current(serial);
+                    });
+                });
+            rewarded->official_reward_verified.connect(
+                official,
+                [official](const std::string& kind, const std::string& session_id, int64_t serial) {
+                    official->use_ad_reward(kind, session_id, serial);
+                });
+        }
+    }
+    offer_rewarded_ads();
+}
+
+void Main::offer_rewarded_ads() {
+    const MonetizationService* ads = service<MonetizationService>();
+    const bool offered =
+        flow<RewardedAdFlow>() != nullptr && ads != nullptr && ads->ads_available();
+    if (OfficialStartFlow* official = flow<OfficialStartFlow>()) {
+        official->set_rewarded_ads_offered(offered);
+    }
+    if (auto* overlay = game_ui_->screen_as<RankedAccessScreen>()) {
+        overlay->set_rewarded_ads_offered(offered);
+    }
+    if (auto* overlay = game_ui_->screen_as<QuickStartScreen>()) {
+        overlay->set_rewarded_ads_offered(offered);
+    }
+    if (auto* card = game_ui_->screen_as<ResultCardScreen>()) {
+        card->set_rewarded_ads_offered(offered);
+    }
+    if (auto* shop = game_ui_->screen_as<ShopScreen>()) {
+        shop->set_rewarded_items_enabled(offered);
+    }
 }
 
 void Main::connect_shop_flow() {

@@ -149,6 +149,10 @@ class Main : public engine::Node {
     void connect_flows();
     void connect_official_start(OfficialStartFlow& official);
     void connect_shop_flow();
+    void connect_rewarded_ads();
+    // Every screen offers its rewarded-ad choice exactly while the road is built and ads are
+    // available.
+    void offer_rewarded_ads();
     void connect_lifecycle();
     engine::Device* device() const;
     int64_t now_ms() const;
@@ -166,6 +170,8 @@ class Main : public engine::Node {
     void start_up_run(EventSession& session, int64_t seed_value, const std::string& official_run_id,
                       const engine::Json& run_context);
     void on_run_finished(const engine::Json& result);
+    void on_competition_loaded(const std::string& mode_code, const engine::Json& snapshot,
+                               engine::Vector2 start_position, int64_t elapsed_ms);
     void handle_application_backgrounded();
     void resume_backgrounded_practice();
     bool active_run_is_playing() const;
@@ -182,6 +188,7 @@ class Main : public engine::Node {
     void show_event_backdrop();
     void put_sessions_ready();
     void hand_local_bests();
+    void make_event_active(std::string_view mode_code);
     void on_mode_selected(const std::string& mode_code);
     void on_world_hub_pressed();
     void on_practice_pressed();

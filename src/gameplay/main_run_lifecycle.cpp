@@ -38,6 +38,11 @@ void Main::start_run(int64_t seed_value, std::string official_run_id,
             "Main: the " + mode_code + " event has no run in this game yet; nothing starts");
         return;
     }
+    // A run always plays on the active event: the frame loop, the background handling and
+    // the end-run dialog drive the active event's session.
+    if (session->event().code != active_mode_code_) {
+        make_event_active(session->event().code);
+    }
     start_up_run(*session, choose_seed(session->event(), seed_value), official_run_id, run_context);
 }
 
@@ -72,6 +77,20 @@ void Main::start_up_run(EventSession& session, int64_t seed_value,
         tree()->call_deferred(this, [competition, official_run_id, course_id, at] {
             competition->load_run_competition(official_run_id, course_id, at);
         });
+    }
+}
+
+// The snapshot of the playing official run: the event takes what it reads of it, then the
+// ghost race starts from it.
+void Main::on_competition_loaded(const std::string& mode_code, const engine::Json& snapshot,
+                                 engine::Vector2 start_position, int64_t elapsed_ms) {
+    EventSession* session = session_of(mode_code);
+    if (session == nullptr || !session->is_official()) {
+        return;
+    }
+    session->configure_competition(snapshot);
+    if (ghost_race_ != nullptr) {
+        ghost_race_->configure(snapshot, start_position, elapsed_ms);
     }
 }
 

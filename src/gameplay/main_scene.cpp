@@ -22,15 +22,21 @@
 #include "src/gameplay/climb_session.h"
 #include "src/gameplay/flows/home_refresh_flow.h"
 #include "src/gameplay/flows/official_start_flow.h"
+#include "src/gameplay/flows/record_share_flow.h"
+#include "src/gameplay/flows/rewarded_ad_flow.h"
+#include "src/gameplay/flows/run_competition_flow.h"
 #include "src/gameplay/flows/run_verification_flow.h"
 #include "src/gameplay/flows/shop_flow.h"
 #include "src/gameplay/main.h"
+#include "src/ghost/ghost_manager.h"
 #include "src/input/mobile_input.h"
 #include "src/services/localization_service.h"
+#include "src/services/monetization_service.h"
 #include "src/services/online_service.h"
 #include "src/services/record_service.h"
 #include "src/services/server_transport.h"
 #include "src/ski_jump/ski_jump_session.h"
+#include "src/sprint/sprint_session.h"
 #include "src/ui/game_ui.h"
 #include "src/ui/world_hub_background.h"
 
@@ -40,6 +46,8 @@ namespace {
 
 // Drawn behind the world layer.
 constexpr int BACKGROUND_LAYER = -10;
+// The studio's web host, printed on every record card.
+constexpr std::string_view STUDIO_HOST_SETTING = "zenvar/policy_host";
 
 engine::PlatformServices* platform_of(const engine::AppContext& context) {
     return context.tree.service<engine::PlatformServices>();
@@ -96,6 +104,7 @@ void add_global_services(engine::AppContext& context, engine::HttpClient& http) 
     };
     tree.add_service(std::make_unique<LocalizationService>(std::move(texts)));
 
+    tree.add_service(std::make_unique<MonetizationService>(context.settings, platform));
     if (platform != nullptr) {
         http.attach(tree);
         tree.add_service(
@@ -108,6 +117,7 @@ std::unique_ptr<Main> make_main_scene(engine::AppContext& context) {
 
     auto* world = main->make_child<engine::Node2D>(std::string(Main::WORLD_NODE));
     world->make_child<engine::Camera2D>(std::string(Main::CAMERA_NODE));
+    world->make_child<GhostManager>(std::string(Main::GHOST_MANAGER_NODE));
 
     auto* backgrounds = main->make_child<engine::CanvasLayer>(
         std::string(Main::BACKGROUND_LAYER_NODE), BACKGROUND_LAYER);
@@ -119,6 +129,7 @@ std::unique_ptr<Main> make_main_scene(engine::AppContext& context) {
     main->add_session(std::make_unique<DodgeSession>(&context.settings));
     main->add_session(std::make_unique<SkiJumpSession>());
     main->add_session(std::make_unique<ArcherySession>());
+    main->add_session(std::make_unique<SprintSession>());
 
     main->make_child<MobileInput>();
     main->make_child<GameplayFeedbackAudio>();
@@ -129,9 +140,13 @@ std::unique_ptr<Main> make_main_scene(engine::AppContext& context) {
     main->add_flow(std::make_unique<HomeRefreshFlow>());
     main->add_flow(std::make_unique<OfficialStartFlow>());
     main->add_flow(std::make_unique<RunVerificationFlow>());
-    // The shop's road needs the server client.
+    main->add_flow(std::make_unique<RunCompetitionFlow>());
+    main->add_flow(std::make_unique<RecordShareFlow>(
+        context.paths.user_data_dir(), context.settings.get_string(STUDIO_HOST_SETTING)));
+    // The shop's and the rewarded ads' roads need the server client.
     if (context.tree.service<OnlineService>() != nullptr) {
         main->add_flow(std::make_unique<ShopFlow>());
+        main->add_flow(std::make_unique<RewardedAdFlow>());
     }
     return main;
 }

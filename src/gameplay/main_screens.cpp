@@ -116,13 +116,19 @@ void Main::on_mode_selected(const std::string& mode_code) {
     if (OfficialStartFlow* official = flow<OfficialStartFlow>()) {
         official->leave_event_home();
     }
-    active_mode_code_ = mode_code;
+    make_event_active(mode_code);
+    show_home();
+    refresh_online_home_later();
+}
+
+// The server client and the interface follow the active event. An event that is built but not
+// released becomes active only through a run started for it, never through a selection.
+void Main::make_event_active(std::string_view mode_code) {
+    active_mode_code_ = std::string(mode_code);
     if (OnlineService* service = this->service<OnlineService>()) {
         service->set_active_mode(active_mode_code_);
     }
-    game_ui_->set_active_mode(active_mode_code_);
-    show_home();
-    refresh_online_home_later();
+    game_ui_->set_run_mode(active_mode_code_);
 }
 
 void Main::on_world_hub_pressed() {

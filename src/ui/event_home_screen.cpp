@@ -526,6 +526,11 @@ void EventHomeScreen::show_official_start_error(std::string_view error_code) {
     }
 }
 
+void EventHomeScreen::show_ranked_ad_pending() {
+    show_status(ui().t("RANKED_AD_VERIFYING"));
+    set_keyed_text(climb_button_, ui(), "RANKED_AD_VERIFYING");
+}
+
 // --- Official-run button ---
 
 std::string EventHomeScreen::runtime_operation_error(std::string_view operation) const {

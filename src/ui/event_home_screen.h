@@ -48,6 +48,9 @@ class EventHomeScreen : public UiScreen {
     void show_online_unavailable();
     void set_start_pending(bool pending);
     void show_official_start_error(std::string_view error_code);
+    // A ranked attempt's rewarded ad is being set up or verified: the status line and the
+    // official-run button say so.
+    void show_ranked_ad_pending();
     // Writes the status line and shows it (the official queue messages, rank action errors).
     void show_status(std::string text);
 

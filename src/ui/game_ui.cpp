@@ -192,10 +192,16 @@ void GameUI::show_studio_splash() {
 // --- Active event ---
 
 void GameUI::set_active_mode(std::string_view mode_code) {
-    if (!is_mode_available(mode_code)) {
+    if (is_mode_available(mode_code)) {
+        set_run_mode(mode_code);
+    }
+}
+
+void GameUI::set_run_mode(std::string_view mode_code) {
+    const ModeDefinition* mode = find_mode_definition(mode_code);
+    if (mode == nullptr) {
         return;
     }
-    const ModeDefinition* mode = find_mode_definition(mode_code);
     active_mode_code_ = std::string(mode_code);
     for (UiScreen* s : screens_) {
         if (s != nullptr) {
@@ -228,7 +234,7 @@ void GameUI::on_locale_changed(const std::string& /*locale_code*/) {
     if (const LocalizationService* texts = localization()) {
         apply_static_localization(this, *texts);
     }
-    set_active_mode(active_mode_code_);
+    set_run_mode(active_mode_code_);
     for (ScreenId id : LOCALE_REFRESH_ORDER) {
         if (UiScreen* s = screen(id)) {
             s->refresh_after_locale_change();

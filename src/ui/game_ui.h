@@ -135,11 +135,18 @@ class GameUI : public engine::UiRoot {
     engine::Signal<std::string> ranked_access_selected;  // method
     engine::Signal<> ranked_access_cancel_pressed;
     engine::Signal<> supporters_hall_requested;
+    // The share buttons of the verified result card and of a public profile's record card.
+    engine::Signal<> verified_result_share_pressed;
+    engine::Signal<> public_profile_share_pressed;
 
     // --- The active event. ---
     // Makes an available event the active one and lets every screen take its texts, art
     // and colours; a code without a definition or of an event not released is ignored.
     void set_active_mode(std::string_view mode_code);
+    // The event of a run that starts: like set_active_mode, but an event that is built and
+    // not released (which no selection can make active) is taken too, so its run shows in
+    // its own terms. A code without a definition is ignored.
+    void set_run_mode(std::string_view mode_code);
     const std::string& active_mode_code() const { return active_mode_code_; }
     // A ranking value of the active event as text, in that event's unit.
     std::string format_record(int64_t value) const;

@@ -25,6 +25,7 @@ namespace {
 constexpr Color SHADE_COLOR = rgb_hex(0x040512, 0.74f);
 constexpr Color ACCENT_COLOR = rgb_hex(0xd987ff);
 constexpr Color COIN_COLOR = rgb_hex(0xffe286);
+constexpr Color AD_COLOR = rgb_hex(0x6ddbc4);
 constexpr Color ZERO_COLOR = rgb_hex(0x75b8ff);
 constexpr Color BACK_COLOR = rgb_hex(0x7380ad);
 constexpr double SHADE_OVERHANG_PX = 200.0;
@@ -70,6 +71,9 @@ void QuickStartScreen::build() {
         add_choice(column, "SupporterButton",
                    make_keyed_button(ui(), "QUICK_START_SUPPORTER", ACCENT_COLOR, true));
     coin_button_ = add_choice(column, "CoinButton", make_button("", COIN_COLOR, true));
+    ad_button_ =
+        add_choice(column, "AdButton", make_keyed_button(ui(), "QUICK_START_AD", AD_COLOR, true));
+    ad_button_->hide();
     zero_button_ = add_choice(column, "ZeroButton",
                               make_keyed_button(ui(), "START_FROM_ZERO", ZERO_COLOR, false));
     status_label_ = add_line(column, "Status", make_label("", 17, MUTED_COLOR));
@@ -79,6 +83,7 @@ void QuickStartScreen::build() {
 
     connect_intent(supporter_button_, ui().quick_start_selected, "PREMIUM_SUPPORTER");
     connect_intent(coin_button_, ui().quick_start_selected, "COIN");
+    connect_intent(ad_button_, ui().quick_start_selected, "REWARDED_AD");
     connect_intent(zero_button_, ui().quick_start_selected, "NONE");
     connect_intent(back_button_, ui().quick_start_cancel_pressed);
 }
@@ -96,6 +101,8 @@ void QuickStartScreen::show_quick_start(const Json& offer) {
     const bool supporter = engine::get_bool(offer, "premiumSupporter");
     supporter_button_->set_visible(available && supporter);
     coin_button_->set_visible(available && !supporter);
+    paid_options_shown_ = available && !supporter;
+    ad_button_->set_visible(paid_options_shown_ && rewarded_ads_offered_);
     set_plain_text(
         coin_button_,
         ui().t("QUICK_START_COIN", {format_number(engine::get_int(offer, "coinCost"))}) + "  •  " +
@@ -109,7 +116,13 @@ void QuickStartScreen::show_quick_start(const Json& offer) {
 void QuickStartScreen::set_choices_disabled(bool disabled) {
     supporter_button_->set_disabled(disabled);
     zero_button_->set_disabled(disabled);
+    ad_button_->set_disabled(disabled);
     coin_button_->set_disabled(disabled || !coin_affordable_);
+}
+
+void QuickStartScreen::set_rewarded_ads_offered(bool offered) {
+    rewarded_ads_offered_ = offered;
+    ad_button_->set_visible(paid_options_shown_ && rewarded_ads_offered_);
 }
 
 void QuickStartScreen::show_quick_start_pending() {

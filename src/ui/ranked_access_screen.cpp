@@ -25,6 +25,7 @@ namespace {
 
 constexpr Color SHADE_COLOR = rgb_hex(0x040512, 0.74f);
 constexpr Color ACCENT_COLOR = rgb_hex(0x67e8ff);
+constexpr Color AD_COLOR = rgb_hex(0x6ddbc4);
 constexpr Color COIN_COLOR = rgb_hex(0xffe286);
 constexpr Color BACK_COLOR = rgb_hex(0x7380ad);
 constexpr double SHADE_OVERHANG_PX = 200.0;
@@ -50,8 +51,11 @@ void RankedAccessScreen::build() {
     column->add_theme_constant_override("separation", 12);
 
     column->add_child(make_keyed_label(ui(), "RANKED_ACCESS_TITLE", 34, Color::WHITE));
-    auto* rule = column->add_child(make_keyed_label(ui(), "RANKED_ACCESS_RULE", 18, MUTED_COLOR));
-    rule->set_autowrap(true);
+    rule_label_ = column->add_child(make_keyed_label(ui(), "RANKED_ACCESS_RULE", 18, MUTED_COLOR));
+    rule_label_->set_autowrap(true);
+    ad_button_ = column->add_child(make_keyed_button(ui(), "RANKED_RUN_AD", AD_COLOR, true));
+    ad_button_->set_name("AdButton");
+    ad_button_->hide();
     coin_button_ = column->add_child(make_button("", COIN_COLOR, true));
     coin_button_->set_name("CoinButton");
     status_label_ = column->add_child(make_label("", 17, MUTED_COLOR));
@@ -60,6 +64,7 @@ void RankedAccessScreen::build() {
     back_button_ = column->add_child(make_keyed_button(ui(), "BACK", BACK_COLOR, false));
     back_button_->set_name("BackButton");
 
+    connect_intent(ad_button_, ui().ranked_access_selected, "REWARDED_AD");
     connect_intent(coin_button_, ui().ranked_access_selected, "COIN");
     connect_intent(back_button_, ui().ranked_access_cancel_pressed);
 }
@@ -75,18 +80,27 @@ void RankedAccessScreen::show_ranked_access_choice(const Json& access) {
     coin_affordable_ = engine::get_bool(access, "coinAffordable", balance >= cost);
     set_plain_text(coin_button_, ui().t("RANKED_RUN_COIN", {format_number(cost)}));
     coin_button_->set_disabled(!coin_affordable_);
+    ad_button_->set_disabled(false);
     set_plain_text(status_label_,
                    ui().t("RANKED_COIN_BALANCE", {format_number(balance), format_number(cost)}));
 }
 
 void RankedAccessScreen::show_ranked_access_pending() {
     coin_button_->set_disabled(true);
+    ad_button_->set_disabled(true);
     set_plain_text(status_label_, ui().t("RANKED_ACCESS_VERIFYING"));
 }
 
 void RankedAccessScreen::show_ranked_access_error(std::string_view error_code) {
     coin_button_->set_disabled(!coin_affordable_);
+    ad_button_->set_disabled(false);
     set_plain_text(status_label_, ui().error_text(error_code));
+}
+
+// The rule names what pays for another attempt.
+void RankedAccessScreen::set_rewarded_ads_offered(bool offered) {
+    ad_button_->set_visible(offered);
+    set_keyed_text(rule_label_, ui(), offered ? "RANKED_ACCESS_RULE_AD" : "RANKED_ACCESS_RULE");
 }
 
 }  // namespace zenvar

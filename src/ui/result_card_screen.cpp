@@ -19,6 +19,7 @@
 #include "src/ui/game_ui.h"
 #include "src/ui/keyed_text.h"
 #include "src/ui/mode_definitions.h"
+#include "src/ui/shop_screen.h"
 #include "src/ui/ui_format.h"
 #include "src/ui/ui_toolkit.h"
 
@@ -164,11 +165,14 @@ void ResultCardScreen::build() {
     actions->add_theme_constant_override("separation", 10);
     retry_button_ = actions->add_child(make_keyed_button(ui(), "RETRY", PRIMARY_COLOR, true));
     retry_button_->pressed.connect(this, [this] { ui().retry_pressed.emit(); });
-    // Sharing the record card connects here once the card renderer and the share service
-    // exist; until then the button only shows with a verified result.
     share_button_ = actions->add_child(
         make_keyed_button(ui(), "SHARE_RECORD_CARD", PROFILE_BUTTON_COLOR, false));
     share_button_->hide();
+    share_button_->pressed.connect(this, [this] {
+        if (!current_result_share_text_.empty()) {
+            ui().verified_result_share_pressed.emit();
+        }
+    });
     home_button_ = actions->add_child(make_keyed_button(ui(), "HOME", HOME_BUTTON_COLOR, false));
     home_button_->pressed.connect(this, [this] { ui().home_pressed.emit(); });
     for (engine::Button* button : {retry_button_, share_button_, home_button_}) {
@@ -195,6 +199,7 @@ void ResultCardScreen::hide_line(engine::Label* label) {
 // --- Local result ---
 
 void ResultCardScreen::show_game_over(const Json& result) {
+    ++result_serial_;
     const bool official = engine::get_bool(result, "official");
     panel_->set_custom_minimum_size({PANEL_MIN_WIDTH_PX, official ? OFFICIAL_PANEL_MIN_HEIGHT_PX
                                                                   : PRACTICE_PANEL_MIN_HEIGHT_PX});
@@ -218,6 +223,7 @@ void ResultCardScreen::show_game_over(const Json& result) {
     present_detail(result, code);
 
     current_result_run_id_ = engine::get_string(engine::get_object(result, "submission"), "runId");
+    coin_reward_available_ = false;
     reward_double_button_->hide();
     share_button_->hide();
     flag_->hide();
@@ -374,6 +380,7 @@ void ResultCardScreen::show_submission_error(std::string_view error_code, bool s
 // --- Verdict ---
 
 void ResultCardScreen::apply_verified_result(const Json& server_result) {
+    ++result_serial_;
     state_label_->show();
     if (!engine::get_bool(server_result, "verified")) {
         set_plain_text(state_label_, ui().t("RECORD_REJECTED"));
@@ -471,7 +478,8 @@ void ResultCardScreen::present_verdict_coins(const Json& server_result) {
                     ui().t("HEIGHT_REWARDS_UNLOCKED", {static_cast<int64_t>(unlocked.size())}));
     }
     show_line(coin_label_, std::move(text));
-    reward_double_button_->set_visible(earned > 0 && !current_result_run_id_.empty());
+    coin_reward_available_ = earned > 0 && !current_result_run_id_.empty();
+    reward_double_button_->set_visible(coin_reward_available_ && rewarded_ads_offered_);
 }
 
 void ResultCardScreen::present_verdict_share(const Json& server_result) {
@@ -497,18 +505,39 @@ void ResultCardScreen::present_verdict_share(const Json& server_result) {
     share_button_->show();
 }
 
+void ResultCardScreen::show_share_result(bool share_sheet, std::string_view error_code) {
+    if (!error_code.empty()) {
+        show_line(verification_label_, ui().error_text(error_code));
+        return;
+    }
+    show_line(verification_label_,
+              ui().t(share_sheet ? "RECORD_CARD_SHARED" : "RECORD_CARD_COPIED"));
+}
+
 // --- Rewards ---
 
 void ResultCardScreen::show_reward_pending() {
-    set_plain_text(verification_label_, ui().t("REWARD_PENDING"));
+    show_reward_line(ui().t("REWARD_PENDING"));
 }
 
 void ResultCardScreen::show_reward_result(bool success, std::string_view error_code) {
-    set_plain_text(verification_label_,
-                   success ? ui().t("REWARD_VERIFIED") : ui().error_text(error_code));
+    show_reward_line(success ? ui().t("REWARD_VERIFIED") : ui().error_text(error_code));
     if (success) {
+        coin_reward_available_ = false;
         reward_double_button_->hide();
     }
+}
+
+void ResultCardScreen::show_reward_line(const std::string& text) {
+    set_plain_text(verification_label_, text);
+    if (auto* shop = ui().screen_as<ShopScreen>()) {
+        shop->show_status(text);
+    }
+}
+
+void ResultCardScreen::set_rewarded_ads_offered(bool offered) {
+    rewarded_ads_offered_ = offered;
+    reward_double_button_->set_visible(coin_reward_available_ && rewarded_ads_offered_);
 }
 
 // --- Official queue messages ---

@@ -40,8 +40,11 @@ class ResultCardScreen : public UiScreen {
     void show_verification_deferred();
     void show_submission_error(std::string_view error_code, bool saved_for_retry = false);
     void apply_verified_result(const engine::Json& server_result);
+    // The rewarded-ad reward lines: on the card's verification line and the shop's status line.
     void show_reward_pending();
     void show_reward_result(bool success, std::string_view error_code = "");
+    // Whether the double-coin button may show at all (a rewarded-ad road with ads available).
+    void set_rewarded_ads_offered(bool offered);
     // The official queue messages, composed here and shown on the event home's status line.
     // The queue status is not shown while official runs are switched off (the status line
     // then tells why).
@@ -64,6 +67,13 @@ class ResultCardScreen : public UiScreen {
                                        const std::string& state_text,
                                        const std::string& next_goal_text,
                                        const std::string& link_hostname) const;
+
+    // The outcome of sharing the verified result, on the verification line: shared on a share
+    // sheet, or copied to the clipboard, or the error text of the code.
+    void show_share_result(bool share_sheet, std::string_view error_code = "");
+    // Changes whenever the card starts showing another run or another verdict, so a share
+    // that waited can tell whether the card still shows what it was made from.
+    uint64_t result_serial() const { return result_serial_; }
 
     const std::string& current_run_id() const { return current_result_run_id_; }
     const std::string& share_text() const { return current_result_share_text_; }
@@ -107,9 +117,14 @@ class ResultCardScreen : public UiScreen {
     std::string retry_result_text(int64_t accepted_count, int64_t rejected_count,
                                   int64_t remaining_count, std::string_view rejection_reason) const;
     void show_on_home_status_line(std::string text);
+    void show_reward_line(const std::string& text);
     const engine::Json& last_home_state() const;
 
+    uint64_t result_serial_ = 0;
     std::string current_result_run_id_;
+    // The verdict brought coins that an ad could double; the button shows only with ads.
+    bool coin_reward_available_ = false;
+    bool rewarded_ads_offered_ = false;
     std::string current_result_share_text_;
     engine::Json current_result_share_data_ = engine::Json::object();
     std::string own_share_external_url_;

@@ -26,6 +26,7 @@
 #include "src/gameplay/flows/home_refresh_flow.h"
 #include "src/gameplay/flows/news_flow.h"
 #include "src/gameplay/flows/official_start_flow.h"
+#include "src/gameplay/flows/run_competition_flow.h"
 #include "src/gameplay/flows/run_verification_flow.h"
 #include "src/gameplay/ghost_race.h"
 #include "src/gameplay/main.h"
@@ -46,6 +47,10 @@ class RecordingGhostRace : public engine::Node, public GhostRace {
   public:
     RecordingGhostRace() : engine::Node(std::string(Main::GHOST_MANAGER_NODE)) {}
 
+    void configure(const engine::Json& snapshot, engine::Vector2 start_position,
+                   int64_t elapsed_ms) override {
+        configures.push_back({snapshot, start_position, elapsed_ms});
+    }
     void advance(int64_t progress, int64_t elapsed_ms) override {
         advances.push_back({progress, elapsed_ms});
     }
@@ -57,6 +62,12 @@ class RecordingGhostRace : public engine::Node, public GhostRace {
         int64_t progress;
         int64_t elapsed_ms;
     };
+    struct Configure {
+        engine::Json snapshot;
+        engine::Vector2 start_position;
+        int64_t elapsed_ms;
+    };
+    std::vector<Configure> configures;
     std::vector<Advance> advances;
     std::vector<double> rebases;
     int clears = 0;
@@ -92,9 +103,12 @@ class MainTest : public ::testing::Test {
             scene->add_session(std::move(session));
         }
         extra_sessions.clear();
-        ghosts =
-            scene->get_node_as<engine::Node>(Main::WORLD_NODE)->make_child<RecordingGhostRace>();
+        // The game's own ghost race races with the game's own flows; otherwise a recording
+        // one stands in its place.
         if (!game_flows) {
+            auto* world = scene->get_node_as<engine::Node>(Main::WORLD_NODE);
+            world->remove_child(world->get_node(Main::GHOST_MANAGER_NODE));
+            ghosts = world->make_child<RecordingGhostRace>();
             add_recording_flows(*scene);
         }
         main = tree.root()->add_child(std::move(scene));
@@ -134,7 +148,16 @@ class MainTest : public ::testing::Test {
         scene.add_flow(std::make_unique<Refresh>(&home_refreshes));
         scene.add_flow(std::make_unique<News>(&announcement_checks));
         scene.add_flow(std::make_unique<Official>(&official_starts));
+        struct Competition : RunCompetitionFlow {
+            std::vector<CompetitionLoad>* loads;
+            explicit Competition(std::vector<CompetitionLoad>* l) : loads(l) {}
+            void load_run_competition(const std::string& run_id, const std::string& course_id,
+                                      engine::Vector2 start_position) override {
+                loads->push_back({run_id, course_id, start_position});
+            }
+        };
         scene.add_flow(std::make_unique<Verification>(&verified));
+        scene.add_flow(std::make_unique<Competition>(&competition_loads));
     }
 
     // The climb's session, where the climber, the tower and the climb's run manager live.
@@ -191,6 +214,12 @@ class MainTest : public ::testing::Test {
     int announcement_checks = 0;
     int official_starts = 0;
     std::vector<engine::Json> verified;
+    struct CompetitionLoad {
+        std::string run_id;
+        std::string course_id;
+        engine::Vector2 start_position;
+    };
+    std::vector<CompetitionLoad> competition_loads;
 };
 
 }  // namespace zenvar::test

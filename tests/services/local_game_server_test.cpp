@@ -197,6 +197,42 @@ TEST_F(LocalGameServerTest, EveryReleasedEventStartsWithAKingWhoseGhostRacesTheF
     }
 }
 
+TEST_F(LocalGameServerTest, ARankedPlayerRacesTheNumberOneTheirOwnBestAndTheRivalAbove) {
+    game_->set_polls_until_verified(0);
+    const Json first = grant();
+    const Json recorded = climb_checkpoints(3000);
+    ASSERT_TRUE(h_.run(online().submit_official_run(climb_submission(first, 3000, recorded))).ok);
+    const std::string own_profile = home()["profile"]["publicProfileId"];
+
+    const Json run = grant();
+    const Json snapshot = h_.run(online().fetch_run_competition(run["runId"])).data;
+    EXPECT_EQ(snapshot["baseline"]["liveStartRank"], 4);
+    EXPECT_EQ(snapshot["nextImportantRank"], 3);
+    // Only the places above the player are worth passing.
+    ASSERT_EQ(snapshot["rankMarkers"].size(), 3u);
+    for (const Json& marker : snapshot["rankMarkers"]) {
+        EXPECT_LT(marker["rank"].get<int64_t>(), 4);
+        EXPECT_NE(marker["profileId"], own_profile);
+    }
+    const Json& ghosts = snapshot["ghosts"];
+    ASSERT_EQ(ghosts.size(), 3u);
+    EXPECT_EQ(ghosts[0]["role"], "ZENVAR");
+    EXPECT_EQ(ghosts[0]["rank"], 1);
+    EXPECT_EQ(ghosts[1]["profileId"], own_profile);
+    EXPECT_EQ(ghosts[1]["role"], "RIVAL");
+    EXPECT_EQ(ghosts[1]["rank"], 4);
+    EXPECT_EQ(ghosts[1]["heightM"], 3000);
+    EXPECT_EQ(ghosts[1]["telemetry"]["checkpoints"], recorded) << "the player's own recorded run";
+    EXPECT_EQ(ghosts[2]["rank"], 3);
+    // The world's recorded climbs carry what a replay needs: the height scale and, per
+    // checkpoint, the height above its segment's bottom in pixels.
+    const Json& king = ghosts[0]["telemetry"];
+    EXPECT_EQ(king["extensions"]["metersPerPixel"], 0.12);
+    const Json& late = king["checkpoints"].back();
+    const double above_segment = late["heightM"].get<double>() - late["segmentM"].get<double>();
+    EXPECT_NEAR(late["yQ"].get<double>(), -above_segment / 0.12, 41.0);
+}
+
 TEST_F(LocalGameServerTest, RankedAttemptsAreFreeThenPaidWithCoinsOrAVerifiedAdSession) {
     game_->set_ranked_attempts(1);
     const Json access = h_.run(online().fetch_ranked_access()).data;

@@ -207,6 +207,7 @@ TEST_F(ResultCardScreenTest, TheVerdictFillsRankGoalAndCoins) {
              t("HEIGHT_REWARDS_UNLOCKED", {int64_t{2}}),
          true},
     };
+    card->set_rewarded_ads_offered(true);
     for (const auto& c : cases) {
         official_climb_on_card();
         card->apply_verified_result(json(c.verdict));
@@ -309,8 +310,11 @@ TEST_F(ResultCardScreenTest, TheOwnersLinkIsCachedFromHomeStates) {
 TEST_F(ResultCardScreenTest, TheDoubleCoinButtonAsksForTheRunsReward) {
     std::vector<std::string> asked;
     ui->rewarded_coin_pressed.connect([&](const std::string& id) { asked.push_back(id); });
+    // Without ads there is no button to press; it shows once ads become available.
     official_climb_on_card();
     card->apply_verified_result(json(R"({"verified":true,"coinEarned":25})"));
+    EXPECT_FALSE(card->reward_double_button()->is_visible());
+    card->set_rewarded_ads_offered(true);
     ASSERT_TRUE(card->reward_double_button()->is_visible());
     ui->update_layout();
     tap(card->reward_double_button());

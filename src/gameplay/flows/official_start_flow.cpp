@@ -187,7 +187,7 @@ engine::Task<void> OfficialStartFlow::continue_ranked_start(int64_t serial) {
         offer_quick_start(engine::get_object(access.data, "quickStart"), paying_session, "AUTO");
         co_return;
     }
-    co_await request_run(serial, std::move(paying_session), "NONE");
+    co_await request_run(serial, std::move(paying_session), "NONE", "");
 }
 
 void OfficialStartFlow::offer_quick_start(const Json& offer, std::string ad_session_id,
@@ -205,8 +205,12 @@ void OfficialStartFlow::on_ranked_access_selected(const std::string& method) {
         return;
     }
     overlay->show_ranked_access_pending();
+    if (method == "REWARDED_AD" && rewarded_ads_offered_) {
+        pending_attempt_method_ = "AUTO";
+        rewarded_ad_wanted.emit("RANKED_RUN", active_mode_code(), start_serial_);
+        return;
+    }
     if (method != "COIN") {
-        // This build shows no ads, so only coins pay here.
         overlay->show_ranked_access_error(method == "REWARDED_AD" ? REWARDED_AD_UNAVAILABLE
                                                                   : METHOD_INVALID);
         return;
@@ -219,7 +223,7 @@ engine::Task<void> OfficialStartFlow::pay_with_coins(int64_t serial) {
     if (!is_climb()) {
         pending_ad_session_id_.clear();
         std::string no_session;
-        co_await request_run(serial, std::move(no_session), "NONE");
+        co_await request_run(serial, std::move(no_session), "NONE", "");
         co_return;
     }
     const std::string mode_code = active_mode_code();
@@ -248,16 +252,56 @@ void OfficialStartFlow::on_quick_start_selected(const std::string& method) {
         return;
     }
     if (method == "COIN" || method == "PREMIUM_SUPPORTER" || method == "NONE") {
-        tree()->spawn(request_run(start_serial_, pending_ad_session_id_, method), this);
+        tree()->spawn(request_run(start_serial_, pending_ad_session_id_, method, ""), this);
     } else if (method == "REWARDED_AD") {
-        if (QuickStartScreen* overlay = quick_start_screen()) {
-            overlay->show_quick_start_error(REWARDED_AD_UNAVAILABLE);
+        QuickStartScreen* overlay = quick_start_screen();
+        if (!rewarded_ads_offered_) {
+            if (overlay != nullptr) {
+                overlay->show_quick_start_error(REWARDED_AD_UNAVAILABLE);
+            }
+            return;
+        }
+        if (overlay != nullptr) {
+            overlay->show_quick_start_pending();
+        }
+        rewarded_ad_wanted.emit("QUICK_START", std::string(CLIMB_EVENT_CODE), start_serial_);
+    }
+}
+
+void OfficialStartFlow::use_ad_reward(const std::string& reward_kind, const std::string& session_id,
+                                      int64_t serial) {
+    if (!is_start_current(serial) || session_id.empty() || tree() == nullptr) {
+        return;
+    }
+    if (reward_kind == "QUICK_START") {
+        tree()->spawn(request_run(serial, pending_ad_session_id_, "REWARDED_AD", session_id), this);
+    } else if (reward_kind == "RANKED_RUN") {
+        if (is_climb()) {
+            tree()->spawn(load_quick_start_offer(serial, session_id), this);
+        } else {
+            tree()->spawn(request_run(serial, session_id, "NONE", ""), this);
         }
     }
 }
 
+engine::Task<void> OfficialStartFlow::load_quick_start_offer(int64_t serial,
+                                                             std::string ad_session_id) {
+    const std::string mode_code = active_mode_code();
+    const Response access = co_await online()->fetch_ranked_access();
+    if (!is_current(serial, mode_code)) {
+        co_return;
+    }
+    if (!access.ok) {
+        show_start_error(access.error, RANKED_ACCESS_UNAVAILABLE);
+        co_return;
+    }
+    offer_quick_start(engine::get_object(access.data, "quickStart"), std::move(ad_session_id),
+                      "AUTO");
+}
+
 engine::Task<void> OfficialStartFlow::request_run(int64_t serial, std::string ad_session_id,
-                                                  std::string quick_start_method) {
+                                                  std::string quick_start_method,
+                                                  std::string quick_start_ad_session_id) {
     OnlineService* service = online();
     if (requesting_run_ || service == nullptr) {
         co_return;
@@ -272,8 +316,8 @@ engine::Task<void> OfficialStartFlow::request_run(int64_t serial, std::string ad
     if (quick_overlay != nullptr) {
         quick_overlay->show_quick_start_pending();
     }
-    const Response reply = co_await service->request_official_run(ad_session_id, quick_start_method,
-                                                                  "", pending_attempt_method_);
+    const Response reply = co_await service->request_official_run(
+        ad_session_id, quick_start_method, quick_start_ad_session_id, pending_attempt_method_);
     requesting_run_ = false;
     if (EventHomeScreen* home = home_screen()) {
         home->set_start_pending(false);

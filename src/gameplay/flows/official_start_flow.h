@@ -19,14 +19,18 @@ class RankedProfileScreen;
 // The official-run road from its first step, as the official-run button (and the retry of an
 // official result) starts it: the runtime switches, the ranked profile (an incomplete one opens
 // the ranked profile form, and the start goes on once it is saved), how the attempt is
-// paid (a free attempt, an ad session the server already verified, or coins), the climb's
-// quick start, then the run request; the main controller starts the run from the grant.
+// paid (a free attempt, an ad session the server already verified, a rewarded ad or coins),
+// the climb's quick start (for coins, as a supporter or for a rewarded ad), then the run
+// request; the main controller starts the run from the grant. The rewarded ads themselves are
+// the rewarded-ad road's: this road asks for one and takes back the session the server
+// verified.
 //
 // Every start carries the start serial of the moment it began. Backing out of an overlay and
 // leaving the event home bump the serial, so an answer that comes back afterwards (a ranked
 // access reply, a grant) is dropped instead of reopening an overlay or starting a run from
-// whatever screen shows; an attempt the server charged meanwhile stays with the server. A
-// grant without a run id is the failure "official_run_unavailable", never a practice run.
+// whatever screen shows; an attempt the server charged meanwhile stays with the server, and so
+// does an ad session verified after the player left: it pays the next attempt. A grant without
+// a run id is the failure "official_run_unavailable", never a practice run.
 class OfficialStartFlow : public OnlineFlow {
   public:
     static constexpr std::string_view NODE_NAME = "OfficialStartFlow";
@@ -44,6 +48,15 @@ class OfficialStartFlow : public OnlineFlow {
     void on_ranked_profile_submitted(const std::string& nickname, const std::string& country_code);
     // The player left the event home: every answer still on its way is dropped.
     void leave_event_home() { ++start_serial_; }
+    // Whether the overlays' rewarded-ad choices are served (a rewarded-ad road with ads
+    // available); without, such a choice is the error "rewarded_ad_unavailable".
+    void set_rewarded_ads_offered(bool offered) { rewarded_ads_offered_ = offered; }
+    // A rewarded ad's session the server verified, for the start `serial`: a ranked attempt
+    // ("RANKED_RUN") or a quick start ("QUICK_START"). Dropped unless that start is current.
+    void use_ad_reward(const std::string& reward_kind, const std::string& session_id,
+                       int64_t serial);
+    // The start `serial` is the one the player is looking at.
+    bool is_start_current(int64_t serial) const { return is_current(serial, active_mode_code()); }
 
     bool is_requesting_run() const { return requesting_run_; }
     int64_t start_serial() const { return start_serial_; }
@@ -54,6 +67,8 @@ class OfficialStartFlow : public OnlineFlow {
     engine::Signal<int64_t, std::string, engine::Json> run_granted;
     // A way back was taken: the event home, with a fresh home state.
     engine::Signal<> home_wanted;
+    // A choice to be paid by a rewarded ad: reward kind, reference key, start serial.
+    engine::Signal<std::string, std::string, int64_t> rewarded_ad_wanted;
 
   private:
     engine::Task<void> start(int64_t serial);
@@ -62,7 +77,9 @@ class OfficialStartFlow : public OnlineFlow {
                                            std::string country_code);
     engine::Task<void> pay_with_coins(int64_t serial);
     engine::Task<void> request_run(int64_t serial, std::string ad_session_id,
-                                   std::string quick_start_method);
+                                   std::string quick_start_method,
+                                   std::string quick_start_ad_session_id);
+    engine::Task<void> load_quick_start_offer(int64_t serial, std::string ad_session_id);
     void offer_quick_start(const engine::Json& offer, std::string ad_session_id,
                            std::string attempt_method);
     // The answer still belongs to the start the player is looking at: no back press or
@@ -84,6 +101,7 @@ class OfficialStartFlow : public OnlineFlow {
     int64_t profile_form_serial_ = -1;
     std::string pending_ad_session_id_;
     std::string pending_attempt_method_ = "AUTO";
+    bool rewarded_ads_offered_ = false;
 };
 
 }  // namespace zenvar

@@ -223,6 +223,39 @@ TEST(AppRunner, TheGamesQuitCodeIsTheExitCode) {
     EXPECT_EQ(runner.frames_run(), 3);
 }
 
+// A request sent during frame 1 is answered only after three polls: with --wait-network frame 2
+// does not start before then, without it frames go on at once.
+TEST(AppRunner, WaitingForTheNetworkHoldsEachFrameUntilTheRepliesAreIn) {
+    for (const bool wait : {true, false}) {
+        TempDir dir;
+        AppOptions o = headless_options(dir);
+        o.frames = 4;
+        o.wait_network = wait;
+        AppRunner runner(o);
+        runner.set_scene_factory([](AppContext&) { return std::make_unique<Probe>(); });
+        int in_flight_polls = 0;
+        std::vector<int64_t> frames_at_polls;
+        runner.set_network_wait([&](int wait_ms) {
+            EXPECT_GT(wait_ms, 0);
+            if (runner.frames_run() == 1 && in_flight_polls == 0) {
+                in_flight_polls = 3;
+            }
+            if (in_flight_polls == 0) {
+                return false;
+            }
+            frames_at_polls.push_back(runner.frames_run());
+            return --in_flight_polls > 0;
+        });
+        EXPECT_EQ(runner.run(), 0);
+        EXPECT_EQ(runner.frames_run(), 4);
+        if (wait) {
+            EXPECT_EQ(frames_at_polls, (std::vector<int64_t>{1, 1, 1}));
+        } else {
+            EXPECT_TRUE(frames_at_polls.empty());
+        }
+    }
+}
+
 TEST(AppRunner, ScreenshotThatCannotBeWrittenFailsTheRun) {
     TempDir dir;
     AppOptions o = headless_options(dir);

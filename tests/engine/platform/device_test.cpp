@@ -125,5 +125,19 @@ TEST(DesktopDevice, ClipboardRoundTripsThroughSdl) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+// A headless run has no SDL video system and so no system clipboard: the text is kept for
+// the run, and reading it back gives what was put there.
+TEST(DesktopDevice, WithoutVideoTheClipboardIsKeptForTheRun) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        GTEST_SKIP() << "SDL video runs in this program";
+    }
+    DesktopDevice device;
+    EXPECT_EQ(device.clipboard_text(), "");
+    EXPECT_TRUE(device.set_clipboard_text("Zenvar record 1,234 m"));
+    EXPECT_EQ(device.clipboard_text(), "Zenvar record 1,234 m");
+    EXPECT_TRUE(device.set_clipboard_text(""));
+    EXPECT_EQ(device.clipboard_text(), "");
+}
+
 }  // namespace
 }  // namespace engine
