@@ -153,6 +153,9 @@ class Main : public engine::Node {
     // Every screen offers its rewarded-ad choice exactly while the road is built and ads are
     // available.
     void offer_rewarded_ads();
+    void connect_settings_flows();
+    void connect_news_flow();
+    void show_account_deleted();
     void connect_lifecycle();
     engine::Device* device() const;
     int64_t now_ms() const;
