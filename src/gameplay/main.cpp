@@ -309,21 +309,29 @@ void Main::connect_rewarded_ads() {
             refresh_online_home_later();
         });
         if (OfficialStartFlow* official = flow<OfficialStartFlow>()) {
-            official->rewarded_ad_wanted.connect(
-                rewarded, [rewarded, official](const std::string& kind, const std::string& key,
-                                               int64_t serial) {
-                    rewarded->begin_official_reward(kind, key, serial, [official, serial] {
-                        return official->is_start_current(serial);
-                    });
-                });
-            rewarded->official_reward_verified.connect(
-                official,
-                [official](const std::string& kind, const std::string& session_id, int64_t serial) {
-                    official->use_ad_reward(kind, session_id, serial);
-                });
+            connect_official_rewards(*rewarded, *official);
         }
     }
     offer_rewarded_ads();
+}
+
+// A ranked attempt or a quick start paid by an ad: the reward holds only while its start is
+// the one the player looks at, and the verified session goes back to that start.
+void Main::connect_official_rewards(RewardedAdFlow& rewarded, OfficialStartFlow& official) {
+    RewardedAdFlow* ads_road = &rewarded;
+    OfficialStartFlow* start_road = &official;
+    start_road->rewarded_ad_wanted.connect(
+        ads_road,
+        [ads_road, start_road](const std::string& kind, const std::string& key, int64_t serial) {
+            ads_road->begin_official_reward(kind, key, serial, [start_road, serial] {
+                return start_road->is_start_current(serial);
+            });
+        });
+    ads_road->official_reward_verified.connect(
+        start_road,
+        [start_road](const std::string& kind, const std::string& session_id, int64_t serial) {
+            start_road->use_ad_reward(kind, session_id, serial);
+        });
 }
 
 void Main::offer_rewarded_ads() {

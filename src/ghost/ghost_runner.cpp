@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/core/scene_tree.h"
 #include "engine/core/strings.h"
 #include "engine/input/viewport.h"
 #include "engine/ui/label.h"
