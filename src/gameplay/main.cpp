@@ -16,6 +16,8 @@
 #include "src/gameplay/flows/home_refresh_flow.h"
 #include "src/gameplay/flows/news_flow.h"
 #include "src/gameplay/flows/official_start_flow.h"
+#include "src/gameplay/flows/public_profile_flow.h"
+#include "src/gameplay/flows/rankings_flow.h"
 #include "src/gameplay/flows/record_share_flow.h"
 #include "src/gameplay/flows/rewarded_ad_flow.h"
 #include "src/gameplay/flows/run_competition_flow.h"
@@ -189,6 +191,8 @@ void Main::connect_flows() {
             });
     }
     connect_shop_flow();
+    connect_rankings_flow();
+    connect_public_profile_flow();
     connect_rewarded_ads();
     if (RecordShareFlow* share = flow<RecordShareFlow>()) {
         game_ui_->verified_result_share_pressed.connect(
@@ -283,6 +287,65 @@ void Main::connect_news_flow() {
         }
     });
     news->home_refresh_wanted.connect(this, [this] { refresh_online_home_later(); });
+}
+
+void Main::connect_rankings_flow() {
+    RankingsFlow* rankings = flow<RankingsFlow>();
+    if (rankings == nullptr) {
+        return;
+    }
+    game_ui_->rankings_pressed.connect(this, [rankings] { rankings->open_rankings(); });
+    game_ui_->rankings_back_pressed.connect(this, [this, rankings] {
+        rankings->close();
+        show_home();
+        refresh_online_home_later();
+    });
+    game_ui_->rank_showcase_save_pressed.connect(
+        this, [rankings](const std::string& role, const std::optional<std::string>& message,
+                         const std::optional<std::string>& external_url) {
+            rankings->save_showcase(role, message, external_url);
+        });
+    game_ui_->rank_showcase_link_pressed.connect(
+        this, [rankings](const std::string& id) { rankings->open_showcase_link(id); });
+    game_ui_->rank_showcase_report_pressed.connect(
+        this, [rankings](const std::string& id, const std::string& reason) {
+            rankings->report_showcase(id, reason);
+        });
+    game_ui_->ranked_profile_edit_pressed.connect(this,
+                                                  [rankings] { rankings->edit_ranked_profile(); });
+    game_ui_->ranked_profile_submit_pressed.connect(
+        this, [rankings](const std::string& nickname, const std::string& country_code) {
+            rankings->submit_ranked_profile(nickname, country_code);
+        });
+    game_ui_->ranked_profile_cancel_pressed.connect(
+        this, [rankings] { rankings->cancel_ranked_profile_edit(); });
+}
+
+void Main::connect_public_profile_flow() {
+    PublicProfileFlow* profiles = flow<PublicProfileFlow>();
+    if (profiles == nullptr) {
+        return;
+    }
+    game_ui_->public_profile_requested.connect(
+        this, [profiles](const std::string& id) { profiles->open_profile(id); });
+    game_ui_->public_profile_search_requested.connect(
+        this, [profiles](const std::string& query) { profiles->search(query); });
+    game_ui_->supporters_hall_requested.connect(this,
+                                                [profiles] { profiles->open_supporters_hall(); });
+    game_ui_->public_profile_save_pressed.connect(
+        this, [profiles](const std::string& message, const std::string& url) {
+            profiles->save_own_profile(message, url);
+        });
+    game_ui_->public_profile_reaction_pressed.connect(
+        this, [profiles](const std::string& id, const std::string& reaction) {
+            profiles->react(id, reaction);
+        });
+    game_ui_->public_profile_link_pressed.connect(
+        this, [profiles](const std::string& id) { profiles->open_link(id); });
+    game_ui_->public_profile_report_pressed.connect(
+        this, [profiles](const std::string& id, const std::string& reason) {
+            profiles->report(id, reason);
+        });
 }
 
 void Main::connect_rewarded_ads() {

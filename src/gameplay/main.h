@@ -150,6 +150,8 @@ class Main : public engine::Node {
     void connect_flows();
     void connect_official_start(OfficialStartFlow& official);
     void connect_shop_flow();
+    void connect_rankings_flow();
+    void connect_public_profile_flow();
     void connect_rewarded_ads();
     void connect_official_rewards(RewardedAdFlow& rewarded, OfficialStartFlow& official);
     // Every screen offers its rewarded-ad choice exactly while the road is built and ads are

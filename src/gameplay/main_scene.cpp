@@ -24,6 +24,8 @@
 #include "src/gameplay/flows/home_refresh_flow.h"
 #include "src/gameplay/flows/news_flow.h"
 #include "src/gameplay/flows/official_start_flow.h"
+#include "src/gameplay/flows/public_profile_flow.h"
+#include "src/gameplay/flows/rankings_flow.h"
 #include "src/gameplay/flows/record_share_flow.h"
 #include "src/gameplay/flows/rewarded_ad_flow.h"
 #include "src/gameplay/flows/run_competition_flow.h"
@@ -152,6 +154,8 @@ std::unique_ptr<Main> make_main_scene(engine::AppContext& context) {
     // The roads below need the server client.
     if (context.tree.service<OnlineService>() != nullptr) {
         main->add_flow(std::make_unique<ShopFlow>());
+        main->add_flow(std::make_unique<RankingsFlow>(&context.settings));
+        main->add_flow(std::make_unique<PublicProfileFlow>());
         main->add_flow(std::make_unique<RewardedAdFlow>());
         main->add_flow(std::make_unique<SettingsFlow>(
             context.settings.get_string(SettingsFlow::POLICY_HOST_SETTING)));
