@@ -59,6 +59,20 @@ class PublicProfileScreen : public UiScreen {
     void set_public_profile_pending(bool pending);
 
     // The controls' actions.
+    // Whether the record card can be shared (the share road is built): the share button shows
+    // with the share card then.
+    void set_share_offered(bool offered);
+    // The record card of the profile on show: its caption (the share text, with the profile's
+    // https link on a line of its own) and the data its image is drawn from; empty without a
+    // share card.
+    std::string share_caption() const;
+    engine::Json share_card_data() const;
+    // Changes whenever the screen starts showing another profile state, so a share that waited
+    // for its image can tell whether the profile is still the one it was made from.
+    uint64_t profile_serial() const { return profile_serial_; }
+    // The outcome of sharing the card, on the reactions line.
+    void show_share_result(bool share_sheet, std::string_view error_code = "");
+
     void retry();
     void close_public_profile();
     void save_own_profile();
@@ -117,6 +131,8 @@ class PublicProfileScreen : public UiScreen {
     std::string rank_text(const engine::Json& value) const;
 
     engine::Json current_profile_ = engine::Json::object();
+    uint64_t profile_serial_ = 0;
+    bool share_offered_ = false;
     std::string current_profile_id_;
     bool loading_ = false;
     std::string error_code_;
