@@ -12,24 +12,31 @@
 #include "engine/render/canvas_layer.h"
 #include "engine/render/node2d.h"
 #include "src/audio/gameplay_feedback_audio.h"
+#include "src/gameplay/flows/account_deletion_flow.h"
 #include "src/gameplay/flows/home_refresh_flow.h"
 #include "src/gameplay/flows/news_flow.h"
 #include "src/gameplay/flows/official_start_flow.h"
+#include "src/gameplay/flows/public_profile_flow.h"
+#include "src/gameplay/flows/rankings_flow.h"
 #include "src/gameplay/flows/record_share_flow.h"
 #include "src/gameplay/flows/rewarded_ad_flow.h"
 #include "src/gameplay/flows/run_competition_flow.h"
 #include "src/gameplay/flows/run_verification_flow.h"
+#include "src/gameplay/flows/settings_flow.h"
 #include "src/gameplay/flows/shop_flow.h"
+#include "src/gameplay/flows/support_report_flow.h"
 #include "src/gameplay/ghost_race.h"
 #include "src/input/mobile_input.h"
 #include "src/services/monetization_service.h"
 #include "src/services/online_service.h"
 #include "src/services/record_service.h"
+#include "src/ui/event_home_screen.h"
 #include "src/ui/game_ui.h"
 #include "src/ui/hud_screen.h"
 #include "src/ui/quick_start_screen.h"
 #include "src/ui/ranked_access_screen.h"
 #include "src/ui/result_card_screen.h"
+#include "src/ui/settings_screen.h"
 #include "src/ui/shop_screen.h"
 
 namespace zenvar {
@@ -184,11 +191,161 @@ void Main::connect_flows() {
             });
     }
     connect_shop_flow();
+    connect_rankings_flow();
+    connect_public_profile_flow();
     connect_rewarded_ads();
     if (RecordShareFlow* share = flow<RecordShareFlow>()) {
         game_ui_->verified_result_share_pressed.connect(
             this, [share] { share->share_verified_result(); });
     }
+    connect_settings_flows();
+    connect_news_flow();
+}
+
+void Main::connect_settings_flows() {
+    if (SettingsFlow* settings = flow<SettingsFlow>()) {
+        game_ui_->settings_pressed.connect(settings, [settings] { settings->open_settings(); });
+        game_ui_->settings_back_pressed.connect(settings,
+                                                [settings] { settings->close_settings(); });
+        game_ui_->official_account_link_submitted.connect(
+            settings,
+            [settings](const std::string& code) { settings->submit_official_link(code); });
+        game_ui_->account_switch_requested.connect(
+            settings, [settings](const std::string& role) { settings->switch_account(role); });
+        game_ui_->google_account_action_requested.connect(
+            settings, [settings](bool disconnect) { settings->google_account_action(disconnect); });
+        game_ui_->language_selected.connect(
+            settings, [settings](const std::string& code) { settings->select_language(code); });
+        game_ui_->policy_link_pressed.connect(
+            settings, [settings](const std::string& code) { settings->open_policy_link(code); });
+        settings->return_wanted.connect(this, [this](bool to_hub) {
+            if (to_hub) {
+                show_world_hub();
+            } else {
+                show_home();
+            }
+            refresh_online_home_later();
+        });
+        if (HomeRefreshFlow* refresh = flow<HomeRefreshFlow>()) {
+            settings->set_home_refresh([refresh] { return refresh->refresh(); });
+        }
+    }
+    if (AccountDeletionFlow* deletion = flow<AccountDeletionFlow>()) {
+        game_ui_->account_delete_confirmed.connect(deletion,
+                                                   [deletion] { deletion->delete_account(); });
+        deletion->account_deleted.connect(this, [this] { show_account_deleted(); });
+    }
+    if (SupportReportFlow* support = flow<SupportReportFlow>()) {
+        game_ui_->support_report_submitted.connect(
+            support, [support](const std::string& category, const std::string& message) {
+                support->submit_report(category, message);
+            });
+    }
+}
+
+// The account is gone: the event home in its offline state, and the notice over it. A new
+// account is made only at the next official start.
+void Main::show_account_deleted() {
+    show_home();
+    if (auto* home = game_ui_->screen_as<EventHomeScreen>()) {
+        home->show_online_unavailable();
+    }
+    if (auto* settings = game_ui_->screen_as<SettingsScreen>()) {
+        settings->show_account_deleted_complete();
+    }
+}
+
+void Main::connect_news_flow() {
+    NewsFlow* news = flow<NewsFlow>();
+    if (news == nullptr) {
+        return;
+    }
+    game_ui_->live_ops_pressed.connect(news, [news] { news->open_live_ops(); });
+    game_ui_->live_ops_back_pressed.connect(news, [news] { news->close_live_ops(); });
+    game_ui_->attendance_claim_pressed.connect(news, [news] { news->claim_attendance(); });
+    game_ui_->coupon_redeem_pressed.connect(
+        news, [news](const std::string& code) { news->redeem_coupon(code); });
+    game_ui_->mail_claim_pressed.connect(news,
+                                         [news](const std::string& id) { news->claim_mail(id); });
+    game_ui_->announcement_seen.connect(
+        news, [news](const std::string& id) { news->mark_announcement_seen(id); });
+    news->return_wanted.connect(this, [this](NewsFlow::Origin origin) {
+        switch (origin) {
+            case NewsFlow::Origin::Settings:
+                if (SettingsFlow* settings = flow<SettingsFlow>()) {
+                    settings->open_settings();
+                    return;
+                }
+                show_world_hub();
+                return;
+            case NewsFlow::Origin::WorldHub:
+                show_world_hub();
+                return;
+            case NewsFlow::Origin::EventHome:
+                show_home();
+                return;
+        }
+    });
+    news->home_refresh_wanted.connect(this, [this] { refresh_online_home_later(); });
+}
+
+void Main::connect_rankings_flow() {
+    RankingsFlow* rankings = flow<RankingsFlow>();
+    if (rankings == nullptr) {
+        return;
+    }
+    game_ui_->rankings_pressed.connect(this, [rankings] { rankings->open_rankings(); });
+    game_ui_->rankings_back_pressed.connect(this, [this, rankings] {
+        rankings->close();
+        show_home();
+        refresh_online_home_later();
+    });
+    game_ui_->rank_showcase_save_pressed.connect(
+        this, [rankings](const std::string& role, const std::optional<std::string>& message,
+                         const std::optional<std::string>& external_url) {
+            rankings->save_showcase(role, message, external_url);
+        });
+    game_ui_->rank_showcase_link_pressed.connect(
+        this, [rankings](const std::string& id) { rankings->open_showcase_link(id); });
+    game_ui_->rank_showcase_report_pressed.connect(
+        this, [rankings](const std::string& id, const std::string& reason) {
+            rankings->report_showcase(id, reason);
+        });
+    game_ui_->ranked_profile_edit_pressed.connect(this,
+                                                  [rankings] { rankings->edit_ranked_profile(); });
+    game_ui_->ranked_profile_submit_pressed.connect(
+        this, [rankings](const std::string& nickname, const std::string& country_code) {
+            rankings->submit_ranked_profile(nickname, country_code);
+        });
+    game_ui_->ranked_profile_cancel_pressed.connect(
+        this, [rankings] { rankings->cancel_ranked_profile_edit(); });
+}
+
+void Main::connect_public_profile_flow() {
+    PublicProfileFlow* profiles = flow<PublicProfileFlow>();
+    if (profiles == nullptr) {
+        return;
+    }
+    game_ui_->public_profile_requested.connect(
+        this, [profiles](const std::string& id) { profiles->open_profile(id); });
+    game_ui_->public_profile_search_requested.connect(
+        this, [profiles](const std::string& query) { profiles->search(query); });
+    game_ui_->supporters_hall_requested.connect(this,
+                                                [profiles] { profiles->open_supporters_hall(); });
+    game_ui_->public_profile_save_pressed.connect(
+        this, [profiles](const std::string& message, const std::string& url) {
+            profiles->save_own_profile(message, url);
+        });
+    game_ui_->public_profile_reaction_pressed.connect(
+        this, [profiles](const std::string& id, const std::string& reaction) {
+            profiles->react(id, reaction);
+        });
+    game_ui_->public_profile_link_pressed.connect(
+        this, [profiles](const std::string& id) { profiles->open_link(id); });
+    game_ui_->public_profile_report_pressed.connect(
+        this, [profiles](const std::string& id, const std::string& reason) {
+            profiles->report(id, reason);
+        });
 }
 
 void Main::connect_rewarded_ads() {
@@ -215,21 +372,29 @@ void Main::connect_rewarded_ads() {
             refresh_online_home_later();
         });
         if (OfficialStartFlow* official = flow<OfficialStartFlow>()) {
-            official->rewarded_ad_wanted.connect(
-                rewarded, [rewarded, official](const std::string& kind, const std::string& key,
-                                               int64_t serial) {
-                    rewarded->begin_official_reward(kind, key, serial, [official, serial] {
-                        return official->is_start_current(serial);
-                    });
-                });
-            rewarded->official_reward_verified.connect(
-                official,
-                [official](const std::string& kind, const std::string& session_id, int64_t serial) {
-                    official->use_ad_reward(kind, session_id, serial);
-                });
+            connect_official_rewards(*rewarded, *official);
         }
     }
     offer_rewarded_ads();
+}
+
+// A ranked attempt or a quick start paid by an ad: the reward holds only while its start is
+// the one the player looks at, and the verified session goes back to that start.
+void Main::connect_official_rewards(RewardedAdFlow& rewarded, OfficialStartFlow& official) {
+    RewardedAdFlow* ads_road = &rewarded;
+    OfficialStartFlow* start_road = &official;
+    start_road->rewarded_ad_wanted.connect(
+        ads_road,
+        [ads_road, start_road](const std::string& kind, const std::string& key, int64_t serial) {
+            ads_road->begin_official_reward(kind, key, serial, [start_road, serial] {
+                return start_road->is_start_current(serial);
+            });
+        });
+    ads_road->official_reward_verified.connect(
+        start_road,
+        [start_road](const std::string& kind, const std::string& session_id, int64_t serial) {
+            start_road->use_ad_reward(kind, session_id, serial);
+        });
 }
 
 void Main::offer_rewarded_ads() {

@@ -34,6 +34,7 @@ class MobileInput;
 class OfficialStartFlow;
 class OnlineService;
 class RecordService;
+class RewardedAdFlow;
 
 // The root of the main scene and the game's only coordinator. It finds the shared nodes below
 // it once at start-up and hands them to every event's session, answers the interface's
@@ -149,10 +150,16 @@ class Main : public engine::Node {
     void connect_flows();
     void connect_official_start(OfficialStartFlow& official);
     void connect_shop_flow();
+    void connect_rankings_flow();
+    void connect_public_profile_flow();
     void connect_rewarded_ads();
+    void connect_official_rewards(RewardedAdFlow& rewarded, OfficialStartFlow& official);
     // Every screen offers its rewarded-ad choice exactly while the road is built and ads are
     // available.
     void offer_rewarded_ads();
+    void connect_settings_flows();
+    void connect_news_flow();
+    void show_account_deleted();
     void connect_lifecycle();
     engine::Device* device() const;
     int64_t now_ms() const;

@@ -20,16 +20,23 @@
 #include "src/data/game_balance.h"
 #include "src/dodge/dodge_session.h"
 #include "src/gameplay/climb_session.h"
+#include "src/gameplay/flows/account_deletion_flow.h"
 #include "src/gameplay/flows/home_refresh_flow.h"
+#include "src/gameplay/flows/news_flow.h"
 #include "src/gameplay/flows/official_start_flow.h"
+#include "src/gameplay/flows/public_profile_flow.h"
+#include "src/gameplay/flows/rankings_flow.h"
 #include "src/gameplay/flows/record_share_flow.h"
 #include "src/gameplay/flows/rewarded_ad_flow.h"
 #include "src/gameplay/flows/run_competition_flow.h"
 #include "src/gameplay/flows/run_verification_flow.h"
+#include "src/gameplay/flows/settings_flow.h"
 #include "src/gameplay/flows/shop_flow.h"
+#include "src/gameplay/flows/support_report_flow.h"
 #include "src/gameplay/main.h"
 #include "src/ghost/ghost_manager.h"
 #include "src/input/mobile_input.h"
+#include "src/services/google_identity_service.h"
 #include "src/services/localization_service.h"
 #include "src/services/monetization_service.h"
 #include "src/services/online_service.h"
@@ -107,8 +114,9 @@ void add_global_services(engine::AppContext& context, engine::HttpClient& http) 
     tree.add_service(std::make_unique<MonetizationService>(context.settings, platform));
     if (platform != nullptr) {
         http.attach(tree);
-        tree.add_service(
+        auto* online = tree.add_service(
             std::make_unique<OnlineService>(context.paths, context.settings, *platform, http));
+        tree.add_service(std::make_unique<GoogleIdentityService>(*platform, *online));
     }
 }
 
@@ -143,10 +151,17 @@ std::unique_ptr<Main> make_main_scene(engine::AppContext& context) {
     main->add_flow(std::make_unique<RunCompetitionFlow>());
     main->add_flow(std::make_unique<RecordShareFlow>(
         context.paths.user_data_dir(), context.settings.get_string(STUDIO_HOST_SETTING)));
-    // The shop's and the rewarded ads' roads need the server client.
+    // The roads below need the server client.
     if (context.tree.service<OnlineService>() != nullptr) {
         main->add_flow(std::make_unique<ShopFlow>());
+        main->add_flow(std::make_unique<RankingsFlow>(&context.settings));
+        main->add_flow(std::make_unique<PublicProfileFlow>());
         main->add_flow(std::make_unique<RewardedAdFlow>());
+        main->add_flow(std::make_unique<SettingsFlow>(
+            context.settings.get_string(SettingsFlow::POLICY_HOST_SETTING)));
+        main->add_flow(std::make_unique<AccountDeletionFlow>());
+        main->add_flow(std::make_unique<SupportReportFlow>());
+        main->add_flow(std::make_unique<NewsFlow>());
     }
     return main;
 }

@@ -7,12 +7,16 @@
 #include "src/data/event_table.h"
 #include "src/gameplay/run_math.h"
 #include "src/ghost/ghost_runner.h"
+#include "src/sprint/sprint_arena.h"
 
 namespace zenvar {
 
 using engine::Json;
 
 namespace {
+
+// The time-record event's base running speed, by which a live gap in centimetres becomes pace.
+constexpr double TIMED_BASE_SPEED_MPS = SprintArena::BASE_SPEED_MPS;
 
 int64_t rounded(double value) {
     return run_math::round_half_away(value);
@@ -40,7 +44,13 @@ void GhostManager::configure(const Json& snapshot, engine::Vector2 start_positio
     baseline_rank_ = engine::get_int(engine::get_object(snapshot, "baseline"), "liveStartRank");
     estimated_rank_ = baseline_rank_;
     next_important_rank_ = engine::get_int(snapshot, "nextImportantRank");
-    markers_ = engine::get_array(snapshot, "rankMarkers");
+    for (const Json& marker : engine::get_array(snapshot, "rankMarkers")) {
+        if (marker.is_object()) {
+            markers_.push_back({engine::get_int(marker, "heightM"), engine::get_int(marker, "rank"),
+                                engine::has_key(marker, "rank"),
+                                engine::get_string(marker, "profileId"), marker});
+        }
+    }
     const int64_t run_start_height_m = engine::get_int(snapshot, "runStartHeightM");
     const Json ghosts = engine::get_array(snapshot, "ghosts");
     for (const Json& record : ghosts) {
@@ -77,34 +87,34 @@ void GhostManager::advance(int64_t progress, int64_t elapsed_ms) {
 // Higher-is-better events: every marker below the player's progress is a place gained.
 void GhostManager::advance_by_markers(int64_t progress, int64_t elapsed_ms) {
     int64_t estimate = baseline_rank_;
-    for (const Json& marker : markers_) {
-        if (!marker.is_object() || progress <= engine::get_int(marker, "heightM")) {
+    for (const Marker& marker : markers_) {
+        if (progress <= marker.value) {
             continue;
         }
         // A rank that is not a place (0 or below) says nothing about the estimate.
-        const int64_t rank = engine::get_int(marker, "rank", 0);
-        if (rank > 0) {
-            estimate = std::min(estimate, rank);
+        if (marker.rank > 0) {
+            estimate = std::min(estimate, marker.rank);
         }
-        const std::string profile_id = engine::get_string(marker, "profileId");
-        if (!profile_id.empty() && !was_passed(profile_id)) {
-            record_pass(profile_id, marker);
+        if (!marker.profile_id.empty() && !was_passed(marker.profile_id)) {
+            record_pass(marker.profile_id, marker.record);
         }
     }
     estimated_rank_ = estimate;
 
     const Target target = choose_target_by_record(progress);
-    Json summary = base_summary(target);
-    summary["overtakenCount"] = std::max<int64_t>(0, baseline_rank_ - estimated_rank_);
+    Summary summary;
+    summary.world_rank = estimated_rank_;
+    summary.overtaken_count = std::max<int64_t>(0, baseline_rank_ - estimated_rank_);
+    summary.target = target.target;
     if (target.target != nullptr) {
-        summary["targetRecordGapM"] = saturating_sub(target.target->target_height_m, progress);
-        summary["ghostLiveGapM"] =
-            rounded(target.target->current_height_m - static_cast<double>(progress));
+        summary.record_gap = saturating_sub(target.target->target_height_m, progress);
+        summary.live_gap = rounded(target.target->current_height_m - static_cast<double>(progress));
     }
-    summary["milestoneRemainingM"] = milestone_remaining(progress);
-    summary["zenvarPace"] = target.number_one != nullptr && elapsed_ms >= PACE_FROM_MS &&
-                            static_cast<double>(progress) > target.number_one->current_height_m;
-    emit_if_changed(std::move(summary));
+    summary.milestone_remaining = milestone_remaining(progress);
+    summary.number_one_pace = target.number_one != nullptr && elapsed_ms >= PACE_FROM_MS &&
+                              static_cast<double>(progress) > target.number_one->current_height_m;
+    summary.passed = passed_users_.size();
+    emit_if_changed(summary);
 }
 
 // Time-record events: ranks do not follow from markers, so the race counts the ghosts the
@@ -126,21 +136,21 @@ void GhostManager::advance_by_live_progress(int64_t progress, int64_t elapsed_ms
     estimated_rank_ = baseline_rank_ > 0 ? std::max<int64_t>(1, baseline_rank_ - passed_count) : 0;
 
     const Target target = choose_target_by_role();
-    Json summary = base_summary(target);
-    summary["overtakenCount"] = passed_count;
+    Summary summary;
+    summary.world_rank = estimated_rank_;
+    summary.overtaken_count = passed_count;
+    summary.target = target.target;
+    summary.has_pace_gap = true;
     if (target.target != nullptr) {
-        const int64_t live_gap = rounded(target.target->current_height_m - player);
-        summary["targetRecordGapM"] = saturating_sub(target.target->target_height_m, elapsed_ms);
-        summary["ghostLiveGapM"] = live_gap;
-        summary["paceGapMs"] =
-            rounded(static_cast<double>(live_gap) / 100.0 / TIMED_BASE_SPEED_MPS * 1000.0);
-    } else {
-        summary["paceGapMs"] = int64_t{0};
+        summary.live_gap = rounded(target.target->current_height_m - player);
+        summary.record_gap = saturating_sub(target.target->target_height_m, elapsed_ms);
+        summary.pace_gap_ms =
+            rounded(static_cast<double>(summary.live_gap) / 100.0 / TIMED_BASE_SPEED_MPS * 1000.0);
     }
-    summary["milestoneRemainingM"] = int64_t{-1};
-    summary["zenvarPace"] = target.number_one != nullptr && elapsed_ms >= PACE_FROM_MS &&
-                            player - target.number_one->current_height_m > TIMED_PACE_MARGIN_CM;
-    emit_if_changed(std::move(summary));
+    summary.number_one_pace = target.number_one != nullptr && elapsed_ms >= PACE_FROM_MS &&
+                              player - target.number_one->current_height_m > TIMED_PACE_MARGIN_CM;
+    summary.passed = passed_users_.size();
+    emit_if_changed(summary);
 }
 
 // The ghost with the lowest record the player has not yet beaten; once every record is
@@ -180,12 +190,10 @@ GhostManager::Target GhostManager::choose_target_by_role() const {
 
 // A marker is passed only above its value, hence the one more.
 int64_t GhostManager::milestone_remaining(int64_t progress) const {
-    for (const Json& marker : markers_) {
-        if (marker.is_object() && engine::has_key(marker, "rank") &&
-            engine::get_int(marker, "rank") == next_important_rank_) {
-            const int64_t needed = saturating_sub(
-                run_math::saturating_add(engine::get_int(marker, "heightM"), 1), progress);
-            return std::max<int64_t>(0, needed);
+    for (const Marker& marker : markers_) {
+        if (marker.has_rank && marker.rank == next_important_rank_) {
+            return std::max<int64_t>(
+                0, saturating_sub(run_math::saturating_add(marker.value, 1), progress));
         }
     }
     return -1;
@@ -201,31 +209,37 @@ void GhostManager::record_pass(const std::string& profile_id, const Json& event)
     target_overtaken.emit(event);
 }
 
-Json GhostManager::base_summary(const Target& target) const {
-    const GhostRunner* t = target.target;
+Json GhostManager::summary_json(const Summary& v) const {
+    const GhostRunner* t = v.target;
     Json overtaken = Json::array();
     for (const auto& entry : passed_users_) {
         overtaken.push_back(entry.second);
     }
-    return Json{{"worldRank", estimated_rank_},
-                {"overtakenCount", int64_t{0}},
-                {"targetRank", t != nullptr ? t->target_rank : int64_t{0}},
-                {"targetName", t != nullptr ? t->nickname : std::string()},
-                {"targetCountry", t != nullptr ? t->country_code : std::string()},
-                {"targetProfileId", t != nullptr ? t->public_profile_id : std::string()},
-                {"targetRecordGapM", int64_t{0}},
-                {"ghostLiveGapM", int64_t{0}},
-                {"nextImportantRank", next_important_rank_},
-                {"milestoneRemainingM", int64_t{-1}},
-                {"zenvarPace", false},
-                {"overtakenProfiles", std::move(overtaken)}};
+    Json summary = {{"worldRank", v.world_rank},
+                    {"overtakenCount", v.overtaken_count},
+                    {"targetRank", t != nullptr ? t->target_rank : int64_t{0}},
+                    {"targetName", t != nullptr ? t->nickname : std::string()},
+                    {"targetCountry", t != nullptr ? t->country_code : std::string()},
+                    {"targetProfileId", t != nullptr ? t->public_profile_id : std::string()},
+                    {"targetRecordGapM", v.record_gap},
+                    {"ghostLiveGapM", v.live_gap}};
+    if (v.has_pace_gap) {
+        summary["paceGapMs"] = v.pace_gap_ms;
+    }
+    summary["nextImportantRank"] = next_important_rank_;
+    summary["milestoneRemainingM"] = v.milestone_remaining;
+    summary["zenvarPace"] = v.number_one_pace;
+    summary["overtakenProfiles"] = std::move(overtaken);
+    return summary;
 }
 
-void GhostManager::emit_if_changed(Json summary) {
-    if (summary == last_summary_) {
+void GhostManager::emit_if_changed(const Summary& summary) {
+    if (has_summary_ && summary == last_values_) {
         return;
     }
-    last_summary_ = std::move(summary);
+    has_summary_ = true;
+    last_values_ = summary;
+    last_summary_ = summary_json(summary);
     competition_updated.emit(last_summary_);
 }
 
@@ -234,13 +248,15 @@ void GhostManager::clear_competition() {
         remove_child(runner);
     }
     runners_.clear();
-    markers_ = Json::array();
+    markers_.clear();
     passed_users_.clear();
     baseline_rank_ = 0;
     estimated_rank_ = 0;
     next_important_rank_ = 0;
     active_ = false;
     timed_rules_ = false;
+    has_summary_ = false;
+    last_values_ = Summary{};
     last_summary_ = Json::object();
     mode_code_ = std::string(CLIMB_EVENT_CODE);
 }

@@ -31,8 +31,6 @@ class GhostManager : public engine::Node2D, public GhostRace {
     static constexpr int64_t TIMED_PASS_FROM_MS = 750;
     static constexpr double TIMED_PASS_MARGIN_CM = 40.0;
     static constexpr double TIMED_PACE_MARGIN_CM = 20.0;
-    // The sprint's base running speed, by which a live gap in centimetres becomes pace.
-    static constexpr double TIMED_BASE_SPEED_MPS = 10.2;
     static constexpr std::string_view WORLD_NUMBER_ONE_ROLE = "ZENVAR";
     static constexpr std::string_view RIVAL_ROLE = "RIVAL";
 
@@ -56,6 +54,29 @@ class GhostManager : public engine::Node2D, public GhostRace {
         const GhostRunner* target = nullptr;
         const GhostRunner* number_one = nullptr;
     };
+    // A rank marker as read once from the snapshot, with the marker itself for its overtake
+    // event.
+    struct Marker {
+        int64_t value = 0;
+        int64_t rank = 0;
+        bool has_rank = false;
+        std::string profile_id;
+        engine::Json record;
+    };
+    // The summary's values, compared every frame; the JSON summary is built only on a change.
+    struct Summary {
+        int64_t world_rank = 0;
+        int64_t overtaken_count = 0;
+        const GhostRunner* target = nullptr;
+        int64_t record_gap = 0;
+        int64_t live_gap = 0;
+        bool has_pace_gap = false;
+        int64_t pace_gap_ms = 0;
+        int64_t milestone_remaining = -1;
+        bool number_one_pace = false;
+        size_t passed = 0;
+        bool operator==(const Summary&) const = default;
+    };
 
     void advance_by_markers(int64_t progress, int64_t elapsed_ms);
     void advance_by_live_progress(int64_t progress, int64_t elapsed_ms);
@@ -64,11 +85,11 @@ class GhostManager : public engine::Node2D, public GhostRace {
     int64_t milestone_remaining(int64_t progress) const;
     bool was_passed(const std::string& profile_id) const;
     void record_pass(const std::string& profile_id, const engine::Json& event);
-    engine::Json base_summary(const Target& target) const;
-    void emit_if_changed(engine::Json summary);
+    engine::Json summary_json(const Summary& summary) const;
+    void emit_if_changed(const Summary& summary);
 
     std::vector<GhostRunner*> runners_;
-    engine::Json markers_ = engine::Json::array();
+    std::vector<Marker> markers_;
     // Profile id -> the overtake event emitted for it, in the order they came.
     std::vector<std::pair<std::string, engine::Json>> passed_users_;
     int64_t baseline_rank_ = 0;
@@ -76,6 +97,8 @@ class GhostManager : public engine::Node2D, public GhostRace {
     int64_t next_important_rank_ = 0;
     bool active_ = false;
     bool timed_rules_ = false;
+    bool has_summary_ = false;
+    Summary last_values_;
     engine::Json last_summary_ = engine::Json::object();
     std::string mode_code_{"UP"};
 };

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/core/scene_tree.h"
 #include "engine/core/strings.h"
 #include "engine/input/viewport.h"
 #include "engine/ui/label.h"
@@ -138,6 +139,7 @@ bool GhostRunner::configure(const Json& record, Vector2 start_position, int64_t 
     nickname = engine::get_string(record, "nickname", "GHOST");
     country_code = engine::to_upper_ascii(engine::get_string(record, "countryCode", "--"));
     looks_ = read_looks(engine::get_object(record, "character"));
+    view_size_ = view_size();
     place_identity();
     set_visible(shown_);
     afterimage_.clear();
@@ -306,13 +308,15 @@ void GhostRunner::advance(int64_t elapsed_ms) {
             afterimage_.pop_back();
         }
     }
-    queue_redraw();
+    if (shown_) {
+        queue_redraw();
+    }
 }
 
 // Where a checkpoint puts the ghost; `first` is the pair's first checkpoint when `c` is the
 // second (a missing x then stays at the first's).
 Vector2 GhostRunner::checkpoint_position(const Checkpoint& c, const Checkpoint* first) const {
-    const Vector2 view = view_size();
+    const Vector2 view = view_size_;
     double x = start_position_.x;
     if (c.has_x) {
         x = normalised() ? c.x * view.x / NORMALISED_WIDTH_PX : c.x;

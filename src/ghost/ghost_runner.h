@@ -172,6 +172,8 @@ class GhostRunner : public engine::Node2D {
     bool shown_ = false;
     bool has_afterimage_ = false;
     int64_t takeoff_ms_ = 0;
+    // The view that normalised coordinates are scaled to, as it was at configure.
+    engine::Vector2 view_size_{NORMALISED_WIDTH_PX, NORMALISED_HEIGHT_PX};
     int64_t replay_time_ms_ = 0;
     Looks looks_;
     std::deque<engine::Vector2> afterimage_;

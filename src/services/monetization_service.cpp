@@ -141,8 +141,13 @@ void MonetizationService::configure_plugin() {
 }
 
 void MonetizationService::connect_plugin() {
+    plugin_->initialization_completed.connect(this, [this] { on_initialization_completed(); });
+    connect_consent();
+    connect_rewarded();
+}
+
+void MonetizationService::connect_consent() {
     engine::RewardedAdsPlugin& p = *plugin_;
-    p.initialization_completed.connect(this, [this] { on_initialization_completed(); });
     p.consent_info_updated.connect(this, [this] { on_consent_info_updated(); });
     p.consent_info_update_failed.connect(this, [this](const std::string&) {
         fail_consent("admob_consent_failed",
@@ -165,6 +170,10 @@ void MonetizationService::connect_plugin() {
         fail_consent("admob_consent_form_failed",
                      "Ad consent form could not load; ads are disabled for this launch.");
     });
+}
+
+void MonetizationService::connect_rewarded() {
+    engine::RewardedAdsPlugin& p = *plugin_;
     p.rewarded_ad_loaded.connect(this, [this](const std::string& id) { on_rewarded_loaded(id); });
     p.rewarded_ad_failed_to_load.connect(this,
                                          [this](const std::string&) { on_rewarded_failed(true); });

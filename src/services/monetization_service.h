@@ -110,6 +110,8 @@ class MonetizationService : public engine::Node {
     bool take_plugin();
     void configure_plugin();
     void connect_plugin();
+    void connect_consent();
+    void connect_rewarded();
     void request_consent();
     void on_consent_info_updated();
     void fail_consent(std::string_view code, std::string_view message);

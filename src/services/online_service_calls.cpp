@@ -55,6 +55,23 @@ Response checked_link_data(Response reply, std::string_view unavailable_code) {
     return reply;
 }
 
+// Only the listed diagnostics leave the device, each of its own type: the screen size and
+// the renderer's name. Whatever else a caller put in (a token, a path) stays behind.
+Json support_diagnostics(const Json& given) {
+    Json kept = Json::object();
+    for (const char* key : {"screenWidth", "screenHeight"}) {
+        const Json* value = given.is_object() ? engine::find_value(given, key) : nullptr;
+        if (value != nullptr && value->is_number_integer()) {
+            kept[key] = *value;
+        }
+    }
+    const Json* renderer = given.is_object() ? engine::find_value(given, "renderer") : nullptr;
+    if (renderer != nullptr && renderer->is_string()) {
+        kept["renderer"] = *renderer;
+    }
+    return kept;
+}
+
 }  // namespace
 
 engine::Task<Response> OnlineService::fetch_home_state() {
@@ -270,7 +287,7 @@ engine::Task<Response> OnlineService::submit_support_report(std::string category
     body["clientBuild"] = CLIENT_BUILD;
     body["platform"] = platform_->os().os_name;
     body["locale"] = platform_->os().locale;
-    body["diagnostics"] = diagnostics.is_object() ? std::move(diagnostics) : Json::object();
+    body["diagnostics"] = support_diagnostics(diagnostics);
     co_return co_await authorized_request(HttpMethod::Post, UrlPath("/v1/support/reports"), body);
 }
 

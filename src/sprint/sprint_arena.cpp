@@ -220,8 +220,9 @@ void SprintArena::place_obstacle(SprintObstacle& obstacle, double ahead) const {
     obstacle.set_scale({factor, factor});
     obstacle.set_visible(ahead > VISIBLE_BEHIND_M && ahead < TRACK_VISIBLE_DISTANCE_M);
     obstacle.set_z_index(ahead >= 0.0
-                             ? AHEAD_OBSTACLE_BASE_Z + static_cast<int>(TRACK_VISIBLE_DISTANCE_M -
-                                                                        std::min(ahead, 125.0))
+                             ? AHEAD_OBSTACLE_BASE_Z +
+                                   static_cast<int>(TRACK_VISIBLE_DISTANCE_M -
+                                                    std::min(ahead, TRACK_VISIBLE_DISTANCE_M))
                              : PASSED_OBSTACLE_Z);
 }
 

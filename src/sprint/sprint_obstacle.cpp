@@ -79,11 +79,11 @@ void SprintObstacle::draw(Canvas& canvas) {
 
 void SprintObstacle::draw_cue_arc(Canvas& canvas) const {
     const double radius = spans_track() ? 246.0 : 50.0;
-    Color color = HURDLE_CUE;
-    if (obstacle_type_ == BLOCK) {
+    Color color = GATE_GREEN;
+    if (is_hurdle_kind()) {
+        color = HURDLE_CUE;
+    } else if (obstacle_type_ == BLOCK) {
         color = BLOCK_CUE;
-    } else if (obstacle_type_ == GATE) {
-        color = GATE_GREEN;
     }
     canvas.draw_arc({0.0, 5.0}, radius, 0.12 * PI, 0.88 * PI, at(color, 0.88), 5.0, 31);
 }

@@ -8,6 +8,7 @@
 #include "src/gameplay/run_math.h"
 #include "src/gameplay/run_submission.h"
 #include "src/services/record_service.h"
+#include "src/sprint/sprint_arena.h"
 #include "src/sprint/sprint_player.h"
 
 namespace zenvar {
@@ -114,7 +115,7 @@ Json SprintRunManager::build_submission(int64_t completion_ms) const {
     extensions["metric"] = event_or_climb(MODE_CODE).telemetry_metric;
     extensions["coordinateSpace"] = "sprint-track-normalized-v1";
     extensions["control"] = "auto-run-drag-jump-v1";
-    extensions["courseLengthM"] = COURSE_LENGTH_M;
+    extensions["courseLengthM"] = SprintArena::COURSE_LENGTH_M;
     extensions["collisionCount"] = collision_count_;
     extensions["perfectBoostCount"] = perfect_boost_count_;
     extensions["difficultyProfile"] = PHYSICS_PROFILE;

@@ -40,7 +40,6 @@ class SprintRunManager : public engine::Node {
         event_or_climb(MODE_CODE).official_max_duration_ms;
     static constexpr std::string_view PHYSICS_PROFILE =
         event_or_climb(MODE_CODE).submission_physics_profile;
-    static constexpr double COURSE_LENGTH_M = 360.0;
     // The screen the telemetry's positions are normalised to.
     static constexpr double NORMALISED_WIDTH = 720.0;
     static constexpr double NORMALISED_HEIGHT = 1280.0;

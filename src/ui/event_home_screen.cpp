@@ -25,6 +25,7 @@
 #include "src/ui/keyed_text.h"
 #include "src/ui/mobile_drag_scroll_container.h"
 #include "src/ui/mode_definitions.h"
+#include "src/ui/public_profile_screen.h"
 #include "src/ui/result_card_screen.h"
 #include "src/ui/ui_format.h"
 #include "src/ui/ui_toolkit.h"
@@ -618,18 +619,16 @@ void EventHomeScreen::refresh_practice_guide() {
 // --- Profiles ---
 
 void EventHomeScreen::open_king_profile() {
-    if (!king_profile_id_.empty()) {
-        ui().public_profile_requested.emit(king_profile_id_);
-    }
+    open_public_profile(ui(), king_profile_id_);
 }
 
 void EventHomeScreen::open_own_profile() {
     const std::string own_id =
-        engine::get_string(engine::get_object(last_home_state_, "profile"), "profileId");
+        engine::get_string(engine::get_object(last_home_state_, "profile"), "publicProfileId");
     if (own_id.empty()) {
         ui().ranked_profile_edit_pressed.emit();
     } else {
-        ui().public_profile_requested.emit(own_id);
+        open_public_profile(ui(), own_id);
     }
 }
 

@@ -14,12 +14,16 @@
 #include "src/ui/app_exit_dialog.h"
 #include "src/ui/event_home_screen.h"
 #include "src/ui/hud_screen.h"
+#include "src/ui/live_ops_screen.h"
 #include "src/ui/mode_definitions.h"
+#include "src/ui/public_profile_screen.h"
 #include "src/ui/quick_start_screen.h"
 #include "src/ui/ranked_access_screen.h"
 #include "src/ui/ranked_profile_screen.h"
+#include "src/ui/rankings_screen.h"
 #include "src/ui/result_card_screen.h"
 #include "src/ui/safe_area_container.h"
+#include "src/ui/settings_screen.h"
 #include "src/ui/shop_screen.h"
 #include "src/ui/studio_splash.h"
 #include "src/ui/ui_format.h"
@@ -118,6 +122,10 @@ void GameUI::build_screens() {
     install_screen(std::make_unique<RankedAccessScreen>(*this));
     install_screen(std::make_unique<QuickStartScreen>(*this));
     install_screen(std::make_unique<RankedProfileScreen>(*this));
+    install_screen(std::make_unique<RankingsScreen>(*this));
+    install_screen(std::make_unique<PublicProfileScreen>(*this));
+    install_screen(std::make_unique<SettingsScreen>(*this));
+    install_screen(std::make_unique<LiveOpsScreen>(*this));
     // Every other place in the stack holds an empty screen, so showing, hiding and the back
     // request treat it like any other screen.
     for (size_t i = 0; i < SCREEN_COUNT; ++i) {

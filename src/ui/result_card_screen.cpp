@@ -19,6 +19,7 @@
 #include "src/ui/game_ui.h"
 #include "src/ui/keyed_text.h"
 #include "src/ui/mode_definitions.h"
+#include "src/ui/public_profile_screen.h"
 #include "src/ui/shop_screen.h"
 #include "src/ui/ui_format.h"
 #include "src/ui/ui_toolkit.h"
@@ -350,7 +351,7 @@ void ResultCardScreen::populate_profiles(const Json& competition) {
         button->add_theme_font_size_override("font_size", PROFILE_BUTTON_FONT_SIZE);
         button->set_text_overrun_ellipsis(true);
         const std::string id = entry.id;
-        button->pressed.connect(this, [this, id] { ui().public_profile_requested.emit(id); });
+        button->pressed.connect(this, [this, id] { open_public_profile(ui(), id); });
     }
     profiles_box_->set_visible(!entries.empty());
 }

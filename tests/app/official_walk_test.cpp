@@ -17,7 +17,9 @@
 #include <vector>
 
 #include "engine/records/json.h"
+#include "engine/ui/accept_dialog.h"
 #include "src/services/online_service.h"
+#include "src/ui/live_ops_screen.h"
 #include "src/ui/quick_start_screen.h"
 #include "src/ui/ranked_profile_screen.h"
 #include "src/ui/world_hub_screen.h"
@@ -36,7 +38,10 @@ constexpr const char* ARTIFACTS = ZENVAR_TEST_ARTIFACTS;
 
 // The frames of the walk. The splash is over by the hub frame; every reply lands one frame
 // after its request, so the gaps only leave room for the screens' own animations.
-constexpr int64_t HUB_FRAME = 200;
+// The server's urgent announcement greets a new player; its OK closes it once the splash is
+// over.
+constexpr int64_t NOTICE_TAP = 200;
+constexpr int64_t HUB_FRAME = 205;
 constexpr int64_t CARD_TAP = 210;
 constexpr int64_t HOME_FRAME = 260;
 constexpr int64_t OFFICIAL_TAP = 270;
@@ -55,7 +60,7 @@ constexpr int64_t VERDICT_FRAME = 1700;
 
 // Where the walk taps, measured on the same screens of a game in this process.
 struct WalkTaps {
-    engine::Vector2 card, official, save, ground;
+    engine::Vector2 notice_ok, card, official, save, ground;
 };
 
 std::string xy(engine::Vector2 p) {
@@ -77,6 +82,10 @@ class OfficialWalkTest : public test::OnlineFlowTest {
         GameUI* ui = main->game_ui();
         WalkTaps taps;
         EXPECT_TRUE(run_until([&] { return home_requests().size() == 4; }));
+        auto* news = ui->screen_as<LiveOpsScreen>();
+        EXPECT_TRUE(run_until([&] { return news->urgent_notice()->is_open(); }));
+        taps.notice_ok = test::control_centre(ui, news->urgent_notice()->ok_button());
+        news->urgent_notice()->confirm();
         taps.card = test::control_centre(ui, ui->screen_as<WorldHubScreen>()->card("UP"));
         ui->mode_selected.emit("UP");
         EXPECT_TRUE(run_until([&] { return !home_screen().last_home_state().is_null(); }));
@@ -106,6 +115,7 @@ class OfficialWalkTest : public test::OnlineFlowTest {
                        << ".png\n";
             }
         };
+        tap(NOTICE_TAP, at.notice_ok);
         shot(HUB_FRAME, "hub");
         tap(CARD_TAP, at.card);
         shot(HOME_FRAME, "home");

@@ -11,13 +11,18 @@
 #include "engine/render/renderer.h"
 #include "engine/render/text_server.h"
 #include "engine/render/texture.h"
+#include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel_container.h"
+#include "src/archery/archery_arena.h"
+#include "src/archery/archery_session.h"
+#include "src/data/event_table.h"
 #include "src/ghost/ghost_manager.h"
 #include "src/ghost/ghost_runner.h"
 #include "src/ui/hud_screen.h"
 #include "src/ui/quick_start_screen.h"
+#include "src/ui/result_card_screen.h"
 #include "tests/gameplay/online_flow_support.h"
 
 namespace zenvar {
@@ -175,6 +180,54 @@ TEST_F(RunCompetitionFlowTest, AnOfficialClimbRacesTheRecordedGhostsAndPassesOne
     EXPECT_EQ(main->top_screen(), ScreenId::GameOver);
     EXPECT_FALSE(race()->is_active());
     EXPECT_EQ(race()->child_count(), 0u);
+    auto* card = main->game_ui()->screen_as<ResultCardScreen>();
+    EXPECT_TRUE(card->overtake_label()->is_visible());
+    // The profiles row: the target (the number one by now) first, then the player passed.
+    EXPECT_EQ(card->profiles_box()->child_count(), 2u);
+}
+
+// Each event's official run loads its own snapshot: the ghost race takes the event's rules,
+// ghosts outside the climb start from the zero vector, and archery's arena reads its goal
+// from the markers first.
+TEST_F(RunCompetitionFlowTest, EveryEventsOfficialRunRacesItsOwnSnapshot) {
+    start_game();
+    ASSERT_TRUE(run_until([&] { return home_requests().size() == 4; }));
+    int serial = 0;
+    for (const EventFacts& event : EVENT_TABLE) {
+        const std::string code(event.code);
+        SCOPED_TRACE(code);
+        EventSession* session = main->session_of(code);
+        ASSERT_NE(session, nullptr);
+        const std::string run_id = "run-" + code + "-" + std::to_string(++serial);
+        const int64_t seed = 4000 + serial;
+        Json markers = Json::array({{{"heightM", 1}, {"rank", 3}, {"profileId", "m"}}});
+        server.route(
+            "GET", "/v1/runs/" + run_id + "/competition",
+            LoopbackHttpServer::json_value(
+                200,
+                {{"courseId", "c-" + code},
+                 {"seed", seed},
+                 {"modeCode", code},
+                 {"baseline", {{"liveStartRank", 9}}},
+                 {"rankMarkers", markers},
+                 {"ghosts", Json::array({{{"telemetry",
+                                           {{"version", 3},
+                                            {"checkpoints", Json::array({{{"tMs", 0}}})}}}}})}}));
+        main->start_run(seed, run_id, {{"modeCode", code}, {"courseId", "c-" + code}});
+        ASSERT_TRUE(session->is_official());
+        ASSERT_TRUE(run_until([&] { return race()->is_active(); }));
+        EXPECT_EQ(race()->mode_code(), code);
+        ASSERT_EQ(race()->runners().size(), 1u);
+        if (!event.ghosts_drawn) {
+            EXPECT_EQ(race()->runners()[0]->position(), engine::Vector2{});
+        }
+        if (auto* archery = dynamic_cast<ArcherySession*>(session)) {
+            EXPECT_EQ(archery->arena()->goal_rank(), 3);
+        }
+        session->abandon_run();
+        main->show_home();
+        EXPECT_FALSE(race()->is_active());
+    }
 }
 
 TEST_F(RunCompetitionFlowTest, ASnapshotOfAnotherCourseOrSeedIsDropped) {

@@ -55,7 +55,10 @@ class ForwardingSecureStore : public engine::SecureStore {
 // test sets another kind before start().
 class OnlineHarness {
   public:
-    OnlineHarness() {
+    // A handset build talks to its test server over https only: such tests ask for it.
+    explicit OnlineHarness(
+        GameServerFixture::Transport transport = GameServerFixture::Transport::Http)
+        : server(transport) {
         play_build(settings, BuildKind::DEVELOPMENT_TEST);
         engine::Logger::instance().set_sink(
             [this](engine::LogLevel, std::string_view line) { logs.emplace_back(line); });
@@ -73,6 +76,7 @@ class OnlineHarness {
         stop();
         engine::HttpClientOptions options;
         options.allow_plain_http_to_loopback = true;
+        options.ca_file = server.certificate_path();
         http = std::make_unique<engine::HttpClient>(options);
         tree = std::make_unique<engine::SceneTree>(clock);
         http->attach(*tree);

@@ -7,6 +7,7 @@
 #include "engine/input/input_event.h"
 #include "engine/ui/label.h"
 #include "src/sprint/sprint_arena.h"
+#include "src/sprint/sprint_feedback_audio.h"
 #include "src/sprint/sprint_obstacle.h"
 #include "src/sprint/sprint_player.h"
 #include "src/sprint/sprint_runner_visual.h"
@@ -119,7 +120,13 @@ class SprintArenaTest : public SprintArenaFixture {
         const int take_off = 135 - steps;
         ticks(take_off - 1);
         runner().request_jump();
-        ticks(steps);
+        tick();
+        const engine::AudioStreamPlayer* jump =
+            arena->feedback_audio()->player(SprintFeedbackAudio::Cue::Jump);
+        ASSERT_FALSE(jump->is_playing()) << "the arena's step ran before the take-off";
+        tick();
+        ASSERT_TRUE(jump->is_playing()) << "the next arena step sees the runner in the air";
+        ticks(steps - 2);
         ASSERT_FALSE(arena->obstacles()[0]->resolved());
         tick();
         ASSERT_TRUE(arena->obstacles()[0]->resolved());
@@ -198,9 +205,29 @@ TEST_F(SprintArenaTest, AStandingRunnerOnThePracticeCourse) {
         << "the runner's step after the arena's decays the flash";
 }
 
+// A hurdle hit during a gate's slow: the slow speed becomes the hurdle's while the slow end
+// stays the later one, the gate's.
+TEST_F(SprintArenaTest, AHitDuringALongerSlowKeepsTheLaterEnd) {
+    arena->start_run(SprintArena::DEFAULT_COURSE_SEED, VIEWPORT);
+    while (!arena->obstacles()[5]->hit()) {
+        tick();
+    }
+    const int64_t gate_end = arena->slow_end_ms();
+    const int64_t hits = arena->collision_count();
+    arena->obstacles()[6]->configure(SprintObstacle::HURDLE, arena->progress_m() + 2.0, 1);
+    while (arena->collision_count() == hits) {
+        tick();
+        ASSERT_LT(clock.monotonic_ms(), gate_end) << "the hurdle comes while the gate slows";
+    }
+    EXPECT_DOUBLE_EQ(arena->slow_speed_mps(), SprintArena::SLOW_SPEED_MPS);
+    EXPECT_DOUBLE_EQ(arena->current_speed_mps(), SprintArena::SLOW_SPEED_MPS);
+    EXPECT_EQ(arena->slow_end_ms(), gate_end);
+}
+
 TEST_F(SprintArenaTest, SlowAndBoostTimesAndAPauseKeepTheirRemainder) {
     start_in_lane_two();
     jump_into_the_first_hurdle(4);  // a hurdle hit: 900 ms at 6.7 m/s
+    EXPECT_TRUE(arena->feedback_audio()->player(SprintFeedbackAudio::Cue::Stumble)->is_playing());
     const int64_t slow_end = arena->slow_end_ms();
     EXPECT_EQ(slow_end, clock.monotonic_ms() + SprintArena::HURDLE_SLOW_DURATION_MS);
     arena->compensate_pause(5000);
@@ -229,6 +256,7 @@ TEST_F(SprintArenaTest, TheCourseEndsOnceAtExactly360) {
     EXPECT_EQ(arena->progress_m(), 360.0);
     EXPECT_EQ(finishes, 1);
     EXPECT_EQ(order, std::vector<std::string>{"runner stopped"});
+    EXPECT_TRUE(arena->feedback_audio()->player(SprintFeedbackAudio::Cue::Finish)->is_playing());
     ticks(30);
     EXPECT_EQ(finishes, 1);
     EXPECT_EQ(arena->progress_m(), 360.0);

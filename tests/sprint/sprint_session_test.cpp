@@ -142,6 +142,20 @@ TEST_F(SprintSessionTest, AnOfficialSprintInTheBackgroundIsAbandoned) {
     EXPECT_EQ(tree.service<RecordService>()->get_personal_best("SPRINT"), 0);
 }
 
+// The jump line label reads the text service and follows a change of language at once.
+TEST_F(SprintSessionTest, TheJumpLineLabelFollowsTheLanguage) {
+    main->start_run(-1, "", {{"modeCode", "SPRINT"}});
+    auto* texts = tree.service<LocalizationService>();
+    while (!arena()->cue_active()) {
+        frame();
+    }
+    const std::string english = arena()->jump_line_label()->text();
+    EXPECT_EQ(english, "▲  " + texts->text("SPRINT_JUMP_LINE") + " · " +
+                           texts->text("SPRINT_CUE_JUMP") + "  ▲");
+    texts->set_language("es");
+    EXPECT_EQ(arena()->jump_line_label()->text(), "▲  LÍNEA DE SALTO · SALTA  ▲");
+}
+
 // A practice sprint takes the practice course; hits and boosts reach the display's toast,
 // zones its banner, the run clock the record line; a background pause is repaid to the run
 // clock and to the arena's slow.

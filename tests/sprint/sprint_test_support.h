@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_server.h"
 #include "engine/core/clock.h"
 #include "engine/core/math.h"
 #include "engine/core/scene_tree.h"
@@ -20,6 +22,7 @@ inline constexpr engine::Vector2 VIEWPORT{720.0, 1280.0};
 class SprintArenaFixture : public ::testing::Test {
   protected:
     void SetUp() override {
+        tree.add_service(std::make_unique<engine::AudioServer>(engine::AudioServer::Output::Null));
         arena = tree.root()->make_child<SprintArena>();
         arena->course_finished.connect([this] { ++finishes; });
         arena->obstacle_hit.connect([this](int64_t total) {

@@ -187,7 +187,9 @@ engine::Task<void> OfficialStartFlow::continue_ranked_start(int64_t serial) {
         offer_quick_start(engine::get_object(access.data, "quickStart"), paying_session, "AUTO");
         co_return;
     }
-    co_await request_run(serial, std::move(paying_session), "NONE", "");
+    std::string no_quick_start_session;
+    co_await request_run(serial, std::move(paying_session), "NONE",
+                         std::move(no_quick_start_session));
 }
 
 void OfficialStartFlow::offer_quick_start(const Json& offer, std::string ad_session_id,
@@ -223,7 +225,9 @@ engine::Task<void> OfficialStartFlow::pay_with_coins(int64_t serial) {
     if (!is_climb()) {
         pending_ad_session_id_.clear();
         std::string no_session;
-        co_await request_run(serial, std::move(no_session), "NONE", "");
+        std::string no_quick_start_session;
+        co_await request_run(serial, std::move(no_session), "NONE",
+                             std::move(no_quick_start_session));
         co_return;
     }
     const std::string mode_code = active_mode_code();

@@ -1,0 +1,188 @@
+#include "src/gameplay/flows/news_flow.h"
+
+#include <utility>
+
+#include "engine/core/scene_tree.h"
+#include "src/gameplay/main.h"
+#include "src/services/online_service.h"
+#include "src/services/response.h"
+#include "src/ui/game_ui.h"
+#include "src/ui/live_ops_screen.h"
+
+namespace zenvar {
+
+namespace {
+
+std::string_view error_or(const Response& reply, std::string_view fallback) {
+    return reply.error.empty() ? fallback : std::string_view(reply.error);
+}
+
+}  // namespace
+
+NewsFlow::NewsFlow() : OnlineFlow(std::string(NODE_NAME)) {}
+
+void NewsFlow::check_urgent_announcements() {
+    if (screen() == nullptr || online() == nullptr) {
+        return;
+    }
+    tree()->spawn(check(), this);
+}
+
+// Not one of the news requests: the player may open news while it is out. The notice pops
+// over whatever shows, so only the flow's life bounds it.
+engine::Task<void> NewsFlow::check() {
+    const Response reply = co_await online()->fetch_live_operations();
+    LiveOpsScreen* news = screen();
+    if (!reply.ok || news == nullptr) {
+        co_return;
+    }
+    const engine::Json data = reply.data_or_empty();
+    news->update_live_operations_summary(data);
+    news->show_urgent_announcement_if_needed(data);
+}
+
+void NewsFlow::open_live_ops() {
+    LiveOpsScreen* news = screen();
+    if (is_in_flight() || news == nullptr || online() == nullptr) {
+        return;
+    }
+    if (!news->is_live_ops_visible()) {
+        const GameUI* ui = stage().game_ui;
+        const Main* main = stage().main;
+        if (ui->is_screen_visible(ScreenId::Settings)) {
+            origin_ = Origin::Settings;
+        } else if (main != nullptr && main->in_world_hub()) {
+            origin_ = Origin::WorldHub;
+        } else {
+            origin_ = Origin::EventHome;
+        }
+    }
+    news->show_live_operations_loading();
+    tree()->spawn(load(), this);
+}
+
+void NewsFlow::close_live_ops() {
+    drop_replies();
+    return_wanted.emit(origin_);
+}
+
+engine::Task<void> NewsFlow::load() {
+    Request request = begin_request(screen_shown(ScreenId::LiveOps));
+    if (!request.started()) {
+        co_return;
+    }
+    const Response reply = co_await online()->fetch_live_operations();
+    if (!request.is_current()) {
+        co_return;
+    }
+    if (reply.ok) {
+        screen()->show_live_operations(reply.data_or_empty());
+    } else {
+        screen()->show_live_operations(engine::Json::object(), error_or(reply, NETWORK_ERROR));
+    }
+}
+
+void NewsFlow::claim_attendance() {
+    if (is_in_flight() || screen() == nullptr || online() == nullptr) {
+        return;
+    }
+    tree()->spawn(attendance(), this);
+}
+
+engine::Task<void> NewsFlow::attendance() {
+    Request request = begin_request(screen_shown(ScreenId::LiveOps));
+    if (!request.started()) {
+        co_return;
+    }
+    screen()->show_attendance_pending();
+    const Response reply = co_await online()->claim_attendance();
+    if (reply.ok) {
+        home_refresh_wanted.emit();
+    }
+    if (!request.is_current()) {
+        co_return;
+    }
+    if (reply.ok) {
+        screen()->show_attendance_result(true, reply.data_or_empty());
+    } else {
+        screen()->show_attendance_result(false, engine::Json::object(),
+                                         error_or(reply, NETWORK_ERROR));
+    }
+}
+
+void NewsFlow::redeem_coupon(std::string code) {
+    if (is_in_flight() || screen() == nullptr || online() == nullptr) {
+        return;
+    }
+    tree()->spawn(coupon(std::move(code)), this);
+}
+
+engine::Task<void> NewsFlow::coupon(std::string code) {
+    Request request = begin_request(screen_shown(ScreenId::LiveOps));
+    if (!request.started()) {
+        co_return;
+    }
+    screen()->show_coupon_pending();
+    const Response reply = co_await online()->redeem_coupon(std::move(code));
+    if (reply.ok) {
+        home_refresh_wanted.emit();
+    }
+    if (!request.is_current()) {
+        co_return;
+    }
+    if (reply.ok) {
+        screen()->show_coupon_result(true, reply.data_or_empty());
+    } else {
+        screen()->show_coupon_result(false, engine::Json::object(), error_or(reply, NETWORK_ERROR));
+    }
+}
+
+void NewsFlow::claim_mail(std::string mail_id) {
+    if (is_in_flight() || mail_id.empty() || screen() == nullptr || online() == nullptr) {
+        return;
+    }
+    tree()->spawn(mail(std::move(mail_id)), this);
+}
+
+engine::Task<void> NewsFlow::mail(std::string mail_id) {
+    Request request = begin_request(screen_shown(ScreenId::LiveOps));
+    if (!request.started()) {
+        co_return;
+    }
+    screen()->show_mail_pending(mail_id);
+    const Response reply = co_await online()->claim_reward_mail(mail_id);
+    if (reply.ok) {
+        home_refresh_wanted.emit();
+    }
+    if (!request.is_current()) {
+        co_return;
+    }
+    if (reply.ok) {
+        screen()->show_mail_result(mail_id, true, reply.data_or_empty());
+    } else {
+        screen()->show_mail_result(mail_id, false, engine::Json::object(),
+                                   error_or(reply, NETWORK_ERROR));
+    }
+}
+
+void NewsFlow::mark_announcement_seen(std::string announcement_id) {
+    if (announcement_id.empty() || online() == nullptr) {
+        return;
+    }
+    tree()->spawn(seen(std::move(announcement_id)), this);
+}
+
+// The reply is not looked at: a failed mark only means the notice may come again.
+engine::Task<void> NewsFlow::seen(std::string announcement_id) {
+    co_await online()->mark_announcement_seen(std::move(announcement_id));
+}
+
+OnlineService* NewsFlow::online() const {
+    return service<OnlineService>();
+}
+
+LiveOpsScreen* NewsFlow::screen() const {
+    return stage().game_ui != nullptr ? stage().game_ui->screen_as<LiveOpsScreen>() : nullptr;
+}
+
+}  // namespace zenvar
