@@ -197,6 +197,8 @@ void Main::connect_flows() {
     if (RecordShareFlow* share = flow<RecordShareFlow>()) {
         game_ui_->verified_result_share_pressed.connect(
             this, [share] { share->share_verified_result(); });
+        game_ui_->public_profile_share_pressed.connect(
+            this, [share] { share->share_public_profile_record_card(); });
     }
     connect_settings_flows();
     connect_news_flow();

@@ -18,6 +18,7 @@
 #include "src/ui/mobile_drag_scroll_container.h"
 #include "src/ui/mode_definitions.h"
 #include "src/ui/rankings_screen.h"
+#include "src/ui/result_card_screen.h"
 #include "src/ui/supporter_name_shimmer.h"
 #include "src/ui/ui_format.h"
 #include "src/ui/ui_toolkit.h"
@@ -165,9 +166,11 @@ void PublicProfileScreen::build_share_panel(engine::Control* body) {
     share_text_ = add_line(column, "ShareText", LINE_FONT_SIZE - 1, Color::WHITE);
     share_button_ =
         add_action(column, make_keyed_button(ui(), "SHARE_RECORD_CARD", PRIMARY_COLOR, false));
-    // Sharing the card needs the card renderer and the share service, which this build does not
-    // have yet: the button is not offered.
-    share_button_->hide();
+    share_button_->pressed.connect(this, [this] {
+        if (!engine::get_object(current_profile_, "shareCard").empty()) {
+            ui().public_profile_share_pressed.emit();
+        }
+    });
 }
 
 void PublicProfileScreen::build_reactions(engine::Control* body) {
@@ -273,6 +276,7 @@ void PublicProfileScreen::set_hero_theme(const Color& border, const Color& name_
 }
 
 void PublicProfileScreen::show_public_profile_loading(const std::string& profile_id) {
+    ++profile_serial_;
     for (ScreenId other : {ScreenId::LiveOps, ScreenId::WorldHub}) {
         if (UiScreen* s = ui().screen(other)) {
             s->hide();
@@ -290,6 +294,7 @@ void PublicProfileScreen::show_public_profile_loading(const std::string& profile
 }
 
 void PublicProfileScreen::show_public_profile(const Json& profile_value) {
+    ++profile_serial_;
     const Json profile = profile_value.is_object() ? profile_value : Json::object();
     current_profile_ = profile;
     current_profile_id_ = engine::get_string(profile, "profileId");
@@ -352,6 +357,7 @@ void PublicProfileScreen::show_public_profile(const Json& profile_value) {
 }
 
 void PublicProfileScreen::show_public_profile_error(std::string_view error_code) {
+    ++profile_serial_;
     loading_ = false;
     error_code_ = std::string(error_code);
     shimmer_->set_profile(Json::object());
@@ -372,6 +378,39 @@ void PublicProfileScreen::show_public_profile_action_message(std::string_view me
     set_public_profile_pending(false);
     reactions_line_->set_text(ui().t(message_key));
     reactions_line_->add_theme_color_override("font_color", MUTED_COLOR);
+    reactions_line_->show();
+}
+
+std::string PublicProfileScreen::share_caption() const {
+    return ResultCardScreen::append_validated_profile_link(share_text_->text(), current_profile_);
+}
+
+Json PublicProfileScreen::share_card_data() const {
+    const Json card = engine::get_object(current_profile_, "shareCard");
+    const ResultCardScreen* result_card = ui().screen_as<ResultCardScreen>();
+    if (card.empty() || result_card == nullptr) {
+        return Json::object();
+    }
+    std::string nickname = engine::get_string(card, "nickname");
+    if (nickname.empty()) {
+        nickname = engine::get_string(current_profile_, "nickname", "--");
+    }
+    return result_card->build_share_card_data(
+        nickname, engine::get_string(current_profile_, "countryCode", "--"),
+        ui().format_record(engine::get_int(card, "personalBestM")),
+        engine::get_int(card, "worldRank"), ui().t("OFFICIAL_RECORD_VERIFIED"), "",
+        engine::get_string(current_profile_, "linkHostname"));
+}
+
+void PublicProfileScreen::show_share_result(bool share_sheet, std::string_view error_code) {
+    if (error_code.empty()) {
+        reactions_line_->set_text(
+            ui().t(share_sheet ? "RECORD_CARD_SHARED" : "RECORD_CARD_COPIED"));
+        reactions_line_->add_theme_color_override("font_color", MUTED_COLOR);
+    } else {
+        reactions_line_->set_text(ui().error_text(error_code));
+        reactions_line_->add_theme_color_override("font_color", ERROR_COLOR);
+    }
     reactions_line_->show();
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -64,6 +65,18 @@ class PublicProfileScreen : public UiScreen {
     void save_own_profile();
     void send_reaction(std::string_view reaction);
 
+    // The record card of the profile shown: the caption (the share text with the profile's
+    // https link on a line of its own) and the data the card image is drawn from; empty data
+    // when the profile has no share card.
+    std::string share_caption() const;
+    engine::Json share_card_data() const;
+    // The outcome of sharing the record card, on the reactions line: shared on a share sheet,
+    // copied to the clipboard, or the error text of the code.
+    void show_share_result(bool share_sheet, std::string_view error_code = "");
+    // Changes with every profile, loading or error state shown, so a share that waited can
+    // tell whether the screen still shows the profile it was made from.
+    uint64_t profile_serial() const { return profile_serial_; }
+
     const engine::Json& current_profile() const { return current_profile_; }
     const std::string& current_profile_id() const { return current_profile_id_; }
     bool is_loading() const { return loading_; }
@@ -116,6 +129,7 @@ class PublicProfileScreen : public UiScreen {
     std::string career_text(const engine::Json& profile) const;
     std::string rank_text(const engine::Json& value) const;
 
+    uint64_t profile_serial_ = 0;
     engine::Json current_profile_ = engine::Json::object();
     std::string current_profile_id_;
     bool loading_ = false;

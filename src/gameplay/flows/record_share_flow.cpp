@@ -7,6 +7,7 @@
 #include "engine/platform/platform_services.h"
 #include "engine/render/texture.h"
 #include "src/ui/game_ui.h"
+#include "src/ui/public_profile_screen.h"
 #include "src/ui/record_share_card_renderer.h"
 #include "src/ui/result_card_screen.h"
 
@@ -40,6 +41,36 @@ void RecordShareFlow::share_verified_result() {
     };
     tree()->spawn(share(std::move(request), engine::NodeRef<UiScreen>(card), card->share_data(),
                         card->share_text(), std::move(present)),
+                  this);
+}
+
+void RecordShareFlow::share_public_profile_record_card() {
+    GameUI* ui = stage().game_ui;
+    PublicProfileScreen* profile = ui != nullptr ? ui->screen_as<PublicProfileScreen>() : nullptr;
+    if (profile == nullptr || tree() == nullptr) {
+        return;
+    }
+    engine::Json data = profile->share_card_data();
+    if (data.empty()) {
+        return;
+    }
+    const uint64_t serial = profile->profile_serial();
+    const engine::NodeRef<PublicProfileScreen> shown(profile);
+    const StaleReplyGuard::Expectation still_shown = screen_shown(ScreenId::PublicProfile);
+    Request request = begin_request([shown, serial, still_shown] {
+        PublicProfileScreen* now = shown.get();
+        return now != nullptr && now->profile_serial() == serial && still_shown();
+    });
+    if (!request.started()) {
+        return;
+    }
+    Present present = [shown](const ShareService::Result& result) {
+        if (PublicProfileScreen* now = shown.get()) {
+            now->show_share_result(result.share_sheet, result.error);
+        }
+    };
+    tree()->spawn(share(std::move(request), engine::NodeRef<UiScreen>(profile), std::move(data),
+                        profile->share_caption(), std::move(present)),
                   this);
 }
 
