@@ -49,6 +49,9 @@ constexpr int64_t DRAG_UP = 230;
 constexpr int64_t COURSE_FRAME = 330;
 constexpr int64_t ZONE_FRAME = START_FRAME + 60 * 13;
 constexpr int64_t LAST_FRAME = START_FRAME + 60 * 40;
+// The result card's Home, as its button reports it.
+constexpr int64_t HOME_FRAME = LAST_FRAME + 10;
+constexpr int64_t HOME_SHOT = HOME_FRAME + 20;
 
 std::string xy(engine::Vector2 p) {
     return std::to_string(static_cast<int>(p.x)) + " " + std::to_string(static_cast<int>(p.y));
@@ -72,7 +75,8 @@ TEST(SprintHeadless, APracticeSprintFromItsStartToTheResultCard) {
     shot(COURSE_FRAME, "sprint_e2e_course.png");
     shot(ZONE_FRAME, "sprint_e2e_velocity_straight.png");
     shot(LAST_FRAME, "sprint_e2e_result.png");
-    script << LAST_FRAME + 1 << " quit\n";
+    shot(HOME_SHOT, "sprint_e2e_home.png");
+    script << HOME_SHOT + 1 << " quit\n";
     const std::string script_path = dir.file("play.txt");
     std::ofstream(script_path) << script.str();
 
@@ -109,6 +113,9 @@ TEST(SprintHeadless, APracticeSprintFromItsStartToTheResultCard) {
             if (frame == START_FRAME) {
                 main->start_run(-1, "", engine::Json{{"modeCode", "SPRINT"}});
             }
+            if (frame == HOME_FRAME) {
+                main->game_ui()->home_pressed.emit();
+            }
             screens[frame] = main->top_screen();
             if (frame == JUMP_SEEN) {
                 jumped_on_tap = sprint->arena()->player()->jumping();
@@ -137,6 +144,7 @@ TEST(SprintHeadless, APracticeSprintFromItsStartToTheResultCard) {
     EXPECT_EQ(screens[COURSE_FRAME], ScreenId::Hud);
     EXPECT_EQ(screens[ZONE_FRAME], ScreenId::Hud);
     EXPECT_EQ(screens[LAST_FRAME], ScreenId::GameOver);
+    EXPECT_EQ(screens[HOME_SHOT], ScreenId::Home) << "the sprint's own event home";
     EXPECT_TRUE(jumped_on_tap);
     EXPECT_NEAR(target_after_drag, 360.0 - 112.0, 1e-6);
     EXPECT_EQ(zones, (std::vector<std::string>{"VELOCITY STRAIGHT", "NEON CHICANE", "FINAL RUSH"}));

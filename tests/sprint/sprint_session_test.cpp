@@ -201,6 +201,28 @@ TEST_F(SprintSessionTest, APracticeSprintShowsItsMomentsAndSurvivesAPause) {
     EXPECT_TRUE(verified.empty());
     EXPECT_EQ(tree.service<RecordService>()->get_personal_best("SPRINT"),
               engine::get_int(results[0], "completion_ms"));
+
+    // Retry runs the same course again.
+    main->game_ui()->retry_pressed.emit();
+    EXPECT_TRUE(sprint()->is_playing());
+    EXPECT_EQ(sprint()->current_seed(), SprintArena::DEFAULT_COURSE_SEED);
+    EXPECT_EQ(arena()->progress_m(), 0.0);
+    EXPECT_EQ(arena()->obstacles().size(),
+              SprintArena::plan_course(SprintArena::DEFAULT_COURSE_SEED).size());
+}
+
+// Leaving through the end-run dialog ends the sprint without a result: the sprint's home.
+TEST_F(SprintSessionTest, TheEndRunDialogLeavesWithoutAResult) {
+    main->start_run(-1, "", {{"modeCode", "SPRINT"}});
+    frames(90);
+    main->game_ui()->run_exit_pressed.emit();
+    EXPECT_TRUE(results.empty());
+    EXPECT_EQ(sprint()->state(), RunState::READY);
+    EXPECT_EQ(main->top_screen(), ScreenId::Home);
+    EXPECT_FALSE(arena()->is_visible());
+    EXPECT_EQ(sprint()->background()->zone_index(), 0);
+    frames(5);
+    EXPECT_TRUE(results.empty());
 }
 
 }  // namespace
