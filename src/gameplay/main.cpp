@@ -33,6 +33,7 @@
 #include "src/ui/event_home_screen.h"
 #include "src/ui/game_ui.h"
 #include "src/ui/hud_screen.h"
+#include "src/ui/live_ops_screen.h"
 #include "src/ui/quick_start_screen.h"
 #include "src/ui/ranked_access_screen.h"
 #include "src/ui/result_card_screen.h"
@@ -231,6 +232,9 @@ void Main::connect_settings_flows() {
         if (HomeRefreshFlow* refresh = flow<HomeRefreshFlow>()) {
             settings->set_home_refresh([refresh] { return refresh->refresh(); });
         }
+        if (NewsFlow* news = flow<NewsFlow>()) {
+            settings->account_changed.connect(news, [news] { news->refresh_summary(); });
+        }
     }
     if (AccountDeletionFlow* deletion = flow<AccountDeletionFlow>()) {
         game_ui_->account_delete_confirmed.connect(deletion,
@@ -249,6 +253,10 @@ void Main::connect_settings_flows() {
 // account is made only at the next official start.
 void Main::show_account_deleted() {
     show_home();
+    // Nothing can be claimed without an account.
+    if (auto* news = game_ui_->screen_as<LiveOpsScreen>()) {
+        news->update_live_operations_summary(engine::Json::object());
+    }
     if (auto* home = game_ui_->screen_as<EventHomeScreen>()) {
         home->show_online_unavailable();
     }

@@ -113,6 +113,34 @@ TEST_F(SettingsFlowTest, TheOfficialLinkAndTheSwitchBackEndOnSettingsWithTheirSt
     EXPECT_FALSE(settings().switch_button()->is_disabled());
 }
 
+TEST_F(SettingsFlowTest, ALinkAnsweredAfterThePlayerLeftChangesTheAccountButNotTheScreen) {
+    start();
+    open_settings();
+    const size_t news_fetches = server.requests_to("GET", "/v1/live-ops").size();
+    ui().official_account_link_submitted.emit(LINK_CODE);
+    ui().settings_back_pressed.emit();
+    ASSERT_TRUE(run_until([&] { return online()->identity().active().is_official(); }));
+    wait_idle(main->flow<SettingsFlow>());
+    frames(3);
+    EXPECT_FALSE(settings().is_settings_visible());
+    EXPECT_TRUE(ui().is_screen_visible(ScreenId::WorldHub));
+    // The badges follow the account now active.
+    ASSERT_TRUE(run_until(
+        [&] { return server.requests_to("GET", "/v1/live-ops").size() == news_fetches + 1; }));
+    EXPECT_EQ(engine::find_header(server.requests_to("GET", "/v1/live-ops").back().headers,
+                                  "Authorization"),
+              "Bearer " + online()->identity().active().access_token);
+}
+
+TEST_F(SettingsFlowTest, DeletionLeavesNothingToClaim) {
+    start();
+    ASSERT_EQ(hub_badge(), "3");
+    open_settings();
+    ui().account_delete_confirmed.emit();
+    ASSERT_TRUE(run_until([&] { return settings().deleted_notice()->is_open(); }));
+    EXPECT_EQ(hub_badge(), "");
+}
+
 TEST_F(SettingsFlowTest, GoogleOnTheDesktopAnswersAndLeavesTheButtonUsable) {
     game.enable_google_sign_in("client-desktop");
     start();

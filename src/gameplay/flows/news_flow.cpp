@@ -25,12 +25,19 @@ void NewsFlow::check_urgent_announcements() {
     if (screen() == nullptr || online() == nullptr) {
         return;
     }
-    tree()->spawn(check(), this);
+    tree()->spawn(check(true), this);
+}
+
+void NewsFlow::refresh_summary() {
+    if (screen() == nullptr || online() == nullptr) {
+        return;
+    }
+    tree()->spawn(check(false), this);
 }
 
 // Not one of the news requests: the player may open news while it is out. The notice pops
 // over whatever shows, so only the flow's life bounds it.
-engine::Task<void> NewsFlow::check() {
+engine::Task<void> NewsFlow::check(bool with_notice) {
     const Response reply = co_await online()->fetch_live_operations();
     LiveOpsScreen* news = screen();
     if (!reply.ok || news == nullptr) {
@@ -38,7 +45,9 @@ engine::Task<void> NewsFlow::check() {
     }
     const engine::Json data = reply.data_or_empty();
     news->update_live_operations_summary(data);
-    news->show_urgent_announcement_if_needed(data);
+    if (with_notice) {
+        news->show_urgent_announcement_if_needed(data);
+    }
 }
 
 void NewsFlow::open_live_ops() {

@@ -32,6 +32,10 @@ class NewsFlow : public OnlineFlow {
     // A failure shows nothing.
     virtual void check_urgent_announcements();
 
+    // The badges again from the server, for the account now active (after a switch, a link
+    // or a Google restore); no notice opens. A failure leaves the badges as they were.
+    void refresh_summary();
+
     // Ignored while a news request is out. A repeated open while news shows (the language
     // changed) keeps where it was opened from.
     void open_live_ops();
@@ -50,7 +54,7 @@ class NewsFlow : public OnlineFlow {
 
   private:
     engine::Task<void> load();
-    engine::Task<void> check();
+    engine::Task<void> check(bool with_notice);
     engine::Task<void> attendance();
     engine::Task<void> coupon(std::string code);
     engine::Task<void> mail(std::string mail_id);

@@ -86,6 +86,9 @@ engine::Task<void> SettingsFlow::link_official(std::string code) {
         co_return;
     }
     const Response reply = co_await online()->claim_official_account(std::move(code));
+    if (reply.ok) {
+        account_changed.emit();
+    }
     if (!request.is_current()) {
         co_return;
     }
@@ -103,6 +106,9 @@ engine::Task<void> SettingsFlow::switch_to(std::string target_role) {
         co_return;
     }
     const Response reply = co_await online()->switch_identity(std::move(target_role));
+    if (reply.ok) {
+        account_changed.emit();
+    }
     if (!request.is_current()) {
         co_return;
     }
@@ -132,6 +138,9 @@ engine::Task<void> SettingsFlow::google_action(bool disconnect) {
         reply = co_await identity->disconnect_current_account();
     } else {
         reply = co_await identity->connect_current_account();
+    }
+    if (reply.ok) {
+        account_changed.emit();
     }
     if (!request.is_current()) {
         co_return;

@@ -65,6 +65,9 @@ class SettingsFlow : public OnlineFlow {
 
     // Leaving settings: true for the world hub, false for the event home.
     engine::Signal<bool> return_wanted;
+    // An account operation succeeded (also when its answer came after the player left): the
+    // active account or its links changed.
+    engine::Signal<> account_changed;
 
   private:
     engine::Task<void> open();
