@@ -158,7 +158,7 @@ void GhostManager::advance_by_live_progress(int64_t progress, int64_t elapsed_ms
 GhostManager::Target GhostManager::choose_target_by_record(int64_t progress) const {
     Target t;
     for (const GhostRunner* runner : runners_) {
-        if (runner->role == WORLD_NUMBER_ONE_ROLE) {
+        if (runner->role == GhostRunner::WORLD_NUMBER_ONE_ROLE) {
             t.number_one = runner;
         }
         if (runner->target_height_m >= progress &&
@@ -175,7 +175,7 @@ GhostManager::Target GhostManager::choose_target_by_record(int64_t progress) con
 GhostManager::Target GhostManager::choose_target_by_role() const {
     Target t;
     for (const GhostRunner* runner : runners_) {
-        if (runner->role == WORLD_NUMBER_ONE_ROLE) {
+        if (runner->role == GhostRunner::WORLD_NUMBER_ONE_ROLE) {
             t.number_one = runner;
         }
         if (t.target == nullptr && runner->role == RIVAL_ROLE) {

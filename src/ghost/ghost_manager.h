@@ -31,7 +31,6 @@ class GhostManager : public engine::Node2D, public GhostRace {
     static constexpr int64_t TIMED_PASS_FROM_MS = 750;
     static constexpr double TIMED_PASS_MARGIN_CM = 40.0;
     static constexpr double TIMED_PACE_MARGIN_CM = 20.0;
-    static constexpr std::string_view WORLD_NUMBER_ONE_ROLE = "ZENVAR";
     static constexpr std::string_view RIVAL_ROLE = "RIVAL";
 
     explicit GhostManager(std::string name = "GhostManager");
@@ -46,7 +45,6 @@ class GhostManager : public engine::Node2D, public GhostRace {
 
     bool is_active() const { return active_; }
     const std::vector<GhostRunner*>& runners() const { return runners_; }
-    int64_t estimated_rank() const { return estimated_rank_; }
     const std::string& mode_code() const { return mode_code_; }
 
   private:

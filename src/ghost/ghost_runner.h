@@ -104,7 +104,6 @@ class GhostRunner : public engine::Node2D {
     size_t checkpoint_count() const { return checkpoints_.size(); }
     int64_t time_offset_ms() const { return time_offset_ms_; }
     int64_t replay_time_ms() const { return replay_time_ms_; }
-    double vertical_offset_px() const { return vertical_offset_px_; }
     double meters_per_pixel() const { return meters_per_pixel_; }
     const Looks& looks() const { return looks_; }
     // Newest first, in the parent's coordinates.
@@ -138,7 +137,6 @@ class GhostRunner : public engine::Node2D {
     static ReplayKind kind_of_metric(const std::string& metric);
     static Looks read_looks(const engine::Json& character);
     bool normalised() const;
-    bool is_side_view_kind() const;
     int64_t time_offset_for(int64_t ghost_start_height_m) const;
     void place_identity();
     engine::Vector2 checkpoint_position(const Checkpoint& c, const Checkpoint* first) const;
