@@ -14,6 +14,9 @@ namespace engine {
 
 LineEdit::LineEdit(std::string name) : TextField(std::move(name)) {
     state_.set_single_line(true);
+    // A text set before the field had its width (a dialog not yet laid out) scrolled as if
+    // nothing fitted: the new width decides again.
+    resized.connect(this, [this] { keep_caret_visible(); });
 }
 
 void LineEdit::set_max_length(size_t code_points) {

@@ -34,6 +34,7 @@
 #include "src/ui/game_ui.h"
 #include "src/ui/hud_screen.h"
 #include "src/ui/live_ops_screen.h"
+#include "src/ui/public_profile_screen.h"
 #include "src/ui/quick_start_screen.h"
 #include "src/ui/ranked_access_screen.h"
 #include "src/ui/result_card_screen.h"
@@ -198,8 +199,11 @@ void Main::connect_flows() {
     if (RecordShareFlow* share = flow<RecordShareFlow>()) {
         game_ui_->verified_result_share_pressed.connect(
             this, [share] { share->share_verified_result(); });
-        game_ui_->public_profile_share_pressed.connect(
-            this, [share] { share->share_public_profile_record_card(); });
+        game_ui_->public_profile_share_pressed.connect(this,
+                                                       [share] { share->share_public_profile(); });
+        if (auto* profile = game_ui_->screen_as<PublicProfileScreen>()) {
+            profile->set_share_offered(true);
+        }
     }
     connect_settings_flows();
     connect_news_flow();

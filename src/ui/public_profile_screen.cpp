@@ -46,6 +46,7 @@ constexpr int LINE_FONT_SIZE = 18;
 constexpr double BACK_BUTTON_WIDTH_PX = 132.0;
 constexpr double HEADER_HEIGHT_PX = 56.0;
 constexpr double BUTTON_HEIGHT_PX = 54.0;
+constexpr double REPORT_MIN_WIDTH_PX = 280.0;
 constexpr engine::Vector2 PORTRAIT_SIZE_PX{220.0, 190.0};
 constexpr const char* NAME_SEPARATOR = " \u00b7 ";
 constexpr std::string_view VISIBLE_STATUS = "visible";
@@ -129,6 +130,8 @@ void PublicProfileScreen::build() {
     report_button_ =
         add_action(body, make_keyed_button(ui(), "REPORT_PROFILE", REPORT_COLOR, false));
     report_button_->set_h_size_flags(engine::SIZE_SHRINK_CENTER);
+    report_button_->set_text_overrun_ellipsis(false);
+    report_button_->set_custom_minimum_size({REPORT_MIN_WIDTH_PX, BUTTON_HEIGHT_PX});
     report_button_->pressed.connect(this, [this] {
         if (auto* rankings = ui().screen_as<RankingsScreen>()) {
             rankings->open_profile_report_dialog(current_profile_id_);
@@ -166,8 +169,9 @@ void PublicProfileScreen::build_share_panel(engine::Control* body) {
     share_text_ = add_line(column, "ShareText", LINE_FONT_SIZE - 1, Color::WHITE);
     share_button_ =
         add_action(column, make_keyed_button(ui(), "SHARE_RECORD_CARD", PRIMARY_COLOR, false));
+    share_button_->hide();
     share_button_->pressed.connect(this, [this] {
-        if (!engine::get_object(current_profile_, "shareCard").empty()) {
+        if (!share_caption().empty()) {
             ui().public_profile_share_pressed.emit();
         }
     });
@@ -276,13 +280,13 @@ void PublicProfileScreen::set_hero_theme(const Color& border, const Color& name_
 }
 
 void PublicProfileScreen::show_public_profile_loading(const std::string& profile_id) {
-    ++profile_serial_;
     for (ScreenId other : {ScreenId::LiveOps, ScreenId::WorldHub}) {
         if (UiScreen* s = ui().screen(other)) {
             s->hide();
         }
     }
     current_profile_ = Json{{"profileId", profile_id}};
+    ++profile_serial_;
     current_profile_id_ = profile_id;
     loading_ = true;
     error_code_.clear();
@@ -294,9 +298,9 @@ void PublicProfileScreen::show_public_profile_loading(const std::string& profile
 }
 
 void PublicProfileScreen::show_public_profile(const Json& profile_value) {
-    ++profile_serial_;
     const Json profile = profile_value.is_object() ? profile_value : Json::object();
     current_profile_ = profile;
+    ++profile_serial_;
     current_profile_id_ = engine::get_string(profile, "profileId");
     loading_ = false;
     error_code_.clear();
@@ -352,14 +356,19 @@ void PublicProfileScreen::show_public_profile(const Json& profile_value) {
         const Json editable = engine::get_object(profile, "editable");
         message_field_->set_text(engine::get_string(editable, "message"));
         link_field_->set_text(engine::get_string(editable, "externalUrl"));
+        if (auto* card = ui().screen_as<ResultCardScreen>()) {
+            card->cache_owner_share_link(
+                Json{{"shareExternalUrl", engine::get_string(editable, "externalUrl")},
+                     {"shareLinkHostname", engine::get_string(profile, "linkHostname")}});
+        }
     }
     save_button_->set_disabled(false);
 }
 
 void PublicProfileScreen::show_public_profile_error(std::string_view error_code) {
-    ++profile_serial_;
     loading_ = false;
     error_code_ = std::string(error_code);
+    ++profile_serial_;
     shimmer_->set_profile(Json::object());
     hide_content();
     name_label_->set_text(ui().t("PLAYER_PROFILE"));
@@ -378,39 +387,6 @@ void PublicProfileScreen::show_public_profile_action_message(std::string_view me
     set_public_profile_pending(false);
     reactions_line_->set_text(ui().t(message_key));
     reactions_line_->add_theme_color_override("font_color", MUTED_COLOR);
-    reactions_line_->show();
-}
-
-std::string PublicProfileScreen::share_caption() const {
-    return ResultCardScreen::append_validated_profile_link(share_text_->text(), current_profile_);
-}
-
-Json PublicProfileScreen::share_card_data() const {
-    const Json card = engine::get_object(current_profile_, "shareCard");
-    const ResultCardScreen* result_card = ui().screen_as<ResultCardScreen>();
-    if (card.empty() || result_card == nullptr) {
-        return Json::object();
-    }
-    std::string nickname = engine::get_string(card, "nickname");
-    if (nickname.empty()) {
-        nickname = engine::get_string(current_profile_, "nickname", "--");
-    }
-    return result_card->build_share_card_data(
-        nickname, engine::get_string(current_profile_, "countryCode", "--"),
-        ui().format_record(engine::get_int(card, "personalBestM")),
-        engine::get_int(card, "worldRank"), ui().t("OFFICIAL_RECORD_VERIFIED"), "",
-        engine::get_string(current_profile_, "linkHostname"));
-}
-
-void PublicProfileScreen::show_share_result(bool share_sheet, std::string_view error_code) {
-    if (error_code.empty()) {
-        reactions_line_->set_text(
-            ui().t(share_sheet ? "RECORD_CARD_SHARED" : "RECORD_CARD_COPIED"));
-        reactions_line_->add_theme_color_override("font_color", MUTED_COLOR);
-    } else {
-        reactions_line_->set_text(ui().error_text(error_code));
-        reactions_line_->add_theme_color_override("font_color", ERROR_COLOR);
-    }
     reactions_line_->show();
 }
 
@@ -457,6 +433,47 @@ void PublicProfileScreen::present_share_card(const Json& profile) {
                                   ui().format_record(engine::get_int(card, "personalBestM")),
                                   rank_text(card.value("worldRank", Json()))}));
     share_panel_->show();
+    share_button_->set_visible(share_offered_);
+}
+
+void PublicProfileScreen::set_share_offered(bool offered) {
+    share_offered_ = offered;
+    share_button_->set_visible(offered && share_panel_->is_visible());
+}
+
+std::string PublicProfileScreen::share_caption() const {
+    if (loading_ || !error_code_.empty() ||
+        engine::get_object(current_profile_, "shareCard").empty()) {
+        return "";
+    }
+    return ResultCardScreen::append_validated_profile_link(share_text_->text(), current_profile_);
+}
+
+Json PublicProfileScreen::share_card_data() const {
+    const auto* card = ui().screen_as<ResultCardScreen>();
+    const Json share = engine::get_object(current_profile_, "shareCard");
+    if (card == nullptr || share.empty()) {
+        return Json::object();
+    }
+    std::string nickname = engine::get_string(share, "nickname");
+    if (nickname.empty()) {
+        nickname = engine::get_string(current_profile_, "nickname", "--");
+    }
+    const Json* rank = engine::find_value(share, "worldRank");
+    return card->build_share_card_data(
+        nickname, engine::get_string(current_profile_, "countryCode", "--"),
+        ui().format_record(engine::get_int(share, "personalBestM")),
+        rank != nullptr && rank->is_number_integer() ? rank->get<int64_t>() : 0,
+        ui().t("OFFICIAL_RECORD_VERIFIED"), "",
+        engine::get_string(current_profile_, "linkHostname"));
+}
+
+void PublicProfileScreen::show_share_result(bool share_sheet, std::string_view error_code) {
+    if (!error_code.empty()) {
+        show_public_profile_action_error(error_code);
+        return;
+    }
+    show_public_profile_action_message(share_sheet ? "RECORD_CARD_SHARED" : "RECORD_CARD_COPIED");
 }
 
 void PublicProfileScreen::present_reactions(const Json& profile) {

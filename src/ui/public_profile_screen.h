@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -60,22 +59,24 @@ class PublicProfileScreen : public UiScreen {
     void set_public_profile_pending(bool pending);
 
     // The controls' actions.
+    // Whether the record card can be shared (the share road is built): the share button shows
+    // with the share card then.
+    void set_share_offered(bool offered);
+    // The record card of the profile on show: its caption (the share text, with the profile's
+    // https link on a line of its own) and the data its image is drawn from; empty without a
+    // share card.
+    std::string share_caption() const;
+    engine::Json share_card_data() const;
+    // Changes whenever the screen starts showing another profile state, so a share that waited
+    // for its image can tell whether the profile is still the one it was made from.
+    uint64_t profile_serial() const { return profile_serial_; }
+    // The outcome of sharing the card, on the reactions line.
+    void show_share_result(bool share_sheet, std::string_view error_code = "");
+
     void retry();
     void close_public_profile();
     void save_own_profile();
     void send_reaction(std::string_view reaction);
-
-    // The record card of the profile shown: the caption (the share text with the profile's
-    // https link on a line of its own) and the data the card image is drawn from; empty data
-    // when the profile has no share card.
-    std::string share_caption() const;
-    engine::Json share_card_data() const;
-    // The outcome of sharing the record card, on the reactions line: shared on a share sheet,
-    // copied to the clipboard, or the error text of the code.
-    void show_share_result(bool share_sheet, std::string_view error_code = "");
-    // Changes with every profile, loading or error state shown, so a share that waited can
-    // tell whether the screen still shows the profile it was made from.
-    uint64_t profile_serial() const { return profile_serial_; }
 
     const engine::Json& current_profile() const { return current_profile_; }
     const std::string& current_profile_id() const { return current_profile_id_; }
@@ -129,8 +130,9 @@ class PublicProfileScreen : public UiScreen {
     std::string career_text(const engine::Json& profile) const;
     std::string rank_text(const engine::Json& value) const;
 
-    uint64_t profile_serial_ = 0;
     engine::Json current_profile_ = engine::Json::object();
+    uint64_t profile_serial_ = 0;
+    bool share_offered_ = false;
     std::string current_profile_id_;
     bool loading_ = false;
     std::string error_code_;

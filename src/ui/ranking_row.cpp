@@ -39,6 +39,7 @@ constexpr int VALUE_FONT_SIZE = 20;
 constexpr int DETAIL_FONT_SIZE = 17;
 constexpr int BADGE_FONT_SIZE = 15;
 constexpr double DETAIL_BUTTON_HEIGHT_PX = 44.0;
+constexpr double REPORT_MIN_WIDTH_PX = 110.0;
 constexpr const char* NAME_SEPARATOR = " \u00b7 ";
 constexpr const char* OFFICIAL_SUFFIX = "  \u2022  ";
 
@@ -168,6 +169,8 @@ void RankingRow::build_details(const Json& showcase, bool preview) {
     if (!showcase.empty() && !is_self_ && !preview) {
         report_button_ = add_detail_button(actions, ui_.t("REPORT"), REPORT_COLOR);
         report_button_->set_name("Report");
+        report_button_->set_text_overrun_ellipsis(false);
+        report_button_->set_custom_minimum_size({REPORT_MIN_WIDTH_PX, DETAIL_BUTTON_HEIGHT_PX});
         report_button_->pressed.connect(this, [this] {
             if (auto* rankings = ui_.screen_as<RankingsScreen>()) {
                 rankings->open_report_dialog(showcase_id_);

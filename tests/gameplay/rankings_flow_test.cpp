@@ -308,6 +308,27 @@ TEST_F(RankingsFlowTest, ReactionsAndReportsOnAnotherPlayersProfile) {
     EXPECT_TRUE(showing(ScreenId::Rankings));
 }
 
+TEST_F(RankingsFlowTest, TheRecordCardOfAProfileIsSharedWithItsLinkUnlessTheProfileChanged) {
+    start_at_home();
+    open_public_profile(ui(), "profile-ranked-2");
+    ASSERT_TRUE(run_until([&] { return !profile().is_loading(); }));
+    ASSERT_TRUE(profile().share_button()->is_visible());
+    const std::string caption = profile().share_caption();
+    EXPECT_EQ(caption, profile().share_text_label()->text() + "\nhttps://hoshi.example/");
+    profile().share_button()->pressed.emit();
+    ASSERT_TRUE(run_until(
+        [&] { return profile().reactions_line()->text() == text("RECORD_CARD_COPIED"); }));
+    EXPECT_EQ(device->clipboard_text(), caption);
+
+    // A share whose image comes after the player opened another profile is dropped.
+    profile().share_button()->pressed.emit();
+    open_public_profile(ui(), "profile-ranked-3");
+    ASSERT_TRUE(run_until([&] { return !profile().is_loading(); }));
+    frames(5);
+    EXPECT_NE(profile().reactions_line()->text(), text("RECORD_CARD_COPIED"));
+    EXPECT_EQ(device->clipboard_text(), caption);
+}
+
 TEST_F(RankingsFlowTest, AProfileReplyForAProfileNoLongerShownIsDropped) {
     start_at_home();
     open_rankings();

@@ -111,7 +111,7 @@ TEST_F(RecordShareFlowTest, ACardThatCannotBeSavedSaysSoAndCopiesNothing) {
     EXPECT_NE(card->verification_label()->text(), error_text("generic"));
 }
 
-// A public profile's record card, from the profile screen's share button.
+// The record card data of a public profile, drawn from its share card.
 class PublicProfileShareTest : public RecordShareFlowTest {
   protected:
     PublicProfileScreen* profile_screen() const {
@@ -146,29 +146,6 @@ TEST_F(PublicProfileShareTest, TheProfilesCardIsDrawnFromItsShareCard) {
     EXPECT_EQ(profile_screen()->share_card_data()["world_rank"], "1,200");
     show_profile("p4", engine::Json::object());
     EXPECT_TRUE(profile_screen()->share_card_data().empty());
-}
-
-TEST_F(PublicProfileShareTest, SharingTheProfilesCardSavesItAndCopiesTheCaptionWithTheLink) {
-    show_profile("p2", {{"nickname", "Hoshi"}, {"personalBestM", 4310}, {"worldRank", 2}});
-    profile_screen()->share_button()->pressed.emit();
-    frames(3);
-    ASSERT_EQ(saved_cards().size(), 1u);
-    auto image = engine::Texture::load(dir.file("share_cards/" + saved_cards()[0]));
-    ASSERT_TRUE(image);
-    EXPECT_TRUE(
-        image->save_png(std::string(ZENVAR_TEST_ARTIFACTS) + "/share_card_public_profile.png").ok);
-    EXPECT_EQ(device->clipboard_text(), profile_screen()->share_caption());
-    EXPECT_NE(device->clipboard_text().find("\nhttps://hoshi.example/me"), std::string::npos);
-    EXPECT_EQ(profile_screen()->reactions_line()->text(), text("RECORD_CARD_COPIED"));
-}
-
-TEST_F(PublicProfileShareTest, AnotherProfileOpenedMeanwhileDropsTheShare) {
-    show_profile("p2", {{"nickname", "Hoshi"}, {"personalBestM", 4310}, {"worldRank", 2}});
-    profile_screen()->share_button()->pressed.emit();
-    profile_screen()->show_public_profile_loading("p3");
-    frames(3);
-    EXPECT_TRUE(saved_cards().empty());
-    EXPECT_EQ(device->clipboard_writes, 0);
 }
 
 }  // namespace

@@ -411,7 +411,7 @@ TEST_F(RankingsScreenTest, AnotherPlayersProfileShowsTheirDataWithReactionsAndRe
     EXPECT_EQ(
         profile().share_text_label()->text(),
         t("STANDARD_RECORD_SHARE_CARD", {"UP", "Hoshi", "JP", ui->format_record(4310), "\u2014"}));
-    EXPECT_TRUE(profile().share_button()->is_visible_in_tree());
+    EXPECT_FALSE(profile().share_button()->is_visible());
     engine::Button* nice = profile().reaction_button("NICE");
     engine::Button* amazing = profile().reaction_button("AMAZING");
     EXPECT_EQ(nice->text(), "\u2713 " + t("NICE") + "  3");

@@ -44,14 +44,10 @@ void RecordShareFlow::share_verified_result() {
                   this);
 }
 
-void RecordShareFlow::share_public_profile_record_card() {
+void RecordShareFlow::share_public_profile() {
     GameUI* ui = stage().game_ui;
     PublicProfileScreen* profile = ui != nullptr ? ui->screen_as<PublicProfileScreen>() : nullptr;
-    if (profile == nullptr || tree() == nullptr) {
-        return;
-    }
-    engine::Json data = profile->share_card_data();
-    if (data.empty()) {
+    if (profile == nullptr || profile->share_caption().empty() || tree() == nullptr) {
         return;
     }
     const uint64_t serial = profile->profile_serial();
@@ -69,8 +65,8 @@ void RecordShareFlow::share_public_profile_record_card() {
             now->show_share_result(result.share_sheet, result.error);
         }
     };
-    tree()->spawn(share(std::move(request), engine::NodeRef<UiScreen>(profile), std::move(data),
-                        profile->share_caption(), std::move(present)),
+    tree()->spawn(share(std::move(request), engine::NodeRef<UiScreen>(profile),
+                        profile->share_card_data(), profile->share_caption(), std::move(present)),
                   this);
 }
 

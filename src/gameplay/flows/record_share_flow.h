@@ -31,9 +31,9 @@ class RecordShareFlow : public OnlineFlow {
     // The verified result card's share button: its caption and card, while the card still
     // shows the same verdict.
     void share_verified_result();
-    // The public profile's share button: the record card of the profile shown, while the
-    // profile screen still shows that same profile.
-    void share_public_profile_record_card();
+    // The public profile's share button: its caption and card, while the profile screen still
+    // shows the same profile.
+    void share_public_profile();
 
   private:
     using Present = std::function<void(const ShareService::Result&)>;

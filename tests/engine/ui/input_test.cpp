@@ -443,6 +443,15 @@ TEST_F(TextEntryTest, LongTextScrollsToKeepTheCaretInView) {
     EXPECT_EQ(field->scroll_offset(), 0.0);
 }
 
+TEST_F(TextEntryTest, AShortTextSetBeforeTheFieldHasItsWidthShowsFromItsStart) {
+    auto* dialog = ui->make_child<AcceptDialog>();
+    auto* code = dialog->content_column()->make_child<LineEdit>();
+    code->set_text("ABC");
+    dialog->popup_centered({500, 300});
+    layout();
+    EXPECT_EQ(code->scroll_offset(), 0.0);
+}
+
 TEST_F(TextEntryTest, MultiLineFieldReportsEveryEditAndTakesSetTextFromItsHandler) {
     auto* area = add<TextEdit>();
     area->set_position({0, 200});
