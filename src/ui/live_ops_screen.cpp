@@ -14,6 +14,8 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/line_edit.h"
 #include "engine/ui/panel_container.h"
+#include "engine/ui/style_box.h"
+#include "src/ui/app_exit_dialog.h"
 #include "src/ui/cosmetic_shop_rules.h"
 #include "src/ui/game_ui.h"
 #include "src/ui/keyed_text.h"
@@ -37,6 +39,7 @@ constexpr Color ATTENDANCE_FRAME = rgb_hex(0x6ddbc4);
 constexpr Color COUPON_FRAME = rgb_hex(0xd987ff);
 constexpr Color URGENT_FRAME = rgb_hex(0xff718f);
 constexpr Color URGENT_HEADING = rgb_hex(0xffb6c5);
+constexpr Color NOTICE_FILL = rgb_hex(0x0a1432);
 constexpr Color NORMAL_FRAME = rgb_hex(0x75b8ff);
 constexpr Color ANNOUNCEMENT_BODY = rgb_hex(0xd8e5ff);
 constexpr Color MAIL_HEADING = rgb_hex(0xfff0a5);
@@ -169,7 +172,11 @@ void LiveOpsScreen::build() {
     coupon_status_->set_name("CouponStatus");
 
     auto notice = std::make_unique<engine::AcceptDialog>("UrgentNotice");
-    notice->add_theme_stylebox_override("panel", make_feature_panel_style(URGENT_FRAME));
+    // Opaque, so the screen below does not show through the notice's text.
+    auto notice_style = make_panel_style();
+    notice_style->set_bg_color(NOTICE_FILL);
+    notice_style->set_border_color(URGENT_FRAME);
+    notice->add_theme_stylebox_override("panel", notice_style);
     notice->set_custom_minimum_size({600.0, 0.0});
     notice->set_always_on_top(true);
     notice->title_label()->add_theme_color_override("font_color", URGENT_HEADING);
@@ -178,6 +185,8 @@ void LiveOpsScreen::build() {
     notice->set_title(ui().t("URGENT_NOTICE"));
     notice->set_ok_button_text(ui().t("OK"));
     apply_button_palette(notice->ok_button(), URGENT_FRAME, true);
+    notice->ok_button()->set_custom_minimum_size(AppExitDialog::BUTTON_MIN_SIZE_PX);
+    notice->ok_button()->add_theme_font_size_override("font_size", AppExitDialog::BUTTON_FONT_SIZE);
     notice->hide();
     urgent_notice_ = static_cast<engine::AcceptDialog*>(ui().add_dialog(std::move(notice)));
     if (urgent_notice_ != nullptr) {

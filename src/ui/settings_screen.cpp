@@ -16,6 +16,7 @@
 #include "engine/ui/option_button.h"
 #include "engine/ui/panel_container.h"
 #include "src/services/localization_service.h"
+#include "src/ui/app_exit_dialog.h"
 #include "src/ui/game_ui.h"
 #include "src/ui/keyed_text.h"
 #include "src/ui/live_ops_screen.h"
@@ -62,6 +63,13 @@ engine::Button* add_button(const GameUI& ui, engine::Control* parent, std::strin
     return button;
 }
 
+// The buttons of the screen's dialogs, sized like the app exit dialog's.
+void style_dialog_button(engine::Button* button, const Color& color, bool prominent) {
+    apply_button_palette(button, color, prominent);
+    button->set_custom_minimum_size(AppExitDialog::BUTTON_MIN_SIZE_PX);
+    button->add_theme_font_size_override("font_size", AppExitDialog::BUTTON_FONT_SIZE);
+}
+
 // A two-button question built the way every dialog of the interface is.
 engine::ConfirmationDialog* make_question(GameUI& ui, const char* name, const Color& confirm) {
     auto dialog = std::make_unique<engine::ConfirmationDialog>(name);
@@ -70,8 +78,8 @@ engine::ConfirmationDialog* make_question(GameUI& ui, const char* name, const Co
     dialog->title_label()->add_theme_font_size_override("font_size", 24);
     dialog->title_label()->add_theme_color_override("font_color", TITLE_COLOR);
     dialog->message_label()->add_theme_font_size_override("font_size", 19);
-    apply_button_palette(dialog->ok_button(), confirm, true);
-    apply_button_palette(dialog->cancel_button(), PRIMARY_COLOR, false);
+    style_dialog_button(dialog->ok_button(), confirm, true);
+    style_dialog_button(dialog->cancel_button(), PRIMARY_COLOR, false);
     dialog->hide();
     return static_cast<engine::ConfirmationDialog*>(ui.add_dialog(std::move(dialog)));
 }
@@ -233,7 +241,7 @@ void SettingsScreen::build_dialogs() {
     notice->add_theme_stylebox_override("panel", make_panel_style());
     notice->set_custom_minimum_size({DIALOG_WIDTH_PX, 0.0});
     notice->title_label()->add_theme_color_override("font_color", TITLE_COLOR);
-    apply_button_palette(notice->ok_button(), PRIMARY_COLOR, true);
+    style_dialog_button(notice->ok_button(), PRIMARY_COLOR, true);
     notice->hide();
     deleted_notice_ = static_cast<engine::AcceptDialog*>(ui().add_dialog(std::move(notice)));
 

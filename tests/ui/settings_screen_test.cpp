@@ -446,13 +446,13 @@ TEST_P(SettingsScreenshotTest, SettingsEveryDialogAndTheNewsScreen) {
     settings().support_dialog()->hide();
 
     news().show_live_operations(live_operations());
-    news().urgent_notice()->hide();
+    ASSERT_TRUE(news().urgent_notice()->is_open());
+    shot("urgent_notice");
+    news().urgent_notice()->confirm();
     news().show_mail_result("welcome", true, Json{{"reward", {{"kind", "COIN"}, {"coin", 200}}}});
     shot("news");
     news().scroll()->set_v_scroll(100000.0);
     shot("news_rewards");
-    news().show_urgent_announcement_if_needed(live_operations());
-    shot("urgent_notice");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SettingsScreenshotTest, ::testing::Values("ko", "es"));
