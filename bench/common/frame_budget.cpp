@@ -1,7 +1,9 @@
 #include "bench/common/frame_budget.h"
 
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -11,6 +13,42 @@ namespace bench {
 
 namespace {
 
+constexpr const char* SCREEN_COPY = "BM_BlendedScreenCopy";
+
+// One blended copy of a half-transparent screen-sized image, flushed.
+void BM_BlendedScreenCopy(benchmark::State& state) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, SCREEN_WIDTH_PX, SCREEN_HEIGHT_PX, 32,
+                                                          SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = surface != nullptr ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    SDL_Texture* image = renderer != nullptr ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
+                                                                 SDL_TEXTUREACCESS_STATIC,
+                                                                 SCREEN_WIDTH_PX, SCREEN_HEIGHT_PX)
+                                             : nullptr;
+    if (image == nullptr) {
+        state.SkipWithError("no software renderer");
+    } else {
+        std::vector<uint32_t> pixels(static_cast<size_t>(SCREEN_WIDTH_PX) * SCREEN_HEIGHT_PX);
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            const uint8_t rgba[4] = {static_cast<uint8_t>(i), static_cast<uint8_t>(i >> 8), 200,
+                                     128};
+            SDL_memcpy(&pixels[i], rgba, 4);
+        }
+        SDL_UpdateTexture(image, nullptr, pixels.data(), SCREEN_WIDTH_PX * 4);
+        SDL_SetTextureBlendMode(image, SDL_BLENDMODE_BLEND);
+        for (auto _ : state) {
+            SDL_RenderCopy(renderer, image, nullptr, nullptr);
+            SDL_RenderFlush(renderer);
+        }
+        SDL_DestroyTexture(image);
+    }
+    if (renderer != nullptr) {
+        SDL_DestroyRenderer(renderer);
+    }
+    if (surface != nullptr) {
+        SDL_FreeSurface(surface);
+    }
+}
+
 class BudgetReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -19,17 +57,16 @@ class BudgetReporter : public benchmark::ConsoleReporter {
             if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.error_occurred) {
                 const double ms = run.GetAdjustedRealTime() /
                                   benchmark::GetTimeUnitMultiplier(run.time_unit) * 1000.0;
-                const double ratio = ms / FRAME_BUDGET_MS;
-                run.counters["frame_budget_ratio"] = ratio;
-                auto [it, inserted] = best_ratios.emplace(run.run_name.function_name, ratio);
-                if (!inserted && ratio < it->second) {
-                    it->second = ratio;
+                run.counters["frame_budget_ratio"] = ms / FRAME_BUDGET_MS;
+                auto [it, inserted] = best_ms.emplace(run.run_name.function_name, ms);
+                if (!inserted && ms < it->second) {
+                    it->second = ms;
                 }
             }
         }
         ConsoleReporter::ReportRuns(annotated);
     }
-    std::map<std::string, double> best_ratios;
+    std::map<std::string, double> best_ms;
 };
 
 }  // namespace
@@ -39,10 +76,19 @@ int run_against_frame_budget(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
+    benchmark::RegisterBenchmark(SCREEN_COPY, BM_BlendedScreenCopy)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5);
     BudgetReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const auto& [name, ratio] : reporter.best_ratios) {
-        std::printf("%s / %.1f ms frame budget: %.4f\n", name.c_str(), FRAME_BUDGET_MS, ratio);
+    const auto copy = reporter.best_ms.find(SCREEN_COPY);
+    for (const auto& [name, ms] : reporter.best_ms) {
+        std::printf("%s / %.1f ms frame budget: %.4f (%.3f ms", name.c_str(), FRAME_BUDGET_MS,
+                    ms / FRAME_BUDGET_MS, ms);
+        if (copy != reporter.best_ms.end() && copy->second > 0.0) {
+            std::printf(", %.2f x blended screen copy", ms / copy->second);
+        }
+        std::printf(")\n");
     }
     benchmark::Shutdown();
     return 0;

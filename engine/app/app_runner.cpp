@@ -142,6 +142,7 @@ bool AppRunner::start() {
         failed_output_ = true;
         return false;
     }
+    renderer_->set_retained_drawing(settings_.get_bool(RETAINED_DRAWING_SETTING, true));
     draw_connection_ = tree_->frame_drawn.connect([this] {
         if (draw_this_frame_) {
             draw_frame();

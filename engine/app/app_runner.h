@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/app/app_options.h"
@@ -60,6 +61,9 @@ class AppRunner {
     static constexpr int EXIT_CODE_USAGE = 2;    // bad options, script or settings file
     // A real-clock frame longer than this (a stall, a debugger) counts as this long.
     static constexpr double MAX_FRAME_DELTA_S = 0.25;
+    // Project setting: false draws every frame item by item, without kept pictures of the
+    // subtrees that hold still.
+    static constexpr std::string_view RETAINED_DRAWING_SETTING = "rendering/retained_drawing";
     // With --wait-network, a frame waits at most this long for replies, then goes on.
     static constexpr int NETWORK_WAIT_LIMIT_MS = 10000;
     static constexpr int NETWORK_POLL_MS = 20;
@@ -83,6 +87,8 @@ class AppRunner {
     Node* scene() const { return scene_; }
     int64_t frames_run() const { return frames_run_; }
     const std::vector<std::string>& screenshots_written() const { return screenshots_written_; }
+    // The renderer of the output once it is open (null before, or without one).
+    const Renderer* renderer() const { return renderer_.get(); }
 
   private:
     bool start();

@@ -231,10 +231,10 @@ void Canvas::pop_clip_rect() {
 
 void Canvas::begin_batch(const std::shared_ptr<Texture>& texture) {
     if (!batches_.empty() && batches_.back().texture == texture &&
-        batches_.back().clip == current_clip_) {
+        batches_.back().clip == current_clip_ && !batches_.back().copy) {
         return;
     }
-    if (!batches_.empty() && batches_.back().index_count == 0) {
+    if (!batches_.empty() && batches_.back().index_count == 0 && !batches_.back().copy) {
         batches_.pop_back();
     }
     batches_.push_back({texture, current_clip_, static_cast<uint32_t>(indices_.size()), 0});
@@ -796,6 +796,21 @@ void Canvas::draw_texture_region(const std::shared_ptr<Texture>& texture, const 
     add_triangle(v, v + 2, v + 3);
 }
 
+void Canvas::draw_texture_copy(const std::shared_ptr<Texture>& texture, const Vector2& position) {
+    if (!texture || texture->width() <= 0 || texture->height() <= 0) {
+        return;
+    }
+    if (!batches_.empty() && batches_.back().index_count == 0 && !batches_.back().copy) {
+        batches_.pop_back();
+    }
+    const Vector2 at = position + transform_.origin;
+    CanvasBatch batch{texture, current_clip_, static_cast<uint32_t>(indices_.size()), 0};
+    batch.copy = true;
+    batch.copy_at =
+        SDL_Point{static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y))};
+    batches_.push_back(std::move(batch));
+}
+
 void Canvas::draw_text_line(double x, double y, std::string_view line, const TextStyle& style) {
     if (text_server_ == nullptr || line.empty()) {
         return;
@@ -942,7 +957,7 @@ void Canvas::append(const Canvas& other, const Transform2D& transform, const Col
     std::vector<int> clip_map(other.clips_.size(), -2);
     const int saved_clip = current_clip_;
     for (const CanvasBatch& batch : other.batches_) {
-        if (batch.index_count == 0) {
+        if (batch.index_count == 0 && !batch.copy) {
             continue;
         }
         int clip = saved_clip;
@@ -959,6 +974,12 @@ void Canvas::append(const Canvas& other, const Transform2D& transform, const Col
             clip = mapped;
         }
         current_clip_ = clip;
+        if (batch.copy) {
+            const Vector2 at = t.xform(Vector2{static_cast<double>(batch.copy_at.x),
+                                               static_cast<double>(batch.copy_at.y)});
+            draw_texture_copy(batch.texture, at - transform_.origin);
+            continue;
+        }
         begin_batch(batch.texture);
         for (uint32_t i = 0; i < batch.index_count; ++i) {
             indices_.push_back(base + other.indices_[batch.first_index + i]);
@@ -966,6 +987,20 @@ void Canvas::append(const Canvas& other, const Transform2D& transform, const Col
         batches_.back().index_count += batch.index_count;
     }
     current_clip_ = saved_clip;
+}
+
+void Canvas::round_up_positions_below(const Vector2& limit, size_t first_vertex) {
+    const float lx = static_cast<float>(limit.x), ly = static_cast<float>(limit.y);
+    for (size_t i = first_vertex; i < vertices_.size(); ++i) {
+        SDL_FPoint& p = vertices_[i].position;
+        if (p.x < lx) {
+            p.x = std::ceil(p.x);
+        }
+        if (p.y < ly) {
+            p.y = std::ceil(p.y);
+        }
+    }
+    bounds_vertex_count_ = std::min(bounds_vertex_count_, first_vertex);
 }
 
 Rect2 Canvas::bounds() const {

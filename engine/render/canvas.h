@@ -34,12 +34,15 @@ struct StrokeStyle {
     bool closed = false;
 };
 
-// One run of triangles sharing a texture (or none) and a clip rectangle.
+// One run of triangles sharing a texture (or none) and a clip rectangle, or one copy of a
+// whole texture at whole pixels (no triangles).
 struct CanvasBatch {
     std::shared_ptr<Texture> texture;
     int clip = -1;  // index into clip_rects(), -1 for none
     uint32_t first_index = 0;
     uint32_t index_count = 0;
+    bool copy = false;
+    SDL_Point copy_at{0, 0};
 };
 
 // An immediate-mode draw list. Every primitive is turned into triangles when it is recorded,
@@ -116,6 +119,11 @@ class Canvas {
     void draw_texture_region(const std::shared_ptr<Texture>& texture, const Rect2& dest,
                              const Rect2& source, const Color& tint = Color::WHITE);
 
+    // The whole texture unscaled with its top-left corner at `position` rounded to whole
+    // pixels of the canvas (the current transform's translation only). Renderers copy it as a
+    // block, which places it exactly and is the cheapest path on software rasterisers.
+    void draw_texture_copy(const std::shared_ptr<Texture>& texture, const Vector2& position);
+
     // One line of plain text whose line box starts at top_left ("\n" starts a new line).
     // Needs a text server; without one nothing is drawn.
     void draw_text(const Vector2& top_left, std::string_view text, const TextStyle& style);
@@ -130,6 +138,12 @@ class Canvas {
     // Appends another canvas' triangles, transformed and with colours multiplied by modulate;
     // its clip rectangles are transformed and intersected with this canvas' current clip.
     void append(const Canvas& other, const Transform2D& transform, const Color& modulate);
+
+    // Positions of vertex `first_vertex` on that lie below `limit` (per axis) move up to the
+    // next whole pixel. SDL's software rasteriser truncates positions toward zero, so a
+    // drawing made shifted by whole pixels onto positive positions matches the same drawing
+    // made in place only where its negative positions are rounded this way first.
+    void round_up_positions_below(const Vector2& limit, size_t first_vertex);
 
     // The rectangle every vertex recorded so far lies in (empty for an empty canvas).
     Rect2 bounds() const;

@@ -1,6 +1,7 @@
 #include "engine/render/canvas_item.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/scene_tree.h"
 #include "engine/render/camera2d.h"
@@ -9,7 +10,19 @@
 
 namespace engine {
 
-CanvasItem::CanvasItem(std::string name) : Node(std::move(name)) {}
+namespace {
+
+std::atomic<uint64_t> next_serial{1};
+
+}  // namespace
+
+CanvasItem::CanvasItem(std::string name) : Node(std::move(name)), id_(next_serial++) {}
+
+void CanvasItem::mark_drawn(double pixel_scale) {
+    redraw_queued_ = false;
+    drawn_pixel_scale_ = pixel_scale;
+    drawing_serial_ = next_serial++;
+}
 
 CanvasItem::~CanvasItem() = default;
 

@@ -80,11 +80,12 @@ class CanvasItem : public Node {
 
     // The renderer's cache of this node's drawing.
     Canvas& cached_canvas() { return canvas_; }
-    void mark_drawn(double pixel_scale) {
-        redraw_queued_ = false;
-        drawn_pixel_scale_ = pixel_scale;
-    }
+    void mark_drawn(double pixel_scale);
     double drawn_pixel_scale() const { return drawn_pixel_scale_; }
+    // Unique among all canvas items, and a new number each time the drawing is made: the
+    // renderer's kept pictures of subtrees tell by them that nothing inside has changed.
+    uint64_t canvas_item_id() const { return id_; }
+    uint64_t drawing_serial() const { return drawing_serial_; }
 
   private:
     bool visible_ = true;
@@ -95,6 +96,8 @@ class CanvasItem : public Node {
     bool clip_children_ = false;
     bool redraw_queued_ = true;
     double drawn_pixel_scale_ = 0.0;
+    uint64_t id_ = 0;
+    uint64_t drawing_serial_ = 0;
     Canvas canvas_;
 };
 

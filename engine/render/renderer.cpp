@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <string>
 
 #include "engine/core/logical_view.h"
 #include "engine/core/scene_tree.h"
@@ -19,15 +21,42 @@ namespace {
 // Textures not drawn for this many frames are released from the SDL side.
 constexpr uint64_t TEXTURE_IDLE_FRAMES = 300;
 
+uint64_t mix(uint64_t h, uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h;
+}
+
+uint64_t mix(uint64_t h, double v) {
+    return mix(h, std::bit_cast<uint64_t>(v));
+}
+
+uint64_t mix(uint64_t h, const Color& c) {
+    return mix(h, (static_cast<uint64_t>(c.r8()) << 24) | (static_cast<uint64_t>(c.g8()) << 16) |
+                      (static_cast<uint64_t>(c.b8()) << 8) | c.a8());
+}
+
+uint64_t mix(uint64_t h, const Transform2D& t) {
+    for (double v : {t.x.x, t.x.y, t.y.x, t.y.y, t.origin.x, t.origin.y}) {
+        h = mix(h, v);
+    }
+    return h;
+}
+
 }  // namespace
 
-struct Renderer::DrawEntry {
-    CanvasItem* item = nullptr;
-    Transform2D xform;
-    Color modulate;
-    int z = 0;
-    int clip = -1;
-};
+SDL_BlendMode sdl_blend_mode(Texture::Blend blend) {
+    switch (blend) {
+        case Texture::Blend::Opaque:
+            return SDL_BLENDMODE_NONE;
+        case Texture::Blend::Multiply:
+            return SDL_BLENDMODE_MOD;
+        case Texture::Blend::Add:
+            return SDL_BLENDMODE_ADD;
+        case Texture::Blend::Alpha:
+            break;
+    }
+    return SDL_BLENDMODE_BLEND;
+}
 
 struct Renderer::LayerJob {
     Node* root = nullptr;
@@ -114,6 +143,34 @@ void Renderer::draw_tree(SceneTree& tree) {
     }
 }
 
+void Renderer::set_retained_drawing(bool enabled) {
+    retained_enabled_ = enabled;
+    if (!enabled && retained_ != nullptr) {
+        retained_->clear();
+        for (uint64_t id : retained_->take_released()) {
+            release_texture(id);
+        }
+    }
+}
+
+void Renderer::redraw_if_needed(CanvasItem& item, const Transform2D& xform) {
+    const double scale = std::sqrt(std::fabs(xform.determinant()));
+    const double drawn = item.drawn_pixel_scale();
+    const bool rescaled = drawn <= 0.0 || scale > drawn * 1.25 || scale < drawn * 0.8;
+    Canvas& canvas = item.cached_canvas();
+    if (item.is_redraw_queued() || rescaled || canvas.snapped_edges() != snapped_edges_) {
+        canvas.clear();
+        canvas.set_snapped_edges(snapped_edges_);
+        TextServer* ts = item.text_server();
+        canvas.set_text_server(ts != nullptr ? ts : text_server_);
+        canvas.set_pixel_scale(scale);
+        item.mark_drawn(scale);  // before draw(), so draw() may queue the next redraw
+        item.draw(canvas);
+    }
+}
+
+// Lists the item and its subtree, making the drawings that need it, and sums up what the
+// subtree draws (see DrawEntry) for the kept pictures.
 void Renderer::collect(Node& node, const Transform2D& layer_base, const Transform2D& parent_xform,
                        const Color& parent_modulate, int parent_z, int clip, bool parent_is_item,
                        LayerJob& job, std::vector<Node*>& nested_layers) {
@@ -140,18 +197,55 @@ void Renderer::collect(Node& node, const Transform2D& layer_base, const Transfor
     const Color modulate = inherited * item->modulate();
     const int z = std::clamp(item->is_z_relative() ? base_z + item->z_index() : item->z_index(),
                              CanvasItem::Z_MIN, CanvasItem::Z_MAX);
+    const size_t index = job.entries.size();
+    redraw_if_needed(*item, xform);
+    uint64_t hash = mix(item->canvas_item_id(), item->drawing_serial());
     if (item->is_clipping_children()) {
-        Rect2 r = xform.xform_bounds(item->get_clip_rect().abs());
-        if (clip >= 0) {
-            r = r.clipped_by(item_clips_[clip]);
-        }
-        item_clips_.push_back(r);
+        const Rect2 own_local = item->get_clip_rect().abs();
+        const Rect2 own = xform.xform_bounds(own_local);
+        const Rect2 r = clip >= 0 ? own.clipped_by(item_clips_[clip].rect) : own;
+        item_clips_.push_back(DrawClip{r, own, clip, static_cast<int>(index)});
         clip = static_cast<int>(item_clips_.size()) - 1;
+        hash =
+            mix(mix(mix(mix(hash, own_local.position.x), own_local.position.y), own_local.size.x),
+                own_local.size.y);
     }
-    job.entries.push_back(DrawEntry{item, xform, modulate * item->self_modulate(), z, clip});
+    job.entries.push_back(
+        DrawEntry{item, xform, modulate * item->self_modulate(), modulate, z, clip});
+    const Canvas& canvas = item->cached_canvas();
+    hash = mix(hash, item->self_modulate());
+    for (const CanvasBatch& batch : canvas.batches()) {
+        if (batch.texture) {
+            hash = mix(mix(hash, batch.texture->id()), batch.texture->version());
+        }
+    }
+    size_t triangles = canvas.indices().size() / 3;
+    bool retainable = true;
     for (const auto& child : node.children()) {
+        const size_t first = job.entries.size();
         collect(*child, layer_base, xform, modulate, z, clip, true, job, nested_layers);
+        if (job.entries.size() == first) {
+            continue;
+        }
+        const DrawEntry& sub = job.entries[first];
+        if (dynamic_cast<CanvasItem*>(child.get()) == nullptr) {
+            // Items below a plain node are placed from the layer, not from this item.
+            retainable = false;
+            hash = mix(hash, job.entries.size() - first);
+            continue;
+        }
+        hash = mix(hash, sub.placed_hash);
+        triangles += sub.triangles;
+        retainable = retainable && sub.retainable && sub.z == z;
     }
+    DrawEntry& entry = job.entries[index];
+    entry.end = job.entries.size();
+    entry.triangles = triangles;
+    entry.retainable = retainable;
+    entry.content_hash = hash;
+    entry.placed_hash = mix(mix(mix(mix(hash, local), item->modulate()),
+                                static_cast<uint64_t>(item->z_index() + CanvasItem::Z_MAX)),
+                            static_cast<uint64_t>(item->is_z_relative()));
 }
 
 void Renderer::build_tree_frame(SceneTree& tree) {
@@ -164,7 +258,6 @@ void Renderer::draw_scene(Node& root, const Vector2& logical_size, bool clear) {
     if (renderer_ == nullptr) {
         return;
     }
-    ++frame_number_;
     build_frame(root, logical_size);
     if (clear) {
         SDL_RenderSetClipRect(renderer_, nullptr);
@@ -183,6 +276,7 @@ void Renderer::build_frame(Node& root, const Vector2& logical_size) {
     const int out_w = output_width();
     output_scale_ = (logical_size.x > 0.0 && out_w > 0) ? out_w / logical_size.x : 1.0;
     const Transform2D screen = Transform2D::scaled({output_scale_, output_scale_});
+    ++frame_number_;
     frame_.clear();
     item_clips_.clear();
 
@@ -213,51 +307,92 @@ void Renderer::build_frame(Node& root, const Vector2& logical_size) {
     std::stable_sort(jobs.begin(), jobs.end(),
                      [](const LayerJob& a, const LayerJob& b) { return a.layer < b.layer; });
 
+    RetainedLayers* retained = nullptr;
+    if (retained_enabled_ && unplaced_root_ == nullptr) {
+        if (retained_ == nullptr) {
+            retained_ = std::make_unique<RetainedLayers>();
+        }
+        retained = retained_.get();
+        static const std::string NO_LANGUAGE;
+        retained->begin_frame(frame_number_, output_width(), output_height(),
+                              text_server_ != nullptr ? text_server_->language() : NO_LANGUAGE,
+                              text_server_);
+    }
+    last_retained_copies_ = 0;
     std::vector<int> frame_clip(item_clips_.size(), -2);
     for (LayerJob& job : jobs) {
-        std::stable_sort(job.entries.begin(), job.entries.end(),
-                         [](const DrawEntry& a, const DrawEntry& b) { return a.z < b.z; });
-        for (const DrawEntry& entry : job.entries) {
-            CanvasItem& item = *entry.item;
-            const double scale = std::sqrt(std::fabs(entry.xform.determinant()));
-            const double drawn = item.drawn_pixel_scale();
-            const bool rescaled = drawn <= 0.0 || scale > drawn * 1.25 || scale < drawn * 0.8;
-            Canvas& canvas = item.cached_canvas();
-            if (item.is_redraw_queued() || rescaled || canvas.snapped_edges() != snapped_edges_) {
-                canvas.clear();
-                canvas.set_snapped_edges(snapped_edges_);
-                TextServer* ts = item.text_server();
-                canvas.set_text_server(ts != nullptr ? ts : text_server_);
-                canvas.set_pixel_scale(scale);
-                item.mark_drawn(scale);  // before draw(), so draw() may queue the next redraw
-                item.draw(canvas);
+        units_.clear();
+        for (size_t i = 0; i < job.entries.size();) {
+            const DrawEntry& entry = job.entries[i];
+            const RetainedLayers::Image* image =
+                retained != nullptr ? retained->acquire(job.entries, item_clips_, i) : nullptr;
+            units_.push_back(DrawUnit{entry.z, i, image});
+            i = image != nullptr ? entry.end : i + 1;
+        }
+        std::stable_sort(units_.begin(), units_.end(),
+                         [](const DrawUnit& a, const DrawUnit& b) { return a.z < b.z; });
+        for (const DrawUnit& unit : units_) {
+            const DrawEntry& entry = job.entries[unit.entry];
+            if (unit.image != nullptr) {
+                add_image_to_frame(unit, entry, frame_clip);
+            } else {
+                add_entry_to_frame(entry, frame_clip);
             }
-            if (canvas.empty() || entry.modulate.a <= 0.0f) {
-                continue;
-            }
-            // A drawing wholly outside its clip (a card scrolled out of its list) adds nothing
-            // to the frame.
-            if (entry.clip >= 0 &&
-                !entry.xform.xform_bounds(canvas.bounds()).intersects(item_clips_[entry.clip])) {
-                continue;
-            }
-            int clip = -1;
-            if (entry.clip >= 0) {
-                int& mapped = frame_clip[entry.clip];
-                if (mapped == -2) {
-                    frame_.push_clip_rect(item_clips_[entry.clip]);
-                    mapped = frame_.current_clip();
-                    frame_.pop_clip_rect();
-                }
-                clip = mapped;
-            }
-            frame_.set_current_clip(clip);
-            frame_.append(canvas, entry.xform, entry.modulate);
-            frame_.set_current_clip(-1);
+        }
+    }
+    if (retained != nullptr) {
+        retained->end_frame();
+        for (uint64_t id : retained->take_released()) {
+            release_texture(id);
         }
     }
     last_triangles_ = frame_.indices().size() / 3;
     last_batches_ = frame_.batches().size();
+}
+
+// The frame's own index of a clip of the collected items, added on first use.
+int Renderer::frame_clip_index(int clip, std::vector<int>& frame_clip) {
+    if (clip < 0) {
+        return -1;
+    }
+    int& mapped = frame_clip[clip];
+    if (mapped == -2) {
+        frame_.push_clip_rect(item_clips_[clip].rect);
+        mapped = frame_.current_clip();
+        frame_.pop_clip_rect();
+    }
+    return mapped;
+}
+
+void Renderer::add_entry_to_frame(const DrawEntry& entry, std::vector<int>& frame_clip) {
+    const Canvas& canvas = entry.item->cached_canvas();
+    if (canvas.empty() || entry.modulate.a <= 0.0f) {
+        return;
+    }
+    // A drawing wholly outside its clip (a card scrolled out of its list) adds nothing to the
+    // frame.
+    if (entry.clip >= 0 &&
+        !entry.xform.xform_bounds(canvas.bounds()).intersects(item_clips_[entry.clip].rect)) {
+        return;
+    }
+    frame_.set_current_clip(frame_clip_index(entry.clip, frame_clip));
+    frame_.append(canvas, entry.xform, entry.modulate);
+    frame_.set_current_clip(-1);
+}
+
+void Renderer::add_image_to_frame(const DrawUnit& unit, const DrawEntry& entry,
+                                  std::vector<int>& frame_clip) {
+    const Rect2 dest = RetainedLayers::placement(*unit.image, entry);
+    if (entry.clip >= 0 && !dest.intersects(item_clips_[entry.clip].rect)) {
+        return;
+    }
+    frame_.set_current_clip(frame_clip_index(entry.clip, frame_clip));
+    if (unit.image->through != nullptr) {
+        frame_.draw_texture_copy(unit.image->through, dest.position);
+    }
+    frame_.draw_texture_copy(unit.image->texture, dest.position);
+    frame_.set_current_clip(-1);
+    ++last_retained_copies_;
 }
 
 SDL_Texture* Renderer::sdl_texture(const Texture& texture) {
@@ -273,8 +408,8 @@ SDL_Texture* Renderer::sdl_texture(const Texture& texture) {
         if (cached.texture == nullptr) {
             return nullptr;
         }
-        SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
     }
+    SDL_SetTextureBlendMode(cached.texture, sdl_blend_mode(texture.blend()));
     SDL_Surface* s = texture.surface();
     SDL_UpdateTexture(cached.texture, nullptr, s->pixels, s->pitch);
     cached.version = texture.version();
@@ -292,6 +427,13 @@ void Renderer::evict_unused_textures() {
     }
 }
 
+void Renderer::release_texture(uint64_t id) {
+    if (auto it = textures_.find(id); it != textures_.end()) {
+        SDL_DestroyTexture(it->second.texture);
+        textures_.erase(it);
+    }
+}
+
 void Renderer::replay(const Canvas& canvas) {
     if (renderer_ == nullptr) {
         return;
@@ -301,7 +443,7 @@ void Renderer::replay(const Canvas& canvas) {
     const auto& clips = canvas.clip_rects();
     int applied_clip = -2;
     for (const CanvasBatch& batch : canvas.batches()) {
-        if (batch.index_count == 0) {
+        if (batch.index_count == 0 && !batch.copy) {
             continue;
         }
         if (batch.clip != applied_clip) {
@@ -327,6 +469,12 @@ void Renderer::replay(const Canvas& canvas) {
             if (texture == nullptr) {
                 continue;
             }
+        }
+        if (batch.copy) {
+            const SDL_Rect to{batch.copy_at.x, batch.copy_at.y, batch.texture->width(),
+                              batch.texture->height()};
+            SDL_RenderCopy(renderer_, texture, nullptr, &to);
+            continue;
         }
         SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()),
                            indices.data() + batch.first_index, static_cast<int>(batch.index_count));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <SDL_blendmode.h>
+
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -8,6 +10,8 @@
 #include "engine/core/math.h"
 #include "engine/render/canvas.h"
 #include "engine/render/color.h"
+#include "engine/render/draw_entry.h"
+#include "engine/render/retained_layers.h"
 #include "engine/render/texture.h"
 
 struct SDL_Renderer;
@@ -26,6 +30,9 @@ class TextServer;
 // surface, so frames on screen, headless frames, screenshots and generated images share one
 // path. Draws a scene's canvas layers: screen-space layers below 0 (backgrounds), the world
 // under the current Camera2D at layer 0, then layers above (the interface).
+// The SDL blend mode for a texture's blend.
+SDL_BlendMode sdl_blend_mode(Texture::Blend blend);
+
 class Renderer {
   public:
     // Draws with an existing SDL renderer (a window's); does not take ownership.
@@ -72,9 +79,18 @@ class Renderer {
                                                     TextServer* text_server,
                                                     const Color& clear = Color::TRANSPARENT);
 
+    // Kept pictures of subtrees that hold still (see RetainedLayers); on by default. Off,
+    // every frame is rasterised item by item.
+    void set_retained_drawing(bool enabled);
+    bool is_retained_drawing() const { return retained_enabled_; }
+    // The kept pictures (null until the first frame drawn with them on).
+    const RetainedLayers* retained_layers() const { return retained_.get(); }
+
     // Figures of the last drawn frame, for tests and benchmarks.
     size_t last_triangle_count() const { return last_triangles_; }
     size_t last_batch_count() const { return last_batches_; }
+    // Kept pictures copied into the last frame.
+    size_t last_retained_copies() const { return last_retained_copies_; }
 
   private:
     struct CachedTexture {
@@ -82,13 +98,26 @@ class Renderer {
         uint64_t version = 0;
         uint64_t last_used_frame = 0;
     };
-    struct DrawEntry;
     struct LayerJob;
+    // What the frame draws in one place of a layer's order: one item, or a kept picture of
+    // a whole subtree.
+    struct DrawUnit {
+        int z = 0;
+        size_t entry = 0;
+        const RetainedLayers::Image* image = nullptr;
+    };
+    friend class RetainedLayers;
 
     Renderer(SDL_Renderer* owned_renderer, SDL_Surface* owned_surface, TextServer* text_server);
     void build_frame(Node& root, const Vector2& logical_size);
     SDL_Texture* sdl_texture(const Texture& texture);
     void evict_unused_textures();
+    void release_texture(uint64_t id);
+    void redraw_if_needed(CanvasItem& item, const Transform2D& xform);
+    void add_entry_to_frame(const DrawEntry& entry, std::vector<int>& frame_clip);
+    void add_image_to_frame(const DrawUnit& unit, const DrawEntry& entry,
+                            std::vector<int>& frame_clip);
+    int frame_clip_index(int clip, std::vector<int>& frame_clip);
     // Gathers the visible CanvasItems under `node` for one layer; canvas layers met on the way
     // are listed in nested_layers instead of being entered.
     void collect(Node& node, const Transform2D& layer_base, const Transform2D& parent_xform,
@@ -107,7 +136,11 @@ class Renderer {
     Color clear_color_ = Color::BLACK;
     double output_scale_ = 1.0;
     Canvas frame_;
-    std::vector<Rect2> item_clips_;
+    std::vector<DrawClip> item_clips_;
+    std::vector<DrawUnit> units_;
+    bool retained_enabled_ = true;
+    std::unique_ptr<RetainedLayers> retained_;
+    size_t last_retained_copies_ = 0;
     std::unordered_map<uint64_t, CachedTexture> textures_;
     uint64_t frame_number_ = 0;
     size_t last_triangles_ = 0;

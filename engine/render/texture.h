@@ -33,6 +33,15 @@ class Texture {
     uint64_t version() const { return version_; }
     // Call after editing pixels so renderers upload the new content.
     void mark_changed() { ++version_; }
+    // How renderers combine it with the pixels below.
+    enum class Blend {
+        Alpha,     // the usual: straight alpha
+        Opaque,    // every pixel is opaque: copied without blending
+        Multiply,  // each channel scales what is below (255 keeps it)
+        Add,       // each channel is added to what is below
+    };
+    void set_blend(Blend blend) { blend_ = blend; }
+    Blend blend() const { return blend_; }
 
     Color get_pixel(int x, int y) const;  // transparent outside the image
     void set_pixel(int x, int y, const Color& color);
@@ -54,6 +63,7 @@ class Texture {
     int height_ = 0;
     uint64_t id_ = 0;
     uint64_t version_ = 1;
+    Blend blend_ = Blend::Alpha;
 };
 
 }  // namespace engine

@@ -364,6 +364,15 @@ TEST_F(RankingsFlowTest, TheSearchSendsATrimmedQueryOfTwoOrMoreCharacters) {
     auto* result = dynamic_cast<engine::Button*>(rankings().search_results()->child(1));
     ASSERT_NE(result, nullptr);
     EXPECT_TRUE(result->text().starts_with("KR \u00b7 Skylark")) << result->text();
+
+    // The supporters hall fills the same box with the premium supporters.
+    ui().supporters_hall_requested.emit();
+    EXPECT_TRUE(rankings().search_button()->is_disabled());
+    ASSERT_TRUE(run_until([&] { return !rankings().search_button()->is_disabled(); }));
+    EXPECT_EQ(server.requests_to("GET", "/v1/supporters")[0].query_value("limit"), "25");
+    ASSERT_GE(rankings().search_results()->child_count(), 3u);
+    EXPECT_EQ(dynamic_cast<engine::Label*>(rankings().search_results()->child(0))->text(),
+              text("SUPPORTERS_HALL"));
 }
 
 TEST_F(RankingsFlowTest, EditingTheOwnRankedProfileFromTheRankingsOpensThemAgainRenamed) {

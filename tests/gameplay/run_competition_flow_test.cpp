@@ -230,6 +230,42 @@ TEST_F(RunCompetitionFlowTest, EveryEventsOfficialRunRacesItsOwnSnapshot) {
     }
 }
 
+// The other released events race the local world's recorded runs unseen: each ghost follows
+// its run's progress value in the event's own unit.
+TEST_F(RunCompetitionFlowTest, OtherEventsRaceTheirRecordedGhostsByProgressAlone) {
+    start_game();
+    ASSERT_TRUE(run_until([&] { return home_requests().size() == 4; }));
+    for (const char* code : {"DODGE", "SKI_JUMP", "ARCHERY"}) {
+        SCOPED_TRACE(code);
+        main->game_ui()->mode_selected.emit(code);
+        ASSERT_TRUE(run_until([&] {
+            return engine::get_string(
+                       main->game_ui()->screen_as<EventHomeScreen>()->last_home_state(),
+                       "modeCode") == code;
+        }));
+        main->game_ui()->climb_pressed.emit();
+        ASSERT_TRUE(run_until([&] { return official_climb_playing(); }));
+        ASSERT_EQ(main->active_session()->event().code, code);
+        ASSERT_TRUE(run_until([&] { return race()->is_active(); }));
+        EXPECT_EQ(race()->mode_code(), code);
+        ASSERT_EQ(race()->runners().size(), 2u);
+        frames(30);
+        for (const GhostRunner* ghost : race()->runners()) {
+            EXPECT_FALSE(ghost->is_shown());
+            EXPECT_FALSE(ghost->is_visible());
+        }
+        const GhostRunner& king = *race()->runners()[0];
+        EXPECT_EQ(king.role, "ZENVAR");
+        // The race follows the run clock: survival and distance grow from the start, while
+        // an archer has shot nothing yet.
+        const double expected_sign = std::string_view(code) == "ARCHERY" ? 0.0 : 1.0;
+        EXPECT_EQ(king.current_height_m > 0.0 ? 1.0 : 0.0, expected_sign) << king.current_height_m;
+        EXPECT_FALSE(race()->get_summary().empty());
+        main->active_session()->abandon_run();
+        main->show_home();
+    }
+}
+
 TEST_F(RunCompetitionFlowTest, ASnapshotOfAnotherCourseOrSeedIsDropped) {
     start_game();
     ASSERT_TRUE(run_until([&] { return home_requests().size() == 4; }));

@@ -516,5 +516,22 @@ TEST_F(RankingsScreenTest, TheErrorStateOffersRetryAndBackReturnsWhereTheProfile
     EXPECT_EQ(requested.size(), 2u);
 }
 
+TEST_F(RankingsScreenTest, ALanguageChangeRedrawsTheListsAndTheProfileFromWhatTheyKept) {
+    rankings().show_rankings(home_state(1234, 56), page(3), page(0));
+    rankings().toggle_country_top3();
+    texts->set_language("ja");
+    EXPECT_EQ(rankings().rank_line()->text(), t("PROFILE_RANKS", {"1,234", "KR", "56"}));
+    EXPECT_EQ(only_line(List::CountryTop), t("RANKING_EMPTY"));
+    EXPECT_EQ(rankings().country_toggle()->text(), t("TOP3_EXPAND"));
+    EXPECT_EQ(rankings().rows(List::WorldTop)[1]->message_label()->text(),
+              t("TOP3_MESSAGE", {t("TOP3_MESSAGE_EMPTY")}));
+
+    open_public_profile(*ui, "p2");
+    profile().show_public_profile(other_profile());
+    texts->set_language("es");
+    EXPECT_EQ(profile().reactions_line()->text(), t("REACTIONS_RECEIVED", {"4"}));
+    EXPECT_EQ(profile().reaction_button("AMAZING")->text(), t("AMAZING") + "  0");
+}
+
 }  // namespace
 }  // namespace zenvar::test

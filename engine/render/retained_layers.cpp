@@ -1,0 +1,418 @@
+#include "engine/render/retained_layers.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+#include "engine/render/canvas_item.h"
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+namespace {
+
+// Pixels left around a subtree's drawing, for edges the rasteriser rounds outward.
+constexpr int PAD_PX = 1;
+// The largest image as a share of the output's area (a screen with its shadows and edges).
+constexpr double MAX_OUTPUT_SHARE = 1.25;
+// Positions within a pixel told apart by the kept pictures.
+constexpr double SUB_PIXEL_STEPS = 64.0;
+
+uint64_t mix(uint64_t h, uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h;
+}
+
+uint64_t mix(uint64_t h, double v) {
+    return mix(h, std::bit_cast<uint64_t>(v));
+}
+
+uint64_t mix(uint64_t h, const Color& c) {
+    return mix(h, (static_cast<uint64_t>(c.r8()) << 24) | (static_cast<uint64_t>(c.g8()) << 16) |
+                      (static_cast<uint64_t>(c.b8()) << 8) | c.a8());
+}
+
+// The clips set inside the subtree [first, end) that apply to an entry with clip `clip`.
+bool inner_clip(const std::vector<DrawClip>& clips, int clip, size_t first, size_t end,
+                Rect2& out) {
+    bool any = false;
+    for (int c = clip; c >= 0; c = clips[c].parent) {
+        const int owner = clips[c].owner;
+        if (owner < static_cast<int>(first) || owner >= static_cast<int>(end)) {
+            break;
+        }
+        out = any ? out.clipped_by(clips[c].own) : clips[c].own;
+        any = true;
+    }
+    return any;
+}
+
+SDL_Rect to_sdl_rect(const Rect2& r) {
+    const int x0 = static_cast<int>(std::floor(r.position.x));
+    const int y0 = static_cast<int>(std::floor(r.position.y));
+    const int x1 = static_cast<int>(std::ceil(r.end().x));
+    const int y1 = static_cast<int>(std::ceil(r.end().y));
+    return SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// The top-left corner of `from` the size of `to`, pixel for pixel.
+void copy_rows(const SDL_Surface& from, SDL_Surface& to) {
+    for (int y = 0; y < to.h; ++y) {
+        std::memcpy(static_cast<uint8_t*>(to.pixels) + y * to.pitch,
+                    static_cast<const uint8_t*>(from.pixels) + y * from.pitch,
+                    static_cast<size_t>(to.w) * 4);
+    }
+}
+
+// Splits a drawing rendered over opaque black and over opaque white into what it adds to any
+// background (the black rendering) and what of the background it lets through per channel
+// (the difference). Both renderings blend onto opaque pixels exactly as the frame does.
+// Answers whether nothing at all lets through.
+bool split(const SDL_Surface& over_black, const SDL_Surface& over_white, Texture& adds,
+           Texture& through) {
+    bool opaque = true;
+    const int row_bytes = adds.width() * 4;
+    for (int y = 0; y < adds.height(); ++y) {
+        const auto* b = static_cast<const uint8_t*>(over_black.pixels) + y * over_black.pitch;
+        const auto* w = static_cast<const uint8_t*>(over_white.pixels) + y * over_white.pitch;
+        auto* a = static_cast<uint8_t*>(adds.surface()->pixels) + y * adds.surface()->pitch;
+        auto* t = static_cast<uint8_t*>(through.surface()->pixels) + y * through.surface()->pitch;
+        for (int x = 0; x < row_bytes; x += 4) {
+            for (int k = 0; k < 3; ++k) {
+                a[x + k] = b[x + k];
+                t[x + k] = static_cast<uint8_t>(std::max(0, w[x + k] - b[x + k]));
+                opaque = opaque && t[x + k] == 0;
+            }
+            a[x + 3] = 255;
+            t[x + 3] = 255;
+        }
+    }
+    return opaque;
+}
+
+}  // namespace
+
+RetainedLayers::RetainedLayers() = default;
+
+RetainedLayers::~RetainedLayers() = default;
+
+void RetainedLayers::clear() {
+    for (const auto& [id, image] : images_) {
+        release(image);
+    }
+    images_.clear();
+    seen_.clear();
+    memory_bytes_ = 0;
+}
+
+void RetainedLayers::begin_frame(uint64_t frame, int output_width, int output_height,
+                                 const std::string& language, TextServer* text_server) {
+    frame_ = frame;
+    last_built_ = 0;
+    text_server_ = text_server;
+    if (output_width != output_width_ || output_height != output_height_ || language != language_) {
+        clear();
+        scratch_.reset();
+        output_width_ = output_width;
+        output_height_ = output_height;
+        language_ = language;
+        const double area = static_cast<double>(output_width) * output_height;
+        budget_bytes_ = static_cast<size_t>(BUDGET_BYTES_AT_720X1280 * (area / (720.0 * 1280.0)));
+    }
+    if (scratch_ != nullptr) {
+        scratch_->set_text_server(text_server);
+    }
+}
+
+uint64_t RetainedLayers::key_of(const DrawEntry& entry) {
+    // Where the subtree sits within a pixel is part of its picture: moved by whole pixels it
+    // is the same picture, moved by part of one it is drawn again.
+    const Vector2 at = entry.xform.origin;
+    const auto sub_pixel = [](double v) {
+        return static_cast<uint64_t>(std::lround((v - std::round(v)) * SUB_PIXEL_STEPS) +
+                                     SUB_PIXEL_STEPS);
+    };
+    uint64_t key = mix(entry.content_hash, entry.tree_modulate);
+    key = mix(mix(key, sub_pixel(at.x)), sub_pixel(at.y));
+    key = mix(key, entry.xform.x.x);
+    key = mix(key, entry.xform.x.y);
+    key = mix(key, entry.xform.y.x);
+    return mix(key, entry.xform.y.y);
+}
+
+Rect2 RetainedLayers::placement(const Image& image, const DrawEntry& entry) {
+    const Vector2 at = entry.xform.origin + image.offset;
+    return Rect2{std::round(at.x), std::round(at.y), static_cast<double>(image.texture->width()),
+                 static_cast<double>(image.texture->height())};
+}
+
+const RetainedLayers::Image* RetainedLayers::valid_image(const DrawEntry& entry) {
+    auto it = images_.find(entry.item->canvas_item_id());
+    if (it == images_.end() || it->second.key != key_of(entry)) {
+        return nullptr;
+    }
+    it->second.last_used_frame = frame_;
+    return &it->second;
+}
+
+const RetainedLayers::Image* RetainedLayers::acquire(const std::vector<DrawEntry>& entries,
+                                                     const std::vector<DrawClip>& clips,
+                                                     size_t index) {
+    const DrawEntry& entry = entries[index];
+    if (!entry.retainable || entry.triangles < MIN_TRIANGLES) {
+        return nullptr;
+    }
+    if (const Image* image = valid_image(entry)) {
+        return image;
+    }
+    const uint64_t key = key_of(entry);
+    Seen& seen = seen_[entry.item->canvas_item_id()];
+    const bool held_still = seen.key == key && seen.frame + 1 == frame_;
+    const bool refused = held_still && seen.refused;
+    seen.key = key;
+    seen.frame = frame_;
+    seen.refused = refused;
+    if (!held_still || refused) {
+        return nullptr;
+    }
+    bool hidden = false;
+    const Image* image = build(entries, clips, index, key, hidden);
+    seen.refused = image == nullptr && !hidden;
+    return image;
+}
+
+bool RetainedLayers::make_room(size_t bytes) {
+    if (bytes > budget_bytes_) {
+        return false;
+    }
+    while (memory_bytes_ + bytes > budget_bytes_) {
+        auto oldest = images_.end();
+        for (auto it = images_.begin(); it != images_.end(); ++it) {
+            if (it->second.last_used_frame < frame_ &&
+                (oldest == images_.end() ||
+                 it->second.last_used_frame < oldest->second.last_used_frame)) {
+                oldest = it;
+            }
+        }
+        if (oldest == images_.end()) {
+            return false;
+        }
+        memory_bytes_ -= oldest->second.bytes;
+        release(oldest->second);
+        images_.erase(oldest);
+    }
+    return true;
+}
+
+const RetainedLayers::Image* RetainedLayers::build(const std::vector<DrawEntry>& entries,
+                                                   const std::vector<DrawClip>& clips, size_t index,
+                                                   uint64_t key, bool& hidden) {
+    const DrawEntry& root = entries[index];
+    Rect2 bounds;
+    bool any = false;
+    for (size_t j = index; j < root.end; ++j) {
+        const DrawEntry& e = entries[j];
+        const Canvas& canvas = e.item->cached_canvas();
+        if (canvas.empty() || e.modulate.a <= 0.0f) {
+            continue;
+        }
+        Rect2 b = e.xform.xform_bounds(canvas.bounds());
+        Rect2 clip;
+        if (inner_clip(clips, e.clip, index, root.end, clip)) {
+            b = b.clipped_by(clip);
+            if (b.get_area() <= 0.0) {
+                continue;
+            }
+        }
+        bounds = any ? bounds.merge(b) : b;
+        any = true;
+    }
+    if (!any) {
+        return nullptr;
+    }
+    // Made when first seen: a card scrolled out of its list waits until it comes in.
+    const Rect2 output{0.0, 0.0, static_cast<double>(output_width_),
+                       static_cast<double>(output_height_)};
+    if (!bounds.intersects(output) ||
+        (root.clip >= 0 && !bounds.intersects(clips[root.clip].rect))) {
+        hidden = true;
+        return nullptr;
+    }
+    const int x0 = static_cast<int>(std::floor(bounds.position.x)) - PAD_PX;
+    const int y0 = static_cast<int>(std::floor(bounds.position.y)) - PAD_PX;
+    const int width = static_cast<int>(std::ceil(bounds.end().x)) + PAD_PX - x0;
+    const int height = static_cast<int>(std::ceil(bounds.end().y)) + PAD_PX - y0;
+    const int scratch_w = static_cast<int>(output_width_ * MAX_OUTPUT_SHARE);
+    const int scratch_h = static_cast<int>(output_height_ * MAX_OUTPUT_SHARE);
+    const double area = static_cast<double>(width) * height;
+    if (width > scratch_w || height > scratch_h ||
+        area > MAX_OUTPUT_SHARE * output_width_ * output_height_) {
+        return nullptr;
+    }
+    // The images it had before are used again when the size is the same, so the renderer
+    // updates its copies in place.
+    const uint64_t id = root.item->canvas_item_id();
+    Image kept;
+    if (auto old = images_.find(id); old != images_.end()) {
+        kept = old->second;
+        memory_bytes_ -= old->second.bytes;
+        images_.erase(old);
+    }
+    const auto sized = [&](std::shared_ptr<Texture>& t) {
+        if (t != nullptr && (t->width() != width || t->height() != height)) {
+            released_.push_back(t->id());
+            t.reset();
+        }
+        if (t == nullptr) {
+            t = Texture::create(width, height);
+        }
+        return t != nullptr;
+    };
+    const size_t pixels = static_cast<size_t>(width) * height;
+    if (!make_room(pixels * BYTES_PER_TRANSLUCENT_PIXEL) || !sized(kept.texture) ||
+        !sized(kept.through)) {
+        release(kept);
+        return nullptr;
+    }
+    if (scratch_ == nullptr) {
+        scratch_ = Renderer::create_software(scratch_w, scratch_h, text_server_);
+        if (scratch_ == nullptr) {
+            release(kept);
+            return nullptr;
+        }
+    }
+    const Vector2 origin{static_cast<double>(x0), static_cast<double>(y0)};
+    SDL_Surface* scratch = scratch_->owned_surface_;
+    render(entries, clips, index, origin, width, height, Color::WHITE);
+    copy_rows(*scratch, *kept.through->surface());
+    render(entries, clips, index, origin, width, height, Color::BLACK);
+    const bool opaque = split(*scratch, *kept.through->surface(), *kept.texture, *kept.through);
+    kept.texture->set_blend(opaque ? Texture::Blend::Opaque : Texture::Blend::Add);
+    kept.texture->mark_changed();
+    size_t bytes = pixels * BYTES_PER_TRANSLUCENT_PIXEL;
+    if (opaque) {
+        released_.push_back(kept.through->id());
+        kept.through.reset();
+        bytes = pixels * BYTES_PER_OPAQUE_PIXEL;
+    } else {
+        kept.through->set_blend(Texture::Blend::Multiply);
+        kept.through->mark_changed();
+    }
+    Image& image = images_[id];
+    image = std::move(kept);
+    image.key = key;
+    image.offset = origin - root.xform.origin;
+    image.last_used_frame = frame_;
+    image.bytes = bytes;
+    memory_bytes_ += bytes;
+    ++last_built_;
+    return &image;
+}
+
+void RetainedLayers::flush_canvas() {
+    if (!canvas_.empty()) {
+        scratch_->replay(canvas_);
+        canvas_.clear();
+    }
+    SDL_RenderFlush(scratch_->sdl_renderer());
+}
+
+// Rasterises the subtree at `index` onto the scratch surface with `origin` at its top-left,
+// over an opaque background; kept images of subtrees inside it are copied in, not redrawn.
+void RetainedLayers::render(const std::vector<DrawEntry>& entries,
+                            const std::vector<DrawClip>& clips, size_t index, const Vector2& origin,
+                            int width, int height, const Color& background) {
+    SDL_Renderer* sdl = scratch_->sdl_renderer();
+    SDL_Surface* surface = scratch_->owned_surface_;
+    scratch_->frame_number_ = frame_;
+    SDL_RenderSetClipRect(sdl, nullptr);
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl, background.r8(), background.g8(), background.b8(), 255);
+    const SDL_Rect whole{0, 0, width, height};
+    SDL_RenderFillRect(sdl, &whole);
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    canvas_.clear();
+    const Transform2D shift = Transform2D::translated(-origin);
+    const size_t end = entries[index].end;
+    for (size_t j = index; j < end;) {
+        const DrawEntry& e = entries[j];
+        Rect2 clip;
+        const bool clipped = inner_clip(clips, e.clip, index, end, clip);
+        if (clipped) {
+            clip.position -= origin;
+        }
+        if (j != index && e.retainable) {
+            if (const Image* nested = valid_image(e)) {
+                flush_canvas();
+                Rect2 dest = placement(*nested, e);
+                dest.position -= origin;
+                SDL_Rect to = to_sdl_rect(dest);
+                if (clipped) {
+                    const SDL_Rect c = to_sdl_rect(clip);
+                    SDL_SetClipRect(surface, &c);
+                }
+                for (const auto& t : {nested->through, nested->texture}) {
+                    if (t != nullptr) {
+                        SDL_SetSurfaceBlendMode(t->surface(), sdl_blend_mode(t->blend()));
+                        SDL_Rect at = to;
+                        SDL_BlitSurface(t->surface(), nullptr, surface, &at);
+                    }
+                }
+                SDL_SetClipRect(surface, nullptr);
+                j = e.end;
+                continue;
+            }
+        }
+        const Canvas& canvas = e.item->cached_canvas();
+        if (!canvas.empty() && e.modulate.a > 0.0f) {
+            if (clipped) {
+                canvas_.push_clip_rect(clip);
+            }
+            const size_t first_vertex = canvas_.vertices().size();
+            canvas_.append(canvas, shift * e.xform, e.modulate);
+            canvas_.round_up_positions_below(-origin, first_vertex);
+            if (clipped) {
+                canvas_.pop_clip_rect();
+            }
+        }
+        ++j;
+    }
+    flush_canvas();
+}
+
+void RetainedLayers::release(const Image& image) {
+    for (const auto& t : {image.texture, image.through}) {
+        if (t != nullptr) {
+            released_.push_back(t->id());
+        }
+    }
+}
+
+std::vector<uint64_t> RetainedLayers::take_released() {
+    std::vector<uint64_t> released;
+    released.swap(released_);
+    return released;
+}
+
+void RetainedLayers::end_frame() {
+    for (auto it = images_.begin(); it != images_.end();) {
+        if (frame_ - it->second.last_used_frame > IDLE_FRAMES) {
+            memory_bytes_ -= it->second.bytes;
+            release(it->second);
+            it = images_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (frame_ % 60 == 0) {
+        std::erase_if(seen_, [this](const auto& seen) { return seen.second.frame + 1 < frame_; });
+        if (scratch_ != nullptr) {
+            scratch_->evict_unused_textures();
+        }
+    }
+}
+
+}  // namespace engine

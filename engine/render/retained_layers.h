@@ -1,0 +1,115 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/canvas.h"
+#include "engine/render/draw_entry.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+
+class Renderer;
+class TextServer;
+
+// Kept pictures of canvas subtrees for a renderer. A subtree whose drawing, inner placement,
+// colours and scale are the same as in the frame before is rasterised once into an image
+// of its own and from then on drawn as one copy of that image, wherever the subtree moves by
+// whole pixels (a scrolled list moves its kept cards instead of drawing them again). Any
+// change inside it (a redraw, a child moved, shown or hidden, a colour, a texture's pixels)
+// gives it another hash and it is drawn item by item again until it holds still. Subtrees
+// smaller than a few triangles or larger than the output are never kept, and the images
+// together stay within a memory budget (least recently drawn dropped first).
+class RetainedLayers {
+  public:
+    // Fewer triangles than this are cheaper to rasterise than to copy as an image.
+    static constexpr size_t MIN_TRIANGLES = 24;
+    // Bytes a kept pixel takes: the images in memory and the renderer's copies of them.
+    static constexpr size_t BYTES_PER_OPAQUE_PIXEL = 8;
+    static constexpr size_t BYTES_PER_TRANSLUCENT_PIXEL = 16;
+    // Budget for a 720 x 1280 output; other outputs scale it by their area.
+    static constexpr size_t BUDGET_BYTES_AT_720X1280 = 64u * 1024u * 1024u;
+    // An image not drawn for this many frames is dropped.
+    static constexpr uint64_t IDLE_FRAMES = 600;
+
+    // A kept picture: what the subtree draws over black (added to the pixels below) and,
+    // unless it is opaque throughout, what of the pixels below it lets through per channel
+    // (multiplied in first). Drawing both gives what drawing the subtree item by item does,
+    // without the rounding a straight-alpha image would add at every translucent pixel.
+    struct Image {
+        std::shared_ptr<Texture> texture;
+        std::shared_ptr<Texture> through;
+        uint64_t key = 0;
+        // Top-left corner relative to the subtree's origin in output pixels when it was made.
+        Vector2 offset;
+        uint64_t last_used_frame = 0;
+        size_t bytes = 0;
+    };
+
+    RetainedLayers();
+    ~RetainedLayers();
+    RetainedLayers(const RetainedLayers&) = delete;
+    RetainedLayers& operator=(const RetainedLayers&) = delete;
+
+    // Starts a frame of an output of this size; a new size or a new text language drops
+    // every kept image.
+    void begin_frame(uint64_t frame, int output_width, int output_height,
+                     const std::string& language, TextServer* text_server);
+    // The kept image to draw for the subtree at `index`, made now if the subtree held still
+    // since the last frame; null to draw it item by item.
+    const Image* acquire(const std::vector<DrawEntry>& entries, const std::vector<DrawClip>& clips,
+                         size_t index);
+    // Where to copy an image for the subtree at `entry` (whole output pixels).
+    static Rect2 placement(const Image& image, const DrawEntry& entry);
+    void end_frame();
+    // Textures of the images dropped since the last call, for the renderer to release.
+    std::vector<uint64_t> take_released();
+
+    void clear();
+    size_t memory_bytes() const { return memory_bytes_; }
+    size_t budget_bytes() const { return budget_bytes_; }
+    size_t image_count() const { return images_.size(); }
+    // By canvas item id of the subtree's root.
+    const std::unordered_map<uint64_t, Image>& images() const { return images_; }
+    // Images made during the last frame.
+    size_t last_built() const { return last_built_; }
+
+  private:
+    struct Seen {
+        uint64_t key = 0;
+        uint64_t frame = 0;
+        bool refused = false;
+    };
+
+    static uint64_t key_of(const DrawEntry& entry);
+    const Image* valid_image(const DrawEntry& entry);
+    const Image* build(const std::vector<DrawEntry>& entries, const std::vector<DrawClip>& clips,
+                       size_t index, uint64_t key, bool& hidden);
+    bool make_room(size_t bytes);
+    void release(const Image& image);
+    void render(const std::vector<DrawEntry>& entries, const std::vector<DrawClip>& clips,
+                size_t index, const Vector2& origin, int width, int height,
+                const Color& background);
+    void flush_canvas();
+
+    std::unordered_map<uint64_t, Image> images_;
+    std::unordered_map<uint64_t, Seen> seen_;
+    std::unique_ptr<Renderer> scratch_;
+    Canvas canvas_;
+    uint64_t frame_ = 0;
+    int output_width_ = 0;
+    int output_height_ = 0;
+    std::string language_;
+    TextServer* text_server_ = nullptr;
+    size_t budget_bytes_ = BUDGET_BYTES_AT_720X1280;
+    size_t memory_bytes_ = 0;
+    size_t last_built_ = 0;
+    std::vector<uint64_t> released_;
+};
+
+}  // namespace engine
