@@ -13,6 +13,7 @@
 #include "src/services/share_service.h"
 #include "src/ui/public_profile_screen.h"
 #include "src/ui/result_card_screen.h"
+#include "tests/fixtures/fake_share.h"
 #include "tests/gameplay/main_test_support.h"
 
 namespace zenvar::test {
@@ -81,6 +82,24 @@ TEST_F(RecordShareFlowTest, SharingTheVerifiedResultSavesTheCardAndCopiesTheCapt
     EXPECT_EQ(image->height(), 1350);
     EXPECT_EQ(device->clipboard_text(), card->share_text());
     EXPECT_EQ(card->verification_label()->text(), text("RECORD_CARD_COPIED"));
+}
+
+TEST_F(RecordShareFlowTest, AShareSheetTakesTheCardAndTheCaptionWithTheSheetsTitle) {
+    auto plugin = std::make_unique<FakeSharePlugin>(true, true, false);
+    FakeSharePlugin* sheet = plugin.get();
+    ASSERT_TRUE(
+        tree.service<engine::PlatformServices>()->plugins().add("NativeShare", std::move(plugin)));
+    show_verified_run("run-1");
+    card->share_button()->pressed.emit();
+    frames(3);
+    const std::vector<std::string> cards = saved_cards();
+    ASSERT_EQ(cards.size(), 1u);
+    const std::string path = (fs::absolute(dir.file("share_cards/" + cards[0]))).string();
+    EXPECT_EQ(sheet->calls,
+              std::vector<std::string>{"share_image|" + path + "|" + card->share_text() + "|" +
+                                       text("SHARE_RECORD_CARD")});
+    EXPECT_EQ(device->clipboard_writes, 0);
+    EXPECT_EQ(card->verification_label()->text(), text("RECORD_CARD_SHARED"));
 }
 
 TEST_F(RecordShareFlowTest, ACardThatMovedOnBeforeTheImageWasReadySharesNothing) {
