@@ -65,6 +65,9 @@ class RankingsFlowTest : public test::OnlineFlowTest {
             }
         }
         std::sort(others.rbegin(), others.rend());
+        if (rank == 1) {
+            return others[0] + 100;
+        }
         return (others[static_cast<size_t>(rank - 2)] + others[static_cast<size_t>(rank - 1)]) / 2;
     }
     // A verified best, and a home state that knows the ranks it brings.
@@ -244,6 +247,29 @@ TEST_F(RankingsFlowTest, AShowcaseLinkOpensAfterTheQuestionAndAReportIsReceived)
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0]["reason"], "harassment");
     EXPECT_NE(engine::get_string(reports[0], "target").find("rank-showcases"), std::string::npos);
+}
+
+TEST_F(RankingsFlowTest, TheKingPanelsLinkAsksOnTheEventHomeAndItsFailureShowsThere) {
+    start_at_home();
+    rank_player(1);
+    game.set_showcase("UP", "WORLD_KING", "Mine now", "https://mine.example/climb");
+    ui().rankings_back_pressed.emit();
+    ASSERT_TRUE(run_until([&] { return !home_screen().king_link_button()->is_disabled(); }));
+    home_screen().king_link_button()->pressed.emit();
+    ExternalLinkDialog& dialog = *rankings().link_dialog();
+    ASSERT_TRUE(run_until([&] { return dialog.is_open(); }));
+    EXPECT_EQ(dialog.shown_host(), "mine.example");
+    dialog.cancel();
+    EXPECT_TRUE(device->opened_urls.empty());
+
+    // The server no longer has the link: the event home says so.
+    game.set_showcase("UP", "WORLD_KING", "Mine now", "");
+    home_screen().king_link_button()->pressed.emit();
+    ASSERT_TRUE(run_until([&] {
+        return home_screen().status_label()->text() == ui().error_text("showcase_link_unavailable");
+    }));
+    EXPECT_TRUE(home_screen().status_label()->is_visible());
+    EXPECT_TRUE(showing(ScreenId::Home));
 }
 
 TEST_F(RankingsFlowTest, AProfileLinkThatFailsTheCheckOpensNoQuestion) {
