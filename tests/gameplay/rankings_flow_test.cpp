@@ -422,7 +422,7 @@ TEST_F(RankingsFlowTest, EditingTheOwnRankedProfileFromTheRankingsOpensThemAgain
     EXPECT_EQ(main->flow<OfficialStartFlow>()->is_requesting_run(), false);
 }
 
-TEST_F(RankingsFlowTest, TheEventHomeProfileButtonOpensTheOwnProfileOrTheForm) {
+TEST_F(RankingsFlowTest, TheEventHomeProfileButtonOpensTheOwnEditableProfile) {
     start_at_home();
     const std::string own = engine::get_string(
         engine::get_object(home_screen().last_home_state(), "profile"), "publicProfileId");
@@ -459,8 +459,14 @@ TEST_F(RankingsFlowTest, TheTestPreviewShowsFixedListsWithoutAskingTheServer) {
     EXPECT_EQ(country[0]->identity_button()->text(), "KR \u00b7 LocalTest1");
     EXPECT_EQ(world[0]->report_button(), nullptr);
     EXPECT_TRUE(server.requests_to("GET", "/v1/rankings/world").empty());
+    // The form opens from the preview's profile with the preview notice, and asks nothing.
     rankings().edit_button()->pressed.emit();
-    EXPECT_FALSE(showing(ScreenId::RankedProfile));
+    RankedProfileScreen& form = *ui().screen_as<RankedProfileScreen>();
+    EXPECT_TRUE(showing(ScreenId::RankedProfile));
+    EXPECT_EQ(form.nickname_field()->text(), "TEST VIEWER");
+    EXPECT_EQ(form.status_label()->text(), text("TEST_RANKING_PREVIEW"));
+    frames(3);
+    EXPECT_TRUE(server.requests_to("GET", "/v1/profile").empty());
 }
 
 }  // namespace
