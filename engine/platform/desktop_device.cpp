@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "engine/core/log.h"
+
 namespace engine {
 
 DesktopDevice::DesktopDevice(std::function<void(int)> quit_handler)
@@ -76,6 +78,13 @@ Vector2 DesktopDevice::screen_size() const {
 }
 
 bool DesktopDevice::open_checked_url(const std::string& url) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        // A headless run has no browser to show: the request is logged and kept, never handed
+        // to a program of the system.
+        headless_opened_urls_.push_back(url);
+        log_info("open url (headless, not opened): " + url);
+        return true;
+    }
     return SDL_OpenURL(url.c_str()) == 0;
 }
 

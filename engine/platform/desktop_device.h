@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct SDL_Cursor;
 
@@ -12,7 +13,8 @@ namespace engine {
 
 // The desktop's device: the SDL clipboard and URL opener, no vibration, a safe area with no
 // insets. Without SDL's video system (a headless run) the clipboard is kept in memory for the
-// run, as no system clipboard can be reached then. Screen size, insets and scale can be overridden,
+// run, as no system clipboard can be reached then, and a link to open is only logged and kept
+// (headless_opened_urls). Screen size, insets and scale can be overridden,
 // so layouts can be tried against a phone's notch on a desktop.
 class DesktopDevice : public Device {
   public:
@@ -38,6 +40,8 @@ class DesktopDevice : public Device {
     void set_screen_size_override(std::optional<Vector2> size) { screen_size_override_ = size; }
     void set_safe_area_insets(SafeAreaInsets insets) { insets_ = insets; }
     void set_display_scale(double scale) { scale_ = scale; }
+    // The links a headless run was asked to open, in order.
+    const std::vector<std::string>& headless_opened_urls() const { return headless_opened_urls_; }
 
   protected:
     bool open_checked_url(const std::string& url) override;
@@ -48,6 +52,7 @@ class DesktopDevice : public Device {
     SafeAreaInsets insets_;
     double scale_ = 1.0;
     std::string headless_clipboard_;
+    std::vector<std::string> headless_opened_urls_;
     SDL_Cursor* arrow_cursor_ = nullptr;
     SDL_Cursor* hand_cursor_ = nullptr;
 };

@@ -37,8 +37,8 @@ class RecordShareCardRenderer {
     static constexpr std::string_view SLOGAN_FOOTER =
         "PLAY \xC2\xB7 COMPETE \xC2\xB7 BECOME THE KING";
     static constexpr std::string_view LINK_FOOTER_PREFIX = "PLAYER LINK \xC2\xB7 ";
-    // Not a key of the spec's table: the studio's web host printed above the footer, a
-    // configuration value the caller adds. Empty or missing: that line stays empty.
+    // The studio's web host printed above the footer: a configuration value, so the caller
+    // adds it to the share card data. Empty or missing: that line stays empty.
     static constexpr std::string_view STUDIO_HOST_KEY = "studio_host";
     static constexpr engine::Color GOLD{1.0f, 0.843f, 0.416f, 1.0f};  // #FFD76A
 

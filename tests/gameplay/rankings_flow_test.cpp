@@ -65,6 +65,9 @@ class RankingsFlowTest : public test::OnlineFlowTest {
             }
         }
         std::sort(others.rbegin(), others.rend());
+        if (rank == 1) {
+            return others[0] + 100;
+        }
         return (others[static_cast<size_t>(rank - 2)] + others[static_cast<size_t>(rank - 1)]) / 2;
     }
     // A verified best, and a home state that knows the ranks it brings.
@@ -246,6 +249,29 @@ TEST_F(RankingsFlowTest, AShowcaseLinkOpensAfterTheQuestionAndAReportIsReceived)
     EXPECT_NE(engine::get_string(reports[0], "target").find("rank-showcases"), std::string::npos);
 }
 
+TEST_F(RankingsFlowTest, TheKingPanelsLinkAsksOnTheEventHomeAndItsFailureShowsThere) {
+    start_at_home();
+    rank_player(1);
+    game.set_showcase("UP", "WORLD_KING", "Mine now", "https://mine.example/climb");
+    ui().rankings_back_pressed.emit();
+    ASSERT_TRUE(run_until([&] { return !home_screen().king_link_button()->is_disabled(); }));
+    home_screen().king_link_button()->pressed.emit();
+    ExternalLinkDialog& dialog = *rankings().link_dialog();
+    ASSERT_TRUE(run_until([&] { return dialog.is_open(); }));
+    EXPECT_EQ(dialog.shown_host(), "mine.example");
+    dialog.cancel();
+    EXPECT_TRUE(device->opened_urls.empty());
+
+    // The server no longer has the link: the event home says so.
+    game.set_showcase("UP", "WORLD_KING", "Mine now", "");
+    home_screen().king_link_button()->pressed.emit();
+    ASSERT_TRUE(run_until([&] {
+        return home_screen().status_label()->text() == ui().error_text("showcase_link_unavailable");
+    }));
+    EXPECT_TRUE(home_screen().status_label()->is_visible());
+    EXPECT_TRUE(showing(ScreenId::Home));
+}
+
 TEST_F(RankingsFlowTest, AProfileLinkThatFailsTheCheckOpensNoQuestion) {
     struct Case {
         const char* name;
@@ -396,7 +422,7 @@ TEST_F(RankingsFlowTest, EditingTheOwnRankedProfileFromTheRankingsOpensThemAgain
     EXPECT_EQ(main->flow<OfficialStartFlow>()->is_requesting_run(), false);
 }
 
-TEST_F(RankingsFlowTest, TheEventHomeProfileButtonOpensTheOwnProfileOrTheForm) {
+TEST_F(RankingsFlowTest, TheEventHomeProfileButtonOpensTheOwnEditableProfile) {
     start_at_home();
     const std::string own = engine::get_string(
         engine::get_object(home_screen().last_home_state(), "profile"), "publicProfileId");
@@ -433,8 +459,14 @@ TEST_F(RankingsFlowTest, TheTestPreviewShowsFixedListsWithoutAskingTheServer) {
     EXPECT_EQ(country[0]->identity_button()->text(), "KR \u00b7 LocalTest1");
     EXPECT_EQ(world[0]->report_button(), nullptr);
     EXPECT_TRUE(server.requests_to("GET", "/v1/rankings/world").empty());
+    // The form opens from the preview's profile with the preview notice, and asks nothing.
     rankings().edit_button()->pressed.emit();
-    EXPECT_FALSE(showing(ScreenId::RankedProfile));
+    RankedProfileScreen& form = *ui().screen_as<RankedProfileScreen>();
+    EXPECT_TRUE(showing(ScreenId::RankedProfile));
+    EXPECT_EQ(form.nickname_field()->text(), "TEST VIEWER");
+    EXPECT_EQ(form.status_label()->text(), text("TEST_RANKING_PREVIEW"));
+    frames(3);
+    EXPECT_TRUE(server.requests_to("GET", "/v1/profile").empty());
 }
 
 }  // namespace

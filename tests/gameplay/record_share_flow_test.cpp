@@ -11,7 +11,9 @@
 #include "engine/ui/label.h"
 #include "src/services/localization_service.h"
 #include "src/services/share_service.h"
+#include "src/ui/public_profile_screen.h"
 #include "src/ui/result_card_screen.h"
+#include "tests/fixtures/fake_share.h"
 #include "tests/gameplay/main_test_support.h"
 
 namespace zenvar::test {
@@ -82,6 +84,24 @@ TEST_F(RecordShareFlowTest, SharingTheVerifiedResultSavesTheCardAndCopiesTheCapt
     EXPECT_EQ(card->verification_label()->text(), text("RECORD_CARD_COPIED"));
 }
 
+TEST_F(RecordShareFlowTest, AShareSheetTakesTheCardAndTheCaptionWithTheSheetsTitle) {
+    auto plugin = std::make_unique<FakeSharePlugin>(true, true, false);
+    FakeSharePlugin* sheet = plugin.get();
+    ASSERT_TRUE(
+        tree.service<engine::PlatformServices>()->plugins().add("NativeShare", std::move(plugin)));
+    show_verified_run("run-1");
+    card->share_button()->pressed.emit();
+    frames(3);
+    const std::vector<std::string> cards = saved_cards();
+    ASSERT_EQ(cards.size(), 1u);
+    const std::string path = (fs::absolute(dir.file("share_cards/" + cards[0]))).string();
+    EXPECT_EQ(sheet->calls,
+              std::vector<std::string>{"share_image|" + path + "|" + card->share_text() + "|" +
+                                       text("SHARE_RECORD_CARD")});
+    EXPECT_EQ(device->clipboard_writes, 0);
+    EXPECT_EQ(card->verification_label()->text(), text("RECORD_CARD_SHARED"));
+}
+
 TEST_F(RecordShareFlowTest, ACardThatMovedOnBeforeTheImageWasReadySharesNothing) {
     show_verified_run("run-1");
     card->share_button()->pressed.emit();
@@ -108,6 +128,43 @@ TEST_F(RecordShareFlowTest, ACardThatCannotBeSavedSaysSoAndCopiesNothing) {
     EXPECT_EQ(device->clipboard_writes, 0);
     EXPECT_EQ(card->verification_label()->text(), error_text(ShareService::CARD_SAVE_FAILED));
     EXPECT_NE(card->verification_label()->text(), error_text("generic"));
+}
+
+// The record card data of a public profile, drawn from its share card.
+class PublicProfileShareTest : public RecordShareFlowTest {
+  protected:
+    PublicProfileScreen* profile_screen() const {
+        return main->game_ui()->screen_as<PublicProfileScreen>();
+    }
+    void show_profile(const std::string& id, engine::Json share_card) {
+        profile_screen()->show_public_profile({{"profileId", id},
+                                               {"nickname", "Hoshi"},
+                                               {"countryCode", "JP"},
+                                               {"linkHostname", "hoshi.example"},
+                                               {"shareExternalUrl", "https://hoshi.example/me"},
+                                               {"shareCard", std::move(share_card)}});
+    }
+};
+
+TEST_F(PublicProfileShareTest, TheProfilesCardIsDrawnFromItsShareCard) {
+    ASSERT_NE(profile_screen(), nullptr);
+    show_profile("p2", {{"nickname", ""}, {"personalBestM", 4310}, {"worldRank", nullptr}});
+    const engine::Json data = profile_screen()->share_card_data();
+    EXPECT_EQ(data["nickname"], "Hoshi");
+    EXPECT_EQ(data["country"], "JP");
+    EXPECT_EQ(data["record"], main->game_ui()->format_record(4310));
+    EXPECT_EQ(data["world_rank"], "\u2014");
+    EXPECT_EQ(data["state"], text("OFFICIAL_RECORD_VERIFIED"));
+    EXPECT_EQ(data["next_goal"], "");
+    EXPECT_EQ(data["profile_link_hostname"], "hoshi.example");
+    EXPECT_EQ(profile_screen()->share_caption(),
+              profile_screen()->share_text_label()->text() + "\nhttps://hoshi.example/me");
+
+    show_profile("p3", {{"nickname", "Kai"}, {"personalBestM", 10}, {"worldRank", 1200}});
+    EXPECT_EQ(profile_screen()->share_card_data()["nickname"], "Kai");
+    EXPECT_EQ(profile_screen()->share_card_data()["world_rank"], "1,200");
+    show_profile("p4", engine::Json::object());
+    EXPECT_TRUE(profile_screen()->share_card_data().empty());
 }
 
 }  // namespace

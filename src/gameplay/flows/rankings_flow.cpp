@@ -324,13 +324,21 @@ engine::Task<void> RankingsFlow::report(std::string showcase_id, std::string rea
 
 void RankingsFlow::edit_ranked_profile() {
     RankedProfileScreen* form = profile_form();
-    if (uses_test_preview() || form == nullptr || online() == nullptr) {
+    if (form == nullptr || online() == nullptr) {
         return;
     }
-    form->show_ranked_profile_setup(engine::get_object(online()->last_home_state(), "profile"),
-                                    false);
+    // The profile last drawn: the rankings' while they show, else the last home state's.
+    const Json& home = rankings() != nullptr && rankings()->is_rankings_visible()
+                           ? rankings()->last_home_state()
+                           : online()->last_home_state();
+    const bool preview = uses_test_preview();
+    form->show_ranked_profile_setup(engine::get_object(home, "profile"), false,
+                                    preview ? PREVIEW_STATUS_KEY : "");
     editing_profile_ = true;
-    tree()->spawn(fetch_profile_for_edit(++edit_serial_), this);
+    ++edit_serial_;
+    if (!preview) {
+        tree()->spawn(fetch_profile_for_edit(edit_serial_), this);
+    }
 }
 
 engine::Task<void> RankingsFlow::fetch_profile_for_edit(int64_t serial) {

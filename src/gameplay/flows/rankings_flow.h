@@ -43,6 +43,7 @@ class RankingsFlow : public OnlineFlow {
     static constexpr std::string_view SHOWCASE_REPORT_FAILED = "showcase_report_failed";
     static constexpr std::string_view PROFILE_UPDATE_FAILED = "profile_update_failed";
     static constexpr std::string_view REPORT_RECEIVED_KEY = "REPORT_RECEIVED";
+    static constexpr std::string_view PREVIEW_STATUS_KEY = "TEST_RANKING_PREVIEW";
 
     // `settings` decides the test preview; null: never.
     explicit RankingsFlow(const engine::ProjectSettings* settings = nullptr);
@@ -64,8 +65,9 @@ class RankingsFlow : public OnlineFlow {
     void open_showcase_link(std::string showcase_id);
     void report_showcase(std::string showcase_id, std::string reason);
 
-    // The ranked profile form for the player's own profile: opened from the last home state at
-    // once, then from the server's record. Ignored in the preview.
+    // The ranked profile form for the player's own profile: opened from the profile last drawn
+    // at once, then from the server's record; in the preview only from the profile drawn, with
+    // the preview's notice.
     void edit_ranked_profile();
     // The form's save, taken only while the form was opened here for editing.
     void submit_ranked_profile(std::string nickname, std::string country_code);

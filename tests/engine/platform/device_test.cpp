@@ -139,5 +139,16 @@ TEST(DesktopDevice, WithoutVideoTheClipboardIsKeptForTheRun) {
     EXPECT_EQ(device.clipboard_text(), "");
 }
 
+// Nor a browser: a headless run logs and keeps a link it is asked to open, and starts nothing.
+TEST(DesktopDevice, WithoutVideoALinkIsKeptAndNotOpened) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        GTEST_SKIP() << "SDL video runs in this program";
+    }
+    DesktopDevice device;
+    EXPECT_TRUE(device.open_url("https://zenvar.example/a").ok);
+    EXPECT_EQ(device.open_url("http://zenvar.example/").error, "url_scheme_not_allowed");
+    EXPECT_EQ(device.headless_opened_urls(), std::vector<std::string>{"https://zenvar.example/a"});
+}
+
 }  // namespace
 }  // namespace engine
