@@ -199,6 +199,18 @@ TEST(PolicyAddress, OnlyAPlainHostAndAKnownPageMakeAnAddress) {
     }
 }
 
+TEST(GoogleStatus, OnlyARestoredActionSaysRestored) {
+    EXPECT_EQ(SettingsFlow::google_status_key(false, Json{{"action", "RESTORED"}}),
+              "GOOGLE_ACCOUNT_RESTORED");
+    EXPECT_EQ(SettingsFlow::google_status_key(false, Json{{"action", "LINKED"}}),
+              "GOOGLE_ACCOUNT_CONNECTED");
+    EXPECT_EQ(SettingsFlow::google_status_key(false, Json{{"action", "restored"}}),
+              "GOOGLE_ACCOUNT_CONNECTED");
+    EXPECT_EQ(SettingsFlow::google_status_key(false, Json::object()), "GOOGLE_ACCOUNT_CONNECTED");
+    EXPECT_EQ(SettingsFlow::google_status_key(true, Json{{"action", "RESTORED"}}),
+              "GOOGLE_ACCOUNT_DISCONNECTED");
+}
+
 TEST_F(SettingsFlowTest, AnUnsafePolicyHostSettingOpensNothing) {
     MainTest::settings.set(std::string(SettingsFlow::POLICY_HOST_SETTING),
                            "evil.example/@zenvarup.example.com");
@@ -362,11 +374,11 @@ TEST_F(SettingsFlowTest, TheUrgentNoticeOfStartUpIsReportedSeenOnce) {
     EXPECT_EQ(news().urgent_notice()->title(), "Season one is open");
     EXPECT_EQ(hub_badge(), "3");  // two mails and today's attendance
     news().urgent_notice()->confirm();
-    ASSERT_TRUE(run_until(
-        [&] { return !server.requests_to("POST", "/v1/announcements/season-one/seen").empty(); }));
+    ASSERT_TRUE(
+        run_until([&] { return !game.state()["accounts"][online()->user_id()]["seen"].empty(); }));
+    EXPECT_EQ(server.requests_to("POST", "/v1/announcements/season-one/seen").size(), 1u);
     open_news();
     EXPECT_FALSE(news().urgent_notice()->is_open());
-    EXPECT_FALSE(game.state()["accounts"][online()->user_id()]["seen"].empty());
 }
 
 TEST_F(SettingsFlowTest, NewsOpenedFromSettingsReturnsThereAfterALanguageChange) {

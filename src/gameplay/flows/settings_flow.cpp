@@ -149,12 +149,7 @@ engine::Task<void> SettingsFlow::google_action(bool disconnect) {
         show_access_error(reply, GOOGLE_FAILED);
         co_return;
     }
-    std::string status = "GOOGLE_ACCOUNT_DISCONNECTED";
-    if (!disconnect) {
-        const bool restored =
-            engine::get_string(reply.data_or_empty(), "action", "LINKED") == "RESTORED";
-        status = restored ? "GOOGLE_ACCOUNT_RESTORED" : "GOOGLE_ACCOUNT_CONNECTED";
-    }
+    std::string status(google_status_key(disconnect, reply.data_or_empty()));
     co_await refresh_after_change(request, std::move(status));
 }
 
@@ -171,6 +166,15 @@ engine::Task<void> SettingsFlow::refresh_after_change(const Request& request,
         co_return;
     }
     screen()->show_settings(status_key, online()->get_account_switch_state());
+}
+
+std::string_view SettingsFlow::google_status_key(bool disconnect, const engine::Json& reply_data) {
+    if (disconnect) {
+        return "GOOGLE_ACCOUNT_DISCONNECTED";
+    }
+    return engine::get_string(reply_data, "action", "LINKED") == "RESTORED"
+               ? "GOOGLE_ACCOUNT_RESTORED"
+               : "GOOGLE_ACCOUNT_CONNECTED";
 }
 
 void SettingsFlow::show_access_error(const Response& reply, std::string_view fallback) {

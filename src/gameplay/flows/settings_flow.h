@@ -7,6 +7,7 @@
 
 #include "engine/core/signal.h"
 #include "engine/core/task.h"
+#include "engine/records/json.h"
 #include "src/gameplay/flows/online_flow.h"
 
 namespace zenvar {
@@ -56,6 +57,9 @@ class SettingsFlow : public OnlineFlow {
     // a plain host name (letters, digits, dots and hyphens).
     static std::string policy_address(std::string_view host, std::string_view link_code);
     static bool is_plain_host(std::string_view host);
+    // The status shown after a successful Google action: disconnected, or restored when the
+    // link reply's `action` says "RESTORED", else connected.
+    static std::string_view google_status_key(bool disconnect, const engine::Json& reply_data);
 
     // The home refresh the account changes wait for; Main hands it over at start-up.
     void set_home_refresh(std::function<engine::Task<void>()> refresh) {
