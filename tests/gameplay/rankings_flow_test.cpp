@@ -42,6 +42,15 @@ class RankingsFlowTest : public test::OnlineFlowTest {
         game.set_ranked_profile_complete(true);
         game.add_crowd(CROWD);
     }
+    // The home refreshes go on to the other events' summaries: their requests finish before
+    // the server's memory goes, so no answer is computed from a server already gone.
+    void TearDown() override {
+        if (main != nullptr) {
+            test::pump_until([this] { frame(); }, [] { return false; },
+                             std::chrono::milliseconds(300));
+        }
+        OnlineFlowTest::TearDown();
+    }
     void start_at_home() {
         start_game();
         ASSERT_TRUE(run_until([&] { return home_requests().size() == 4; }));
