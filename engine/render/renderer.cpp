@@ -442,7 +442,10 @@ void Renderer::replay(const Canvas& canvas) {
     const auto& indices = canvas.indices();
     const auto& clips = canvas.clip_rects();
     int applied_clip = -2;
-    for (const CanvasBatch& batch : canvas.batches()) {
+    SDL_Rect applied_rect{0, 0, output_width(), output_height()};
+    const auto& batches = canvas.batches();
+    for (size_t b = 0; b < batches.size(); ++b) {
+        const CanvasBatch& batch = batches[b];
         if (batch.index_count == 0 && !batch.copy) {
             continue;
         }
@@ -458,10 +461,31 @@ void Renderer::replay(const Canvas& canvas) {
                 }
                 const SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
                 SDL_RenderSetClipRect(renderer_, &rect);
+                applied_rect = rect;
             } else {
                 SDL_RenderSetClipRect(renderer_, nullptr);
+                applied_rect = SDL_Rect{0, 0, output_width(), output_height()};
             }
             applied_clip = batch.clip;
+        }
+        if (batch.copy && owned_surface_ != nullptr &&
+            (batch.texture->blend() == Texture::Blend::Multiply ||
+             batch.texture->blend() == Texture::Blend::Add)) {
+            // A kept picture's two halves, composed straight onto the surface.
+            const Texture* through = nullptr;
+            const Texture* adds = batch.texture.get();
+            if (adds->blend() == Texture::Blend::Multiply && b + 1 < batches.size() &&
+                batches[b + 1].copy && batches[b + 1].clip == batch.clip &&
+                batches[b + 1].texture->blend() == Texture::Blend::Add) {
+                through = adds;
+                adds = batches[++b].texture.get();
+            }
+            if (adds->blend() == Texture::Blend::Add) {
+                SDL_RenderFlush(renderer_);
+                RetainedLayers::compose(*owned_surface_, applied_rect, batch.copy_at, through,
+                                        *adds);
+                continue;
+            }
         }
         SDL_Texture* texture = nullptr;
         if (batch.texture) {

@@ -99,6 +99,40 @@ RetainedLayers::RetainedLayers() = default;
 
 RetainedLayers::~RetainedLayers() = default;
 
+void RetainedLayers::compose(SDL_Surface& target, const SDL_Rect& clip, const SDL_Point& at,
+                             const Texture* through, const Texture& adds) {
+    const int x0 = std::max({clip.x, at.x, 0});
+    const int y0 = std::max({clip.y, at.y, 0});
+    const int x1 = std::min({clip.x + clip.w, at.x + adds.width(), target.w});
+    const int y1 = std::min({clip.y + clip.h, at.y + adds.height(), target.h});
+    if (x1 <= x0 || y1 <= y0) {
+        return;
+    }
+    const SDL_Surface* a_surface = adds.surface();
+    const SDL_Surface* t_surface = through != nullptr ? through->surface() : nullptr;
+    for (int y = y0; y < y1; ++y) {
+        auto* d = static_cast<uint8_t*>(target.pixels) + y * target.pitch + x0 * 4;
+        const auto* a = static_cast<const uint8_t*>(a_surface->pixels) +
+                        (y - at.y) * a_surface->pitch + (x0 - at.x) * 4;
+        const uint8_t* t = t_surface != nullptr
+                               ? static_cast<const uint8_t*>(t_surface->pixels) +
+                                     (y - at.y) * t_surface->pitch + (x0 - at.x) * 4
+                               : nullptr;
+        const int n = (x1 - x0) * 4;
+        if (t == nullptr) {
+            std::memcpy(d, a, static_cast<size_t>(n));
+            continue;
+        }
+        // One simple pass over the bytes (the compiler runs it many at a time); the alpha
+        // byte comes out opaque, as the frame below is.
+        for (int i = 0; i < n; ++i) {
+            const uint32_t m = d[i] * t[i] + 128;
+            const uint32_t v = a[i] + ((m + (m >> 8)) >> 8);
+            d[i] = static_cast<uint8_t>(v > 255 ? 255 : v);
+        }
+    }
+}
+
 void RetainedLayers::clear() {
     for (const auto& [id, image] : images_) {
         release(image);
@@ -162,7 +196,7 @@ const RetainedLayers::Image* RetainedLayers::acquire(const std::vector<DrawEntry
                                                      const std::vector<DrawClip>& clips,
                                                      size_t index) {
     const DrawEntry& entry = entries[index];
-    if (!entry.retainable || entry.triangles < MIN_TRIANGLES) {
+    if (!entry.retainable || entry.triangles == 0) {
         return nullptr;
     }
     if (const Image* image = valid_image(entry)) {
@@ -248,6 +282,9 @@ const RetainedLayers::Image* RetainedLayers::build(const std::vector<DrawEntry>&
     const int scratch_w = static_cast<int>(output_width_ * MAX_OUTPUT_SHARE);
     const int scratch_h = static_cast<int>(output_height_ * MAX_OUTPUT_SHARE);
     const double area = static_cast<double>(width) * height;
+    if (root.triangles < MIN_TRIANGLES && area < MIN_AREA_PX) {
+        return nullptr;
+    }
     if (width > scratch_w || height > scratch_h ||
         area > MAX_OUTPUT_SHARE * output_width_ * output_height_) {
         return nullptr;
@@ -350,18 +387,9 @@ void RetainedLayers::render(const std::vector<DrawEntry>& entries,
                 Rect2 dest = placement(*nested, e);
                 dest.position -= origin;
                 SDL_Rect to = to_sdl_rect(dest);
-                if (clipped) {
-                    const SDL_Rect c = to_sdl_rect(clip);
-                    SDL_SetClipRect(surface, &c);
-                }
-                for (const auto& t : {nested->through, nested->texture}) {
-                    if (t != nullptr) {
-                        SDL_SetSurfaceBlendMode(t->surface(), sdl_blend_mode(t->blend()));
-                        SDL_Rect at = to;
-                        SDL_BlitSurface(t->surface(), nullptr, surface, &at);
-                    }
-                }
-                SDL_SetClipRect(surface, nullptr);
+                const SDL_Rect whole{0, 0, surface->w, surface->h};
+                compose(*surface, clipped ? to_sdl_rect(clip) : whole, SDL_Point{to.x, to.y},
+                        nested->through.get(), *nested->texture);
                 j = e.end;
                 continue;
             }

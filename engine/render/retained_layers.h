@@ -12,6 +12,10 @@
 #include "engine/render/draw_entry.h"
 #include "engine/render/texture.h"
 
+struct SDL_Point;
+struct SDL_Rect;
+struct SDL_Surface;
+
 namespace engine {
 
 class Renderer;
@@ -27,8 +31,11 @@ class TextServer;
 // together stay within a memory budget (least recently drawn dropped first).
 class RetainedLayers {
   public:
-    // Fewer triangles than this are cheaper to rasterise than to copy as an image.
+    // A subtree of fewer triangles than this over fewer pixels than that is cheaper to
+    // rasterise than to copy. (SDL's software rasteriser pays for every pixel a triangle
+    // covers, so even one large rectangle costs several plain copies of its area.)
     static constexpr size_t MIN_TRIANGLES = 24;
+    static constexpr double MIN_AREA_PX = 96.0 * 96.0;
     // Bytes a kept pixel takes: the images in memory and the renderer's copies of them.
     static constexpr size_t BYTES_PER_OPAQUE_PIXEL = 8;
     static constexpr size_t BYTES_PER_TRANSLUCENT_PIXEL = 16;
@@ -69,6 +76,12 @@ class RetainedLayers {
     void end_frame();
     // Textures of the images dropped since the last call, for the renderer to release.
     std::vector<uint64_t> take_released();
+
+    // Draws a kept picture onto a surface directly, `through` (may be null) multiplied in and
+    // then `adds` added, within `clip`: on a software surface this is far cheaper than SDL's
+    // generic blits for those blend modes.
+    static void compose(SDL_Surface& target, const SDL_Rect& clip, const SDL_Point& at,
+                        const Texture* through, const Texture& adds);
 
     void clear();
     size_t memory_bytes() const { return memory_bytes_; }

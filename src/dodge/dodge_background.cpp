@@ -6,6 +6,7 @@
 
 #include "engine/core/rng.h"
 #include "engine/core/scene_tree.h"
+#include "src/dodge/dodge_sky.h"
 #include "src/ui/backdrop_drawing.h"
 
 namespace zenvar {
@@ -19,7 +20,6 @@ namespace {
 
 // A layer whose weight is this small or less is not drawn.
 constexpr double MIN_LAYER_WEIGHT = 0.01;
-constexpr int SKY_BANDS = 28;
 constexpr double GRID_STEP = 72.0;
 constexpr double CROSS_STEP = 144.0;
 
@@ -65,6 +65,7 @@ void outline(Canvas& canvas, double inset, double w, double h, const Color& colo
 DodgeBackground::DodgeBackground(std::string name) : Control(std::move(name)) {
     set_anchors_and_offsets_preset(engine::LayoutPreset::FullRect);
     set_mouse_filter(MouseFilter::Ignore);
+    sky_ = make_child<DodgeSky>();
     engine::Rng rng(DECORATION_SEED);
     contacts_.resize(CONTACT_COUNT);
     for (Decoration& c : contacts_) {
@@ -135,12 +136,13 @@ double DodgeBackground::clock_ms() const {
 }
 
 void DodgeBackground::draw(Canvas& canvas) {
+    sky_->set_size(size());
     if (size().x <= 0.0 || size().y <= 0.0) {
         return;
     }
     const DodgeZoneLook look = look_at(shown_ms_);
     const double clock = clock_ms();
-    draw_sky(canvas, look);
+    sky_->set_colors(look.top, look.bottom);
     draw_grid(canvas, look);
     draw_radar(canvas, look, clock);
     if (look.night > MIN_LAYER_WEIGHT) {
@@ -155,16 +157,6 @@ void DodgeBackground::draw(Canvas& canvas) {
     draw_scanlines(canvas, look, clock);
     if (look.danger > MIN_LAYER_WEIGHT) {
         draw_danger_border(canvas, look, clock);
-    }
-}
-
-void DodgeBackground::draw_sky(Canvas& canvas, const DodgeZoneLook& look) const {
-    const double w = size().x;
-    const double share = size().y / SKY_BANDS;
-    for (int i = 0; i < SKY_BANDS; ++i) {
-        const double t = SKY_BANDS > 1 ? static_cast<double>(i) / (SKY_BANDS - 1) : 0.0;
-        backdrop::fill_band(canvas, Rect2{{0.0, i * share}, {w, share + 2.0}},
-                            blend_toward(look.top, look.bottom, t));
     }
 }
 

@@ -42,6 +42,8 @@ struct DodgeZoneLook {
 // through five zones. The zone follows the target time at once and is announced through
 // zone_changed; the picture follows a shown time that eases toward the target, drifting into
 // the next zone's look over the five seconds before it begins. Ignores the pointer.
+class DodgeSky;
+
 class DodgeBackground : public engine::Control {
   public:
     static constexpr std::string_view NODE_NAME = "DodgeBackground";
@@ -77,6 +79,7 @@ class DodgeBackground : public engine::Control {
     double shown_time_ms() const { return shown_ms_; }
     const std::vector<Decoration>& contacts() const { return contacts_; }
     const std::vector<Decoration>& stars() const { return stars_; }
+    const DodgeSky* sky() const { return sky_; }
 
     // (zone name)
     engine::Signal<const std::string&> zone_changed;
@@ -86,7 +89,6 @@ class DodgeBackground : public engine::Control {
 
   private:
     double clock_ms() const;
-    void draw_sky(engine::Canvas& canvas, const DodgeZoneLook& look) const;
     void draw_grid(engine::Canvas& canvas, const DodgeZoneLook& look) const;
     void draw_radar(engine::Canvas& canvas, const DodgeZoneLook& look, double clock) const;
     void draw_stars(engine::Canvas& canvas, const DodgeZoneLook& look, double clock) const;
@@ -95,6 +97,7 @@ class DodgeBackground : public engine::Control {
     void draw_scanlines(engine::Canvas& canvas, const DodgeZoneLook& look, double clock) const;
     void draw_danger_border(engine::Canvas& canvas, const DodgeZoneLook& look, double clock) const;
 
+    DodgeSky* sky_ = nullptr;  // child, below the animated layers
     double target_ms_ = 0.0;
     double shown_ms_ = 0.0;
     int zone_index_ = 0;

@@ -94,6 +94,9 @@ TEST_F(RendererTest, EdgesOnPixelBoundariesFillTheirLastRowAndColumn) {
 
 TEST_F(RendererTest, BuildingAFrameMakesItsDrawListWithoutFillingPixels) {
     ASSERT_TRUE(renderer);
+    // Item by item: a kept picture would stand in for the box's triangles from the second
+    // frame on.
+    renderer->set_retained_drawing(false);
     auto* box = tree.root()->make_child<Box>("box", Rect2(0, 0, 360, 640), RED);
     renderer->build_tree_frame(tree);
     const size_t built = renderer->last_triangle_count();

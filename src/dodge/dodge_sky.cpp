@@ -1,0 +1,44 @@
+#include "src/dodge/dodge_sky.h"
+
+#include "src/ui/backdrop_drawing.h"
+
+namespace zenvar {
+
+DodgeSky::DodgeSky() : Control("DodgeSky") {
+    set_mouse_filter(MouseFilter::Ignore);
+    // Below the backdrop's own (animated) drawing.
+    set_z_index(-1);
+}
+
+namespace {
+
+// The colour as the screen shows it, so an easing between two zones redraws the sky only
+// when a shown step changes.
+engine::Color shown(const engine::Color& c) {
+    return engine::Color::from_rgba8(c.r8(), c.g8(), c.b8(), c.a8());
+}
+
+}  // namespace
+
+void DodgeSky::set_colors(const engine::Color& top, const engine::Color& bottom) {
+    const engine::Color t = shown(top);
+    const engine::Color b = shown(bottom);
+    if (t == top_ && b == bottom_) {
+        return;
+    }
+    top_ = t;
+    bottom_ = b;
+    queue_redraw();
+}
+
+void DodgeSky::draw(engine::Canvas& canvas) {
+    const double w = size().x;
+    const double share = size().y / BANDS;
+    for (int i = 0; i < BANDS; ++i) {
+        const float t = BANDS > 1 ? static_cast<float>(i) / (BANDS - 1) : 0.0f;
+        backdrop::fill_band(canvas, engine::Rect2{{0.0, i * share}, {w, share + 2.0}},
+                            top_.lerp(bottom_, t));
+    }
+}
+
+}  // namespace zenvar
