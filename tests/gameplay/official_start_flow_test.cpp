@@ -242,8 +242,9 @@ TEST_F(OfficialStartFlowTest, TheFormsCancelAndALateSaveReplyStartNothing) {
     // The player is taken away from the event home while the save is out.
     main->game_ui()->world_hub_pressed.emit();
     server.release_held();
-    frames(60);
-    EXPECT_FALSE(profile_form().save_button()->is_disabled());
+    // The answer has come once the form takes input again.
+    ASSERT_TRUE(run_until([&] { return !profile_form().save_button()->is_disabled(); }));
+    frames(10);
     // The late answer neither takes the player back to the event home nor asks on.
     EXPECT_TRUE(showing(ScreenId::WorldHub));
     EXPECT_FALSE(showing(ScreenId::Home));
