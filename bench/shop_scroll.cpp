@@ -108,6 +108,7 @@ void redraw_every_thumbnail(Shop& shop) {
 void report(benchmark::State& state, const Shop& shop) {
     state.counters["cards"] = static_cast<double>(shop.shop->cards().size());
     state.counters["triangles"] = static_cast<double>(shop.renderer->last_triangle_count());
+    state.counters["kept_copies"] = static_cast<double>(shop.renderer->last_retained_copies());
 }
 
 void BM_ShopScroll(benchmark::State& state) {
@@ -117,6 +118,20 @@ void BM_ShopScroll(benchmark::State& state) {
     }
     for (auto _ : state) {
         scroll_frame(*shop);
+    }
+    report(state, *shop);
+}
+
+// The shop held still: nothing moves, every card is copied from its kept picture.
+void BM_ShopStill(benchmark::State& state) {
+    std::unique_ptr<Shop> shop = make_shop(state);
+    if (!shop) {
+        return;
+    }
+    for (auto _ : state) {
+        shop->ui->update_layout();
+        shop->renderer->draw_tree(shop->tree);
+        SDL_RenderFlush(shop->renderer->sdl_renderer());
     }
     report(state, *shop);
 }
@@ -161,6 +176,7 @@ void BM_ShopScrollDrawListRedrawingEveryThumbnail(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ShopScroll)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_ShopStill)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_ShopScrollRedrawingEveryThumbnail)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_ShopScrollDrawList)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_ShopScrollDrawListRedrawingEveryThumbnail)

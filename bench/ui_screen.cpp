@@ -165,7 +165,8 @@ void BM_UiScreenFrame(benchmark::State& state) {
     state.counters["controls"] = count_controls(*screen->ui);
     state.counters["triangles"] = static_cast<double>(screen->renderer->last_triangle_count());
     state.counters["kept_copies"] = static_cast<double>(screen->renderer->last_retained_copies());
-    state.counters["built"] = static_cast<double>(screen->renderer->retained_layers()->last_built());
+    state.counters["built"] =
+        static_cast<double>(screen->renderer->retained_layers()->last_built());
 }
 
 // The layout pass alone: the rest of a frame is drawing.
