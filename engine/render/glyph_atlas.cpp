@@ -29,6 +29,7 @@ std::optional<GlyphAtlas::Slot> GlyphAtlas::add(SDL_Surface* glyph, int src_x, i
         if (!texture) {
             return std::nullopt;
         }
+        texture->set_grows_only(true);
         pages_.push_back(Page{texture, pad, 0, pad});
     }
     Page& page = pages_.back();

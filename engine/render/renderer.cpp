@@ -216,7 +216,10 @@ void Renderer::collect(Node& node, const Transform2D& layer_base, const Transfor
     hash = mix(hash, item->self_modulate());
     for (const CanvasBatch& batch : canvas.batches()) {
         if (batch.texture) {
-            hash = mix(mix(hash, batch.texture->id()), batch.texture->version());
+            hash = mix(hash, batch.texture->id());
+            if (!batch.texture->grows_only()) {
+                hash = mix(hash, batch.texture->version());
+            }
         }
     }
     size_t triangles = canvas.indices().size() / 3;

@@ -41,6 +41,10 @@ class Texture {
         Add,       // each channel is added to what is below
     };
     void set_blend(Blend blend) { blend_ = blend; }
+    // Edits only ever fill pixels nothing was drawn from yet (a glyph atlas adding glyphs), so
+    // a drawing made before an edit still shows the same after it.
+    void set_grows_only(bool grows_only) { grows_only_ = grows_only; }
+    bool grows_only() const { return grows_only_; }
     Blend blend() const { return blend_; }
 
     Color get_pixel(int x, int y) const;  // transparent outside the image
@@ -64,6 +68,7 @@ class Texture {
     uint64_t id_ = 0;
     uint64_t version_ = 1;
     Blend blend_ = Blend::Alpha;
+    bool grows_only_ = false;
 };
 
 }  // namespace engine
