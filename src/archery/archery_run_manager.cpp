@@ -38,14 +38,11 @@ std::string course_id_text(const Json& run_context) {
 ArcheryRunManager::ArcheryRunManager(std::string name) : Node(std::move(name)) {}
 
 void ArcheryRunManager::set_clock(const engine::Clock* clock) {
-    clock_override_ = clock;
     clock_.set_clock(clock);
 }
 
 void ArcheryRunManager::enter_tree() {
-    if (clock_override_ == nullptr) {
-        clock_.set_clock(&tree()->clock());
-    }
+    clock_.set_default_clock(&tree()->clock());
 }
 
 RecordService* ArcheryRunManager::records() const {

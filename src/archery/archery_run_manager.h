@@ -88,7 +88,6 @@ class ArcheryRunManager : public engine::Node {
     std::string current_course_id_;
     int64_t current_rank_value_ = 0;
     int64_t current_elapsed_ms_ = 0;
-    const engine::Clock* clock_override_ = nullptr;
     RunClock clock_;
 };
 

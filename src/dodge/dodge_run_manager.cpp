@@ -16,14 +16,11 @@ using engine::Json;
 DodgeRunManager::DodgeRunManager(std::string name) : Node(std::move(name)) {}
 
 void DodgeRunManager::set_clock(const engine::Clock* clock) {
-    clock_override_ = clock;
     clock_.set_clock(clock);
 }
 
 void DodgeRunManager::enter_tree() {
-    if (clock_override_ == nullptr) {
-        clock_.set_clock(&tree()->clock());
-    }
+    clock_.set_default_clock(&tree()->clock());
 }
 
 RecordService* DodgeRunManager::records() const {

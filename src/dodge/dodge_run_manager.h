@@ -99,7 +99,6 @@ class DodgeRunManager : public engine::Node {
     int64_t current_survival_ms_ = 0;
     int64_t near_miss_total_ = 0;
     int64_t best_near_miss_combo_ = 0;
-    const engine::Clock* clock_override_ = nullptr;
     RunClock clock_;
     CheckpointSampler sampler_{TELEMETRY_SAMPLE_INTERVAL_MS};
 };

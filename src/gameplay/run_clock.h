@@ -18,7 +18,17 @@ class RunClock {
     RunClock() = default;
     explicit RunClock(const engine::Clock* clock) : clock_(clock) {}
 
-    void set_clock(const engine::Clock* clock) { clock_ = clock; }
+    // A clock chosen for the run (tests pass a manual one); null goes back to the default.
+    void set_clock(const engine::Clock* clock) {
+        chosen_ = clock != nullptr;
+        clock_ = clock;
+    }
+    // The clock to use when none was chosen: the tree's, once the run manager is in one.
+    void set_default_clock(const engine::Clock* clock) {
+        if (!chosen_) {
+            clock_ = clock;
+        }
+    }
     const engine::Clock* clock() const { return clock_; }
 
     // The start tick becomes now.
@@ -39,6 +49,7 @@ class RunClock {
 
   private:
     const engine::Clock* clock_ = nullptr;
+    bool chosen_ = false;
     int64_t started_at_ticks_ms_ = 0;
 };
 

@@ -16,14 +16,11 @@ using engine::Json;
 RunManager::RunManager(std::string name) : Node(std::move(name)) {}
 
 void RunManager::set_clock(const engine::Clock* clock) {
-    clock_override_ = clock;
     clock_.set_clock(clock);
 }
 
 void RunManager::enter_tree() {
-    if (clock_override_ == nullptr) {
-        clock_.set_clock(&tree()->clock());
-    }
+    clock_.set_default_clock(&tree()->clock());
 }
 
 int64_t RunManager::stored_best() const {

@@ -108,7 +108,6 @@ class RunManager : public engine::Node {
     double highest_ascent_px_ = 0.0;
     double origin_rebase_total_px_ = 0.0;
     double meters_per_pixel_ = 0.1;
-    const engine::Clock* clock_override_ = nullptr;
     RunClock clock_;
     CheckpointSampler sampler_{TELEMETRY_SAMPLE_INTERVAL_MS};
 };

@@ -40,14 +40,11 @@ int64_t quality_q(const Json& result, std::string_view key) {
 SkiJumpRunManager::SkiJumpRunManager(std::string name) : engine::Node(std::move(name)) {}
 
 void SkiJumpRunManager::set_clock(const engine::Clock* clock) {
-    clock_override_ = clock;
     clock_.set_clock(clock);
 }
 
 void SkiJumpRunManager::enter_tree() {
-    if (clock_override_ == nullptr) {
-        clock_.set_clock(&tree()->clock());
-    }
+    clock_.set_default_clock(&tree()->clock());
 }
 
 RecordService* SkiJumpRunManager::records() const {

@@ -94,7 +94,6 @@ class SkiJumpRunManager : public engine::Node {
     std::string current_course_id_;
     int64_t current_distance_cm_ = 0;
     int64_t current_elapsed_ms_ = 0;
-    const engine::Clock* clock_override_ = nullptr;
     RunClock clock_;
     CheckpointSampler sampler_{TELEMETRY_SAMPLE_INTERVAL_MS};
 };

@@ -18,14 +18,11 @@ using engine::Json;
 SprintRunManager::SprintRunManager(std::string name) : Node(std::move(name)) {}
 
 void SprintRunManager::set_clock(const engine::Clock* clock) {
-    clock_override_ = clock;
     clock_.set_clock(clock);
 }
 
 void SprintRunManager::enter_tree() {
-    if (clock_override_ == nullptr) {
-        clock_.set_clock(&tree()->clock());
-    }
+    clock_.set_default_clock(&tree()->clock());
 }
 
 RecordService* SprintRunManager::records() const {

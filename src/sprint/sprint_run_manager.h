@@ -102,7 +102,6 @@ class SprintRunManager : public engine::Node {
     int64_t current_elapsed_ms_ = 0;
     int64_t collision_count_ = 0;
     int64_t perfect_boost_count_ = 0;
-    const engine::Clock* clock_override_ = nullptr;
     RunClock clock_;
     CheckpointSampler sampler_{TELEMETRY_SAMPLE_INTERVAL_MS};
 };
