@@ -174,11 +174,11 @@ void Renderer::redraw_if_needed(CanvasItem& item, const Transform2D& xform) {
 void Renderer::collect(Node& node, const Transform2D& layer_base, const Transform2D& parent_xform,
                        const Color& parent_modulate, int parent_z, int clip, bool parent_is_item,
                        LayerJob& job, std::vector<Node*>& nested_layers) {
-    if (&node != job.root && dynamic_cast<CanvasLayer*>(&node) != nullptr) {
+    if (&node != job.root && node.is_kind(Node::Kind::CanvasLayer)) {
         nested_layers.push_back(&node);
         return;
     }
-    auto* item = dynamic_cast<CanvasItem*>(&node);
+    CanvasItem* item = as_canvas_item(&node);
     if (item == nullptr) {
         for (const auto& child : node.children()) {
             collect(*child, layer_base, layer_base, Color::WHITE, 0, clip, false, job,
@@ -231,7 +231,7 @@ void Renderer::collect(Node& node, const Transform2D& layer_base, const Transfor
             continue;
         }
         const DrawEntry& sub = job.entries[first];
-        if (dynamic_cast<CanvasItem*>(child.get()) == nullptr) {
+        if (!child->is_kind(Node::Kind::CanvasItem)) {
             // Items below a plain node are placed from the layer, not from this item.
             retainable = false;
             hash = mix(hash, job.entries.size() - first);
