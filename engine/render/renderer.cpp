@@ -12,6 +12,7 @@
 #include "engine/render/camera2d.h"
 #include "engine/render/canvas_item.h"
 #include "engine/render/canvas_layer.h"
+#include "engine/render/surface_rasterizer.h"
 #include "engine/render/text_server.h"
 
 namespace engine {
@@ -501,6 +502,18 @@ void Renderer::replay(const Canvas& canvas) {
             const SDL_Rect to{batch.copy_at.x, batch.copy_at.y, batch.texture->width(),
                               batch.texture->height()};
             SDL_RenderCopy(renderer_, texture, nullptr, &to);
+            continue;
+        }
+        const std::span<const int> batch_indices(indices.data() + batch.first_index,
+                                                 batch.index_count);
+        if (texture == nullptr && owned_surface_ != nullptr &&
+            SurfaceRasterizer::can_fill(*owned_surface_, vertices, batch_indices)) {
+            SDL_RenderFlush(renderer_);
+            const SDL_Rect whole{0, 0, owned_surface_->w, owned_surface_->h};
+            SDL_Rect clip;
+            if (SDL_IntersectRect(&applied_rect, &whole, &clip)) {
+                SurfaceRasterizer::fill_triangles(*owned_surface_, clip, vertices, batch_indices);
+            }
             continue;
         }
         SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()),
