@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/scene_tree.h"
 #include "engine/core/strings.h"
 #include "engine/ui/label.h"
 #include "src/cosmetics/cosmetic_color.h"
