@@ -6,6 +6,7 @@
 
 #include "engine/core/rng.h"
 #include "engine/core/scene_tree.h"
+#include "src/dodge/dodge_pixel_strokes.h"
 #include "src/dodge/dodge_sky.h"
 #include "src/ui/backdrop_drawing.h"
 
@@ -56,8 +57,8 @@ void long_line(Canvas& canvas, const Vector2& from, const Vector2& to, const Col
 }
 
 void outline(Canvas& canvas, double inset, double w, double h, const Color& color, double width) {
-    canvas.draw_rect(Rect2{{inset, inset}, {w - 2.0 * inset, h - 2.0 * inset}}, color, false,
-                     width);
+    pixel_strokes::draw_upright_frame(
+        canvas, Rect2{{inset, inset}, {w - 2.0 * inset, h - 2.0 * inset}}, color, width);
 }
 
 }  // namespace
@@ -166,17 +167,19 @@ void DodgeBackground::draw_grid(Canvas& canvas, const DodgeZoneLook& look) const
     const Color line = blend_toward(rgb_hex(0x67E8FF), rgb_hex(0xFF526F), look.danger);
     const double drift = std::fmod(shown_ms_ * 0.018, GRID_STEP);
     for (double x = drift; x <= w; x += GRID_STEP) {
-        canvas.draw_line({x, 0.0}, {x, h}, at(line, 0.055), 1.0);
+        pixel_strokes::draw_upright_line(canvas, {x, 0.0}, {x, h}, at(line, 0.055));
     }
     for (double y = drift; y <= h; y += GRID_STEP) {
-        canvas.draw_line({0.0, y}, {w, y}, at(line, 0.045), 1.0);
+        pixel_strokes::draw_upright_line(canvas, {0.0, y}, {w, y}, at(line, 0.045));
     }
     const Color cross = at(line, 0.12);
     for (double x = 36.0; x < w + CROSS_STEP; x += CROSS_STEP) {
         for (double y = 180.0; y < h + CROSS_STEP; y += CROSS_STEP) {
             const Vector2 c{backdrop::wrap(x + drift, w), backdrop::wrap(y + drift, h)};
-            canvas.draw_line(c - Vector2(5.0, 0.0), c + Vector2(5.0, 0.0), cross, 1.0);
-            canvas.draw_line(c - Vector2(0.0, 5.0), c + Vector2(0.0, 5.0), cross, 1.0);
+            pixel_strokes::draw_upright_line(canvas, c - Vector2(5.0, 0.0), c + Vector2(5.0, 0.0),
+                                             cross);
+            pixel_strokes::draw_upright_line(canvas, c - Vector2(0.0, 5.0), c + Vector2(0.0, 5.0),
+                                             cross);
         }
     }
 }
@@ -224,7 +227,8 @@ void DodgeBackground::draw_jamming(Canvas& canvas, const DodgeZoneLook& look, do
         const double y = backdrop::wrap(79.0 * k + s * (18.0 + 7.0 * (k % 3)), h);
         const double offset = 32.0 * std::sin(3.0 * s + k);
         const double height = 2.0 + (k % 3);
-        canvas.draw_rect(Rect2{{offset, y}, {w - offset, height}}, at(bar, 0.045 * look.jam));
+        pixel_strokes::fill_upright_rect(canvas, Rect2{{offset, y}, {w - offset, height}},
+                                         at(bar, 0.045 * look.jam));
     }
     const Color streak(0.81f, 0.31f, 1.0f);
     for (int k = 0; k < 5; ++k) {
@@ -251,7 +255,7 @@ void DodgeBackground::draw_scanlines(Canvas& canvas, const DodgeZoneLook& look,
     const double h = size().y;
     const Color scan = at(Color(0.72f, 0.92f, 1.0f), 0.012 + 0.008 * look.jam);
     for (double y = std::fmod(clock * 0.018, 12.0); y < h; y += 12.0) {
-        canvas.draw_line({0.0, y}, {w, y}, scan, 1.0);
+        pixel_strokes::draw_upright_line(canvas, {0.0, y}, {w, y}, scan);
     }
     for (int k = 0; k <= 8; ++k) {
         outline(canvas, 5.0 * k, w, h,

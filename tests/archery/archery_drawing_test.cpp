@@ -14,6 +14,7 @@
 #include "engine/render/texture.h"
 #include "src/archery/archery_arena.h"
 #include "src/archery/archery_background.h"
+#include "src/archery/archery_target.h"
 #include "src/cosmetics/cosmetic_color.h"
 #include "tests/archery/archery_arena_test_support.h"
 
@@ -163,6 +164,30 @@ TEST_F(ArcheryDrawingTest, TheHitMarkerStandsAtTheHitAndTheOrbitSparksTurn) {
         }
         EXPECT_GT(brightest, 150) << k;
     }
+}
+
+// The target is drawn once a match, so that every frame copies its kept picture: aiming, the
+// flight and the shown score leave it as drawn. A match on a shorter view moves it with the
+// target centre.
+TEST_F(ArcheryDrawingTest, TheTargetIsDrawnOnceAMatchAndStandsAtTheTargetCentre) {
+    start();
+    render("");
+    const uint64_t drawn = arena->target()->drawing_serial();
+    draw_and_release({40.0, 0.0});
+    for (int frame = 0; frame < 60; ++frame) {
+        step();
+        render("");
+    }
+    EXPECT_EQ(arena->phase(), Phase::SHOT_RESULT);
+    EXPECT_EQ(arena->target()->drawing_serial(), drawn);
+
+    arena->start_run(77, 314159, {720.0, 900.0});
+    step();
+    auto image = render("archery_short_view");
+    const Vector2 centre = arena->target_centre();
+    ASSERT_NEAR(centre.y, 0.43 * 900.0, 1e-9);
+    EXPECT_LE(distance(pixel(image, centre + Vector2{0.0, 33.0}), rgb_hex(0xFFD84F)), 6);
+    EXPECT_LE(distance(pixel(image, centre + Vector2{0.0, -209.0}), rgb_hex(0xF7F7F2)), 6);
 }
 
 TEST_F(ArcheryDrawingTest, TheBackdropVeilsTheScreenLighterDuringAMatch) {
