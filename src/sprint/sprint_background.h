@@ -22,7 +22,13 @@ struct SprintZone {
 // The sprint's backdrop: a stadium at night (stand, crowd lights, masts) over a track that
 // runs into the distance, its centre dashes scrolling with the runner's progress. Its colour
 // follows four zones of the course; entering one is announced through zone_changed, so a run
-// announces each of the last three once. Ignores the pointer.
+// announces each of the last three once. The still parts (sky and stand, masts and track) are
+// children drawn again only when they change; the crowd lights, dashes and rays move with the
+// progress. Ignores the pointer.
+class SprintBackdropTrack;
+class SprintCrowd;
+class SprintStand;
+
 class SprintBackground : public engine::Control {
   public:
     static constexpr std::string_view NODE_NAME = "SprintBackground";
@@ -51,9 +57,16 @@ class SprintBackground : public engine::Control {
     void process(double delta) override;
     void draw(engine::Canvas& canvas) override;
 
+    SprintStand* stand() const { return stand_; }
+    SprintCrowd* crowd() const { return crowd_; }
+    SprintBackdropTrack* backdrop_track() const { return track_; }
+
   private:
-    void draw_stadium(engine::Canvas& canvas) const;
-    void draw_track(engine::Canvas& canvas) const;
+    void show_progress();
+
+    SprintStand* stand_ = nullptr;
+    SprintCrowd* crowd_ = nullptr;
+    SprintBackdropTrack* track_ = nullptr;
 
     double progress_m_ = 0.0;
     int zone_index_ = 0;
