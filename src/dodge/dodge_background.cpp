@@ -36,24 +36,12 @@ Color blend_toward(const Color& from, const Color& to, double t) {
     return from.lerp(to, static_cast<float>(std::clamp(t, 0.0, 1.0)));
 }
 
-DodgeZoneLook look_of(const DodgeZone& z) {
-    return {z.top, z.bottom, z.danger, z.night, z.jam, z.rift};
+Color radar_colour(const DodgeZoneLook& look) {
+    return blend_toward(rgb_hex(0x69E8FF), rgb_hex(0xFF667F), look.danger);
 }
 
-// Software rasterisers scan each triangle's bounding box, so a long slanted stroke costs its
-// box, not its area. Long strokes are drawn as polylines of short collinear pieces instead.
-constexpr double MAX_PIECE_PX = 40.0;
-
-void long_line(Canvas& canvas, const Vector2& from, const Vector2& to, const Color& color,
-               double width) {
-    const int pieces =
-        std::max(1, static_cast<int>(std::ceil(from.distance_to(to) / MAX_PIECE_PX)));
-    std::vector<Vector2> points;
-    points.reserve(static_cast<size_t>(pieces) + 1);
-    for (int i = 0; i <= pieces; ++i) {
-        points.push_back(from.lerp(to, static_cast<double>(i) / pieces));
-    }
-    canvas.draw_polyline(points, color, width);
+DodgeZoneLook look_of(const DodgeZone& z) {
+    return {z.top, z.bottom, z.danger, z.night, z.jam, z.rift};
 }
 
 void outline(Canvas& canvas, double inset, double w, double h, const Color& color, double width) {
@@ -143,7 +131,8 @@ void DodgeBackground::draw(Canvas& canvas) {
     }
     const DodgeZoneLook look = look_at(shown_ms_);
     const double clock = clock_ms();
-    sky_->set_colors(look.top, look.bottom);
+    // The range rings are still: the sky draws them (below the grid, which they barely touch).
+    sky_->set_colors(look.top, look.bottom, at(radar_colour(look), 0.055 + 0.018 * look.jam));
     draw_grid(canvas, look);
     draw_radar(canvas, look, clock);
     if (look.night > MIN_LAYER_WEIGHT) {
@@ -188,16 +177,14 @@ void DodgeBackground::draw_radar(Canvas& canvas, const DodgeZoneLook& look, doub
     const double w = size().x;
     const double h = size().y;
     const Vector2 centre{0.5 * w, 0.56 * h};
-    const Color colour = blend_toward(rgb_hex(0x69E8FF), rgb_hex(0xFF667F), look.danger);
-    for (double radius : {120.0, 238.0, 356.0}) {
-        canvas.draw_ring(centre, radius - 0.7, radius + 0.7, at(colour, 0.055 + 0.018 * look.jam));
-    }
+    const Color colour = radar_colour(look);
     const double lead = clock * 0.00042;
     for (int k = 0; k < 7; ++k) {
         const double angle = lead - 0.008 * k;
         const double alpha = 0.056 - (0.056 - 0.008) * k / 6.0;
-        long_line(canvas, centre, centre + Vector2(std::cos(angle), std::sin(angle)) * 360.0,
-                  at(colour, alpha), 2.0);
+        pixel_strokes::draw_long_line(canvas, centre,
+                                      centre + Vector2(std::cos(angle), std::sin(angle)) * 360.0,
+                                      at(colour, alpha), 2.0);
     }
     for (size_t i = 0; i < contacts_.size(); ++i) {
         const Decoration& c = contacts_[i];
@@ -233,7 +220,8 @@ void DodgeBackground::draw_jamming(Canvas& canvas, const DodgeZoneLook& look, do
     const Color streak(0.81f, 0.31f, 1.0f);
     for (int k = 0; k < 5; ++k) {
         const double x = backdrop::wrap(173.0 * k + 21.0 * s, w);
-        long_line(canvas, {x, 0.0}, {x - 48.0, h}, at(streak, 0.035 * look.jam), 8.0);
+        pixel_strokes::draw_steep_line(canvas, {x, 0.0}, {x - 48.0, h},
+                                       at(streak, 0.035 * look.jam), 8.0);
     }
 }
 

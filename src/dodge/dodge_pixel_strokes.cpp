@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <utility>
+#include <vector>
 
 namespace zenvar::pixel_strokes {
 
@@ -108,16 +111,68 @@ void draw_upright_line(Canvas& canvas, const Vector2& from, const Vector2& to, c
     fill(canvas, box(a1, c0, a1 + 1, c1), fringe);
 }
 
+void draw_long_line(Canvas& canvas, const Vector2& from, const Vector2& to, const Color& color,
+                    double width) {
+    constexpr double MAX_PIECE_PX = 40.0;
+    const int pieces =
+        std::max(1, static_cast<int>(std::ceil(from.distance_to(to) / MAX_PIECE_PX)));
+    std::vector<Vector2> points;
+    points.reserve(static_cast<size_t>(pieces) + 1);
+    for (int i = 0; i <= pieces; ++i) {
+        points.push_back(from.lerp(to, static_cast<double>(i) / pieces));
+    }
+    canvas.draw_polyline(points, color, width);
+}
+
+void draw_steep_line(Canvas& canvas, const Vector2& from, const Vector2& to, const Color& color,
+                     double width) {
+    const Vector2 top = from.y <= to.y ? from : to;
+    const Vector2 bottom = from.y <= to.y ? to : from;
+    const double rise = bottom.y - top.y;
+    if (!maps_to_pixels(canvas) || width < 1.0 || rise <= 0.0 ||
+        std::fabs(bottom.x - top.x) > rise) {
+        draw_long_line(canvas, from, to, color, width);
+        return;
+    }
+    const double half = width * 0.5;
+    const double slope = (bottom.x - top.x) / rise;
+    const SDL_Color core = core_of(color);
+    const SDL_Color fringe = fringe_of(core);
+    const auto columns_at = [&](int row) {
+        const double centre = top.x + slope * (row + 0.5 - top.y);
+        return std::pair{static_cast<int>(std::floor(centre - half)),
+                         static_cast<int>(std::floor(centre + half))};
+    };
+    const int first = static_cast<int>(std::floor(top.y));
+    const int end = static_cast<int>(std::ceil(bottom.y));
+    int run_start = first;
+    std::pair<int, int> run = columns_at(first);
+    for (int row = first + 1; row <= end; ++row) {
+        const std::pair<int, int> cols = row < end ? columns_at(row) : std::pair{0, 0};
+        if (row < end && cols == run) {
+            continue;
+        }
+        fill(canvas, {run.first, run_start, run.second, row}, core);
+        fill(canvas, {run.first - 1, run_start, run.first, row}, fringe);
+        fill(canvas, {run.second, run_start, run.second + 1, row}, fringe);
+        run_start = row;
+        run = cols;
+    }
+}
+
 void fill_upright_rect(Canvas& canvas, const Rect2& rect, const Color& color) {
     if (!maps_to_pixels(canvas)) {
         canvas.draw_rect(rect, color);
         return;
     }
     const Rect2 r = rect.abs();
-    const PixelBox box{cut(r.position.x), cut(r.position.y), cut(r.end().x), cut(r.end().y)};
+    // The feathered rectangle's core is itself an upright quad in one colour, which the
+    // renderer fills from its corner and its size each cut to whole pixels; its fringe follows
+    // the true edges.
+    const int x0 = cut(r.position.x), y0 = cut(r.position.y);
     const SDL_Color core = core_of(color);
-    fill(canvas, box, core);
-    ring_around(canvas, box, fringe_of(core));
+    fill(canvas, {x0, y0, x0 + cut(r.size.x), y0 + cut(r.size.y)}, core);
+    ring_around(canvas, {x0, y0, cut(r.end().x), cut(r.end().y)}, fringe_of(core));
 }
 
 void draw_upright_frame(Canvas& canvas, const Rect2& rect, const Color& color, double width) {
