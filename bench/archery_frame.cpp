@@ -106,36 +106,58 @@ bool in_measured_stretch(const Arena& arena) {
                               arena.phase() == Phase::ARROW_FLIGHT);
 }
 
-void start_match(bench::BenchGame& game) {
-    game.main->start_run(SEED, "", {{"modeCode", "ARCHERY"}});
-}
+enum class FramePart { Simulation, DrawList, Rasterised };
 
-// Plays (a new match when the last one has ended) until the next measured frame.
-bool play_to_stretch(bench::BenchGame& game, Arena& arena, Archer& archer) {
-    for (int i = 0; i < 60 * 10; ++i) {
-        if (!arena.active()) {
-            start_match(game);
-        }
-        if (in_measured_stretch(arena)) {
-            return true;
-        }
-        archer.play();
-        game.step();
-    }
-    return false;
-}
-
+// The game with the scripted archer, and the renderer of the frame part measured.
 struct ArcheryBench {
     std::unique_ptr<bench::BenchGame> game;
     Arena* arena = nullptr;
     std::unique_ptr<Archer> archer;
+    std::unique_ptr<engine::Renderer> renderer;
+    FramePart part = FramePart::Simulation;
+
+    // One frame: the archer's input, the step, then the draw list or the rasterised frame.
+    void frame() {
+        archer->play();
+        game->step();
+        if (part == FramePart::DrawList) {
+            renderer->build_tree_frame(game->tree);
+        } else if (part == FramePart::Rasterised) {
+            renderer->draw_tree(game->tree);
+            SDL_RenderFlush(renderer->sdl_renderer());
+        }
+    }
+
+    void start_match() { game->main->start_run(SEED, "", {{"modeCode", "ARCHERY"}}); }
+
+    // Plays frame by frame (drawn as measured; a new match when the last one has ended) until
+    // the next measured frame, so the renderer goes into it with what the frames before left.
+    bool play_to_stretch() {
+        for (int i = 0; i < 60 * 10; ++i) {
+            if (!arena->active()) {
+                start_match();
+            }
+            if (in_measured_stretch(*arena)) {
+                return true;
+            }
+            frame();
+        }
+        return false;
+    }
 };
 
-ArcheryBench start_archery(benchmark::State& state) {
-    ArcheryBench b;
+bool start_archery(benchmark::State& state, FramePart part, ArcheryBench& b) {
+    b.part = part;
     b.game = std::make_unique<bench::BenchGame>();
     if (!b.game->start(state)) {
-        return {};
+        return false;
+    }
+    if (part != FramePart::Simulation) {
+        b.renderer = engine::Renderer::create_software(WIDTH_PX, HEIGHT_PX, b.game->text);
+        if (!b.renderer) {
+            state.SkipWithError("no software renderer");
+            return false;
+        }
     }
     zenvar::Main* main = b.game->main;
     main->game_ui()->mode_selected.emit("ARCHERY");
@@ -149,60 +171,43 @@ ArcheryBench start_archery(benchmark::State& state) {
                                 {"styleAFxTier", 3},
                                 {"styleBFxTier", 3}},
                                {{"worldRank2Active", true}});
-    // The archer starts from the event home, after the studio's splash.
-    while (main->game_ui()->studio_splash() != nullptr) {
-        b.game->step();
-    }
     b.arena = main->session_as<zenvar::ArcherySession>()->arena();
     b.archer = std::make_unique<Archer>(*b.arena);
-    start_match(*b.game);
-    if (!play_to_stretch(*b.game, *b.arena, *b.archer)) {
-        state.SkipWithError("the archer never drew the bow");
-        return {};
+    // The archer starts from the event home, after the studio's splash.
+    while (main->game_ui()->studio_splash() != nullptr) {
+        b.frame();
     }
-    return b;
+    b.start_match();
+    if (!b.play_to_stretch()) {
+        state.SkipWithError("the archer never drew the bow");
+        return false;
+    }
+    return true;
 }
 
-enum class FramePart { Simulation, DrawList, Rasterised };
-
 void run_frames(benchmark::State& state, FramePart part) {
-    ArcheryBench b = start_archery(state);
-    if (!b.game) {
+    ArcheryBench b;
+    if (!start_archery(state, part, b)) {
         return;
-    }
-    std::unique_ptr<engine::Renderer> renderer;
-    if (part != FramePart::Simulation) {
-        renderer = engine::Renderer::create_software(WIDTH_PX, HEIGHT_PX, b.game->text);
-        if (!renderer) {
-            state.SkipWithError("no software renderer");
-            return;
-        }
     }
     int64_t arrows = 0;
     b.arena->arrow_released.connect([&arrows] { ++arrows; });
     for (auto _ : state) {
         if (!in_measured_stretch(*b.arena)) {
             state.PauseTiming();
-            const bool reached = play_to_stretch(*b.game, *b.arena, *b.archer);
+            const bool reached = b.play_to_stretch();
             state.ResumeTiming();
             if (!reached) {
                 state.SkipWithError("the archer stopped drawing the bow");
                 return;
             }
         }
-        b.archer->play();
-        b.game->step();
-        if (part == FramePart::DrawList) {
-            renderer->build_tree_frame(b.game->tree);
-        } else if (part == FramePart::Rasterised) {
-            renderer->draw_tree(b.game->tree);
-            SDL_RenderFlush(renderer->sdl_renderer());
-        }
+        b.frame();
     }
     state.counters["arrows"] = static_cast<double>(arrows);
-    if (renderer) {
-        state.counters["triangles"] = static_cast<double>(renderer->last_triangle_count());
-        state.counters["kept_copies"] = static_cast<double>(renderer->last_retained_copies());
+    if (b.renderer) {
+        state.counters["triangles"] = static_cast<double>(b.renderer->last_triangle_count());
+        state.counters["kept_copies"] = static_cast<double>(b.renderer->last_retained_copies());
     }
 }
 
@@ -218,11 +223,22 @@ void BM_ArcheryFrameSimulationAndDrawList(benchmark::State& state) {
     run_frames(state, FramePart::DrawList);
 }
 
-// Repeated so the ratio can use the fastest repetition: other load on the machine only ever
-// adds time.
-BENCHMARK(BM_ArcheryFrame)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_ArcheryFrameSimulation)->Unit(benchmark::kMicrosecond)->Repetitions(5);
-BENCHMARK(BM_ArcheryFrameSimulationAndDrawList)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+// Each repetition measures about two whole matches (some 90 frames an arrow), so a match's
+// first frames count as often as a player sees them. Repeated so the ratio can use the
+// fastest repetition: other load on the machine only ever adds time.
+constexpr int64_t MEASURED_FRAMES = 1000;
+BENCHMARK(BM_ArcheryFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(MEASURED_FRAMES)
+    ->Repetitions(5);
+BENCHMARK(BM_ArcheryFrameSimulation)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(MEASURED_FRAMES)
+    ->Repetitions(5);
+BENCHMARK(BM_ArcheryFrameSimulationAndDrawList)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(MEASURED_FRAMES)
+    ->Repetitions(5);
 
 }  // namespace
 

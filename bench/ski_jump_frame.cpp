@@ -9,9 +9,9 @@
 //                                         rasterising it (the target is under 5 % of the budget).
 // A scripted player taps the speed near the middle of its sweep and the take-off when the ski
 // tip meets the target, then holds a finger down through the balance stage and drags it
-// against the wind. The measured stretch is the balance stage once the wind blows (from 1 s
-// of flight to 6.9 s); when it reaches its end the next round is played up to it with the
-// timer paused.
+// against the wind. The measured stretch is the flight's balance stage, from the take-off
+// (its flash and the camera's change to the flight painting) to 6.9 s of flight; when it
+// reaches its end the next round is played up to it with the timer paused.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -38,7 +38,6 @@ using Phase = zenvar::SkiJumpArena::Phase;
 constexpr int WIDTH_PX = 720;
 constexpr int HEIGHT_PX = 1280;
 constexpr int64_t SEED = 20261231;
-constexpr double MEASURED_FROM_S = 1.0;
 constexpr double MEASURED_TO_S = 6.9;
 constexpr int FINGER = 0;
 constexpr double MAX_DRAG_PX_PER_FRAME = 24.0;
@@ -101,44 +100,66 @@ class Player {
     Vector2 finger_at_{WIDTH_PX / 2.0, 900.0};
 };
 
-double flight_time_s(const zenvar::SkiJumpArena& arena) {
-    const zenvar::SkiJumpArena::RoundState& round = arena.round();
-    return round.phase == Phase::FLIGHT && !arena.in_landing_stage()
-               ? round.flight_progress *
-                     zenvar::ski_jump::flight_duration_s(round.speed_quality, round.takeoff_quality)
-               : 0.0;
-}
-
+// From the take-off's camera change to the end of the balance stage.
 bool in_measured_stretch(const zenvar::SkiJumpArena& arena) {
-    const double t = flight_time_s(arena);
-    return t >= MEASURED_FROM_S && t < MEASURED_TO_S;
-}
-
-// A new practice run, played to the start of the measured stretch.
-bool play_to_stretch(bench::BenchGame& game, zenvar::SkiJumpArena& arena, Player& player) {
-    game.main->start_run(SEED, "", {{"modeCode", "SKI_JUMP"}});
-    player.new_round();
-    for (int i = 0; i < 60 * 20 && arena.active(); ++i) {
-        if (in_measured_stretch(arena)) {
-            return true;
-        }
-        player.play();
-        game.step();
+    const zenvar::SkiJumpArena::RoundState& round = arena.round();
+    if (round.phase != Phase::FLIGHT || arena.in_landing_stage()) {
+        return false;
     }
-    return false;
+    const double flight_s = round.flight_progress * zenvar::ski_jump::flight_duration_s(
+                                                        round.speed_quality, round.takeoff_quality);
+    return flight_s < MEASURED_TO_S;
 }
 
+enum class FramePart { Simulation, DrawList, Rasterised };
+
+// The game with the scripted player, and the renderer of the frame part measured.
 struct SkiJumpBench {
     std::unique_ptr<bench::BenchGame> game;
     zenvar::SkiJumpArena* arena = nullptr;
     std::unique_ptr<Player> player;
+    std::unique_ptr<engine::Renderer> renderer;
+    FramePart part = FramePart::Simulation;
+
+    // One frame: the player's input, the step, then the draw list or the rasterised frame.
+    void frame() {
+        player->play();
+        game->step();
+        if (part == FramePart::DrawList) {
+            renderer->build_tree_frame(game->tree);
+        } else if (part == FramePart::Rasterised) {
+            renderer->draw_tree(game->tree);
+            SDL_RenderFlush(renderer->sdl_renderer());
+        }
+    }
+
+    // A new practice run, played frame by frame (drawn as measured) to the measured stretch,
+    // so the renderer goes into it with what the frames before left it.
+    bool play_to_stretch() {
+        game->main->start_run(SEED, "", {{"modeCode", "SKI_JUMP"}});
+        player->new_round();
+        for (int i = 0; i < 60 * 20 && arena->active(); ++i) {
+            if (in_measured_stretch(*arena)) {
+                return true;
+            }
+            frame();
+        }
+        return false;
+    }
 };
 
-SkiJumpBench start_ski_jump(benchmark::State& state) {
-    SkiJumpBench b;
+bool start_ski_jump(benchmark::State& state, FramePart part, SkiJumpBench& b) {
+    b.part = part;
     b.game = std::make_unique<bench::BenchGame>();
     if (!b.game->start(state)) {
-        return {};
+        return false;
+    }
+    if (part != FramePart::Simulation) {
+        b.renderer = engine::Renderer::create_software(WIDTH_PX, HEIGHT_PX, b.game->text);
+        if (!b.renderer) {
+            state.SkipWithError("no software renderer");
+            return false;
+        }
     }
     zenvar::Main* main = b.game->main;
     main->game_ui()->mode_selected.emit("SKI_JUMP");
@@ -154,39 +175,29 @@ SkiJumpBench start_ski_jump(benchmark::State& state) {
                                 {"styleAFxTier", 3},
                                 {"styleBFxTier", 3}},
                                {{"worldRank2Active", true}});
-    // The player starts from the event home, after the studio's splash.
-    while (main->game_ui()->studio_splash() != nullptr) {
-        b.game->step();
-    }
     b.arena = main->session_as<zenvar::SkiJumpSession>()->arena();
     b.player = std::make_unique<Player>(*b.arena);
-    if (!play_to_stretch(*b.game, *b.arena, *b.player)) {
-        state.SkipWithError("the jump did not reach the balance stage");
-        return {};
+    // The player starts from the event home, after the studio's splash.
+    while (main->game_ui()->studio_splash() != nullptr) {
+        b.frame();
     }
-    return b;
+    if (!b.play_to_stretch()) {
+        state.SkipWithError("the jump did not reach the balance stage");
+        return false;
+    }
+    return true;
 }
 
-enum class FramePart { Simulation, DrawList, Rasterised };
-
 void run_frames(benchmark::State& state, FramePart part) {
-    SkiJumpBench b = start_ski_jump(state);
-    if (!b.game) {
+    SkiJumpBench b;
+    if (!start_ski_jump(state, part, b)) {
         return;
-    }
-    std::unique_ptr<engine::Renderer> renderer;
-    if (part != FramePart::Simulation) {
-        renderer = engine::Renderer::create_software(WIDTH_PX, HEIGHT_PX, b.game->text);
-        if (!renderer) {
-            state.SkipWithError("no software renderer");
-            return;
-        }
     }
     int64_t rounds = 1;
     for (auto _ : state) {
         if (!in_measured_stretch(*b.arena)) {
             state.PauseTiming();
-            const bool reached = play_to_stretch(*b.game, *b.arena, *b.player);
+            const bool reached = b.play_to_stretch();
             state.ResumeTiming();
             if (!reached) {
                 state.SkipWithError("a later jump did not reach the balance stage");
@@ -194,19 +205,12 @@ void run_frames(benchmark::State& state, FramePart part) {
             }
             ++rounds;
         }
-        b.player->play();
-        b.game->step();
-        if (part == FramePart::DrawList) {
-            renderer->build_tree_frame(b.game->tree);
-        } else if (part == FramePart::Rasterised) {
-            renderer->draw_tree(b.game->tree);
-            SDL_RenderFlush(renderer->sdl_renderer());
-        }
+        b.frame();
     }
     state.counters["rounds"] = static_cast<double>(rounds);
-    if (renderer) {
-        state.counters["triangles"] = static_cast<double>(renderer->last_triangle_count());
-        state.counters["kept_copies"] = static_cast<double>(renderer->last_retained_copies());
+    if (b.renderer) {
+        state.counters["triangles"] = static_cast<double>(b.renderer->last_triangle_count());
+        state.counters["kept_copies"] = static_cast<double>(b.renderer->last_retained_copies());
     }
 }
 
@@ -222,11 +226,22 @@ void BM_SkiJumpFrameSimulationAndDrawList(benchmark::State& state) {
     run_frames(state, FramePart::DrawList);
 }
 
-// Repeated so the ratio can use the fastest repetition: other load on the machine only ever
-// adds time.
-BENCHMARK(BM_SkiJumpFrame)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_SkiJumpFrameSimulation)->Unit(benchmark::kMicrosecond)->Repetitions(5);
-BENCHMARK(BM_SkiJumpFrameSimulationAndDrawList)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+// Each repetition measures two whole stretches, so the take-off's frames count as often as
+// a player sees them. Repeated so the ratio can use the fastest repetition: other load on
+// the machine only ever adds time.
+constexpr int64_t MEASURED_FRAMES = 2 * static_cast<int64_t>(MEASURED_TO_S * 60.0);
+BENCHMARK(BM_SkiJumpFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(MEASURED_FRAMES)
+    ->Repetitions(5);
+BENCHMARK(BM_SkiJumpFrameSimulation)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(MEASURED_FRAMES)
+    ->Repetitions(5);
+BENCHMARK(BM_SkiJumpFrameSimulationAndDrawList)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(MEASURED_FRAMES)
+    ->Repetitions(5);
 
 }  // namespace
 

@@ -6,8 +6,10 @@
 
 #include "engine/core/rng.h"
 #include "engine/core/scene_tree.h"
+#include "src/dodge/dodge_edge_marks.h"
 #include "src/dodge/dodge_pixel_strokes.h"
 #include "src/dodge/dodge_sky.h"
+#include "src/dodge/dodge_vignette.h"
 #include "src/ui/backdrop_drawing.h"
 
 namespace zenvar {
@@ -36,29 +38,12 @@ Color blend_toward(const Color& from, const Color& to, double t) {
     return from.lerp(to, static_cast<float>(std::clamp(t, 0.0, 1.0)));
 }
 
+Color radar_colour(const DodgeZoneLook& look) {
+    return blend_toward(rgb_hex(0x69E8FF), rgb_hex(0xFF667F), look.danger);
+}
+
 DodgeZoneLook look_of(const DodgeZone& z) {
     return {z.top, z.bottom, z.danger, z.night, z.jam, z.rift};
-}
-
-// Software rasterisers scan each triangle's bounding box, so a long slanted stroke costs its
-// box, not its area. Long strokes are drawn as polylines of short collinear pieces instead.
-constexpr double MAX_PIECE_PX = 40.0;
-
-void long_line(Canvas& canvas, const Vector2& from, const Vector2& to, const Color& color,
-               double width) {
-    const int pieces =
-        std::max(1, static_cast<int>(std::ceil(from.distance_to(to) / MAX_PIECE_PX)));
-    std::vector<Vector2> points;
-    points.reserve(static_cast<size_t>(pieces) + 1);
-    for (int i = 0; i <= pieces; ++i) {
-        points.push_back(from.lerp(to, static_cast<double>(i) / pieces));
-    }
-    canvas.draw_polyline(points, color, width);
-}
-
-void outline(Canvas& canvas, double inset, double w, double h, const Color& color, double width) {
-    pixel_strokes::draw_upright_frame(
-        canvas, Rect2{{inset, inset}, {w - 2.0 * inset, h - 2.0 * inset}}, color, width);
 }
 
 }  // namespace
@@ -67,6 +52,10 @@ DodgeBackground::DodgeBackground(std::string name) : Control(std::move(name)) {
     set_anchors_and_offsets_preset(engine::LayoutPreset::FullRect);
     set_mouse_filter(MouseFilter::Ignore);
     sky_ = make_child<DodgeSky>();
+    for (size_t i = 0; i < vignette_.size(); ++i) {
+        vignette_[i] = make_child<DodgeVignette>(static_cast<DodgeVignette::Side>(i));
+    }
+    edge_marks_ = make_child<DodgeEdgeMarks>();
     engine::Rng rng(DECORATION_SEED);
     contacts_.resize(CONTACT_COUNT);
     for (Decoration& c : contacts_) {
@@ -138,12 +127,17 @@ double DodgeBackground::clock_ms() const {
 
 void DodgeBackground::draw(Canvas& canvas) {
     sky_->set_size(size());
+    for (DodgeVignette* band : vignette_) {
+        band->set_size(size());
+    }
+    edge_marks_->set_size(size());
     if (size().x <= 0.0 || size().y <= 0.0) {
         return;
     }
     const DodgeZoneLook look = look_at(shown_ms_);
     const double clock = clock_ms();
-    sky_->set_colors(look.top, look.bottom);
+    // The range rings are still: the sky draws them (below the grid, which they barely touch).
+    sky_->set_colors(look.top, look.bottom, at(radar_colour(look), 0.055 + 0.018 * look.jam));
     draw_grid(canvas, look);
     draw_radar(canvas, look, clock);
     if (look.night > MIN_LAYER_WEIGHT) {
@@ -156,9 +150,12 @@ void DodgeBackground::draw(Canvas& canvas) {
         draw_rift(canvas, look, clock);
     }
     draw_scanlines(canvas, look, clock);
-    if (look.danger > MIN_LAYER_WEIGHT) {
-        draw_danger_border(canvas, look, clock);
+    // Over the scanlines, as children: the vignette's four still bands, then the side ticks
+    // and the warning border.
+    for (DodgeVignette* band : vignette_) {
+        band->set_night(look.night);
     }
+    edge_marks_->show_at(look.danger, clock);
 }
 
 void DodgeBackground::draw_grid(Canvas& canvas, const DodgeZoneLook& look) const {
@@ -188,16 +185,14 @@ void DodgeBackground::draw_radar(Canvas& canvas, const DodgeZoneLook& look, doub
     const double w = size().x;
     const double h = size().y;
     const Vector2 centre{0.5 * w, 0.56 * h};
-    const Color colour = blend_toward(rgb_hex(0x69E8FF), rgb_hex(0xFF667F), look.danger);
-    for (double radius : {120.0, 238.0, 356.0}) {
-        canvas.draw_ring(centre, radius - 0.7, radius + 0.7, at(colour, 0.055 + 0.018 * look.jam));
-    }
+    const Color colour = radar_colour(look);
     const double lead = clock * 0.00042;
     for (int k = 0; k < 7; ++k) {
         const double angle = lead - 0.008 * k;
         const double alpha = 0.056 - (0.056 - 0.008) * k / 6.0;
-        long_line(canvas, centre, centre + Vector2(std::cos(angle), std::sin(angle)) * 360.0,
-                  at(colour, alpha), 2.0);
+        pixel_strokes::draw_long_line(canvas, centre,
+                                      centre + Vector2(std::cos(angle), std::sin(angle)) * 360.0,
+                                      at(colour, alpha), 2.0);
     }
     for (size_t i = 0; i < contacts_.size(); ++i) {
         const Decoration& c = contacts_[i];
@@ -233,7 +228,8 @@ void DodgeBackground::draw_jamming(Canvas& canvas, const DodgeZoneLook& look, do
     const Color streak(0.81f, 0.31f, 1.0f);
     for (int k = 0; k < 5; ++k) {
         const double x = backdrop::wrap(173.0 * k + 21.0 * s, w);
-        long_line(canvas, {x, 0.0}, {x - 48.0, h}, at(streak, 0.035 * look.jam), 8.0);
+        pixel_strokes::draw_steep_line(canvas, {x, 0.0}, {x - 48.0, h},
+                                       at(streak, 0.035 * look.jam), 8.0);
     }
 }
 
@@ -257,28 +253,6 @@ void DodgeBackground::draw_scanlines(Canvas& canvas, const DodgeZoneLook& look,
     for (double y = std::fmod(clock * 0.018, 12.0); y < h; y += 12.0) {
         pixel_strokes::draw_upright_line(canvas, {0.0, y}, {w, y}, scan);
     }
-    for (int k = 0; k <= 8; ++k) {
-        outline(canvas, 5.0 * k, w, h,
-                at(Color(0.0f, 0.01f, 0.05f), 0.018 + 0.006 * (8 - k) + 0.004 * look.night), 6.0);
-    }
-    const Color tick = at(Color(0.49f, 0.87f, 1.0f), 0.09);
-    const double scroll = std::fmod(clock * 0.025, 180.0);
-    for (double share : {0.11, 0.89}) {
-        const double x = share * w;
-        const double outward = share < 0.5 ? -18.0 : 18.0;
-        for (int k = 0; k < 7; ++k) {
-            const double y = std::fmod(180.0 * k + scroll, h + 120.0) - 60.0;
-            canvas.draw_line({x, y}, {x + outward, y + 14.0}, tick, 2.0);
-        }
-    }
-}
-
-void DodgeBackground::draw_danger_border(Canvas& canvas, const DodgeZoneLook& look,
-                                         double clock) const {
-    const Color border =
-        at(Color(1.0f, 0.24f, 0.38f), look.danger * (0.44 + 0.18 * std::sin(clock * 0.006)));
-    outline(canvas, 9.0, size().x, size().y, border, 2.0);
-    outline(canvas, 15.0, size().x, size().y, border, 2.0);
 }
 
 }  // namespace zenvar

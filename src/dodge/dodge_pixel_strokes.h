@@ -17,11 +17,22 @@ namespace zenvar::pixel_strokes {
 // A horizontal or vertical line with butt ends, as Canvas::draw_line draws it.
 void draw_upright_line(engine::Canvas& canvas, const engine::Vector2& from,
                        const engine::Vector2& to, const engine::Color& color, double width = 1.0);
+// A slanted line as a polyline of short collinear pieces: the software rasteriser scans each
+// triangle's bounding box, so one long slanted stroke would cost its box, not its area.
+void draw_long_line(engine::Canvas& canvas, const engine::Vector2& from, const engine::Vector2& to,
+                    const engine::Color& color, double width);
+// A line steeper than 45 degrees with its ends off the canvas (a streak across the screen), as
+// the rows of whole pixels its stroke covers: runs of rows where it keeps its columns.
+void draw_steep_line(engine::Canvas& canvas, const engine::Vector2& from, const engine::Vector2& to,
+                     const engine::Color& color, double width);
 // A filled rectangle, as Canvas::draw_rect draws it.
 void fill_upright_rect(engine::Canvas& canvas, const engine::Rect2& rect,
                        const engine::Color& color);
 // A rectangle's outline centred on its edges, as Canvas::draw_rect(..., false, width) draws it.
 void draw_upright_frame(engine::Canvas& canvas, const engine::Rect2& rect,
                         const engine::Color& color, double width);
+// The part of that outline within a rectangle of whole pixels.
+void draw_upright_frame(engine::Canvas& canvas, const engine::Rect2& rect,
+                        const engine::Color& color, double width, const engine::Rect2& within);
 
 }  // namespace zenvar::pixel_strokes

@@ -4,9 +4,8 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "src/sprint/sprint_backdrop_track.h"
 #include "src/sprint/sprint_crowd.h"
-#include "src/sprint/sprint_stand.h"
+#include "src/sprint/sprint_stadium.h"
 
 namespace zenvar {
 
@@ -21,7 +20,7 @@ constexpr double DASH_SPACING_PX = 86.0;
 constexpr double DASH_SCROLL_PX_PER_M = 19.0;
 // The zones from which the violet rays fall across the track.
 constexpr int FIRST_RAY_ZONE = 2;
-// The still layers and the crowd lie below the backdrop's own drawing, in the order made.
+// The still stadium and the crowd lie below the backdrop's own drawing, in the order made.
 constexpr int LAYERS_Z = -1;
 
 Color at(const Color& color, double opacity) {
@@ -33,16 +32,14 @@ Color at(const Color& color, double opacity) {
 SprintBackground::SprintBackground(std::string name) : Control(std::move(name)) {
     set_anchors_and_offsets_preset(engine::LayoutPreset::FullRect);
     set_mouse_filter(MouseFilter::Ignore);
-    stand_ = make_child<SprintStand>();
+    stadium_ = make_child<SprintStadium>();
     crowd_ = make_child<SprintCrowd>();
-    track_ = make_child<SprintBackdropTrack>();
-    for (engine::Control* layer : std::initializer_list<engine::Control*>{stand_, crowd_, track_}) {
+    for (engine::Control* layer : std::initializer_list<engine::Control*>{stadium_, crowd_}) {
         layer->set_z_index(LAYERS_Z);
     }
-    stand_->set_sky_color(ZONES[0].base);
+    stadium_->set_sky_color(ZONES[0].base);
     resized.connect([this] {
-        for (engine::Control* layer :
-             std::initializer_list<engine::Control*>{stand_, crowd_, track_}) {
+        for (engine::Control* layer : std::initializer_list<engine::Control*>{stadium_, crowd_}) {
             layer->set_size(size());
         }
     });
@@ -60,7 +57,11 @@ int SprintBackground::zone_index_at(double progress_m) {
 }
 
 void SprintBackground::set_progress(double progress_m) {
-    progress_m_ = std::max(progress_m, 0.0);
+    const double progress = std::max(progress_m, 0.0);
+    if (progress == progress_m_) {
+        return;
+    }
+    progress_m_ = progress;
     const int zone = zone_index_at(progress_m_);
     const bool entered = zone != zone_index_;
     zone_index_ = zone;
@@ -77,16 +78,9 @@ void SprintBackground::reset_progress() {
 }
 
 void SprintBackground::show_progress() {
-    stand_->set_sky_color(ZONES[static_cast<size_t>(zone_index_)].base);
+    stadium_->set_sky_color(ZONES[static_cast<size_t>(zone_index_)].base);
     crowd_->set_progress(progress_m_);
     queue_redraw();
-}
-
-void SprintBackground::process(double delta) {
-    (void)delta;
-    if (is_visible_in_tree()) {
-        queue_redraw();
-    }
 }
 
 // The centre dashes scroll with the progress; from the third zone on, violet rays fall across
@@ -97,7 +91,7 @@ void SprintBackground::draw(Canvas& canvas) {
     if (w <= 0.0 || h <= 0.0) {
         return;
     }
-    const double horizon = SprintBackdropTrack::HORIZON_Y;
+    const double horizon = SprintStadium::HORIZON_Y;
     const double offset = std::fmod(DASH_SCROLL_PX_PER_M * progress_m_, DASH_SPACING_PX);
     for (int i = 0; i <= 17; ++i) {
         const double y = h - DASH_SPACING_PX * i + offset;

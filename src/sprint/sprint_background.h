@@ -22,12 +22,11 @@ struct SprintZone {
 // The sprint's backdrop: a stadium at night (stand, crowd lights, masts) over a track that
 // runs into the distance, its centre dashes scrolling with the runner's progress. Its colour
 // follows four zones of the course; entering one is announced through zone_changed, so a run
-// announces each of the last three once. The still parts (sky and stand, masts and track) are
-// children drawn again only when they change; the crowd lights, dashes and rays move with the
-// progress. Ignores the pointer.
-class SprintBackdropTrack;
+// announces each of the last three once. The still stadium (sky, stand, track) is a child
+// drawn again only on a new zone; the crowd lights, dashes and rays move with the progress. Ignores
+// the pointer.
 class SprintCrowd;
-class SprintStand;
+class SprintStadium;
 
 class SprintBackground : public engine::Control {
   public:
@@ -54,19 +53,16 @@ class SprintBackground : public engine::Control {
     // (zone name)
     engine::Signal<const std::string&> zone_changed;
 
-    void process(double delta) override;
     void draw(engine::Canvas& canvas) override;
 
-    SprintStand* stand() const { return stand_; }
+    SprintStadium* stadium() const { return stadium_; }
     SprintCrowd* crowd() const { return crowd_; }
-    SprintBackdropTrack* backdrop_track() const { return track_; }
 
   private:
     void show_progress();
 
-    SprintStand* stand_ = nullptr;
+    SprintStadium* stadium_ = nullptr;
     SprintCrowd* crowd_ = nullptr;
-    SprintBackdropTrack* track_ = nullptr;
 
     double progress_m_ = 0.0;
     int zone_index_ = 0;

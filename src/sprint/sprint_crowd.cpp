@@ -11,6 +11,8 @@ namespace {
 
 constexpr engine::Color CROWD_GREEN = rgb_hex(0x65f0c2);
 constexpr engine::Color CROWD_PINK = rgb_hex(0xff718f);
+constexpr engine::Color MAST = rgb_hex(0xd9f7ff, 0.24f);
+constexpr engine::Color LAMP = rgb_hex(0xf4fbff, 0.62f);
 
 }  // namespace
 
@@ -38,6 +40,10 @@ void SprintCrowd::draw(engine::Canvas& canvas) {
                 {18.0 + 41.0 * c, 130.0 + 31.0 * r}, 3.0,
                 at_opacity(colour, static_cast<float>(std::clamp(opacity, 0.0, 1.0))));
         }
+    }
+    for (double x : {90.0, size().x - 90.0}) {
+        canvas.draw_line({x, 70.0}, {x, 400.0}, MAST, 5.0);
+        canvas.draw_circle({x, 78.0}, 12.0, LAMP);
     }
 }
 

@@ -8,8 +8,9 @@
 
 namespace zenvar {
 
-// The crowd's lights on the sprint stand: five rows that twinkle as the runner makes
-// progress. Drawn again whenever the progress moves. Ignores the pointer.
+// The crowd's lights on the sprint stand, five rows that twinkle as the runner makes
+// progress, and the two floodlight masts with their lamps in front of them. Drawn again
+// whenever the progress moves (the masts are thin and cheap to draw). Ignores the pointer.
 class SprintCrowd : public engine::Control {
   public:
     static constexpr std::string_view NODE_NAME = "Crowd";

@@ -190,6 +190,32 @@ TEST_F(ArcheryDrawingTest, TheTargetIsDrawnOnceAMatchAndStandsAtTheTargetCentre)
     EXPECT_LE(distance(pixel(image, centre + Vector2{0.0, -209.0}), rgb_hex(0xF7F7F2)), 6);
 }
 
+// Aiming over the kept target comes out as the same frame drawn item by item, within the
+// rounding of blends.
+TEST_F(ArcheryDrawingTest, TheKeptTargetMatchesDrawingItemByItem) {
+    auto plain = engine::Renderer::create_software(720, 1280, text);
+    ASSERT_NE(plain, nullptr);
+    plain->set_retained_drawing(false);
+    start();
+    touch_down(PRESS_AT);
+    drag(PRESS_AT + Vector2{0.0, 120.0}, {0.0, 120.0});
+    step();
+    for (int i = 0; i < 3; ++i) {
+        renderer->draw_tree(tree);
+    }
+    EXPECT_GT(renderer->last_retained_copies(), 0u);
+    auto kept = render("archery_kept_aim");
+    plain->draw_tree(tree);
+    auto drawn = plain->read_pixels();
+    int largest = 0;
+    for (int y = 0; y < 1280; ++y) {
+        for (int x = 0; x < 720; ++x) {
+            largest = std::max(largest, distance(kept->get_pixel(x, y), drawn->get_pixel(x, y)));
+        }
+    }
+    EXPECT_LE(largest, 3);
+}
+
 TEST_F(ArcheryDrawingTest, TheBackdropVeilsTheScreenLighterDuringAMatch) {
     arena->clear_arena();
     auto* backdrop = ui->make_child<ArcheryBackground>();

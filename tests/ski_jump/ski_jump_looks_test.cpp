@@ -2,7 +2,9 @@
 // backdrop in every phase, checked at chosen pixels and saved as test artefacts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -249,6 +251,49 @@ TEST_F(SkiJumpPictureTest, TheHillAndASteadyHintAreNotDrawnAgainInTheAir) {
     renderer->draw_tree(*tree);
     const engine::Color playing = renderer->read_pixels()->get_pixel(700, 640);
     EXPECT_LT(idle.r8() + idle.g8() + idle.b8() + 60, playing.r8() + playing.g8() + playing.b8());
+}
+
+// The kept pictures of the hill (the in-run painting reaches past the view, clipped to it)
+// and of the steady labels come out as the same frames drawn item by item, within the
+// rounding of blends.
+TEST_F(SkiJumpPictureTest, KeptPicturesMatchDrawingItemByItemOnTheInRunAndInTheAir) {
+    auto kept = engine::Renderer::create_software(720, 1280, text_server);
+    auto plain = engine::Renderer::create_software(720, 1280, text_server);
+    ASSERT_NE(kept, nullptr);
+    ASSERT_NE(plain, nullptr);
+    plain->set_retained_drawing(false);
+    const auto largest_step = [&](const std::string& name) {
+        backdrop->set_jump_state(arena->get_phase_name(), arena->distance_m(),
+                                 arena->run_in_progress());
+        // The second frame of a still subtree makes its picture, the third draws from it.
+        for (int i = 0; i < 3; ++i) {
+            kept->draw_tree(*tree);
+        }
+        EXPECT_GT(kept->last_retained_copies(), 0u) << name;
+        plain->draw_tree(*tree);
+        auto a = kept->read_pixels();
+        auto b = plain->read_pixels();
+        EXPECT_TRUE(a->save_png(std::string(ZENVAR_TEST_ARTIFACTS) + "/" + name + ".png").ok);
+        int largest = 0;
+        for (int y = 0; y < 1280; ++y) {
+            for (int x = 0; x < 720; ++x) {
+                const engine::Color p = a->get_pixel(x, y);
+                const engine::Color q = b->get_pixel(x, y);
+                largest = std::max({largest, std::abs(p.r8() - q.r8()), std::abs(p.g8() - q.g8()),
+                                    std::abs(p.b8() - q.b8())});
+            }
+        }
+        return largest;
+    };
+    backdrop->begin_run();
+    start();
+    run_to_round_ms(325);
+    tap();
+    run_to_round_ms(1500);
+    EXPECT_LE(largest_step("ski_jump_kept_run_in"), 3);
+    ASSERT_TRUE(run_until_phase("FLIGHT"));
+    frames(90);
+    EXPECT_LE(largest_step("ski_jump_kept_balance"), 3);
 }
 
 TEST(TintedSprite, AMissingImageDrawsNothingAndIsLoggedOnce) {

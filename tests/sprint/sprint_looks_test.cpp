@@ -17,7 +17,6 @@
 #include "engine/render/text_server.h"
 #include "engine/render/texture.h"
 #include "src/sprint/sprint_arena.h"
-#include "src/sprint/sprint_backdrop_track.h"
 #include "src/sprint/sprint_background.h"
 #include "src/sprint/sprint_crowd.h"
 #include "src/sprint/sprint_feedback_audio.h"
@@ -25,7 +24,7 @@
 #include "src/sprint/sprint_player.h"
 #include "src/sprint/sprint_runner_visual.h"
 #include "src/sprint/sprint_speed_trail.h"
-#include "src/sprint/sprint_stand.h"
+#include "src/sprint/sprint_stadium.h"
 #include "src/sprint/sprint_track.h"
 #include "src/sprint/sprint_track_marks.h"
 #include "tests/player/figure_render_support.h"
@@ -322,10 +321,10 @@ int max_difference(const engine::Texture& a, const engine::Texture& b) {
     return worst;
 }
 
-// Drawn every frame by one renderer, as the game does: the sky and stand, the backdrop's track
-// and the course's track are drawn once and then copied from the renderer's kept pictures
-// while what moves is drawn again; a new zone draws only the sky again. The frames look as
-// they do drawn item by item.
+// Drawn every frame by one renderer, as the game does: the stadium (sky, stand, its track) and
+// the course's track are drawn once and then copied from the renderer's kept pictures while
+// what moves is drawn again; a new zone draws only the stadium again, and a progress that holds
+// draws none of the backdrop again. The frames look as they do drawn item by item.
 TEST_F(SprintScreenshots, TheStillLayersAreDrawnOnceAndKeptWhileTheCourseRuns) {
     arena->apply_online_profile({{"skin", "sprint_skin_neon"}, {"trail", "sprint_trail_neon"}},
                                 {{"worldRank2Active", true}});
@@ -340,8 +339,7 @@ TEST_F(SprintScreenshots, TheStillLayersAreDrawnOnceAndKeptWhileTheCourseRuns) {
         kept->draw_scene(*tree.root(), VIEWPORT);
     };
     frame();
-    const engine::CanvasItem* still[] = {background->stand(), background->backdrop_track(),
-                                         arena->track()};
+    const engine::CanvasItem* still[] = {background->stadium(), arena->track()};
     const engine::CanvasItem* moving[] = {background, background->crowd(), arena->track_marks()};
     std::vector<uint64_t> still_serials, moving_serials;
     for (const engine::CanvasItem* item : still) {
@@ -356,6 +354,8 @@ TEST_F(SprintScreenshots, TheStillLayersAreDrawnOnceAndKeptWhileTheCourseRuns) {
     ASSERT_EQ(background->zone_index(), 0);
     for (size_t i = 0; i < std::size(still); ++i) {
         EXPECT_EQ(still[i]->drawing_serial(), still_serials[i]) << still[i]->name();
+    }
+    for (size_t i = 0; i < std::size(moving); ++i) {
         EXPECT_NE(moving[i]->drawing_serial(), moving_serials[i]) << moving[i]->name();
     }
     EXPECT_GE(kept->last_retained_copies(), std::size(still));
@@ -368,10 +368,20 @@ TEST_F(SprintScreenshots, TheStillLayersAreDrawnOnceAndKeptWhileTheCourseRuns) {
     // The backdrop enters the next zone (the course itself goes on as before).
     background->set_progress(SprintBackground::ZONES[1].start_m);
     kept->draw_scene(*tree.root(), VIEWPORT);
-    EXPECT_NE(background->stand()->drawing_serial(), still_serials[0]) << "the new zone's sky";
+    EXPECT_NE(background->stadium()->drawing_serial(), still_serials[0]) << "the new zone's sky";
     EXPECT_TRUE(near_rgb(kept->read_pixels()->get_pixel(4, 4), SprintBackground::ZONES[1].base, 3));
-    EXPECT_EQ(background->backdrop_track()->drawing_serial(), still_serials[1]);
-    EXPECT_EQ(arena->track()->drawing_serial(), still_serials[2]);
+    EXPECT_EQ(arena->track()->drawing_serial(), still_serials[1]);
+
+    // Held at one progress (a pause, the event home), the backdrop is not drawn again at all.
+    const uint64_t backdrop = background->drawing_serial();
+    const uint64_t crowd = background->crowd()->drawing_serial();
+    for (int i = 0; i < 3; ++i) {
+        tree.step(engine::SceneTree::PHYSICS_STEP_S);
+        background->set_progress(SprintBackground::ZONES[1].start_m);
+        kept->draw_scene(*tree.root(), VIEWPORT);
+    }
+    EXPECT_EQ(background->drawing_serial(), backdrop);
+    EXPECT_EQ(background->crowd()->drawing_serial(), crowd);
 }
 
 TEST(SprintRunnerScreenshots, ALineUpOfLooks) {

@@ -1,8 +1,9 @@
-#include "src/sprint/sprint_backdrop_track.h"
+#include "src/sprint/sprint_stadium.h"
 
 #include <array>
 
 #include "src/cosmetics/cosmetic_color.h"
+#include "src/ui/backdrop_drawing.h"
 
 namespace zenvar {
 
@@ -11,27 +12,31 @@ namespace {
 using engine::Color;
 using engine::Vector2;
 
-constexpr Color MAST = rgb_hex(0xd9f7ff, 0.24f);
-constexpr Color LAMP = rgb_hex(0xf4fbff, 0.62f);
+constexpr Color STAND(0.02f, 0.06f, 0.14f, 0.92f);
 constexpr Color TRACK = rgb_hex(0x16243f);
 constexpr Color LANE_LINE = rgb_hex(0xe4f9ff, 0.3f);
 
 }  // namespace
 
-SprintBackdropTrack::SprintBackdropTrack(std::string name) : Control(std::move(name)) {
+SprintStadium::SprintStadium(std::string name) : Control(std::move(name)) {
     set_mouse_filter(MouseFilter::Ignore);
 }
 
-void SprintBackdropTrack::draw(engine::Canvas& canvas) {
+void SprintStadium::set_sky_color(const Color& color) {
+    if (color != sky_color_) {
+        sky_color_ = color;
+        queue_redraw();
+    }
+}
+
+void SprintStadium::draw(engine::Canvas& canvas) {
     const double w = size().x;
     const double h = size().y;
     if (w <= 0.0 || h <= 0.0) {
         return;
     }
-    for (double x : {90.0, w - 90.0}) {
-        canvas.draw_line({x, 70.0}, {x, 400.0}, MAST, 5.0);
-        canvas.draw_circle({x, 78.0}, 12.0, LAMP);
-    }
+    backdrop::fill_band(canvas, engine::Rect2{{0.0, 0.0}, {w, h}}, sky_color_);
+    backdrop::fill_band(canvas, engine::Rect2{{0.0, 90.0}, {w, 220.0}}, STAND);
     const std::array<Vector2, 4> track = {Vector2{70.0, h}, Vector2{218.0, HORIZON_Y},
                                           Vector2{w - 218.0, HORIZON_Y}, Vector2{w - 70.0, h}};
     canvas.draw_polygon(track, TRACK);
