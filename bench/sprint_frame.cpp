@@ -112,6 +112,7 @@ void run_frames(benchmark::State& state, FramePart part) {
     state.counters["boosts"] = static_cast<double>(arena.perfect_boost_count());
     if (renderer) {
         state.counters["triangles"] = static_cast<double>(renderer->last_triangle_count());
+        state.counters["kept_copies"] = static_cast<double>(renderer->last_retained_copies());
     }
 }
 

@@ -1,6 +1,7 @@
 // Still screens of the whole game scene (their backdrop included) on a 720 x 1280 software
-// surface, one frame each: the world hub as the game opens on it, each released event's home
-// and the result card after a practice run of each.
+// surface, one frame each: the world hub as the game opens on it and scrolled to its end (the
+// coming events' animated figures in view), each released event's home and the result card
+// after a practice run of each.
 // Nothing on them is touched, so everything but their animated parts is drawn from the
 // kept pictures of what holds still. Each repetition carries frame_budget_ratio, and the
 // closing lines give each as a multiple of a blended full-screen copy.
@@ -17,13 +18,18 @@
 #include "engine/render/renderer.h"
 #include "src/gameplay/main.h"
 #include "src/ui/game_ui.h"
+#include "src/ui/mobile_drag_scroll_container.h"
 #include "src/ui/ui_screen.h"
+#include "src/ui/world_hub_screen.h"
 
 namespace {
 
 constexpr int WARM_UP_FRAMES = 150;
 
-void run_still(benchmark::State& state, const std::string& mode_code) {
+enum class HubScroll { Top, End };
+
+void run_still(benchmark::State& state, const std::string& mode_code,
+               HubScroll scroll = HubScroll::Top) {
     auto game = std::make_unique<bench::BenchGame>();
     if (!game->start(state)) {
         return;
@@ -37,9 +43,22 @@ void run_still(benchmark::State& state, const std::string& mode_code) {
     if (!mode_code.empty()) {
         game->main->game_ui()->mode_selected.emit(mode_code);
     }
+    auto* hub = game->main->game_ui()->screen_as<zenvar::WorldHubScreen>();
+    if (scroll == HubScroll::End) {
+        if (hub == nullptr) {
+            state.SkipWithError("no world hub");
+            return;
+        }
+        // Clamped to the end of the list once it is laid out.
+        hub->scroll()->set_v_scroll(1.0e6);
+    }
     for (int i = 0; i < WARM_UP_FRAMES; ++i) {
         game->step();
         renderer->draw_tree(game->tree);
+    }
+    if (scroll == HubScroll::End && hub->scroll()->v_scroll() <= 0.0) {
+        state.SkipWithError("the world hub did not scroll");
+        return;
     }
     for (auto _ : state) {
         game->step();
@@ -54,11 +73,16 @@ void BM_StillWorldHub(benchmark::State& state) {
     run_still(state, "");
 }
 
+void BM_StillWorldHubAtItsEnd(benchmark::State& state) {
+    run_still(state, "", HubScroll::End);
+}
+
 void BM_StillClimbHome(benchmark::State& state) {
     run_still(state, "UP");
 }
 
 BENCHMARK(BM_StillWorldHub)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_StillWorldHubAtItsEnd)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_StillClimbHome)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 // An event's screen brought up from its home: false when the screen did not show.

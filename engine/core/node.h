@@ -30,6 +30,11 @@ class Node {
 
     explicit Node(std::string name = "");
     virtual ~Node();
+
+    // The node types the draw pass looks for in every node of every frame, marked once by
+    // their constructors, so telling them apart needs no dynamic_cast.
+    enum class Kind : uint8_t { CanvasItem = 1, CanvasLayer = 2, Camera = 4 };
+    bool is_kind(Kind kind) const { return (kinds_ & static_cast<uint8_t>(kind)) != 0; }
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
 
@@ -121,6 +126,9 @@ class Node {
     // A weak reference to this node: reads null once the node is destroyed.
     std::weak_ptr<Node*> weak_self() const;
 
+  protected:
+    void add_kind(Kind kind) { kinds_ |= static_cast<uint8_t>(kind); }
+
   private:
     friend class SceneTree;
 
@@ -138,6 +146,7 @@ class Node {
     bool physics_process_enabled_ = true;
     bool ready_done_ = false;
     bool queued_for_deletion_ = false;
+    uint8_t kinds_ = 0;
     // Position in the tree's cached processing order, so a node leaving mid-pass is skipped.
     size_t order_slot_ = SIZE_MAX;
     std::vector<Connection> owned_connections_;

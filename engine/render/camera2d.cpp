@@ -8,11 +8,11 @@ namespace {
 
 // Cameras under `node`, in tree order, outside canvas layers.
 void gather_cameras(Node* node, std::vector<Camera2D*>& out) {
-    if (dynamic_cast<CanvasLayer*>(node) != nullptr) {
+    if (node->is_kind(Node::Kind::CanvasLayer)) {
         return;
     }
-    if (auto* camera = dynamic_cast<Camera2D*>(node)) {
-        out.push_back(camera);
+    if (node->is_kind(Node::Kind::Camera)) {
+        out.push_back(static_cast<Camera2D*>(node));
     }
     for (const auto& child : node->children()) {
         gather_cameras(child.get(), out);

@@ -12,7 +12,9 @@ namespace engine {
 // (no smoothing, no rotation). zoom > 1 magnifies.
 class Camera2D : public Node2D {
   public:
-    explicit Camera2D(std::string name = "Camera2D") : Node2D(std::move(name)) {}
+    explicit Camera2D(std::string name = "Camera2D") : Node2D(std::move(name)) {
+        add_kind(Kind::Camera);
+    }
 
     bool is_enabled() const { return enabled_; }
     void set_enabled(bool enabled) { enabled_ = enabled; }

@@ -16,7 +16,9 @@ std::atomic<uint64_t> next_serial{1};
 
 }  // namespace
 
-CanvasItem::CanvasItem(std::string name) : Node(std::move(name)), id_(next_serial++) {}
+CanvasItem::CanvasItem(std::string name) : Node(std::move(name)), id_(next_serial++) {
+    add_kind(Kind::CanvasItem);
+}
 
 void CanvasItem::mark_drawn(double pixel_scale) {
     redraw_queued_ = false;
@@ -36,7 +38,7 @@ void CanvasItem::set_visible(bool visible) {
 
 bool CanvasItem::is_visible_in_tree() const {
     const Node* node = this;
-    while (const auto* item = dynamic_cast<const CanvasItem*>(node)) {
+    while (const auto* item = as_canvas_item(node)) {
         if (!item->visible_) {
             return false;
         }
@@ -47,8 +49,8 @@ bool CanvasItem::is_visible_in_tree() const {
 
 Color CanvasItem::get_modulate_in_tree() const {
     Color result = modulate_;
-    for (const auto* item = dynamic_cast<const CanvasItem*>(parent()); item != nullptr;
-         item = dynamic_cast<const CanvasItem*>(item->parent())) {
+    for (const auto* item = as_canvas_item(parent()); item != nullptr;
+         item = as_canvas_item(item->parent())) {
         result = item->modulate_ * result;
     }
     return result;
@@ -62,7 +64,7 @@ int CanvasItem::get_effective_z_index() const {
     int z = z_index_;
     const CanvasItem* item = this;
     while (item->z_as_relative_) {
-        item = dynamic_cast<const CanvasItem*>(item->parent());
+        item = as_canvas_item(item->parent());
         if (item == nullptr) {
             break;
         }
@@ -73,8 +75,8 @@ int CanvasItem::get_effective_z_index() const {
 
 Transform2D CanvasItem::get_global_transform() const {
     Transform2D result = get_transform();
-    for (const auto* item = dynamic_cast<const CanvasItem*>(parent()); item != nullptr;
-         item = dynamic_cast<const CanvasItem*>(item->parent())) {
+    for (const auto* item = as_canvas_item(parent()); item != nullptr;
+         item = as_canvas_item(item->parent())) {
         result = item->get_transform() * result;
     }
     return result;
@@ -82,7 +84,7 @@ Transform2D CanvasItem::get_global_transform() const {
 
 CanvasLayer* CanvasItem::get_canvas_layer() const {
     for (Node* node = parent(); node != nullptr; node = node->parent()) {
-        if (auto* layer = dynamic_cast<CanvasLayer*>(node)) {
+        if (auto* layer = as_canvas_layer(node)) {
             return layer;
         }
     }

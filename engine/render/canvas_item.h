@@ -101,4 +101,13 @@ class CanvasItem : public Node {
     Canvas canvas_;
 };
 
+// The node as a CanvasItem, or null.
+inline CanvasItem* as_canvas_item(Node* node) {
+    return node != nullptr && node->is_kind(Node::Kind::CanvasItem) ? static_cast<CanvasItem*>(node)
+                                                                    : nullptr;
+}
+inline const CanvasItem* as_canvas_item(const Node* node) {
+    return as_canvas_item(const_cast<Node*>(node));
+}
+
 }  // namespace engine

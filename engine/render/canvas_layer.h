@@ -14,7 +14,9 @@ namespace engine {
 class CanvasLayer : public Node {
   public:
     explicit CanvasLayer(std::string name = "", int layer = 1)
-        : Node(std::move(name)), layer_(layer) {}
+        : Node(std::move(name)), layer_(layer) {
+        add_kind(Kind::CanvasLayer);
+    }
 
     int layer() const { return layer_; }
     void set_layer(int layer) { layer_ = layer; }
@@ -36,5 +38,12 @@ class CanvasLayer : public Node {
     Vector2 offset_;
     Vector2 scale_{1.0, 1.0};
 };
+
+// The node as a CanvasLayer, or null.
+inline CanvasLayer* as_canvas_layer(Node* node) {
+    return node != nullptr && node->is_kind(Node::Kind::CanvasLayer)
+               ? static_cast<CanvasLayer*>(node)
+               : nullptr;
+}
 
 }  // namespace engine

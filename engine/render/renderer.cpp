@@ -12,6 +12,7 @@
 #include "engine/render/camera2d.h"
 #include "engine/render/canvas_item.h"
 #include "engine/render/canvas_layer.h"
+#include "engine/render/surface_rasterizer.h"
 #include "engine/render/text_server.h"
 
 namespace engine {
@@ -174,11 +175,11 @@ void Renderer::redraw_if_needed(CanvasItem& item, const Transform2D& xform) {
 void Renderer::collect(Node& node, const Transform2D& layer_base, const Transform2D& parent_xform,
                        const Color& parent_modulate, int parent_z, int clip, bool parent_is_item,
                        LayerJob& job, std::vector<Node*>& nested_layers) {
-    if (&node != job.root && dynamic_cast<CanvasLayer*>(&node) != nullptr) {
+    if (&node != job.root && node.is_kind(Node::Kind::CanvasLayer)) {
         nested_layers.push_back(&node);
         return;
     }
-    auto* item = dynamic_cast<CanvasItem*>(&node);
+    CanvasItem* item = as_canvas_item(&node);
     if (item == nullptr) {
         for (const auto& child : node.children()) {
             collect(*child, layer_base, layer_base, Color::WHITE, 0, clip, false, job,
@@ -231,7 +232,7 @@ void Renderer::collect(Node& node, const Transform2D& layer_base, const Transfor
             continue;
         }
         const DrawEntry& sub = job.entries[first];
-        if (dynamic_cast<CanvasItem*>(child.get()) == nullptr) {
+        if (!child->is_kind(Node::Kind::CanvasItem)) {
             // Items below a plain node are placed from the layer, not from this item.
             retainable = false;
             hash = mix(hash, job.entries.size() - first);
@@ -501,6 +502,18 @@ void Renderer::replay(const Canvas& canvas) {
             const SDL_Rect to{batch.copy_at.x, batch.copy_at.y, batch.texture->width(),
                               batch.texture->height()};
             SDL_RenderCopy(renderer_, texture, nullptr, &to);
+            continue;
+        }
+        const std::span<const int> batch_indices(indices.data() + batch.first_index,
+                                                 batch.index_count);
+        if (texture == nullptr && owned_surface_ != nullptr &&
+            SurfaceRasterizer::can_fill(*owned_surface_, vertices, batch_indices)) {
+            SDL_RenderFlush(renderer_);
+            const SDL_Rect whole{0, 0, owned_surface_->w, owned_surface_->h};
+            SDL_Rect clip;
+            if (SDL_IntersectRect(&applied_rect, &whole, &clip)) {
+                SurfaceRasterizer::fill_triangles(*owned_surface_, clip, vertices, batch_indices);
+            }
             continue;
         }
         SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()),

@@ -9,6 +9,7 @@
 #include "engine/core/scene_tree.h"
 #include "engine/input/input_event.h"
 #include "engine/ui/label.h"
+#include "src/archery/archery_target.h"
 #include "src/cosmetics/cosmetic_color.h"
 #include "src/gameplay/run_math.h"
 #include "src/services/localization_service.h"
@@ -82,7 +83,9 @@ ArcheryArena::Looks ArcheryArena::default_looks() {
     return looks;
 }
 
-ArcheryArena::ArcheryArena(std::string name) : Node2D(std::move(name)) {}
+ArcheryArena::ArcheryArena(std::string name) : Node2D(std::move(name)) {
+    target_ = make_child<ArcheryTarget>();
+}
 
 ArcheryArena::~ArcheryArena() = default;
 
@@ -211,6 +214,7 @@ void ArcheryArena::start_run(int64_t seed_value, int64_t requested_wind_seed,
                          ? viewport_size
                          : Vector2{engine::LOGICAL_WIDTH_PX, engine::DEFAULT_LOGICAL_HEIGHT_PX};
     target_centre_ = {viewport_size_.x / 2.0, std::min(viewport_size_.y * 0.43, 550.0)};
+    target_->set_position(target_centre_);
     wind_seed_ = requested_wind_seed > 0 ? requested_wind_seed : seed_value;
     const auto base = generate_balanced_winds(wind_seed_);
     winds_tenths_.assign(base.begin(), base.end());

@@ -24,6 +24,7 @@ class Label;
 
 namespace zenvar {
 
+class ArcheryTarget;
 class LocalizationService;
 
 // The archery match: five arrows (the base set), then bonus arrows one at a time for as long
@@ -34,8 +35,8 @@ class LocalizationService;
 // with one integer, the rank value, which orders by total score and then by smaller total
 // error.
 //
-// The arena also draws the target, sight, bow, gauge, arrow, trail, hit marker and quality
-// sparks, and shows six labels (archery_arena_drawing.cpp). It animates in the per-frame
+// The arena also draws the sight, bow, gauge, arrow, trail, hit marker and quality sparks over
+// its target child, and shows six labels (archery_arena_drawing.cpp). It animates in the per-frame
 // update on the monotonic clock, in pixels of the viewport (y downward, target-relative
 // fixed-point fields in hundredths of a pixel).
 class ArcheryArena : public engine::Node2D {
@@ -174,6 +175,7 @@ class ArcheryArena : public engine::Node2D {
     // The score the final base arrow needs to pass the goal marker; 0 when no goal text shows.
     int64_t final_arrow_goal_needed() const;
     engine::Label* label(LabelRole role) const;
+    ArcheryTarget* target() const { return target_; }
 
     // Bow centre, launch point and the accuracy gauge's rectangle for this viewport.
     engine::Vector2 bow_centre() const;
@@ -219,7 +221,6 @@ class ArcheryArena : public engine::Node2D {
                      const std::vector<engine::FormatValue>& values = {}) const;
 
     // Draw pass (archery_arena_drawing.cpp).
-    void draw_target(engine::Canvas& canvas) const;
     void draw_sight(engine::Canvas& canvas) const;
     void draw_gauge(engine::Canvas& canvas, int64_t marker) const;
     void draw_bow(engine::Canvas& canvas) const;
@@ -268,6 +269,7 @@ class ArcheryArena : public engine::Node2D {
 
     Looks looks_ = default_looks();
     std::array<engine::Label*, 6> labels_{};
+    ArcheryTarget* target_ = nullptr;
 };
 
 }  // namespace zenvar

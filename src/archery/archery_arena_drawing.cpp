@@ -22,8 +22,6 @@ namespace {
 
 constexpr double TAU = 6.28318530717958647692;
 
-constexpr int TARGET_RING_COUNT = 10;
-constexpr double TARGET_RING_STEP_PX = 22.0;
 constexpr double BOW_ABOVE_BOTTOM_PX = 152.0;
 constexpr double LAUNCH_ABOVE_BOTTOM_PX = 210.0;
 constexpr double GAUGE_SIDE_INSET_PX = 94.0;
@@ -43,13 +41,6 @@ const Color FEEDBACK_GOOD = rgb_hex(0x65F0C2);
 const Color SIGHT_LOCKED = rgb_hex(0x65F0C2);
 const Color SIGHT_FREE{0.72f, 0.84f, 0.94f, 0.72f};
 const Color MARKER_COLOUR = rgb_hex(0xFFF09A);
-
-// Target rings by pairs from the centre: gold, red, blue, dark navy, off-white.
-Color ring_colour(int ring) {
-    static const Color COLOURS[] = {rgb_hex(0xFFD84F), rgb_hex(0xEF535F), rgb_hex(0x4DA9E9),
-                                    rgb_hex(0x20283B), rgb_hex(0xF7F7F2)};
-    return COLOURS[(ring - 1) / 2];
-}
 
 struct LabelSpec {
     ArcheryArena::LabelRole role;
@@ -261,7 +252,6 @@ void ArcheryArena::draw(engine::Canvas& canvas) {
     if (!is_visible()) {
         return;
     }
-    draw_target(canvas);
     if (phase_ == Phase::AIMING) {
         draw_sight(canvas);
         if (draw_locked_) {
@@ -275,16 +265,6 @@ void ArcheryArena::draw(engine::Canvas& canvas) {
         draw_hit_marker(canvas);
     }
     draw_quality_orbits(canvas);
-}
-
-void ArcheryArena::draw_target(engine::Canvas& canvas) const {
-    const Color outline = at_opacity(Color{0.02f, 0.04f, 0.1f}, 0.56f);
-    for (int ring = TARGET_RING_COUNT; ring >= 1; --ring) {
-        const double radius = TARGET_RING_STEP_PX * ring;
-        canvas.draw_circle(target_centre_, radius, ring_colour(ring));
-        canvas.draw_arc(target_centre_, radius, 0.0, TAU, outline, 2.0);
-    }
-    canvas.draw_circle(target_centre_, 4.0, rgb_hex(0x202020));
 }
 
 void ArcheryArena::draw_sight(engine::Canvas& canvas) const {

@@ -10,6 +10,7 @@
 #include "engine/io/project_settings.h"
 #include "engine/platform/platform_services.h"
 #include "src/cosmetics/cosmetic_color.h"
+#include "src/dodge/dodge_arena_frame.h"
 #include "src/dodge/dodge_feedback_audio.h"
 #include "src/dodge/dodge_missile.h"
 #include "src/dodge/dodge_player.h"
@@ -71,6 +72,8 @@ int opposite_edge(int edge) {
 }  // namespace
 
 DodgeArena::DodgeArena(std::string name) : Node2D(std::move(name)) {
+    frame_ = make_child<DodgeArenaFrame>();
+    frame_->set_viewport_size(viewport_size_);
     player_ = make_child<DodgePlayer>();
     feedback_audio_ = make_child<DodgeFeedbackAudio>();
     hide();
@@ -113,6 +116,7 @@ void DodgeArena::start_run(int64_t seed_value, const Vector2& viewport_size) {
     clear_arena();
     rng_.seed(seed_value);
     viewport_size_ = viewport_size;
+    frame_->set_viewport_size(viewport_size_);
     elapsed_seconds_ = 0.0;
     near_miss_total_ = 0;
     near_miss_combo_ = 0;
@@ -475,33 +479,11 @@ void DodgeArena::vibrate(int duration_ms) const {
 }
 
 void DodgeArena::draw(Canvas& canvas) {
-    draw_frame(canvas);
     draw_explosions(canvas);
     draw_indicators(canvas);
     draw_rings(canvas);
     if (hit_flash_ > 0.0) {
         canvas.draw_rect({{0.0, 0.0}, viewport_size_}, at(FLASH_COLOR, 0.42 * hit_flash_));
-    }
-}
-
-void DodgeArena::draw_frame(Canvas& canvas) const {
-    const double w = viewport_size_.x;
-    const double h = viewport_size_.y;
-    const engine::Rect2 frame{{22.0, 132.0}, {w - 44.0, h - 180.0}};
-    canvas.draw_rect(frame, Color(0.08f, 0.14f, 0.30f, 0.13f));
-    canvas.draw_rect(frame, Color(0.45f, 0.88f, 1.0f, 0.2f), false, 2.0);
-    const Color bracket(0.53f, 0.94f, 1.0f, 0.48f);
-    const Vector2 lo = frame.position;
-    const Vector2 hi = frame.end();
-    for (const Vector2& corner : {lo, Vector2(hi.x, lo.y), hi, Vector2(lo.x, hi.y)}) {
-        const double inward_x = corner.x == lo.x ? 34.0 : -34.0;
-        const double inward_y = corner.y == lo.y ? 34.0 : -34.0;
-        canvas.draw_line(corner, corner + Vector2(inward_x, 0.0), bracket, 3.0);
-        canvas.draw_line(corner, corner + Vector2(0.0, inward_y), bracket, 3.0);
-    }
-    const Color guide(0.45f, 0.72f, 1.0f, 0.045f);
-    for (double share : {0.25, 0.5, 0.75}) {
-        canvas.draw_line({w * share, 132.0}, {w * share, h - 48.0}, guide, 1.0);
     }
 }
 

@@ -20,6 +20,7 @@ class ProjectSettings;
 
 namespace zenvar {
 
+class DodgeArenaFrame;
 class DodgeFeedbackAudio;
 class DodgeMissile;
 class DodgePlayer;
@@ -185,11 +186,11 @@ class DodgeArena : public engine::Node2D {
     void vibrate(int duration_ms) const;
     engine::Vector2 craft_position() const;
 
-    void draw_frame(engine::Canvas& canvas) const;
     void draw_explosions(engine::Canvas& canvas) const;
     void draw_indicators(engine::Canvas& canvas) const;
     void draw_rings(engine::Canvas& canvas) const;
 
+    DodgeArenaFrame* frame_ = nullptr;  // child, below the effects
     DodgePlayer* player_ = nullptr;
     DodgeFeedbackAudio* feedback_audio_ = nullptr;
     const engine::ProjectSettings* settings_ = nullptr;

@@ -6,6 +6,7 @@
 
 #include "engine/core/rng.h"
 #include "engine/core/scene_tree.h"
+#include "src/dodge/dodge_pixel_strokes.h"
 #include "src/dodge/dodge_sky.h"
 #include "src/ui/backdrop_drawing.h"
 
@@ -35,29 +36,17 @@ Color blend_toward(const Color& from, const Color& to, double t) {
     return from.lerp(to, static_cast<float>(std::clamp(t, 0.0, 1.0)));
 }
 
+Color radar_colour(const DodgeZoneLook& look) {
+    return blend_toward(rgb_hex(0x69E8FF), rgb_hex(0xFF667F), look.danger);
+}
+
 DodgeZoneLook look_of(const DodgeZone& z) {
     return {z.top, z.bottom, z.danger, z.night, z.jam, z.rift};
 }
 
-// Software rasterisers scan each triangle's bounding box, so a long slanted stroke costs its
-// box, not its area. Long strokes are drawn as polylines of short collinear pieces instead.
-constexpr double MAX_PIECE_PX = 40.0;
-
-void long_line(Canvas& canvas, const Vector2& from, const Vector2& to, const Color& color,
-               double width) {
-    const int pieces =
-        std::max(1, static_cast<int>(std::ceil(from.distance_to(to) / MAX_PIECE_PX)));
-    std::vector<Vector2> points;
-    points.reserve(static_cast<size_t>(pieces) + 1);
-    for (int i = 0; i <= pieces; ++i) {
-        points.push_back(from.lerp(to, static_cast<double>(i) / pieces));
-    }
-    canvas.draw_polyline(points, color, width);
-}
-
 void outline(Canvas& canvas, double inset, double w, double h, const Color& color, double width) {
-    canvas.draw_rect(Rect2{{inset, inset}, {w - 2.0 * inset, h - 2.0 * inset}}, color, false,
-                     width);
+    pixel_strokes::draw_upright_frame(
+        canvas, Rect2{{inset, inset}, {w - 2.0 * inset, h - 2.0 * inset}}, color, width);
 }
 
 }  // namespace
@@ -142,7 +131,8 @@ void DodgeBackground::draw(Canvas& canvas) {
     }
     const DodgeZoneLook look = look_at(shown_ms_);
     const double clock = clock_ms();
-    sky_->set_colors(look.top, look.bottom);
+    // The range rings are still: the sky draws them (below the grid, which they barely touch).
+    sky_->set_colors(look.top, look.bottom, at(radar_colour(look), 0.055 + 0.018 * look.jam));
     draw_grid(canvas, look);
     draw_radar(canvas, look, clock);
     if (look.night > MIN_LAYER_WEIGHT) {
@@ -166,17 +156,19 @@ void DodgeBackground::draw_grid(Canvas& canvas, const DodgeZoneLook& look) const
     const Color line = blend_toward(rgb_hex(0x67E8FF), rgb_hex(0xFF526F), look.danger);
     const double drift = std::fmod(shown_ms_ * 0.018, GRID_STEP);
     for (double x = drift; x <= w; x += GRID_STEP) {
-        canvas.draw_line({x, 0.0}, {x, h}, at(line, 0.055), 1.0);
+        pixel_strokes::draw_upright_line(canvas, {x, 0.0}, {x, h}, at(line, 0.055));
     }
     for (double y = drift; y <= h; y += GRID_STEP) {
-        canvas.draw_line({0.0, y}, {w, y}, at(line, 0.045), 1.0);
+        pixel_strokes::draw_upright_line(canvas, {0.0, y}, {w, y}, at(line, 0.045));
     }
     const Color cross = at(line, 0.12);
     for (double x = 36.0; x < w + CROSS_STEP; x += CROSS_STEP) {
         for (double y = 180.0; y < h + CROSS_STEP; y += CROSS_STEP) {
             const Vector2 c{backdrop::wrap(x + drift, w), backdrop::wrap(y + drift, h)};
-            canvas.draw_line(c - Vector2(5.0, 0.0), c + Vector2(5.0, 0.0), cross, 1.0);
-            canvas.draw_line(c - Vector2(0.0, 5.0), c + Vector2(0.0, 5.0), cross, 1.0);
+            pixel_strokes::draw_upright_line(canvas, c - Vector2(5.0, 0.0), c + Vector2(5.0, 0.0),
+                                             cross);
+            pixel_strokes::draw_upright_line(canvas, c - Vector2(0.0, 5.0), c + Vector2(0.0, 5.0),
+                                             cross);
         }
     }
 }
@@ -185,16 +177,14 @@ void DodgeBackground::draw_radar(Canvas& canvas, const DodgeZoneLook& look, doub
     const double w = size().x;
     const double h = size().y;
     const Vector2 centre{0.5 * w, 0.56 * h};
-    const Color colour = blend_toward(rgb_hex(0x69E8FF), rgb_hex(0xFF667F), look.danger);
-    for (double radius : {120.0, 238.0, 356.0}) {
-        canvas.draw_ring(centre, radius - 0.7, radius + 0.7, at(colour, 0.055 + 0.018 * look.jam));
-    }
+    const Color colour = radar_colour(look);
     const double lead = clock * 0.00042;
     for (int k = 0; k < 7; ++k) {
         const double angle = lead - 0.008 * k;
         const double alpha = 0.056 - (0.056 - 0.008) * k / 6.0;
-        long_line(canvas, centre, centre + Vector2(std::cos(angle), std::sin(angle)) * 360.0,
-                  at(colour, alpha), 2.0);
+        pixel_strokes::draw_long_line(canvas, centre,
+                                      centre + Vector2(std::cos(angle), std::sin(angle)) * 360.0,
+                                      at(colour, alpha), 2.0);
     }
     for (size_t i = 0; i < contacts_.size(); ++i) {
         const Decoration& c = contacts_[i];
@@ -224,12 +214,14 @@ void DodgeBackground::draw_jamming(Canvas& canvas, const DodgeZoneLook& look, do
         const double y = backdrop::wrap(79.0 * k + s * (18.0 + 7.0 * (k % 3)), h);
         const double offset = 32.0 * std::sin(3.0 * s + k);
         const double height = 2.0 + (k % 3);
-        canvas.draw_rect(Rect2{{offset, y}, {w - offset, height}}, at(bar, 0.045 * look.jam));
+        pixel_strokes::fill_upright_rect(canvas, Rect2{{offset, y}, {w - offset, height}},
+                                         at(bar, 0.045 * look.jam));
     }
     const Color streak(0.81f, 0.31f, 1.0f);
     for (int k = 0; k < 5; ++k) {
         const double x = backdrop::wrap(173.0 * k + 21.0 * s, w);
-        long_line(canvas, {x, 0.0}, {x - 48.0, h}, at(streak, 0.035 * look.jam), 8.0);
+        pixel_strokes::draw_steep_line(canvas, {x, 0.0}, {x - 48.0, h},
+                                       at(streak, 0.035 * look.jam), 8.0);
     }
 }
 
@@ -251,7 +243,7 @@ void DodgeBackground::draw_scanlines(Canvas& canvas, const DodgeZoneLook& look,
     const double h = size().y;
     const Color scan = at(Color(0.72f, 0.92f, 1.0f), 0.012 + 0.008 * look.jam);
     for (double y = std::fmod(clock * 0.018, 12.0); y < h; y += 12.0) {
-        canvas.draw_line({0.0, y}, {w, y}, scan, 1.0);
+        pixel_strokes::draw_upright_line(canvas, {0.0, y}, {w, y}, scan);
     }
     for (int k = 0; k <= 8; ++k) {
         outline(canvas, 5.0 * k, w, h,

@@ -20,14 +20,17 @@ engine::Color shown(const engine::Color& c) {
 
 }  // namespace
 
-void DodgeSky::set_colors(const engine::Color& top, const engine::Color& bottom) {
+void DodgeSky::set_colors(const engine::Color& top, const engine::Color& bottom,
+                          const engine::Color& rings) {
     const engine::Color t = shown(top);
     const engine::Color b = shown(bottom);
-    if (t == top_ && b == bottom_) {
+    const engine::Color r = shown(rings);
+    if (t == top_ && b == bottom_ && r == rings_) {
         return;
     }
     top_ = t;
     bottom_ = b;
+    rings_ = r;
     queue_redraw();
 }
 
@@ -38,6 +41,10 @@ void DodgeSky::draw(engine::Canvas& canvas) {
         const float t = BANDS > 1 ? static_cast<float>(i) / (BANDS - 1) : 0.0f;
         backdrop::fill_band(canvas, engine::Rect2{{0.0, i * share}, {w, share + 2.0}},
                             top_.lerp(bottom_, t));
+    }
+    const engine::Vector2 centre{0.5 * w, 0.56 * size().y};
+    for (double radius : RING_RADII) {
+        canvas.draw_ring(centre, radius - RING_HALF_WIDTH, radius + RING_HALF_WIDTH, rings_);
     }
 }
 

@@ -78,6 +78,16 @@ engine::Label* make_label(engine::Node& parent, const LabelSpec& spec) {
     return label;
 }
 
+// A colour override draws the label again even when it is the colour it has, so a label whose
+// text and colour stay would be drawn anew every frame: only a new colour is set.
+void set_font_color(engine::Label& label, const Color& color) {
+    if (label.has_theme_color_override("font_color") &&
+        label.theme_color("font_color", color) == color) {
+        return;
+    }
+    label.add_theme_color_override("font_color", color);
+}
+
 Color grade_color(std::string_view grade) {
     if (grade == rules::GRADE_TELEMARK) {
         return GREEN;
@@ -172,7 +182,7 @@ void SkiJumpArena::refresh_labels() {
         case Phase::SPEED:
             phase_label_->set_text(text("SKI_JUMP_PHASE_SPEED"));
             instruction_label_->set_text(text("SKI_JUMP_SPEED_HINT"));
-            instruction_label_->add_theme_color_override("font_color", INSTRUCTION_COLOR);
+            set_font_color(*instruction_label_, INSTRUCTION_COLOR);
             instruction_label_->set_visible(true);
             flight_hint_label_->set_visible(false);
             break;
@@ -183,8 +193,7 @@ void SkiJumpArena::refresh_labels() {
             const bool perfect = has_perfect_overlap();
             instruction_label_->set_text(
                 text(perfect ? "SKI_JUMP_TAP_NOW" : "SKI_JUMP_TAKEOFF_HINT"));
-            instruction_label_->add_theme_color_override("font_color",
-                                                         perfect ? GREEN : INSTRUCTION_COLOR);
+            set_font_color(*instruction_label_, perfect ? GREEN : INSTRUCTION_COLOR);
             instruction_label_->set_visible(true);
             flight_hint_label_->set_visible(false);
             break;
@@ -200,8 +209,8 @@ void SkiJumpArena::refresh_labels() {
                 flight_hint_label_->set_text(text("SKI_JUMP_BALANCE_AND_LAND_HINT"));
             }
             instruction_label_->set_visible(false);
-            flight_hint_label_->add_theme_color_override(
-                "font_color",
+            set_font_color(
+                *flight_hint_label_,
                 std::abs(round_.balance_error) <= FLIGHT_HINT_STEADY_ERROR ? GREEN : YELLOW);
             flight_hint_label_->set_visible(!landing_locked_);
             break;
@@ -242,7 +251,7 @@ void SkiJumpArena::refresh_feedback_line() {
         feedback_.automatic
             ? engine::format_text("%s  •  %s", {stage, grade})
             : engine::format_text("%s  •  %s  •  %+d ms", {stage, grade, feedback_.offset_ms}));
-    feedback_label_->add_theme_color_override("font_color", feedback_color(feedback_.grade_key));
+    set_font_color(*feedback_label_, feedback_color(feedback_.grade_key));
     feedback_label_->set_modulate(Color(
         1.0f, 1.0f, 1.0f, static_cast<float>(std::clamp(feedback_.time_left_s * 2.5, 0.0, 1.0))));
     feedback_label_->set_visible(true);

@@ -7,6 +7,7 @@
 #include "engine/render/canvas.h"
 #include "engine/ui/texture_rect.h"
 #include "src/ski_jump/packaged_texture.h"
+#include "src/ski_jump/ski_jump_backdrop_shade.h"
 
 namespace zenvar {
 
@@ -15,13 +16,6 @@ namespace {
 using engine::Color;
 using engine::Vector2;
 
-constexpr Color DIM_RGB(0.0f, 0.025f, 0.09f);
-constexpr float IDLE_DIM_ALPHA = 0.38f;
-constexpr float GAMEPLAY_DIM_ALPHA = 0.08f;
-constexpr Color VIGNETTE(0.0f, 0.015f, 0.07f, 0.055f);
-constexpr double VIGNETTE_WIDTH = 12.0;
-constexpr int VIGNETTE_RINGS = 5;
-constexpr double VIGNETTE_STEP = 10.0;
 constexpr Color GLOW_RGB(0.82f, 0.96f, 1.0f);
 constexpr float GLOW_ALPHA = 0.34f;
 constexpr Color READOUT_COLOR(0.82f, 0.97f, 1.0f, 0.52f);
@@ -37,17 +31,22 @@ bool is_in_air_or_down(std::string_view phase) {
 
 SkiJumpBackground::SkiJumpBackground(std::string name) : engine::Control(std::move(name)) {
     set_mouse_filter(MouseFilter::Ignore);
+    // The paintings and their shade change only with the phase: together, clipped to the view,
+    // they are one still picture beneath the backdrop's own glow and readout.
+    hill_ = make_child<engine::Control>("Hill");
+    hill_->set_mouse_filter(MouseFilter::Ignore);
+    hill_->set_clip_contents(true);
+    hill_->set_z_index(-1);
     const auto make_layer = [this](const char* layer_name) {
-        auto* layer = make_child<engine::TextureRect>(layer_name);
+        auto* layer = hill_->make_child<engine::TextureRect>(layer_name);
         layer->set_stretch_mode(engine::TextureRect::StretchMode::KeepAspectCovered);
         layer->set_mouse_filter(MouseFilter::Ignore);
-        // Beneath the backdrop's own dim, vignette and readout.
-        layer->set_z_index(-1);
         return layer;
     };
     inrun_ = make_layer("InrunTexture");
     flight_ = make_layer("FlightTexture");
     landing_ = make_layer("LandingTexture");
+    shade_ = hill_->make_child<SkiJumpBackdropShade>();
 }
 
 void SkiJumpBackground::ready() {
@@ -115,6 +114,12 @@ void SkiJumpBackground::apply_layers() {
         layer->set_position({0.0, 0.0});
         layer->set_size(s);
     }
+    for (engine::Control* whole_view : {hill_, static_cast<engine::Control*>(shade_)}) {
+        if (whole_view->size() != s) {
+            whole_view->set_size(s);
+        }
+    }
+    shade_->set_gameplay(gameplay_);
 }
 
 void SkiJumpBackground::process(double delta) {
@@ -139,12 +144,6 @@ std::string SkiJumpBackground::distance_text() const {
 void SkiJumpBackground::draw(engine::Canvas& canvas) {
     const Vector2 s = drawn_size();
     const engine::Rect2 whole({0.0, 0.0}, s);
-    canvas.draw_rect(whole, Color(DIM_RGB, gameplay_ ? GAMEPLAY_DIM_ALPHA : IDLE_DIM_ALPHA));
-    for (int i = 0; i < VIGNETTE_RINGS; ++i) {
-        const double inset = VIGNETTE_STEP * i;
-        canvas.draw_rect(engine::Rect2(inset, inset, s.x - 2.0 * inset, s.y - 2.0 * inset),
-                         VIGNETTE, false, VIGNETTE_WIDTH);
-    }
     if (transition_glow_ > 0.0) {
         canvas.draw_rect(whole, Color(GLOW_RGB, GLOW_ALPHA * static_cast<float>(transition_glow_)));
     }

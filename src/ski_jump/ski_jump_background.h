@@ -11,10 +11,13 @@ class TextureRect;
 
 namespace zenvar {
 
+class SkiJumpBackdropShade;
+
 // The ski jump's full-screen backdrop in the background layer: one of three packaged hill
 // paintings by phase (the in-run from above, the flight from behind, the landing hill from the
-// side), with a dim, a vignette, a white glow when the camera changes and, in the air and
-// after the landing, a small distance readout. Takes no pointer input.
+// side) with a dim and a vignette over it, drawn again only when the phase changes them, and
+// a white glow when the camera changes and, in the air and after the landing, a small distance
+// readout. Takes no pointer input.
 class SkiJumpBackground : public engine::Control {
   public:
     static constexpr std::string_view INRUN_TEXTURE_PATH = "assets/ski_jump/hill_inrun.png";
@@ -43,6 +46,7 @@ class SkiJumpBackground : public engine::Control {
     engine::TextureRect* inrun_layer() const { return inrun_; }
     engine::TextureRect* flight_layer() const { return flight_; }
     engine::TextureRect* landing_layer() const { return landing_; }
+    SkiJumpBackdropShade* shade() const { return shade_; }
 
     void ready() override;
     void process(double delta) override;
@@ -61,6 +65,8 @@ class SkiJumpBackground : public engine::Control {
     engine::TextureRect* inrun_ = nullptr;
     engine::TextureRect* flight_ = nullptr;
     engine::TextureRect* landing_ = nullptr;
+    engine::Control* hill_ = nullptr;
+    SkiJumpBackdropShade* shade_ = nullptr;
 };
 
 }  // namespace zenvar

@@ -10,6 +10,8 @@
 #include "src/sprint/sprint_feedback_audio.h"
 #include "src/sprint/sprint_obstacle.h"
 #include "src/sprint/sprint_player.h"
+#include "src/sprint/sprint_track.h"
+#include "src/sprint/sprint_track_marks.h"
 
 namespace zenvar {
 
@@ -61,6 +63,8 @@ double SprintArena::perspective_factor(double ahead_m) {
 }
 
 SprintArena::SprintArena(std::string name) : Node2D(std::move(name)) {
+    track_ = make_child<SprintTrack>();
+    marks_ = make_child<SprintTrackMarks>(*this);
     player_ = make_child<SprintPlayer>();
     player_->set_z_index(RUNNER_Z);
     feedback_audio_ = make_child<SprintFeedbackAudio>();
@@ -79,6 +83,7 @@ void SprintArena::start_run(int64_t seed_value, const Vector2& viewport_size) {
     clear_arena();
     viewport_size_ = viewport_size;
     running_line_y_ = RUNNING_LINE_SHARE * viewport_size.y;
+    track_->set_layout(viewport_size_, running_line_y_);
     progress_m_ = 0.0;
     collision_count_ = 0;
     perfect_boost_count_ = 0;
@@ -97,7 +102,7 @@ void SprintArena::start_run(int64_t seed_value, const Vector2& viewport_size) {
     active_ = true;
     show();
     set_physics_process_enabled(true);
-    queue_redraw();
+    marks_->queue_redraw();
 }
 
 void SprintArena::build_course(int64_t seed_value) {
@@ -126,7 +131,7 @@ void SprintArena::clear_arena() {
     cue_active_ = false;
     cue_kind_.clear();
     label_->hide();
-    queue_redraw();
+    marks_->queue_redraw();
 }
 
 void SprintArena::free_obstacles() {
@@ -202,7 +207,7 @@ void SprintArena::physics_process(double delta) {
     last_jump_state_ = jumping;
     progress_m_ = std::min(progress_m_ + current_speed_mps_ * delta, COURSE_LENGTH_M);
     update_obstacles(now);
-    queue_redraw();
+    marks_->queue_redraw();
     if (active_ && progress_m_ >= COURSE_LENGTH_M) {
         stop();
         feedback_audio_->play_finish();

@@ -23,6 +23,8 @@ class LocalizationService;
 class SprintFeedbackAudio;
 class SprintObstacle;
 class SprintPlayer;
+class SprintTrack;
+class SprintTrackMarks;
 
 // One obstacle of a course as the seed lays it out.
 struct SprintObstaclePlan {
@@ -115,6 +117,8 @@ class SprintArena : public engine::Node2D {
     bool active() const { return active_; }
     double progress_m() const { return progress_m_; }
     SprintPlayer* player() const { return player_; }
+    SprintTrack* track() const { return track_; }
+    SprintTrackMarks* track_marks() const { return marks_; }
     SprintFeedbackAudio* feedback_audio() const { return feedback_audio_; }
     double current_speed_mps() const { return current_speed_mps_; }
     int64_t collision_count() const { return collision_count_; }
@@ -137,7 +141,6 @@ class SprintArena : public engine::Node2D {
 
     void enter_tree() override;
     void physics_process(double delta) override;
-    void draw(engine::Canvas& canvas) override;
 
   private:
     struct Hit {
@@ -156,17 +159,14 @@ class SprintArena : public engine::Node2D {
     void apply_perfect(int64_t now);
     void set_speed(double speed_mps);
 
-    // The jump line label (sprint_arena_drawing.cpp).
+    // The jump line label (sprint_arena_label.cpp).
     void make_label();
     void layout_label();
     void refresh_label();
     LocalizationService* localization() const;
 
-    void draw_track(engine::Canvas& canvas) const;
-    void draw_jump_line(engine::Canvas& canvas) const;
-    void draw_distance_ticks(engine::Canvas& canvas) const;
-    void draw_finish_band(engine::Canvas& canvas) const;
-
+    SprintTrack* track_ = nullptr;
+    SprintTrackMarks* marks_ = nullptr;
     SprintPlayer* player_ = nullptr;
     SprintFeedbackAudio* feedback_audio_ = nullptr;
     engine::Label* label_ = nullptr;

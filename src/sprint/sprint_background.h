@@ -22,7 +22,12 @@ struct SprintZone {
 // The sprint's backdrop: a stadium at night (stand, crowd lights, masts) over a track that
 // runs into the distance, its centre dashes scrolling with the runner's progress. Its colour
 // follows four zones of the course; entering one is announced through zone_changed, so a run
-// announces each of the last three once. Ignores the pointer.
+// announces each of the last three once. The still stadium (sky, stand, track) is a child
+// drawn again only on a new zone; the crowd lights, dashes and rays move with the progress. Ignores
+// the pointer.
+class SprintCrowd;
+class SprintStadium;
+
 class SprintBackground : public engine::Control {
   public:
     static constexpr std::string_view NODE_NAME = "SprintBackground";
@@ -51,9 +56,14 @@ class SprintBackground : public engine::Control {
     void process(double delta) override;
     void draw(engine::Canvas& canvas) override;
 
+    SprintStadium* stadium() const { return stadium_; }
+    SprintCrowd* crowd() const { return crowd_; }
+
   private:
-    void draw_stadium(engine::Canvas& canvas) const;
-    void draw_track(engine::Canvas& canvas) const;
+    void show_progress();
+
+    SprintStadium* stadium_ = nullptr;
+    SprintCrowd* crowd_ = nullptr;
 
     double progress_m_ = 0.0;
     int zone_index_ = 0;

@@ -9,26 +9,22 @@
 #include "engine/ui/style_box.h"
 #include "src/cosmetics/cosmetic_color.h"
 #include "src/ui/mode_art_display.h"
+#include "src/ui/mode_hub_card_panel.h"
 #include "src/ui/mode_hub_figure.h"
 
 namespace zenvar {
 
-using engine::BoxStyle;
-using engine::Canvas;
 using engine::Color;
 using engine::InputEvent;
 using engine::Json;
 using engine::Label;
-using engine::Rect2;
 using engine::Vector2;
+using Layer = ModeHubFigure::Layer;
 
 namespace {
 
 constexpr Color DEFAULT_ACCENT = rgb_hex(0x67e8ff);
 constexpr Color DEFAULT_SECONDARY = rgb_hex(0x458cff);
-constexpr Color PANEL_FILL = rgb_hex(0x071329);
-constexpr Color STAT_FILL = rgb_hex(0x061126);
-constexpr Color KING_GOLD = rgb_hex(0xffe286);
 constexpr Color TEXT_SHADOW{0.0f, 0.0f, 0.04f, 0.72f};
 constexpr float ART_OPACITY = 0.88f;
 
@@ -49,25 +45,6 @@ constexpr LabelLook LABEL_LOOKS[ModeHubCard::TEXT_COUNT] = {
     {14, Color::WHITE, engine::HAlign::Center},
     {15, Color::WHITE, engine::HAlign::Center},
 };
-
-// A filled box with a 1 px border, radius 12: the stat boxes and the pills.
-void draw_tinted_box(Canvas& canvas, const Rect2& rect, const Color& base, const Color& tint,
-                     float mix, float opacity, float border_opacity) {
-    BoxStyle style;
-    style.bg_color = at_opacity(base, opacity).lerp(at_opacity(tint, opacity), mix);
-    style.border_width = 1.0;
-    style.border_color = at_opacity(tint, border_opacity);
-    style.set_corner_radius_all(12.0);
-    canvas.draw_box(rect, style);
-}
-
-void draw_stat_box(Canvas& canvas, const Rect2& rect, const Color& tint, float mix) {
-    draw_tinted_box(canvas, rect, STAT_FILL, tint, mix, 0.88f, 0.42f);
-}
-
-void draw_pill(Canvas& canvas, const Rect2& rect, const Color& tint, float mix) {
-    draw_tinted_box(canvas, rect, PANEL_FILL, tint, mix, 0.9f, 0.48f);
-}
 
 }  // namespace
 
@@ -103,7 +80,7 @@ void ModeHubCard::configure(const Json& definition) {
     set_custom_minimum_size({0.0, released_ ? RELEASED_MIN_HEIGHT_PX : COMING_MIN_HEIGHT_PX});
     ensure_children();
     layout_card();
-    queue_redraw();
+    update_looks();
 }
 
 void ModeHubCard::set_content(std::string title_value, std::string metric_value,
@@ -122,7 +99,6 @@ void ModeHubCard::set_content(std::string title_value, std::string metric_value,
         labels_[i]->set_text(std::move(texts[i]));
     }
     layout_card();
-    queue_redraw();
 }
 
 void ModeHubCard::enter_tree() {
@@ -145,11 +121,20 @@ void ModeHubCard::load_art() {
     }
 }
 
+// In drawing order: the panel, the art or the figure's layers, the texts.
 void ModeHubCard::ensure_children() {
+    if (panel_ == nullptr) {
+        panel_ = make_child<ModeHubCardPanel>("Panel");
+    }
     if (art_display_ == nullptr) {
         art_display_ = make_child<ModeArtDisplay>("Art");
         art_display_->set_self_modulate(Color(Color::WHITE, ART_OPACITY));
         art_display_->set_texture(art_texture_);
+    }
+    if (figures_[0] == nullptr) {
+        figures_ = {make_child<ModeHubFigure>(Layer::Back, "FigureBack"),
+                    make_child<ModeHubFigure>(Layer::Moving, "FigureMoving"),
+                    make_child<ModeHubFigure>(Layer::Front, "FigureFront")};
     }
     for (size_t i = 0; i < TEXT_COUNT; ++i) {
         if (labels_[i] != nullptr) {
@@ -177,6 +162,7 @@ void ModeHubCard::ensure_children() {
     // A long caption with a rank (Korean "내 최고 기록 • WORLD #1,234") would run into the king
     // caption beside it.
     labels_[static_cast<size_t>(Text::BestCaption)]->set_text_overrun_ellipsis(true);
+    update_looks();
 }
 
 void ModeHubCard::place(Text which, double x, double y, double w, double h, bool shown) {
@@ -195,6 +181,21 @@ void ModeHubCard::layout_card() {
     art_display_->set_size({w - 8.0, std::max(0.0, size().y - 10.0)});
     art_display_->set_corner_radius(ART_CORNER_RADIUS_PX);
     art_display_->set_visible(released_ && art_texture_ != nullptr);
+    panel_->set_position({0.0, 0.0});
+    panel_->set_size(size());
+    const ModeHubFigure::Look figure_look{
+        visual_type_,
+        released_ ? Vector2{w - 102.0, 124.0} : Vector2{w - 92.0, 91.0},
+        released_ ? 1.1 : 0.68,
+        accent_,
+        secondary_,
+    };
+    for (ModeHubFigure* figure : figures_) {
+        figure->set_position({0.0, 0.0});
+        figure->set_size(size());
+        figure->set_look(figure_look);
+        figure->set_visible(art_texture_ == nullptr);
+    }
     if (released_) {
         const double text_w = std::max(w - 250.0, 250.0);
         place(Text::Title, 24, 14, text_w, 42);
@@ -221,13 +222,6 @@ void ModeHubCard::layout_card() {
     badge->set_visible(!badge->text().empty());
 }
 
-void ModeHubCard::process(double delta) {
-    Button::process(delta);
-    if (is_visible_in_tree()) {
-        queue_redraw();
-    }
-}
-
 void ModeHubCard::on_mouse_entered() {
     Button::on_mouse_entered();
     set_hovered(true);
@@ -241,14 +235,14 @@ void ModeHubCard::on_mouse_exited() {
 void ModeHubCard::set_hovered(bool hovered) {
     if (hovered_ != hovered) {
         hovered_ = hovered;
-        queue_redraw();
+        update_looks();
     }
 }
 
 void ModeHubCard::set_pressed_look(bool pressed) {
     if (pressed_ != pressed) {
         pressed_ = pressed;
-        queue_redraw();
+        update_looks();
     }
 }
 
@@ -344,55 +338,14 @@ void ModeHubCard::activate() {
     activation_requested.emit();
 }
 
-void ModeHubCard::draw(Canvas& canvas) {
-    const Vector2 s = size();
-    if (s.x <= 0.0 || s.y <= 0.0) {
-        return;
-    }
-    draw_panel(canvas);
-    draw_boxes(canvas);
-    if (!art_texture_) {
-        const double t = static_cast<double>(clock_ms()) / 1000.0;
-        const Vector2 center = released_ ? Vector2{s.x - 102.0, 124.0} : Vector2{s.x - 92.0, 91.0};
-        draw_mode_hub_figure(canvas, visual_type_, center, released_ ? 1.1 : 0.68, accent_,
-                             secondary_, t);
-    }
+void ModeHubCard::draw(engine::Canvas& canvas) {
+    (void)canvas;
 }
 
-void ModeHubCard::draw_panel(Canvas& canvas) const {
-    const double w = size().x;
-    const bool hover = released_ && hovered_;
-    float mix = released_ ? 0.2f : 0.07f;
-    if (hover) {
-        mix += 0.06f;
+void ModeHubCard::update_looks() {
+    if (panel_ != nullptr) {
+        panel_->set_look({released_, hovered_, pressed_, accent_, secondary_});
     }
-    Color fill = PANEL_FILL.lerp(secondary_, mix);
-    if (released_ && pressed_) {
-        fill = darken(fill, 0.06f);
-    }
-    BoxStyle panel;
-    panel.bg_color = fill;
-    panel.border_color = at_opacity(accent_, released_ ? 0.84f : 0.25f);
-    panel.border_width = hover ? 3.0 : 2.0;
-    panel.set_corner_radius_all(released_ ? 24.0 : 19.0);
-    panel.shadow_color = Color(0.0f, 0.0f, 0.04f, released_ ? 0.5f : 0.26f);
-    panel.shadow_size = released_ ? 10.0 : 5.0;
-    panel.shadow_offset = {0.0, 6.0};
-    canvas.draw_box({4.0, 4.0, w - 8.0, size().y - 10.0}, panel);
-    canvas.draw_line({27.0, 6.0}, {w - 27.0, 6.0}, at_opacity(accent_, released_ ? 0.95f : 0.32f),
-                     4.0);
-}
-
-void ModeHubCard::draw_boxes(Canvas& canvas) const {
-    const double w = size().x;
-    if (!released_) {
-        draw_pill(canvas, {w - 184.0, 16.0, 150.0, 31.0}, accent_, 0.11f);
-        return;
-    }
-    draw_stat_box(canvas, {17.0, 176.0, 188.0, 69.0}, accent_, 0.09f);
-    draw_stat_box(canvas, {211.0, 176.0, std::max(w - 365.0, 205.0), 69.0}, KING_GOLD, 0.065f);
-    draw_pill(canvas, {w - 149.0, 14.0, 118.0, 30.0}, accent_, 0.19f);
-    draw_pill(canvas, {w - 142.0, 206.0, 104.0, 32.0}, accent_, hovered_ ? 0.24f : 0.13f);
 }
 
 }  // namespace zenvar

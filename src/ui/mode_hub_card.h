@@ -12,14 +12,18 @@
 #include "engine/render/texture.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "src/ui/mode_hub_figure.h"
 
 namespace zenvar {
 
 class ModeArtDisplay;
+class ModeHubCardPanel;
 
-// One event's card on the world hub: a large flat button that draws its own panel, the event's
-// art (or an animated figure when it has none), title, record metric, description, the
-// player's best and world rank, the world king, a badge and an enter pill. Only a clean tap
+// One event's card on the world hub: a large flat button showing its panel, the event's art (or
+// an animated figure when it has none), title, record metric, description, the player's best
+// and world rank, the world king, a badge and an enter pill. Each is a child of its own that
+// is drawn again only when it changes; of the figure only its moving shapes are drawn every
+// frame. Only a clean tap
 // (a touch or left click released where it went down, inside the card, not cancelled by a
 // scrolling drag) on a released card emits activation_requested, at most once per 120 ms.
 class ModeHubCard : public engine::Button {
@@ -64,12 +68,17 @@ class ModeHubCard : public engine::Button {
     // Null until the card is configured or given content.
     const engine::Label* label(Text which) const { return labels_[static_cast<size_t>(which)]; }
     const ModeArtDisplay* art_display() const { return art_display_; }
+    const ModeHubCardPanel* panel() const { return panel_; }
+    // Null until the card is configured or given content.
+    const ModeHubFigure* figure(ModeHubFigure::Layer layer) const {
+        return figures_[static_cast<size_t>(layer)];
+    }
 
     engine::Signal<> activation_requested;
 
     void enter_tree() override;
-    void process(double delta) override;
     void gui_input(engine::InputEvent& event) override;
+    // The card's children draw all of it; the button's own text and boxes stay undrawn.
     void draw(engine::Canvas& canvas) override;
     void on_mouse_entered() override;
     void on_mouse_exited() override;
@@ -87,8 +96,7 @@ class ModeHubCard : public engine::Button {
     bool is_clean_release(engine::Vector2 origin, bool moved, engine::Vector2 position) const;
     void activate();
     int64_t clock_ms() const;
-    void draw_panel(engine::Canvas& canvas) const;
-    void draw_boxes(engine::Canvas& canvas) const;
+    void update_looks();
     void set_hovered(bool hovered);
     void set_pressed_look(bool pressed);
 
@@ -101,7 +109,10 @@ class ModeHubCard : public engine::Button {
     std::shared_ptr<engine::Texture> art_texture_;
 
     std::array<engine::Label*, TEXT_COUNT> labels_{};
+    ModeHubCardPanel* panel_ = nullptr;
     ModeArtDisplay* art_display_ = nullptr;
+    // Back, Moving, Front.
+    std::array<ModeHubFigure*, 3> figures_{};
 
     bool hovered_ = false;
     bool pressed_ = false;

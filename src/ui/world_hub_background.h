@@ -9,10 +9,14 @@
 
 namespace zenvar {
 
+class WorldHubSky;
+
 // The world hub's backdrop: a night sky with pulsing stars, the glowing rim of a planet low on
 // the screen, five faint orbits around it with a gold satellite swinging along each, and three
-// faint vertical lanes. It animates from the clock alone and redraws every frame while
-// visible. Fills its parent and ignores the pointer.
+// faint vertical lanes. What holds still (the gradient, rim, orbit paths and lanes) is its
+// child WorldHubSky, drawn below it; the backdrop itself draws only the stars and the
+// satellites, from the clock alone, and redraws every frame while visible. Fills its parent
+// and ignores the pointer.
 class WorldHubBackground : public engine::Control {
   public:
     // Decorations are drawn once from a generator with this fixed seed.
@@ -35,6 +39,7 @@ class WorldHubBackground : public engine::Control {
 
     const std::vector<Star>& stars() const { return stars_; }
     const std::vector<Orbit>& orbits() const { return orbits_; }
+    WorldHubSky* sky() const { return sky_; }
 
     // Where the orbits are centred on a widget of that size.
     static engine::Vector2 orbit_centre(engine::Vector2 size);
@@ -46,14 +51,12 @@ class WorldHubBackground : public engine::Control {
 
   private:
     void make_decorations();
-    void draw_gradient(engine::Canvas& canvas) const;
     void draw_stars(engine::Canvas& canvas, double time_ms) const;
-    void draw_planet_rim(engine::Canvas& canvas) const;
-    void draw_orbits(engine::Canvas& canvas, double time_ms) const;
-    void draw_lanes(engine::Canvas& canvas) const;
+    void draw_satellites(engine::Canvas& canvas, double time_ms) const;
 
     std::vector<Star> stars_;
     std::vector<Orbit> orbits_;
+    WorldHubSky* sky_ = nullptr;
 };
 
 }  // namespace zenvar

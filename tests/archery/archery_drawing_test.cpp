@@ -14,6 +14,7 @@
 #include "engine/render/texture.h"
 #include "src/archery/archery_arena.h"
 #include "src/archery/archery_background.h"
+#include "src/archery/archery_target.h"
 #include "src/cosmetics/cosmetic_color.h"
 #include "tests/archery/archery_arena_test_support.h"
 
@@ -163,6 +164,56 @@ TEST_F(ArcheryDrawingTest, TheHitMarkerStandsAtTheHitAndTheOrbitSparksTurn) {
         }
         EXPECT_GT(brightest, 150) << k;
     }
+}
+
+// The target is drawn once a match, so that every frame copies its kept picture: aiming, the
+// flight and the shown score leave it as drawn. A match on a shorter view moves it with the
+// target centre.
+TEST_F(ArcheryDrawingTest, TheTargetIsDrawnOnceAMatchAndStandsAtTheTargetCentre) {
+    start();
+    render("");
+    const uint64_t drawn = arena->target()->drawing_serial();
+    draw_and_release({40.0, 0.0});
+    for (int frame = 0; frame < 60; ++frame) {
+        step();
+        render("");
+    }
+    EXPECT_EQ(arena->phase(), Phase::SHOT_RESULT);
+    EXPECT_EQ(arena->target()->drawing_serial(), drawn);
+
+    arena->start_run(77, 314159, {720.0, 900.0});
+    step();
+    auto image = render("archery_short_view");
+    const Vector2 centre = arena->target_centre();
+    ASSERT_NEAR(centre.y, 0.43 * 900.0, 1e-9);
+    EXPECT_LE(distance(pixel(image, centre + Vector2{0.0, 33.0}), rgb_hex(0xFFD84F)), 6);
+    EXPECT_LE(distance(pixel(image, centre + Vector2{0.0, -209.0}), rgb_hex(0xF7F7F2)), 6);
+}
+
+// Aiming over the kept target comes out as the same frame drawn item by item, within the
+// rounding of blends.
+TEST_F(ArcheryDrawingTest, TheKeptTargetMatchesDrawingItemByItem) {
+    auto plain = engine::Renderer::create_software(720, 1280, text);
+    ASSERT_NE(plain, nullptr);
+    plain->set_retained_drawing(false);
+    start();
+    touch_down(PRESS_AT);
+    drag(PRESS_AT + Vector2{0.0, 120.0}, {0.0, 120.0});
+    step();
+    for (int i = 0; i < 3; ++i) {
+        renderer->draw_tree(tree);
+    }
+    EXPECT_GT(renderer->last_retained_copies(), 0u);
+    auto kept = render("archery_kept_aim");
+    plain->draw_tree(tree);
+    auto drawn = plain->read_pixels();
+    int largest = 0;
+    for (int y = 0; y < 1280; ++y) {
+        for (int x = 0; x < 720; ++x) {
+            largest = std::max(largest, distance(kept->get_pixel(x, y), drawn->get_pixel(x, y)));
+        }
+    }
+    EXPECT_LE(largest, 3);
 }
 
 TEST_F(ArcheryDrawingTest, TheBackdropVeilsTheScreenLighterDuringAMatch) {

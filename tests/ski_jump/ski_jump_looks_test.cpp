@@ -2,7 +2,9 @@
 // backdrop in every phase, checked at chosen pixels and saved as test artefacts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,8 +13,10 @@
 #include "engine/render/canvas_layer.h"
 #include "engine/render/renderer.h"
 #include "engine/render/text_server.h"
+#include "engine/ui/label.h"
 #include "engine/ui/texture_rect.h"
 #include "src/cosmetics/cosmetic_color.h"
+#include "src/ski_jump/ski_jump_backdrop_shade.h"
 #include "src/ski_jump/ski_jump_background.h"
 #include "src/ski_jump/ski_jump_contact_marker.h"
 #include "src/ski_jump/ski_jumper.h"
@@ -195,6 +199,101 @@ TEST_F(SkiJumpPictureTest, EveryPhaseOverItsPainting) {
     auto landed = picture("ski_jump_landed");
     EXPECT_EQ(arena->round().landing_quality, "TELEMARK");
     EXPECT_EQ(backdrop->distance_text(), engine::format_text("%0.2f m", {arena->distance_m()}));
+}
+
+// In the air the hill painting with its dim and vignette, and a hint whose text and colour
+// stay, are not drawn again from frame to frame (the renderer copies their kept pictures);
+// the look of the event home draws the shade again, darker.
+TEST_F(SkiJumpPictureTest, TheHillAndASteadyHintAreNotDrawnAgainInTheAir) {
+    auto renderer = engine::Renderer::create_software(720, 1280, text_server);
+    ASSERT_NE(renderer, nullptr);
+    const auto frame_drawn = [&] {
+        frame();
+        backdrop->set_jump_state(arena->get_phase_name(), arena->distance_m(),
+                                 arena->run_in_progress());
+        renderer->draw_tree(*tree);
+    };
+    backdrop->begin_run();
+    start();
+    perfect_locks();
+    while (arena->get_phase_name() != "FLIGHT") {
+        frame_drawn();
+    }
+    frames(70);  // past the centre hold: the wind blows
+    frame_drawn();
+    engine::Label* hint = arena->flight_hint_label();
+    ASSERT_TRUE(hint->is_visible());
+    const uint64_t shade = backdrop->shade()->drawing_serial();
+    const uint64_t painting = backdrop->flight_layer()->drawing_serial();
+    uint64_t hint_serial = hint->drawing_serial();
+    engine::Color hint_colour = hint->theme_color("font_color", {});
+    int colour_changes = 0;
+    int hint_draws = 0;
+    for (int i = 0; i < 90; ++i) {
+        frame_drawn();
+        const engine::Color colour = hint->theme_color("font_color", {});
+        colour_changes += colour == hint_colour ? 0 : 1;
+        hint_draws += hint->drawing_serial() == hint_serial ? 0 : 1;
+        hint_colour = colour;
+        hint_serial = hint->drawing_serial();
+    }
+    ASSERT_EQ(arena->get_phase_name(), "FLIGHT");
+    EXPECT_EQ(backdrop->shade()->drawing_serial(), shade);
+    EXPECT_EQ(backdrop->flight_layer()->drawing_serial(), painting);
+    EXPECT_EQ(hint_draws, colour_changes);
+
+    backdrop->reset_jump();
+    renderer->draw_tree(*tree);
+    EXPECT_NE(backdrop->shade()->drawing_serial(), shade);
+    EXPECT_FALSE(backdrop->shade()->gameplay());
+    const engine::Color idle = renderer->read_pixels()->get_pixel(700, 640);
+    backdrop->begin_run();
+    renderer->draw_tree(*tree);
+    const engine::Color playing = renderer->read_pixels()->get_pixel(700, 640);
+    EXPECT_LT(idle.r8() + idle.g8() + idle.b8() + 60, playing.r8() + playing.g8() + playing.b8());
+}
+
+// The kept pictures of the hill (the in-run painting reaches past the view, clipped to it)
+// and of the steady labels come out as the same frames drawn item by item, within the
+// rounding of blends.
+TEST_F(SkiJumpPictureTest, KeptPicturesMatchDrawingItemByItemOnTheInRunAndInTheAir) {
+    auto kept = engine::Renderer::create_software(720, 1280, text_server);
+    auto plain = engine::Renderer::create_software(720, 1280, text_server);
+    ASSERT_NE(kept, nullptr);
+    ASSERT_NE(plain, nullptr);
+    plain->set_retained_drawing(false);
+    const auto largest_step = [&](const std::string& name) {
+        backdrop->set_jump_state(arena->get_phase_name(), arena->distance_m(),
+                                 arena->run_in_progress());
+        // The second frame of a still subtree makes its picture, the third draws from it.
+        for (int i = 0; i < 3; ++i) {
+            kept->draw_tree(*tree);
+        }
+        EXPECT_GT(kept->last_retained_copies(), 0u) << name;
+        plain->draw_tree(*tree);
+        auto a = kept->read_pixels();
+        auto b = plain->read_pixels();
+        EXPECT_TRUE(a->save_png(std::string(ZENVAR_TEST_ARTIFACTS) + "/" + name + ".png").ok);
+        int largest = 0;
+        for (int y = 0; y < 1280; ++y) {
+            for (int x = 0; x < 720; ++x) {
+                const engine::Color p = a->get_pixel(x, y);
+                const engine::Color q = b->get_pixel(x, y);
+                largest = std::max({largest, std::abs(p.r8() - q.r8()), std::abs(p.g8() - q.g8()),
+                                    std::abs(p.b8() - q.b8())});
+            }
+        }
+        return largest;
+    };
+    backdrop->begin_run();
+    start();
+    run_to_round_ms(325);
+    tap();
+    run_to_round_ms(1500);
+    EXPECT_LE(largest_step("ski_jump_kept_run_in"), 3);
+    ASSERT_TRUE(run_until_phase("FLIGHT"));
+    frames(90);
+    EXPECT_LE(largest_step("ski_jump_kept_balance"), 3);
 }
 
 TEST(TintedSprite, AMissingImageDrawsNothingAndIsLoggedOnce) {

@@ -1,7 +1,9 @@
 // The sprint's looks and sounds: the runner's skins, halos and medal, the speed trail's
-// styles, the backdrop's zones, the tones, and screenshots of the course in play.
+// styles, the backdrop's zones, the tones, screenshots of the course in play, and the still
+// layers the renderer keeps while the course runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -11,14 +13,20 @@
 
 #include "engine/audio/audio_server.h"
 #include "engine/render/node2d.h"
+#include "engine/render/renderer.h"
 #include "engine/render/text_server.h"
+#include "engine/render/texture.h"
 #include "src/sprint/sprint_arena.h"
 #include "src/sprint/sprint_background.h"
+#include "src/sprint/sprint_crowd.h"
 #include "src/sprint/sprint_feedback_audio.h"
 #include "src/sprint/sprint_obstacle.h"
 #include "src/sprint/sprint_player.h"
 #include "src/sprint/sprint_runner_visual.h"
 #include "src/sprint/sprint_speed_trail.h"
+#include "src/sprint/sprint_stadium.h"
+#include "src/sprint/sprint_track.h"
+#include "src/sprint/sprint_track_marks.h"
 #include "tests/player/figure_render_support.h"
 #include "tests/sprint/sprint_pilot.h"
 #include "tests/sprint/sprint_test_support.h"
@@ -299,6 +307,70 @@ TEST_F(SprintScreenshots, AHitObstacleFadesButAGatesOpenLaneDoesNot) {
     const Color open_arch = image->get_pixel(360 + 160, y - 34);
     EXPECT_LT(closed.r8(), 170) << "the closed panel is faded";
     EXPECT_TRUE(near_rgb(open_arch, rgb_hex(0x65f0c2), 60)) << "the open arch keeps its green";
+}
+
+int max_difference(const engine::Texture& a, const engine::Texture& b) {
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const Color p = a.get_pixel(x, y), q = b.get_pixel(x, y);
+            worst = std::max({worst, std::abs(p.r8() - q.r8()), std::abs(p.g8() - q.g8()),
+                              std::abs(p.b8() - q.b8())});
+        }
+    }
+    return worst;
+}
+
+// Drawn every frame by one renderer, as the game does: the stadium (sky, stand, its track) and
+// the course's track are drawn once and then copied from the renderer's kept pictures while
+// what moves is drawn again; a new zone draws only the stadium again. The frames look as they
+// do drawn item by item.
+TEST_F(SprintScreenshots, TheStillLayersAreDrawnOnceAndKeptWhileTheCourseRuns) {
+    arena->apply_online_profile({{"skin", "sprint_skin_neon"}, {"trail", "sprint_trail_neon"}},
+                                {{"worldRank2Active", true}});
+    arena->start_run(SprintArena::DEFAULT_COURSE_SEED, VIEWPORT);
+    auto kept = engine::Renderer::create_software(720, 1280, nullptr);
+    ASSERT_TRUE(kept);
+    kept->set_clear_color(Color::BLACK);
+    const auto frame = [&] {
+        run_the_course(*arena);
+        tick();
+        background->set_progress(arena->progress_m());
+        kept->draw_scene(*tree.root(), VIEWPORT);
+    };
+    frame();
+    const engine::CanvasItem* still[] = {background->stadium(), arena->track()};
+    const engine::CanvasItem* moving[] = {background, background->crowd(), arena->track_marks()};
+    std::vector<uint64_t> still_serials, moving_serials;
+    for (const engine::CanvasItem* item : still) {
+        still_serials.push_back(item->drawing_serial());
+    }
+    for (const engine::CanvasItem* item : moving) {
+        moving_serials.push_back(item->drawing_serial());
+    }
+    while (arena->progress_m() < 20.0) {
+        frame();
+    }
+    ASSERT_EQ(background->zone_index(), 0);
+    for (size_t i = 0; i < std::size(still); ++i) {
+        EXPECT_EQ(still[i]->drawing_serial(), still_serials[i]) << still[i]->name();
+    }
+    for (size_t i = 0; i < std::size(moving); ++i) {
+        EXPECT_NE(moving[i]->drawing_serial(), moving_serials[i]) << moving[i]->name();
+    }
+    EXPECT_GE(kept->last_retained_copies(), std::size(still));
+    auto kept_frame = kept->read_pixels();
+    auto plain_frame = shot("sprint_course_item_by_item");
+    ASSERT_TRUE(kept_frame && plain_frame);
+    kept_frame->save_png(std::string(ZENVAR_TEST_ARTIFACTS) + "/sprint_course_kept.png");
+    EXPECT_LE(max_difference(*kept_frame, *plain_frame), 3);
+
+    // The backdrop enters the next zone (the course itself goes on as before).
+    background->set_progress(SprintBackground::ZONES[1].start_m);
+    kept->draw_scene(*tree.root(), VIEWPORT);
+    EXPECT_NE(background->stadium()->drawing_serial(), still_serials[0]) << "the new zone's sky";
+    EXPECT_TRUE(near_rgb(kept->read_pixels()->get_pixel(4, 4), SprintBackground::ZONES[1].base, 3));
+    EXPECT_EQ(arena->track()->drawing_serial(), still_serials[1]);
 }
 
 TEST(SprintRunnerScreenshots, ALineUpOfLooks) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "engine/ui/scroll_container.h"
 #include "src/cosmetics/cosmetic_color.h"
 #include "src/ui/mode_art_display.h"
+#include "src/ui/mode_hub_card_panel.h"
+#include "src/ui/mode_hub_figure.h"
 #include "tests/engine/io/temp_dir.h"
 #include "tests/engine/ui/ui_test_support.h"
 
@@ -311,6 +314,97 @@ TEST(ModeArtDisplay, MaskRoundsTheCornersAndDarkensTheLeft) {
     EXPECT_GT(masked->get_pixel(100, 1).a, 0.99f);
     EXPECT_NEAR(masked->get_pixel(2, 50).r, 0.75f + 0.25f * 0.01f, 0.01f);
     EXPECT_NEAR(masked->get_pixel(199, 50).r, 1.0f, 0.001f);
+}
+
+// The names of the card's items drawn again in the next frame.
+std::vector<std::string> drawn_again(engine::Renderer& renderer, engine::SceneTree& tree,
+                                     engine::ManualClock& clock, const ModeHubCard& card) {
+    std::map<const engine::CanvasItem*, uint64_t> serials;
+    serials[&card] = card.drawing_serial();
+    for (const auto& child : card.children()) {
+        const auto* item = dynamic_cast<const engine::CanvasItem*>(child.get());
+        serials[item] = item->drawing_serial();
+    }
+    clock.advance_ms(16);
+    tree.step(1.0 / 60.0);
+    renderer.draw_tree(tree);
+    std::vector<std::string> names;
+    for (const auto& [item, serial] : serials) {
+        if (item->drawing_serial() != serial) {
+            names.push_back(item->name());
+        }
+    }
+    return names;
+}
+
+TEST_F(ModeHubCardTest, OnlyTheMovingShapesOfAFigureAreDrawnEveryFrame) {
+    engine::test::TempDir data;
+    auto image = engine::Texture::create(64, 32);
+    image->fill(engine::Color(1.0f, 0.5f, 0.0f));
+    ASSERT_TRUE(image->save_png(data.file("art.png")).ok);
+    tree.add_service(std::make_unique<engine::TextureLibrary>(data.path()));
+    auto* with_art = make_card(R"({"code":"UP","released":true,"art_path":"art.png"})", {40, 40});
+    auto* figure = make_card(R"({"code":"DODGE","released":true})", {40, 400});
+    auto renderer = engine::Renderer::create_software(720, 1280, text);
+    ASSERT_NE(renderer, nullptr);
+    renderer->draw_tree(tree);
+
+    EXPECT_FALSE(with_art->figure(ModeHubFigure::Layer::Moving)->is_visible());
+    EXPECT_TRUE(drawn_again(*renderer, tree, clock, *with_art).empty());
+    EXPECT_EQ(drawn_again(*renderer, tree, clock, *figure),
+              std::vector<std::string>{"FigureMoving"});
+    // A hover changes the panel's look, which is drawn again once.
+    mouse_move({300, 500});
+    EXPECT_TRUE(figure->panel()->look().hovered);
+    renderer->draw_tree(tree);
+    EXPECT_EQ(drawn_again(*renderer, tree, clock, *figure),
+              std::vector<std::string>{"FigureMoving"});
+}
+
+// Every figure's still layers look the same at any clock reading and its moving layer
+// changes with it: a shape on the wrong layer would stop moving or redraw for nothing.
+TEST(ModeHubFigureLayers, OnlyTheMovingLayerFollowsTheClock) {
+    struct Case {
+        const char* visual;
+        bool moves;
+    };
+    const Case cases[] = {{"UP", true},   {"DODGE", true},     {"SPRINT", true},  {"LAUNCH", true},
+                          {"FALL", true}, {"SKI_JUMP", false}, {"ARCHERY", false}};
+    const auto same = [](const engine::Canvas& a, const engine::Canvas& b) {
+        if (a.vertices().size() != b.vertices().size() || a.indices() != b.indices()) {
+            return false;
+        }
+        for (size_t i = 0; i < a.vertices().size(); ++i) {
+            const SDL_Vertex& u = a.vertices()[i];
+            const SDL_Vertex& v = b.vertices()[i];
+            if (u.position.x != v.position.x || u.position.y != v.position.y ||
+                u.color.r != v.color.r || u.color.g != v.color.g || u.color.b != v.color.b ||
+                u.color.a != v.color.a) {
+                return false;
+            }
+        }
+        return true;
+    };
+    using Layer = ModeHubFigure::Layer;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.visual);
+        const ModeHubFigure::Look look{
+            c.visual, {500, 120}, 1.1, rgb_hex(0x67e8ff), rgb_hex(0x2456a8)};
+        for (Layer layer : {Layer::Back, Layer::Moving, Layer::Front}) {
+            engine::Canvas early;
+            engine::Canvas late;
+            ModeHubFigure::draw_layer(early, layer, look, 0.3);
+            ModeHubFigure::draw_layer(late, layer, look, 1.7);
+            const bool moving = layer == Layer::Moving;
+            EXPECT_EQ(same(early, late), !(moving && c.moves)) << static_cast<int>(layer);
+            if (moving) {
+                EXPECT_EQ(early.empty(), !c.moves);
+            }
+        }
+        engine::Canvas back;
+        ModeHubFigure::draw_layer(back, Layer::Back, look, 0.3);
+        EXPECT_FALSE(back.empty());
+    }
 }
 
 // Hub cards drawn as the world hub lays them out: live events, then coming ones.

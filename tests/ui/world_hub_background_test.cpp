@@ -8,6 +8,7 @@
 #include "engine/core/rng.h"
 #include "engine/render/canvas.h"
 #include "engine/render/renderer.h"
+#include "src/ui/world_hub_sky.h"
 #include "tests/engine/ui/ui_test_support.h"
 
 namespace zenvar {
@@ -73,6 +74,31 @@ TEST_F(WorldHubBackgroundTest, RedrawsEveryFrameOnlyWhileVisible) {
     hub->mark_drawn(1.0);
     frame();
     EXPECT_TRUE(hub->is_redraw_queued());
+}
+
+// The game sizes its backdrops directly, outside a layout pass; the still sky takes the size
+// and is drawn once, while the stars and satellites are drawn every frame.
+TEST_F(WorldHubBackgroundTest, TheSkyTakesTheBackdropsSizeAndIsDrawnOnlyOnce) {
+    auto* hub = tree.root()->make_child<WorldHubBackground>();
+    hub->set_size({720, 1280});
+    EXPECT_EQ(hub->sky()->size(), engine::Vector2(720, 1280));
+    auto renderer = engine::Renderer::create_software(720, 1280, text);
+    ASSERT_NE(renderer, nullptr);
+    renderer->draw_tree(tree);
+    const uint64_t sky_serial = hub->sky()->drawing_serial();
+    const uint64_t hub_serial = hub->drawing_serial();
+    EXPECT_FALSE(hub->sky()->cached_canvas().empty());
+    for (int i = 0; i < 3; ++i) {
+        clock.advance_ms(16);
+        frame();
+        renderer->draw_tree(tree);
+    }
+    EXPECT_EQ(hub->sky()->drawing_serial(), sky_serial);
+    EXPECT_NE(hub->drawing_serial(), hub_serial);
+    hub->set_size({360, 640});
+    renderer->draw_tree(tree);
+    EXPECT_EQ(hub->sky()->size(), engine::Vector2(360, 640));
+    EXPECT_NE(hub->sky()->drawing_serial(), sky_serial);
 }
 
 TEST_F(WorldHubBackgroundTest, NothingIsDrawnWhenZeroSized) {

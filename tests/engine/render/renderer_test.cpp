@@ -374,5 +374,23 @@ TEST(Node2DTest, GlobalPositionThroughScaledAndRotatedParents) {
     EXPECT_NEAR(local.y, 0, 1e-9);
 }
 
+// The draw pass tells node types apart by the kinds their constructors mark.
+TEST(NodeKindTest, EachDrawingTypeIsKnownWithoutACast) {
+    Node plain;
+    Box box("box", Rect2(0, 0, 1, 1), RED);
+    CanvasLayer layer;
+    Camera2D camera;
+    EXPECT_EQ(as_canvas_item(&plain), nullptr);
+    EXPECT_EQ(as_canvas_layer(&plain), nullptr);
+    EXPECT_EQ(as_canvas_item(&box), &box);
+    EXPECT_EQ(as_canvas_layer(&box), nullptr);
+    EXPECT_FALSE(box.is_kind(Node::Kind::Camera));
+    EXPECT_EQ(as_canvas_item(&layer), nullptr);
+    EXPECT_EQ(as_canvas_layer(&layer), &layer);
+    EXPECT_EQ(as_canvas_item(&camera), &camera);
+    EXPECT_TRUE(camera.is_kind(Node::Kind::Camera));
+    EXPECT_EQ(as_canvas_item(static_cast<Node*>(nullptr)), nullptr);
+}
+
 }  // namespace
 }  // namespace engine
