@@ -31,9 +31,15 @@ class Node {
     explicit Node(std::string name = "");
     virtual ~Node();
 
-    // The node types the draw pass looks for in every node of every frame, marked once by
-    // their constructors, so telling them apart needs no dynamic_cast.
-    enum class Kind : uint8_t { CanvasItem = 1, CanvasLayer = 2, Camera = 4 };
+    // The node types the draw pass and the interface layout look for in every node of every
+    // frame, marked once by their constructors, so telling them apart needs no dynamic_cast.
+    enum class Kind : uint8_t {
+        CanvasItem = 1,
+        CanvasLayer = 2,
+        Camera = 4,
+        Control = 8,
+        UiRoot = 16
+    };
     bool is_kind(Kind kind) const { return (kinds_ & static_cast<uint8_t>(kind)) != 0; }
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;

@@ -12,7 +12,7 @@ std::vector<Control*> Container::layout_items() const {
     std::vector<Control*> items;
     items.reserve(child_count());
     for (const auto& node : children()) {
-        auto* c = dynamic_cast<Control*>(node.get());
+        auto* c = as_control(node.get());
         if (c != nullptr && c->is_visible() && !c->is_top_level_control()) {
             items.push_back(c);
         }

@@ -9,6 +9,7 @@
 namespace engine {
 
 Control::Control(std::string name) : CanvasItem(std::move(name)) {
+    add_kind(Kind::Control);
     // Connected first, so the control's own bookkeeping runs before any other listener.
     visibility_changed.connect([this] { on_visibility_changed(); });
 }
@@ -33,7 +34,7 @@ Transform2D Control::get_transform() const {
         return Transform2D::translated(rect_.position);
     }
     // Top-level controls are placed in the UiRoot's coordinates whatever their parents are.
-    const auto* parent_item = dynamic_cast<const CanvasItem*>(parent());
+    const auto* parent_item = as_canvas_item(parent());
     const Transform2D place = Transform2D::translated(rect_.position);
     if (parent_item == nullptr) {
         return place;
@@ -322,15 +323,15 @@ std::shared_ptr<StyleBox> Control::theme_stylebox(const std::string& name) const
 
 UiRoot* Control::ui_root() const {
     for (Node* n = parent(); n != nullptr; n = n->parent()) {
-        if (auto* root = dynamic_cast<UiRoot*>(n)) {
-            return root;
+        if (n->is_kind(Kind::UiRoot)) {
+            return static_cast<UiRoot*>(n);
         }
     }
     return nullptr;
 }
 
 Control* Control::parent_control() const {
-    return dynamic_cast<Control*>(parent());
+    return as_control(parent());
 }
 
 Window* Control::owner_window() const {
@@ -352,7 +353,7 @@ void Control::gui_input(InputEvent& event) {
 
 void Control::layout_children() {
     for (const auto& node : children()) {
-        auto* child = dynamic_cast<Control*>(node.get());
+        auto* child = as_control(node.get());
         if (child == nullptr || child->is_top_level_control()) {
             continue;
         }

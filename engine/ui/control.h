@@ -218,4 +218,10 @@ class Control : public CanvasItem {
     mutable double hfw_cache_height_ = 0.0;
 };
 
+// The node as a Control, or null.
+inline Control* as_control(Node* node) {
+    return node != nullptr && node->is_kind(Node::Kind::Control) ? static_cast<Control*>(node)
+                                                                 : nullptr;
+}
+
 }  // namespace engine

@@ -50,6 +50,7 @@ UiRoot::UiRoot(std::string name, int layer)
     : CanvasLayer(std::move(name), layer),
       windows_stage_(this, true),
       controls_stage_(this, false) {
+    add_kind(Kind::UiRoot);
     set_pause_mode(PauseMode::Always);
 }
 
@@ -89,7 +90,7 @@ void UiRoot::update_layout() {
     for (int pass = 0; pass < MAX_LAYOUT_PASSES; ++pass) {
         layout_queued_ = false;
         for (const auto& node : children()) {
-            auto* control = dynamic_cast<Control*>(node.get());
+            auto* control = as_control(node.get());
             if (control == nullptr || control->is_top_level_control()) {
                 continue;
             }
@@ -343,7 +344,7 @@ Control* UiRoot::hit_children(Node* node, Vector2 point) const {
     std::vector<Control*> kids;
     kids.reserve(node->child_count());
     for (const auto& child : node->children()) {
-        if (auto* c = dynamic_cast<Control*>(child.get())) {
+        if (auto* c = as_control(child.get())) {
             kids.push_back(c);
         }
     }

@@ -77,7 +77,7 @@ Rect2 Window::content_rect() const {
 std::vector<Control*> Window::content_children() const {
     std::vector<Control*> items;
     for (const auto& node : children()) {
-        auto* c = dynamic_cast<Control*>(node.get());
+        auto* c = as_control(node.get());
         if (c != nullptr && c->is_visible() && !c->is_top_level_control()) {
             items.push_back(c);
         }

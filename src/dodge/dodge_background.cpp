@@ -6,8 +6,10 @@
 
 #include "engine/core/rng.h"
 #include "engine/core/scene_tree.h"
+#include "src/dodge/dodge_edge_marks.h"
 #include "src/dodge/dodge_pixel_strokes.h"
 #include "src/dodge/dodge_sky.h"
+#include "src/dodge/dodge_vignette.h"
 #include "src/ui/backdrop_drawing.h"
 
 namespace zenvar {
@@ -44,17 +46,16 @@ DodgeZoneLook look_of(const DodgeZone& z) {
     return {z.top, z.bottom, z.danger, z.night, z.jam, z.rift};
 }
 
-void outline(Canvas& canvas, double inset, double w, double h, const Color& color, double width) {
-    pixel_strokes::draw_upright_frame(
-        canvas, Rect2{{inset, inset}, {w - 2.0 * inset, h - 2.0 * inset}}, color, width);
-}
-
 }  // namespace
 
 DodgeBackground::DodgeBackground(std::string name) : Control(std::move(name)) {
     set_anchors_and_offsets_preset(engine::LayoutPreset::FullRect);
     set_mouse_filter(MouseFilter::Ignore);
     sky_ = make_child<DodgeSky>();
+    for (size_t i = 0; i < vignette_.size(); ++i) {
+        vignette_[i] = make_child<DodgeVignette>(static_cast<DodgeVignette::Side>(i));
+    }
+    edge_marks_ = make_child<DodgeEdgeMarks>();
     engine::Rng rng(DECORATION_SEED);
     contacts_.resize(CONTACT_COUNT);
     for (Decoration& c : contacts_) {
@@ -126,6 +127,10 @@ double DodgeBackground::clock_ms() const {
 
 void DodgeBackground::draw(Canvas& canvas) {
     sky_->set_size(size());
+    for (DodgeVignette* band : vignette_) {
+        band->set_size(size());
+    }
+    edge_marks_->set_size(size());
     if (size().x <= 0.0 || size().y <= 0.0) {
         return;
     }
@@ -145,9 +150,12 @@ void DodgeBackground::draw(Canvas& canvas) {
         draw_rift(canvas, look, clock);
     }
     draw_scanlines(canvas, look, clock);
-    if (look.danger > MIN_LAYER_WEIGHT) {
-        draw_danger_border(canvas, look, clock);
+    // Over the scanlines, as children: the vignette's four still bands, then the side ticks
+    // and the warning border.
+    for (DodgeVignette* band : vignette_) {
+        band->set_night(look.night);
     }
+    edge_marks_->show_at(look.danger, clock);
 }
 
 void DodgeBackground::draw_grid(Canvas& canvas, const DodgeZoneLook& look) const {
@@ -245,28 +253,6 @@ void DodgeBackground::draw_scanlines(Canvas& canvas, const DodgeZoneLook& look,
     for (double y = std::fmod(clock * 0.018, 12.0); y < h; y += 12.0) {
         pixel_strokes::draw_upright_line(canvas, {0.0, y}, {w, y}, scan);
     }
-    for (int k = 0; k <= 8; ++k) {
-        outline(canvas, 5.0 * k, w, h,
-                at(Color(0.0f, 0.01f, 0.05f), 0.018 + 0.006 * (8 - k) + 0.004 * look.night), 6.0);
-    }
-    const Color tick = at(Color(0.49f, 0.87f, 1.0f), 0.09);
-    const double scroll = std::fmod(clock * 0.025, 180.0);
-    for (double share : {0.11, 0.89}) {
-        const double x = share * w;
-        const double outward = share < 0.5 ? -18.0 : 18.0;
-        for (int k = 0; k < 7; ++k) {
-            const double y = std::fmod(180.0 * k + scroll, h + 120.0) - 60.0;
-            canvas.draw_line({x, y}, {x + outward, y + 14.0}, tick, 2.0);
-        }
-    }
-}
-
-void DodgeBackground::draw_danger_border(Canvas& canvas, const DodgeZoneLook& look,
-                                         double clock) const {
-    const Color border =
-        at(Color(1.0f, 0.24f, 0.38f), look.danger * (0.44 + 0.18 * std::sin(clock * 0.006)));
-    outline(canvas, 9.0, size().x, size().y, border, 2.0);
-    outline(canvas, 15.0, size().x, size().y, border, 2.0);
 }
 
 }  // namespace zenvar

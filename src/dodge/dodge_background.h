@@ -42,7 +42,9 @@ struct DodgeZoneLook {
 // through five zones. The zone follows the target time at once and is announced through
 // zone_changed; the picture follows a shown time that eases toward the target, drifting into
 // the next zone's look over the five seconds before it begins. Ignores the pointer.
+class DodgeEdgeMarks;
 class DodgeSky;
+class DodgeVignette;
 
 class DodgeBackground : public engine::Control {
   public:
@@ -95,9 +97,10 @@ class DodgeBackground : public engine::Control {
     void draw_jamming(engine::Canvas& canvas, const DodgeZoneLook& look, double clock) const;
     void draw_rift(engine::Canvas& canvas, const DodgeZoneLook& look, double clock) const;
     void draw_scanlines(engine::Canvas& canvas, const DodgeZoneLook& look, double clock) const;
-    void draw_danger_border(engine::Canvas& canvas, const DodgeZoneLook& look, double clock) const;
 
-    DodgeSky* sky_ = nullptr;  // child, below the animated layers
+    DodgeSky* sky_ = nullptr;                   // child, below the animated layers
+    std::array<DodgeVignette*, 4> vignette_{};  // children, over the scanlines
+    DodgeEdgeMarks* edge_marks_ = nullptr;      // child, over the vignette
     double target_ms_ = 0.0;
     double shown_ms_ = 0.0;
     int zone_index_ = 0;

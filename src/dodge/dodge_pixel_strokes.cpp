@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,9 @@ struct PixelBox {
     int y1 = 0;
 };
 
+constexpr PixelBox EVERYWHERE{std::numeric_limits<int>::min(), std::numeric_limits<int>::min(),
+                              std::numeric_limits<int>::max(), std::numeric_limits<int>::max()};
+
 bool maps_to_pixels(const Canvas& canvas) {
     return canvas.snapped_edges() && canvas.pixel_scale() == 1.0;
 }
@@ -32,6 +36,12 @@ bool maps_to_pixels(const Canvas& canvas) {
 // Where the rasteriser puts a vertex: its position cut toward zero.
 int cut(double v) {
     return static_cast<int>(static_cast<float>(v));
+}
+
+// The size the renderer gives an upright quad between two vertex positions: their difference
+// as stored (floats), cut toward zero.
+int cut_span(double from, double to) {
+    return static_cast<int>(static_cast<float>(to) - static_cast<float>(from));
 }
 
 SDL_Color core_of(const Color& color) {
@@ -47,7 +57,10 @@ SDL_Color fringe_of(SDL_Color core) {
 
 // Two triangles over an upright rectangle in one colour sharing their diagonal: the software
 // renderer fills them as one rectangle.
-void fill(Canvas& canvas, const PixelBox& box, SDL_Color color) {
+void fill(Canvas& canvas, const PixelBox& unclipped, SDL_Color color,
+          const PixelBox& within = EVERYWHERE) {
+    const PixelBox box{std::max(unclipped.x0, within.x0), std::max(unclipped.y0, within.y0),
+                       std::min(unclipped.x1, within.x1), std::min(unclipped.y1, within.y1)};
     if (box.x1 <= box.x0 || box.y1 <= box.y0 || color.a == 0) {
         return;
     }
@@ -62,19 +75,21 @@ void fill(Canvas& canvas, const PixelBox& box, SDL_Color color) {
 }
 
 // The one-pixel ring just outside a box, corners included.
-void ring_around(Canvas& canvas, const PixelBox& b, SDL_Color color) {
-    fill(canvas, {b.x0 - 1, b.y0 - 1, b.x1 + 1, b.y0}, color);
-    fill(canvas, {b.x0 - 1, b.y1, b.x1 + 1, b.y1 + 1}, color);
-    fill(canvas, {b.x0 - 1, b.y0, b.x0, b.y1}, color);
-    fill(canvas, {b.x1, b.y0, b.x1 + 1, b.y1}, color);
+void ring_around(Canvas& canvas, const PixelBox& b, SDL_Color color,
+                 const PixelBox& within = EVERYWHERE) {
+    fill(canvas, {b.x0 - 1, b.y0 - 1, b.x1 + 1, b.y0}, color, within);
+    fill(canvas, {b.x0 - 1, b.y1, b.x1 + 1, b.y1 + 1}, color, within);
+    fill(canvas, {b.x0 - 1, b.y0, b.x0, b.y1}, color, within);
+    fill(canvas, {b.x1, b.y0, b.x1 + 1, b.y1}, color, within);
 }
 
 // The box minus the hole (which lies inside it), as four bands.
-void fill_between(Canvas& canvas, const PixelBox& box, const PixelBox& hole, SDL_Color color) {
-    fill(canvas, {box.x0, box.y0, box.x1, hole.y0}, color);
-    fill(canvas, {box.x0, hole.y1, box.x1, box.y1}, color);
-    fill(canvas, {box.x0, hole.y0, hole.x0, hole.y1}, color);
-    fill(canvas, {hole.x1, hole.y0, box.x1, hole.y1}, color);
+void fill_between(Canvas& canvas, const PixelBox& box, const PixelBox& hole, SDL_Color color,
+                  const PixelBox& within) {
+    fill(canvas, {box.x0, box.y0, box.x1, hole.y0}, color, within);
+    fill(canvas, {box.x0, hole.y1, box.x1, box.y1}, color, within);
+    fill(canvas, {box.x0, hole.y0, hole.x0, hole.y1}, color, within);
+    fill(canvas, {hole.x1, hole.y0, box.x1, hole.y1}, color, within);
 }
 
 }  // namespace
@@ -103,7 +118,14 @@ void draw_upright_line(Canvas& canvas, const Vector2& from, const Vector2& to, c
     };
     const SDL_Color core = core_of(shown);
     const SDL_Color fringe = fringe_of(core);
-    fill(canvas, box(a0, c0, a1, c1), core);
+    // A horizontal stroke's core is an upright quad in one colour whose corners come in the
+    // order the renderer takes for a rectangle: it is filled from its corner and its size each
+    // cut to whole pixels (this differs from the cut edges only where an edge lies less than a
+    // pixel above zero). A vertical stroke's corners come in another order, so its core is
+    // filled as triangles between the cut edges.
+    const int core_end = horizontal ? c0 + cut_span(across - half, across + half) : c1;
+    const int along_end = horizontal ? a0 + cut_span(along0, along1) : a1;
+    fill(canvas, box(a0, c0, along_end, core_end), core);
     // The long sides' feathers, then the ends' (which cover the core's width only).
     fill(canvas, box(a0, c0 - 1, a1, c0), fringe);
     fill(canvas, box(a0, c1, a1, c1 + 1), fringe);
@@ -171,26 +193,54 @@ void fill_upright_rect(Canvas& canvas, const Rect2& rect, const Color& color) {
     // the true edges.
     const int x0 = cut(r.position.x), y0 = cut(r.position.y);
     const SDL_Color core = core_of(color);
-    fill(canvas, {x0, y0, x0 + cut(r.size.x), y0 + cut(r.size.y)}, core);
+    fill(canvas,
+         {x0, y0, x0 + cut_span(r.position.x, r.end().x), y0 + cut_span(r.position.y, r.end().y)},
+         core);
     ring_around(canvas, {x0, y0, cut(r.end().x), cut(r.end().y)}, fringe_of(core));
 }
 
-void draw_upright_frame(Canvas& canvas, const Rect2& rect, const Color& color, double width) {
+namespace {
+
+// The outline, within a rectangle when one is given.
+void frame(Canvas& canvas, const Rect2& rect, const Color& color, double width,
+           const Rect2* within) {
     const Rect2 r = rect.abs();
     const double half = width * 0.5;
     if (!maps_to_pixels(canvas) || width < 1.0 || r.size.x <= width || r.size.y <= width) {
+        if (within != nullptr) {
+            canvas.push_clip_rect(*within);
+        }
         canvas.draw_rect(rect, color, false, width);
+        if (within != nullptr) {
+            canvas.pop_clip_rect();
+        }
         return;
     }
+    const PixelBox part = within == nullptr
+                              ? EVERYWHERE
+                              : PixelBox{cut(within->position.x), cut(within->position.y),
+                                         cut(within->end().x), cut(within->end().y)};
     const PixelBox outer{cut(r.position.x - half), cut(r.position.y - half), cut(r.end().x + half),
                          cut(r.end().y + half)};
     const PixelBox inner{cut(r.position.x + half), cut(r.position.y + half), cut(r.end().x - half),
                          cut(r.end().y - half)};
     const SDL_Color core = core_of(color);
     const SDL_Color fringe = fringe_of(core);
-    fill_between(canvas, outer, inner, core);
-    ring_around(canvas, outer, fringe);
-    fill_between(canvas, inner, {inner.x0 + 1, inner.y0 + 1, inner.x1 - 1, inner.y1 - 1}, fringe);
+    fill_between(canvas, outer, inner, core, part);
+    ring_around(canvas, outer, fringe, part);
+    fill_between(canvas, inner, {inner.x0 + 1, inner.y0 + 1, inner.x1 - 1, inner.y1 - 1}, fringe,
+                 part);
+}
+
+}  // namespace
+
+void draw_upright_frame(Canvas& canvas, const Rect2& rect, const Color& color, double width) {
+    frame(canvas, rect, color, width, nullptr);
+}
+
+void draw_upright_frame(Canvas& canvas, const Rect2& rect, const Color& color, double width,
+                        const Rect2& within) {
+    frame(canvas, rect, color, width, &within);
 }
 
 }  // namespace zenvar::pixel_strokes

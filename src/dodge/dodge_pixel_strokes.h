@@ -31,5 +31,8 @@ void fill_upright_rect(engine::Canvas& canvas, const engine::Rect2& rect,
 // A rectangle's outline centred on its edges, as Canvas::draw_rect(..., false, width) draws it.
 void draw_upright_frame(engine::Canvas& canvas, const engine::Rect2& rect,
                         const engine::Color& color, double width);
+// The part of that outline within a rectangle of whole pixels.
+void draw_upright_frame(engine::Canvas& canvas, const engine::Rect2& rect,
+                        const engine::Color& color, double width, const engine::Rect2& within);
 
 }  // namespace zenvar::pixel_strokes

@@ -57,7 +57,11 @@ int SprintBackground::zone_index_at(double progress_m) {
 }
 
 void SprintBackground::set_progress(double progress_m) {
-    progress_m_ = std::max(progress_m, 0.0);
+    const double progress = std::max(progress_m, 0.0);
+    if (progress == progress_m_) {
+        return;
+    }
+    progress_m_ = progress;
     const int zone = zone_index_at(progress_m_);
     const bool entered = zone != zone_index_;
     zone_index_ = zone;
@@ -77,13 +81,6 @@ void SprintBackground::show_progress() {
     stadium_->set_sky_color(ZONES[static_cast<size_t>(zone_index_)].base);
     crowd_->set_progress(progress_m_);
     queue_redraw();
-}
-
-void SprintBackground::process(double delta) {
-    (void)delta;
-    if (is_visible_in_tree()) {
-        queue_redraw();
-    }
 }
 
 // The centre dashes scroll with the progress; from the third zone on, violet rays fall across

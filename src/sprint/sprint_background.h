@@ -53,7 +53,6 @@ class SprintBackground : public engine::Control {
     // (zone name)
     engine::Signal<const std::string&> zone_changed;
 
-    void process(double delta) override;
     void draw(engine::Canvas& canvas) override;
 
     SprintStadium* stadium() const { return stadium_; }

@@ -107,6 +107,27 @@ TEST(DodgePixelStrokes, RectanglesShowWhatTheFeatheredShapesShow) {
                  }});
         }
     }
+    // At the canvas' top and left edges, where cutting toward zero meets the renderer's own
+    // rectangle fill.
+    for (double at : {0.0, 0.3, 0.6}) {
+        for (const Color& c : {faint, strong}) {
+            cases.push_back({"top edge " + std::to_string(at),
+                             [=](Canvas& k) {
+                                 k.draw_line({0.0, at}, {160.0, at}, c, 1.0);
+                             },
+                             [=](Canvas& k) {
+                                 pixel_strokes::draw_upright_line(k, {0.0, at}, {160.0, at}, c);
+                             }});
+            cases.push_back(
+                {"left edge " + std::to_string(at),
+                 [=](Canvas& k) {
+                     k.draw_line({at, 0.0}, {at, 160.0}, c, 2.0);
+                 },
+                 [=](Canvas& k) {
+                     pixel_strokes::draw_upright_line(k, {at, 0.0}, {at, 160.0}, c, 2.0);
+                 }});
+        }
+    }
     for (const Case& c : cases) {
         const auto feathered = render(c.feathered);
         const auto rects = render(c.pixel_rects);

@@ -323,8 +323,8 @@ int max_difference(const engine::Texture& a, const engine::Texture& b) {
 
 // Drawn every frame by one renderer, as the game does: the stadium (sky, stand, its track) and
 // the course's track are drawn once and then copied from the renderer's kept pictures while
-// what moves is drawn again; a new zone draws only the stadium again. The frames look as they
-// do drawn item by item.
+// what moves is drawn again; a new zone draws only the stadium again, and a progress that holds
+// draws none of the backdrop again. The frames look as they do drawn item by item.
 TEST_F(SprintScreenshots, TheStillLayersAreDrawnOnceAndKeptWhileTheCourseRuns) {
     arena->apply_online_profile({{"skin", "sprint_skin_neon"}, {"trail", "sprint_trail_neon"}},
                                 {{"worldRank2Active", true}});
@@ -371,6 +371,17 @@ TEST_F(SprintScreenshots, TheStillLayersAreDrawnOnceAndKeptWhileTheCourseRuns) {
     EXPECT_NE(background->stadium()->drawing_serial(), still_serials[0]) << "the new zone's sky";
     EXPECT_TRUE(near_rgb(kept->read_pixels()->get_pixel(4, 4), SprintBackground::ZONES[1].base, 3));
     EXPECT_EQ(arena->track()->drawing_serial(), still_serials[1]);
+
+    // Held at one progress (a pause, the event home), the backdrop is not drawn again at all.
+    const uint64_t backdrop = background->drawing_serial();
+    const uint64_t crowd = background->crowd()->drawing_serial();
+    for (int i = 0; i < 3; ++i) {
+        tree.step(engine::SceneTree::PHYSICS_STEP_S);
+        background->set_progress(SprintBackground::ZONES[1].start_m);
+        kept->draw_scene(*tree.root(), VIEWPORT);
+    }
+    EXPECT_EQ(background->drawing_serial(), backdrop);
+    EXPECT_EQ(background->crowd()->drawing_serial(), crowd);
 }
 
 TEST(SprintRunnerScreenshots, ALineUpOfLooks) {

@@ -7,6 +7,7 @@
 #include "engine/ui/margin_container.h"
 #include "engine/ui/panel_container.h"
 #include "engine/ui/scroll_container.h"
+#include "engine/ui/ui_root.h"
 #include "tests/engine/ui/ui_test_support.h"
 
 namespace engine::test {
@@ -294,6 +295,21 @@ TEST_F(LayoutUiTest, MetadataAndVisibilityInTree) {
     child->hide();
     child->hide();
     EXPECT_EQ(changes, 1);
+}
+
+// Layout finds the controls among a node's children by the kind each control marks.
+TEST(ControlKind, ControlsAndTheRootAreKnownWithoutACast) {
+    VBoxContainer box;
+    Label label;
+    CanvasItem item;
+    UiRoot root;
+    EXPECT_EQ(as_control(&box), &box);
+    EXPECT_EQ(as_control(&label), &label);
+    EXPECT_EQ(as_control(&item), nullptr);
+    EXPECT_EQ(as_control(&root), nullptr);
+    EXPECT_TRUE(root.is_kind(Node::Kind::UiRoot));
+    EXPECT_TRUE(root.is_kind(Node::Kind::CanvasLayer));
+    EXPECT_FALSE(box.is_kind(Node::Kind::UiRoot));
 }
 
 }  // namespace
