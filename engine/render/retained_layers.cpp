@@ -106,6 +106,20 @@ bool split(const SDL_Surface& over_black, const SDL_Surface& over_white, Texture
     return opaque;
 }
 
+// One simple pass over a row's bytes: what lets through multiplied in, what adds added (the
+// compiler runs it many bytes at a time, and where the processor has AVX2 twice as many); the
+// alpha byte comes out opaque, as the frame below is.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void compose_row(uint8_t* d, const uint8_t* a, const uint8_t* t, int n) {
+    for (int i = 0; i < n; ++i) {
+        const uint32_t m = d[i] * t[i] + 128;
+        const uint32_t v = a[i] + ((m + (m >> 8)) >> 8);
+        d[i] = static_cast<uint8_t>(v > 255 ? 255 : v);
+    }
+}
+
 }  // namespace
 
 RetainedLayers::RetainedLayers() = default;
@@ -136,13 +150,7 @@ void RetainedLayers::compose(SDL_Surface& target, const SDL_Rect& clip, const SD
             std::memcpy(d, a, static_cast<size_t>(n));
             continue;
         }
-        // One simple pass over the bytes (the compiler runs it many at a time); the alpha
-        // byte comes out opaque, as the frame below is.
-        for (int i = 0; i < n; ++i) {
-            const uint32_t m = d[i] * t[i] + 128;
-            const uint32_t v = a[i] + ((m + (m >> 8)) >> 8);
-            d[i] = static_cast<uint8_t>(v > 255 ? 255 : v);
-        }
+        compose_row(d, a, t, n);
     }
 }
 
