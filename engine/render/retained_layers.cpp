@@ -50,6 +50,19 @@ bool inner_clip(const std::vector<DrawClip>& clips, int clip, size_t first, size
     return any;
 }
 
+bool on_whole_pixels(const Rect2& r) {
+    return r.position.x == std::floor(r.position.x) && r.position.y == std::floor(r.position.y) &&
+           r.size.x == std::floor(r.size.x) && r.size.y == std::floor(r.size.y);
+}
+
+// Whether `drawn` reaches over all of `clip` (within a rounding error of its edges).
+bool covers(const Rect2& drawn, const Rect2& clip) {
+    constexpr double EPSILON_PX = 1e-6;
+    return drawn.position.x <= clip.position.x + EPSILON_PX &&
+           drawn.position.y <= clip.position.y + EPSILON_PX &&
+           drawn.end().x >= clip.end().x - EPSILON_PX && drawn.end().y >= clip.end().y - EPSILON_PX;
+}
+
 SDL_Rect to_sdl_rect(const Rect2& r) {
     const int x0 = static_cast<int>(std::floor(r.position.x));
     const int y0 = static_cast<int>(std::floor(r.position.y));
@@ -93,6 +106,20 @@ bool split(const SDL_Surface& over_black, const SDL_Surface& over_white, Texture
     return opaque;
 }
 
+// One simple pass over a row's bytes: what lets through multiplied in, what adds added (the
+// compiler runs it many bytes at a time, and where the processor has AVX2 twice as many); the
+// alpha byte comes out opaque, as the frame below is.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void compose_row(uint8_t* d, const uint8_t* a, const uint8_t* t, int n) {
+    for (int i = 0; i < n; ++i) {
+        const uint32_t m = d[i] * t[i] + 128;
+        const uint32_t v = a[i] + ((m + (m >> 8)) >> 8);
+        d[i] = static_cast<uint8_t>(v > 255 ? 255 : v);
+    }
+}
+
 }  // namespace
 
 RetainedLayers::RetainedLayers() = default;
@@ -123,13 +150,7 @@ void RetainedLayers::compose(SDL_Surface& target, const SDL_Rect& clip, const SD
             std::memcpy(d, a, static_cast<size_t>(n));
             continue;
         }
-        // One simple pass over the bytes (the compiler runs it many at a time); the alpha
-        // byte comes out opaque, as the frame below is.
-        for (int i = 0; i < n; ++i) {
-            const uint32_t m = d[i] * t[i] + 128;
-            const uint32_t v = a[i] + ((m + (m >> 8)) >> 8);
-            d[i] = static_cast<uint8_t>(v > 255 ? 255 : v);
-        }
+        compose_row(d, a, t, n);
     }
 }
 
@@ -247,6 +268,10 @@ const RetainedLayers::Image* RetainedLayers::build(const std::vector<DrawEntry>&
     const DrawEntry& root = entries[index];
     Rect2 bounds;
     bool any = false;
+    // Whether every drawing fills a clip on whole pixels inside the subtree (a painting cut to
+    // the view): nothing can then land outside the bounds, the picture needs no margin, and
+    // one that is opaque throughout is copied plainly instead of composed.
+    bool fills_whole_pixel_clips = true;
     for (size_t j = index; j < root.end; ++j) {
         const DrawEntry& e = entries[j];
         const Canvas& canvas = e.item->cached_canvas();
@@ -256,10 +281,14 @@ const RetainedLayers::Image* RetainedLayers::build(const std::vector<DrawEntry>&
         Rect2 b = e.xform.xform_bounds(canvas.bounds());
         Rect2 clip;
         if (inner_clip(clips, e.clip, index, root.end, clip)) {
+            fills_whole_pixel_clips =
+                fills_whole_pixel_clips && on_whole_pixels(clip) && covers(b, clip);
             b = b.clipped_by(clip);
             if (b.get_area() <= 0.0) {
                 continue;
             }
+        } else {
+            fills_whole_pixel_clips = false;
         }
         bounds = any ? bounds.merge(b) : b;
         any = true;
@@ -275,10 +304,11 @@ const RetainedLayers::Image* RetainedLayers::build(const std::vector<DrawEntry>&
         hidden = true;
         return nullptr;
     }
-    const int x0 = static_cast<int>(std::floor(bounds.position.x)) - PAD_PX;
-    const int y0 = static_cast<int>(std::floor(bounds.position.y)) - PAD_PX;
-    const int width = static_cast<int>(std::ceil(bounds.end().x)) + PAD_PX - x0;
-    const int height = static_cast<int>(std::ceil(bounds.end().y)) + PAD_PX - y0;
+    const int pad = fills_whole_pixel_clips ? 0 : PAD_PX;
+    const int x0 = static_cast<int>(std::floor(bounds.position.x)) - pad;
+    const int y0 = static_cast<int>(std::floor(bounds.position.y)) - pad;
+    const int width = static_cast<int>(std::ceil(bounds.end().x)) + pad - x0;
+    const int height = static_cast<int>(std::ceil(bounds.end().y)) + pad - y0;
     const int scratch_w = static_cast<int>(output_width_ * MAX_OUTPUT_SHARE);
     const int scratch_h = static_cast<int>(output_height_ * MAX_OUTPUT_SHARE);
     const double area = static_cast<double>(width) * height;

@@ -280,6 +280,51 @@ TEST_F(RetainedLayersTest, WhatChangesEveryFrameIsNotKept) {
     }
 }
 
+// A backdrop cut to the view by its clip, an opaque fill and a translucent shade over all of
+// it, is kept as one opaque picture the size of the view (copied plainly, with nothing to
+// compose); with a part that leaves some of the clip uncovered it keeps its margin and lets
+// the frame through. Either way it matches drawing item by item.
+TEST_F(RetainedLayersTest, AnOpaqueBackdropCutToTheViewIsKeptOpaque) {
+    struct Case {
+        const char* name;
+        bool shade_covers_the_view;
+        bool opaque;
+    };
+    const Case cases[] = {{"covered", true, true}, {"partly_covered", false, false}};
+    for (const Case& c : cases) {
+        auto* backdrop = ui->make_child<Control>();
+        backdrop->set_anchors_and_offsets_preset(LayoutPreset::FullRect);
+        backdrop->set_clip_contents(true);
+        auto* fill = backdrop->make_child<ColorRect>(Color::from_rgba8(0x30, 0x60, 0x90));
+        fill->set_anchors_and_offsets_preset(LayoutPreset::FullRect);
+        auto* shade = backdrop->make_child<ColorRect>(Color(0.0f, 0.02f, 0.1f, 0.3f));
+        shade->set_anchors_and_offsets_preset(LayoutPreset::FullRect);
+        if (!c.shade_covers_the_view) {
+            // Reaching past the view on three sides, short of it at the bottom.
+            shade->set_anchors_and_offsets_preset(LayoutPreset::TopWide);
+            shade->set_position({-40.0, -40.0});
+            shade->set_size({800.0, 900.0});
+            fill->set_size({720.0, 1000.0});
+        }
+        settle();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_LE(frame(), TOLERANCE) << c.name;
+        }
+        const auto& images = kept->retained_layers()->images();
+        const auto found = images.find(backdrop->canvas_item_id());
+        ASSERT_NE(found, images.end()) << c.name;
+        const Texture& picture = *found->second.texture;
+        EXPECT_EQ(picture.blend() == Texture::Blend::Opaque, c.opaque) << c.name;
+        if (c.opaque) {
+            EXPECT_EQ(picture.width(), WIDTH_PX);
+            EXPECT_EQ(picture.height(), HEIGHT_PX);
+            EXPECT_EQ(found->second.through, nullptr);
+        }
+        backdrop->queue_free();
+        tree.step(0.0);
+    }
+}
+
 // Many still subtrees at 720 x 1280: the kept pictures stay within the 64 MB budget, counted
 // from the images themselves, and what does not fit is drawn item by item.
 TEST(RetainedLayersMemory, KeptPicturesStayWithinTheBudgetAt720x1280) {
