@@ -1,6 +1,7 @@
 #include "src/ui/result_card_screen.h"
 
 #include <algorithm>
+#include <array>
 #include <set>
 #include <utility>
 #include <vector>
@@ -39,9 +40,6 @@ constexpr engine::Vector2 PROFILE_BUTTON_SIZE_PX{170.0, 46.0};
 constexpr engine::Vector2 VERIFICATION_MIN_SIZE_PX{500.0, 48.0};
 constexpr double ACTION_BUTTON_HEIGHT_PX = 64.0;
 constexpr double ACTIONS_GAP_PX = 12.0;
-// The shade reaches this far past the screen, under the safe-area margins to the display's
-// edges.
-constexpr double SHADE_OVERHANG_PX = 200.0;
 constexpr int PROFILE_BUTTON_FONT_SIZE = 13;
 constexpr const char* NAME_SEPARATOR = " \u00b7 ";
 constexpr const char* NO_RANK = "\u2014";
@@ -98,9 +96,9 @@ ResultCardScreen::ResultCardScreen(GameUI& ui) : UiScreen(ui, ScreenId::GameOver
 }
 
 void ResultCardScreen::build() {
-    auto* shade = make_child<engine::ColorRect>(SHADE_COLOR, "Shade");
-    shade->set_anchors_and_offsets_preset(engine::LayoutPreset::FullRect, -SHADE_OVERHANG_PX);
-    shade->set_mouse_filter(MouseFilter::Stop);
+    shade_ = make_child<engine::ColorRect>(SHADE_COLOR, "Shade");
+    shade_->set_anchors_and_offsets_preset(engine::LayoutPreset::FullRect);
+    shade_->set_mouse_filter(MouseFilter::Stop);
 
     auto* center = make_child<engine::CenterContainer>("Center");
     center->set_anchors_and_offsets_preset(engine::LayoutPreset::FullRect);
@@ -198,6 +196,34 @@ void ResultCardScreen::hide_line(engine::Label* label) {
 }
 
 // --- Local result ---
+
+void ResultCardScreen::layout_children() {
+    fit_shade_to_view();
+    UiScreen::layout_children();
+}
+
+// The shade reaches past the screen under the safe-area margins to the view's edges, and no
+// further: a shade larger than the view could not be kept as one picture and would be
+// rasterised again every frame.
+void ResultCardScreen::fit_shade_to_view() {
+    const engine::Control* view = ui().root_panel();
+    if (view == nullptr || view == this) {
+        return;
+    }
+    const engine::Vector2 from = view->global_position() - global_position();
+    const engine::Vector2 to = from + view->size() - size();
+    const std::array<std::pair<engine::Side, double>, 4> offsets = {{
+        {engine::Side::Left, from.x},
+        {engine::Side::Top, from.y},
+        {engine::Side::Right, to.x},
+        {engine::Side::Bottom, to.y},
+    }};
+    for (const auto& [side, offset] : offsets) {
+        if (shade_->offset(side) != offset) {
+            shade_->set_offset(side, offset);
+        }
+    }
+}
 
 void ResultCardScreen::show_game_over(const Json& result) {
     ++result_serial_;

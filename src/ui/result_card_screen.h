@@ -9,6 +9,7 @@
 
 namespace engine {
 class Button;
+class ColorRect;
 class Control;
 class HBoxContainer;
 class Label;
@@ -97,8 +98,11 @@ class ResultCardScreen : public UiScreen {
     engine::Button* share_button() const { return share_button_; }
     engine::Button* home_button() const { return home_button_; }
 
+    void layout_children() override;
+
   private:
     void build();
+    void fit_shade_to_view();
     void show_line(engine::Label* label, std::string text);
     void hide_line(engine::Label* label);
     void present_value(const engine::Json& result, const std::string& code);
@@ -132,6 +136,7 @@ class ResultCardScreen : public UiScreen {
     std::string verdict_country_ = "--";
     std::string verdict_nickname_ = "--";
 
+    engine::ColorRect* shade_ = nullptr;
     engine::PanelContainer* panel_ = nullptr;
     engine::Label* state_label_ = nullptr;
     engine::Label* height_label_ = nullptr;

@@ -50,6 +50,9 @@ SkyLook look_of(const AltitudeRegion& r) {
 WorldBackground::WorldBackground(std::string name) : Control(std::move(name)) {
     set_anchors_and_offsets_preset(engine::LayoutPreset::FullRect);
     set_mouse_filter(MouseFilter::Ignore);
+    // Clouds reach past the screen's edges; clipped to the screen, a sky at rest is small
+    // enough to be kept as one picture.
+    set_clip_children(true);
     make_decorations();
 }
 
@@ -121,12 +124,22 @@ SkyLook WorldBackground::look_at(double altitude_m) {
             mix(current.aurora, next.aurora, t), mix(current.dust, next.dust, t)};
 }
 
+// Only the stars and the aurora move with the clock; the rest of the sky follows the shown
+// altitude, so a sky at rest below the stars is drawn once and kept.
 void WorldBackground::process(double delta) {
+    const double before_m = shown_altitude_m_;
     if (delta > 0.0) {
         const double weight = 1.0 - std::exp(-EASING_RATE_PER_S * delta);
         shown_altitude_m_ += (target_altitude_m_ - shown_altitude_m_) * weight;
+        if (std::abs(target_altitude_m_ - shown_altitude_m_) < SETTLED_ALTITUDE_M) {
+            shown_altitude_m_ = target_altitude_m_;
+        }
     }
-    queue_redraw();
+    const SkyLook look = look_at(shown_altitude_m_);
+    const bool moves_with_clock = look.stars > MIN_LAYER_WEIGHT || look.aurora > MIN_LAYER_WEIGHT;
+    if (moves_with_clock || shown_altitude_m_ != before_m) {
+        queue_redraw();
+    }
 }
 
 double WorldBackground::time_ms() const {

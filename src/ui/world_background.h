@@ -44,7 +44,8 @@ struct SkyLook {
 // The sky behind the climb. The climber's height picks an altitude region (announced at once
 // through region_changed); the drawing follows an eased altitude that trails the target, so
 // the sky turns smoothly from one region's look into the next. Fills its parent, ignores the
-// pointer and draws everything itself, every frame.
+// pointer and draws everything itself: every frame while the altitude eases or twinkling stars
+// or the aurora show, else only once.
 class WorldBackground : public engine::Control {
   public:
     static constexpr std::array<AltitudeRegion, 7> ALTITUDE_REGIONS = {{
@@ -68,6 +69,9 @@ class WorldBackground : public engine::Control {
     static constexpr int DUST_COUNT = 34;
     // The shown altitude approaches the target by 1 - e^(-rate * delta) each frame.
     static constexpr double EASING_RATE_PER_S = 2.4;
+    // Closer than this the shown altitude takes the target (the sun and the clouds move about
+    // a hundredth of a pixel over it), so the sky comes to rest.
+    static constexpr double SETTLED_ALTITUDE_M = 0.01;
 
     // Positions are fractions of the screen.
     struct Star {

@@ -11,6 +11,7 @@
 #include "engine/ui/panel_container.h"
 #include "src/services/localization_service.h"
 #include "src/ui/country_flag.h"
+#include "src/ui/safe_area_container.h"
 #include "tests/ui/screen_test_support.h"
 
 namespace zenvar::test {
@@ -379,6 +380,26 @@ TEST_F(ResultCardScreenTest, QueueMessagesGoToTheEventHomesStatusLine) {
     home_screen()->show_online_home(json(R"({"operations":{"officialRunsEnabled":false}})"));
     card->show_official_queue_status(2, 3);
     EXPECT_EQ(status->text(), texts->error_text("official_runs_paused"));
+}
+
+// The shade dims the whole view, under the safe-area margins too, and reaches no further (a
+// larger shade could not be kept as one picture), whatever the margins become.
+TEST_F(ResultCardScreenTest, TheShadeCoversTheWholeViewAndNoMore) {
+    platform->os().os_name = "Android";
+    card->show();
+    auto* shade = card->find_child_as<engine::Control>("Shade", false);
+    ASSERT_NE(shade, nullptr);
+    const engine::Rect2 view = ui->root_panel()->global_rect();
+    for (const engine::SafeAreaInsets insets :
+         {engine::SafeAreaInsets{0, 96, 0, 48}, engine::SafeAreaInsets{30, 0, 12, 300},
+          engine::SafeAreaInsets{}}) {
+        device->set_safe_area_insets(insets);
+        ui->safe_area()->update_safe_area_margins();
+        ui->update_layout();
+        EXPECT_EQ(card->global_rect().position,
+                  engine::Vector2(20.0 + insets.left, 20.0 + insets.top));
+        EXPECT_EQ(shade->global_rect(), view);
+    }
 }
 
 }  // namespace

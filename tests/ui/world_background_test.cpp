@@ -168,6 +168,32 @@ TEST_F(WorldBackgroundTest, TheDrawnAltitudeEasesTowardTheTargetIndependentOfFra
     EXPECT_LE(sky->shown_altitude_m(), 500.0);
 }
 
+// A sky at rest is drawn once and kept; it is drawn again while the altitude eases and, at
+// rest, only where twinkling stars or the aurora move with the clock.
+TEST_F(WorldBackgroundTest, RedrawsOnlyWhileTheSkyMoves) {
+    const struct {
+        int64_t altitude_m;
+        bool moves_at_rest;
+    } cases[] = {{0, false}, {150, false}, {400, true}, {700, true}, {1900, true}, {3100, true}};
+    for (const auto& c : cases) {
+        sky->set_altitude(c.altitude_m);
+        settle();
+        EXPECT_EQ(sky->shown_altitude_m(), static_cast<double>(c.altitude_m))
+            << "comes to rest exactly at " << c.altitude_m;
+        for (int i = 0; i < 3; ++i) {
+            sky->mark_drawn(1.0);
+            frame();
+            EXPECT_EQ(sky->is_redraw_queued(), c.moves_at_rest) << c.altitude_m << " frame " << i;
+        }
+    }
+    sky->set_altitude(100);
+    for (int i = 0; i < 3; ++i) {
+        sky->mark_drawn(1.0);
+        frame();
+        EXPECT_TRUE(sky->is_redraw_queued()) << "easing down to 100 m, frame " << i;
+    }
+}
+
 TEST(WorldBackgroundDecorations, FixedSeedGivesTheSameFieldsDrawnInOrder) {
     const WorldBackground a;
     const WorldBackground b;
