@@ -9,7 +9,9 @@
 //                                        rasterising it (the target is under 5 % of the budget).
 // A scripted runner takes the lanes and jumps that pass each obstacle. The measured stretch
 // runs from 240 m to 330 m of the course; when it reaches its end the course is run again to
-// 240 m with the timer paused.
+// 240 m with the timer paused. The last metres before the stretch are drawn as measured (a
+// player's renderer has drawn the frames before), so the stretch starts with the pictures
+// those frames left the renderer.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -31,6 +33,7 @@ constexpr int WIDTH_PX = 720;
 constexpr int HEIGHT_PX = 1280;
 constexpr double MEASURED_FROM_M = 240.0;
 constexpr double MEASURED_TO_M = 330.0;
+constexpr double LEAD_IN_M = 6.0;
 
 // Before each frame: the lane that passes the next obstacle, and a jump timed into a
 // hurdle's perfect window.
@@ -68,12 +71,6 @@ std::unique_ptr<bench::BenchGame> start_sprint(benchmark::State& state) {
     game->main->apply_player_profile(
         {{"skin", "sprint_skin_neon"}, {"trail", "sprint_trail_neon"}, {"crown", "crown_gold"}},
         {{"worldRank2Active", true}});
-    zenvar::SprintArena& arena = *game->main->session_as<zenvar::SprintSession>()->arena();
-    run_to(*game, arena, MEASURED_FROM_M);
-    if (!arena.active()) {
-        state.SkipWithError("the sprint did not reach the measured stretch");
-        return nullptr;
-    }
     return game;
 }
 
@@ -93,12 +90,7 @@ void run_frames(benchmark::State& state, FramePart part) {
             return;
         }
     }
-    for (auto _ : state) {
-        if (arena.progress_m() >= MEASURED_TO_M) {
-            state.PauseTiming();
-            run_to(*game, arena, MEASURED_FROM_M);
-            state.ResumeTiming();
-        }
+    const auto frame = [&] {
         run_the_course(arena);
         game->step();
         if (part == FramePart::DrawList) {
@@ -107,6 +99,25 @@ void run_frames(benchmark::State& state, FramePart part) {
             renderer->draw_tree(game->tree);
             SDL_RenderFlush(renderer->sdl_renderer());
         }
+    };
+    const auto run_into_stretch = [&] {
+        run_to(*game, arena, MEASURED_FROM_M - LEAD_IN_M);
+        while (arena.active() && arena.progress_m() < MEASURED_FROM_M) {
+            frame();
+        }
+        return arena.active();
+    };
+    if (!run_into_stretch()) {
+        state.SkipWithError("the sprint did not reach the measured stretch");
+        return;
+    }
+    for (auto _ : state) {
+        if (arena.progress_m() >= MEASURED_TO_M) {
+            state.PauseTiming();
+            run_into_stretch();
+            state.ResumeTiming();
+        }
+        frame();
     }
     state.counters["hits"] = static_cast<double>(arena.collision_count());
     state.counters["boosts"] = static_cast<double>(arena.perfect_boost_count());
