@@ -47,7 +47,8 @@ struct SprintJudgement {
 // obstacle once as it reaches the runner (a hit slows the runner for a moment, a perfect pass
 // gives a short boost), cues the next obstacle on the jump line and ends the course at
 // 360 m. Nothing here ends a run early: the time limit belongs to the run manager. The course
-// stays on screen after stop() until clear_arena().
+// stays on screen after stop() until clear_arena(). The arena draws nothing itself: its first
+// children are the still track (kept by the renderer) and the marks that move over it.
 class SprintArena : public engine::Node2D {
   public:
     static constexpr std::string_view NODE_NAME = "SprintArena";

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 
 #include "src/sprint/sprint_crowd.h"
 #include "src/sprint/sprint_stadium.h"
@@ -34,14 +33,12 @@ SprintBackground::SprintBackground(std::string name) : Control(std::move(name)) 
     set_mouse_filter(MouseFilter::Ignore);
     stadium_ = make_child<SprintStadium>();
     crowd_ = make_child<SprintCrowd>();
-    for (engine::Control* layer : std::initializer_list<engine::Control*>{stadium_, crowd_}) {
-        layer->set_z_index(LAYERS_Z);
-    }
+    stadium_->set_z_index(LAYERS_Z);
+    crowd_->set_z_index(LAYERS_Z);
     stadium_->set_sky_color(ZONES[0].base);
     resized.connect([this] {
-        for (engine::Control* layer : std::initializer_list<engine::Control*>{stadium_, crowd_}) {
-            layer->set_size(size());
-        }
+        stadium_->set_size(size());
+        crowd_->set_size(size());
     });
 }
 
@@ -91,7 +88,7 @@ void SprintBackground::draw(Canvas& canvas) {
     if (w <= 0.0 || h <= 0.0) {
         return;
     }
-    const double horizon = SprintStadium::HORIZON_Y;
+    const double horizon = SprintStadium::HORIZON_Y_PX;
     const double offset = std::fmod(DASH_SCROLL_PX_PER_M * progress_m_, DASH_SPACING_PX);
     for (int i = 0; i <= 17; ++i) {
         const double y = h - DASH_SPACING_PX * i + offset;

@@ -37,12 +37,12 @@ void SprintStadium::draw(engine::Canvas& canvas) {
     }
     backdrop::fill_band(canvas, engine::Rect2{{0.0, 0.0}, {w, h}}, sky_color_);
     backdrop::fill_band(canvas, engine::Rect2{{0.0, 90.0}, {w, 220.0}}, STAND);
-    const std::array<Vector2, 4> track = {Vector2{70.0, h}, Vector2{218.0, HORIZON_Y},
-                                          Vector2{w - 218.0, HORIZON_Y}, Vector2{w - 70.0, h}};
+    const std::array<Vector2, 4> track = {Vector2{70.0, h}, Vector2{218.0, HORIZON_Y_PX},
+                                          Vector2{w - 218.0, HORIZON_Y_PX}, Vector2{w - 70.0, h}};
     canvas.draw_polygon(track, TRACK);
     for (double side : {-1.0, 1.0}) {
-        canvas.draw_line({w / 2.0 + side * 80.0, h}, {w / 2.0 + side * 23.0, HORIZON_Y}, LANE_LINE,
-                         3.0);
+        canvas.draw_line({w / 2.0 + side * 80.0, h}, {w / 2.0 + side * 23.0, HORIZON_Y_PX},
+                         LANE_LINE, 3.0);
     }
 }
 

@@ -18,7 +18,7 @@ namespace zenvar {
 class SprintStadium : public engine::Control {
   public:
     static constexpr std::string_view NODE_NAME = "Stadium";
-    static constexpr double HORIZON_Y = 270.0;
+    static constexpr double HORIZON_Y_PX = 270.0;
 
     explicit SprintStadium(std::string name = std::string(NODE_NAME));
 
