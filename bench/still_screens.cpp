@@ -17,6 +17,7 @@
 #include "engine/input/input_router.h"
 #include "engine/render/renderer.h"
 #include "src/gameplay/main.h"
+#include "src/ui/event_home_screen.h"
 #include "src/ui/game_ui.h"
 #include "src/ui/mobile_drag_scroll_container.h"
 #include "src/ui/ui_screen.h"
@@ -175,6 +176,43 @@ void run_still_event(benchmark::State& state, const std::string& mode_code, Scre
     state.counters["kept_copies"] = static_cast<double>(renderer->last_retained_copies());
 }
 
+// The home as an online player sees it: a reigning world king and the player, both in premium
+// looks whose quality sparks animate on their portraits.
+bool event_home_online(bench::BenchGame& game) {
+    const engine::Json look = {{"skin", "skin_premium_celestial"},
+                               {"bodyColor", "#8154D9"},
+                               {"accentColor", "#65F0C2"},
+                               {"trail", "trail_premium_celestial"},
+                               {"trailStartColor", "#65F0C200"},
+                               {"trailEndColor", "#65F0C2"},
+                               {"accessory", "up_accessory_premium_celestial"},
+                               {"skinFxTier", 3},
+                               {"styleAFxTier", 3},
+                               {"styleBFxTier", 3}};
+    engine::Json king_look = look;
+    king_look["crown"] = "crown_world_king";
+    king_look["frame"] = "frame_world_king";
+    engine::Json king = {{"nickname", "Summit"},
+                         {"countryCode", "KR"},
+                         {"profileId", "king-1"},
+                         {"heightM", 1840},
+                         {"reignDurationSeconds", 86400}};
+    king["character"] = king_look;
+    engine::Json profile = {{"nickname", "Climber"}, {"countryCode", "FR"}};
+    profile["cosmetics"] = look;
+    engine::Json home_state = engine::Json::object();
+    home_state["king"] = king;
+    home_state["profile"] = profile;
+    home_state["ranks"] = {{"worldRank", 42}, {"countryRank", 3}};
+    auto* home = game.main->game_ui()->screen_as<zenvar::EventHomeScreen>();
+    home->show_online_home(home_state);
+    return event_home(game);
+}
+
+void BM_StillClimbHomeOnline(benchmark::State& state) {
+    run_still_event(state, "UP", event_home_online);
+}
+
 void BM_StillDodgeHome(benchmark::State& state) {
     run_still_event(state, "DODGE", event_home);
 }
@@ -203,6 +241,7 @@ void BM_StillArcheryResult(benchmark::State& state) {
     run_still_event(state, "ARCHERY", practice_played_out);
 }
 
+BENCHMARK(BM_StillClimbHomeOnline)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_StillDodgeHome)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_StillSkiJumpHome)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_StillArcheryHome)->Unit(benchmark::kMillisecond)->Repetitions(5);
