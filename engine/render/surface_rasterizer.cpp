@@ -224,6 +224,40 @@ bool as_rectangle(std::span<const SDL_Vertex> vertices, const int prev[3], const
     return true;
 }
 
+// A blended rectangle's rows: each byte becomes part[byte % 4] + byte * keep / 255 (the
+// division done exactly without dividing, for products up to 255 * 255), in blocks of 32
+// bytes the compiler runs many at a time (AVX2 where the processor has it).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void blend_rectangle_rows(uint8_t* line, int pitch, int pixels, int rows,
+                          const uint8_t (&part)[4], uint16_t keep) {
+    constexpr int BLOCK = 32;
+    uint8_t pattern[BLOCK];
+    for (int j = 0; j < BLOCK; ++j) {
+        pattern[j] = part[j % 4];
+    }
+    const auto blend = [keep](uint8_t add, uint8_t v) {
+        const auto m = static_cast<uint16_t>(v * keep);
+        return static_cast<uint8_t>(add + (static_cast<uint16_t>(m + 1 + (m >> 8)) >> 8));
+    };
+    const int n = pixels * 4;
+    for (int y = 0; y < rows; ++y, line += pitch) {
+        uint8_t* __restrict d = line;
+        int i = 0;
+        for (; i + BLOCK <= n; i += BLOCK) {
+            for (int j = 0; j < BLOCK; ++j) {
+                d[i + j] = blend(pattern[j], d[i + j]);
+            }
+        }
+        for (; i < n; i += 4) {
+            for (int j = 0; j < 4; ++j) {
+                d[i + j] = blend(part[j], d[i + j]);
+            }
+        }
+    }
+}
+
 // SDL's blended rectangle fill: the colour premultiplied, each channel over the pixel
 // through integer division by 255.
 void fill_rectangle(SDL_Surface& surface, const SDL_Rect& clip, const SDL_Rect& rect,
@@ -232,25 +266,12 @@ void fill_rectangle(SDL_Surface& surface, const SDL_Rect& clip, const SDL_Rect& 
     if (rect.w <= 0 || rect.h <= 0 || !SDL_IntersectRect(&rect, &clip, &box)) {
         return;
     }
-    const uint32_t a = color.a, keep = 255 - a;
-    const uint32_t r = color.r * a / 255, g = color.g * a / 255, b = color.b * a / 255;
+    const uint32_t a = color.a;
+    const uint8_t part[4] = {static_cast<uint8_t>(color.r * a / 255),
+                             static_cast<uint8_t>(color.g * a / 255),
+                             static_cast<uint8_t>(color.b * a / 255), static_cast<uint8_t>(a)};
     auto* line = static_cast<uint8_t*>(surface.pixels) + box.y * surface.pitch + box.x * 4;
-    for (int y = 0; y < box.h; ++y, line += surface.pitch) {
-        uint8_t* d = line;
-        if (a == 255) {
-            const uint8_t px[4] = {color.r, color.g, color.b, 255};
-            for (int x = 0; x < box.w; ++x, d += 4) {
-                std::memcpy(d, px, 4);
-            }
-            continue;
-        }
-        for (int x = 0; x < box.w; ++x, d += 4) {
-            d[0] = static_cast<uint8_t>(keep * d[0] / 255 + r);
-            d[1] = static_cast<uint8_t>(keep * d[1] / 255 + g);
-            d[2] = static_cast<uint8_t>(keep * d[2] / 255 + b);
-            d[3] = static_cast<uint8_t>(keep * d[3] / 255 + a);
-        }
-    }
+    blend_rectangle_rows(line, surface.pitch, box.w, box.h, part, static_cast<uint16_t>(255 - a));
 }
 
 }  // namespace
