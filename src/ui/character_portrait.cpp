@@ -47,6 +47,10 @@ constexpr std::array<QualityRing, 3> QUALITY_RINGS = {{
 
 CharacterPortrait::CharacterPortrait(std::string name) : Control(std::move(name)) {
     set_mouse_filter(MouseFilter::Ignore);
+    for (PortraitPart part :
+         {PortraitPart::Base, PortraitPart::Aura, PortraitPart::Body, PortraitPart::Finish}) {
+        layers_[static_cast<size_t>(part)] = make_child<PortraitLayer>(*this, part);
+    }
     resized.connect(this, [this] { queue_redraw(); });
 }
 
@@ -80,11 +84,22 @@ void CharacterPortrait::enter_tree() {
     }
 }
 
-// Only portraits with quality sparks animate every frame; the rest redraw on change.
+// Only portraits with quality sparks animate every frame, and only their moving layers; the
+// rest redraw on change.
 void CharacterPortrait::process(double delta) {
     Control::process(delta);
     if (is_visible() && fx_tier_sum() > 0) {
-        queue_redraw();
+        for (PortraitLayer* layer : layers_) {
+            if (layer->moves_with_clock()) {
+                layer->queue_redraw();
+            }
+        }
+    }
+}
+
+void CharacterPortrait::redraw_layers() {
+    for (PortraitLayer* layer : layers_) {
+        layer->queue_redraw();
     }
 }
 
@@ -92,21 +107,38 @@ int64_t CharacterPortrait::clock_ms() const {
     return tree() != nullptr ? tree()->clock().monotonic_ms() : 0;
 }
 
+// The portrait draws nothing of its own: its layers are drawn after it in the same frame, so
+// a redraw asked of the portrait (a new look, a new size, an owner's) reaches every layer.
 void CharacterPortrait::draw(Canvas& canvas) {
+    (void)canvas;
+    redraw_layers();
+}
+
+void CharacterPortrait::draw_part(Canvas& canvas, PortraitPart part) const {
     const Vector2 s = size();
     if (s.x <= 0.0 || s.y <= 0.0) {
         return;
     }
     const PortraitPass pass{canvas, figure_center(s), portrait_unit(s),
                             engine::Rect2({0.0, 0.0}, s).grow(-FRAME_INSET_PX), clock_ms()};
-    draw_profile_frame(canvas, pass.frame_rect, *this);
-    draw_badge(pass);
-    draw_trail(pass, *this);
-    draw_aura(pass);
-    draw_figure(pass);
-    draw_style_appearance(pass, *this);
-    draw_quality_finish(pass);
-    draw_headwear(pass, *this);
+    switch (part) {
+        case PortraitPart::Base:
+            draw_profile_frame(canvas, pass.frame_rect, *this);
+            draw_badge(pass);
+            draw_trail(pass, *this);
+            break;
+        case PortraitPart::Aura:
+            draw_aura(pass);
+            break;
+        case PortraitPart::Body:
+            draw_figure(pass);
+            draw_style_appearance(pass, *this);
+            break;
+        case PortraitPart::Finish:
+            draw_quality_finish(pass);
+            draw_headwear(pass, *this);
+            break;
+    }
 }
 
 void CharacterPortrait::draw_badge(const PortraitPass& pass) const {

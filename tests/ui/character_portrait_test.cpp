@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ namespace {
 using engine::Color;
 using engine::Json;
 using engine::Vector2;
+
+constexpr std::array<PortraitPart, 4> PARTS = {PortraitPart::Base, PortraitPart::Aura,
+                                               PortraitPart::Body, PortraitPart::Finish};
 
 Json parse(const char* text) {
     return engine::parse_json(text).value();
@@ -210,6 +214,8 @@ TEST_F(CharacterPortraitTree, EnteringTheTreeIgnoresThePointerAndKeepsAnOwnersMi
     EXPECT_EQ(king_card->custom_minimum_size(), Vector2(232, 154));
 }
 
+// Only the aura and sparks layers of a visible portrait with quality tiers are drawn again
+// every frame; the frame, trail and figure hold still for the renderer to keep.
 TEST_F(CharacterPortraitTree, OnlyVisiblePortraitsWithQualityTiersRedrawEveryFrame) {
     struct Case {
         const char* name;
@@ -229,11 +235,45 @@ TEST_F(CharacterPortraitTree, OnlyVisiblePortraitsWithQualityTiersRedrawEveryFra
         portrait->set_visible(c.visible);
         for (int i = 0; i < 3; ++i) {
             portrait->mark_drawn(1.0);
+            for (PortraitPart part : PARTS) {
+                portrait->layer(part)->mark_drawn(1.0);
+            }
             frame();
-            EXPECT_EQ(portrait->is_redraw_queued(), c.redraws) << c.name << " frame " << i;
+            EXPECT_FALSE(portrait->is_redraw_queued()) << c.name << " frame " << i;
+            for (PortraitPart part : PARTS) {
+                const bool moves = part == PortraitPart::Aura || part == PortraitPart::Finish;
+                EXPECT_EQ(portrait->layer(part)->is_redraw_queued(), c.redraws && moves)
+                    << c.name << " frame " << i << " part " << static_cast<int>(part);
+            }
         }
         portrait->queue_free();
         frame();
+    }
+}
+
+// A portrait asked to redraw (a new look, an owner clearing the king's look) draws every
+// layer again in that same frame.
+TEST_F(CharacterPortraitTree, ARedrawOfThePortraitRedrawsEveryLayerInTheSameFrame) {
+    auto* portrait = add<CharacterPortrait>();
+    portrait->set_size({300, 250});
+    portrait->apply_king_character(parse(R"({"skinFxTier":0})"));
+    auto renderer = engine::Renderer::create_software(320, 260, text);
+    ASSERT_NE(renderer, nullptr);
+    renderer->draw_tree(tree);
+    std::array<uint64_t, PARTS.size()> serials{};
+    for (size_t i = 0; i < PARTS.size(); ++i) {
+        serials[i] = portrait->layer(PARTS[i])->drawing_serial();
+    }
+    renderer->draw_tree(tree);
+    for (size_t i = 0; i < PARTS.size(); ++i) {
+        EXPECT_EQ(portrait->layer(PARTS[i])->drawing_serial(), serials[i]) << "held still " << i;
+    }
+    portrait->world_king_active = false;
+    portrait->queue_redraw();
+    renderer->draw_tree(tree);
+    for (size_t i = 0; i < PARTS.size(); ++i) {
+        EXPECT_NE(portrait->layer(PARTS[i])->drawing_serial(), serials[i]) << "redrawn " << i;
+        EXPECT_FALSE(portrait->layer(PARTS[i])->is_redraw_queued()) << i;
     }
 }
 
