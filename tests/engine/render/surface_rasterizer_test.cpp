@@ -164,6 +164,48 @@ TEST(SurfaceRasterizerTest, OverlappingBatchesAndQuadsMatchSdl) {
     }
 }
 
+// Triangles over a shared grid of corners, in orders where SDL pairs some of them into
+// rectangles and not others: after a rectangle the pairing starts afresh, a triangle left
+// over is drawn alone, and pairs sharing two corners but not upright, or not of one
+// colour, stay triangles.
+TEST(SurfaceRasterizerTest, RectanglePairingFollowsSdl) {
+    constexpr int N = 5;
+    std::vector<SDL_Vertex> grid;
+    for (int y = 0; y < N; ++y) {
+        for (int x = 0; x < N; ++x) {
+            const bool odd = (x * 3 + y) % 4 == 0;
+            const SDL_Color c = odd ? SDL_Color{250, 30, 60, 200} : SDL_Color{40, 90, 240, 150};
+            grid.push_back(vertex(-6.5f + x * 27.25f, -4.75f + y * 22.5f, c));
+        }
+    }
+    const auto at = [](int x, int y) { return y * N + x; };
+    // Two triangles of the cell at (x, y), split along either diagonal.
+    const auto cell = [&](int x, int y, bool other_diagonal) {
+        const int a = at(x, y), b = at(x + 1, y), c = at(x + 1, y + 1), d = at(x, y + 1);
+        return other_diagonal ? std::vector<int>{a, b, d, b, c, d}
+                              : std::vector<int>{a, b, c, a, c, d};
+    };
+    std::vector<std::vector<int>> orders;
+    orders.push_back({});
+    for (int y = 0; y + 1 < N; ++y) {
+        for (int x = 0; x + 1 < N; ++x) {
+            const std::vector<int> c = cell(x, y, (x + y) % 2 == 1);
+            orders.back().insert(orders.back().end(), c.begin(), c.end());
+        }
+    }
+    // A lone triangle first shifts every pair by one.
+    orders.push_back({at(0, 0), at(2, 0), at(1, 2)});
+    orders.back().insert(orders.back().end(), orders[0].begin(), orders[0].end());
+    // Neighbouring triangles of two cells share two corners but make no rectangle.
+    orders.push_back({at(0, 0), at(1, 1), at(0, 1), at(1, 1), at(0, 1), at(1, 2), at(1, 2),
+                      at(2, 2), at(2, 3), at(1, 2), at(2, 3), at(1, 3)});
+    for (size_t i = 0; i < orders.size(); ++i) {
+        expect_same_as_sdl(grid, orders[i], nullptr, "order " + std::to_string(i));
+        const SDL_Rect clip{20, 15, 50, 40};
+        expect_same_as_sdl(grid, orders[i], &clip, "order " + std::to_string(i) + " clipped");
+    }
+}
+
 TEST(SurfaceRasterizerTest, LeavesOutOfRangeInputToSdl) {
     SurfacePtr s = patterned_surface();
     const SDL_Color c{1, 2, 3, 255};
