@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "engine/render/renderer.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
@@ -400,6 +403,36 @@ TEST_F(ResultCardScreenTest, TheShadeCoversTheWholeViewAndNoMore) {
                   engine::Vector2(20.0 + insets.left, 20.0 + insets.top));
         EXPECT_EQ(shade->global_rect(), view);
     }
+}
+
+// Held still, the card with its shade is drawn from kept pictures alone, and comes out as
+// drawing it item by item does (within the rounding of blends).
+TEST_F(ResultCardScreenTest, AStillCardIsKeptAndDrawsAsItemByItem) {
+    ui->show_only_screen(ScreenId::GameOver);
+    card->show_game_over(json(R"({"height_m":120,"personal_best_m":450})"));
+    auto kept = engine::Renderer::create_software(720, 1280, text_server);
+    auto plain = engine::Renderer::create_software(720, 1280, text_server);
+    ASSERT_TRUE(kept && plain);
+    plain->set_retained_drawing(false);
+    for (int i = 0; i < 3; ++i) {
+        frame();
+        kept->draw_tree(tree);
+    }
+    plain->draw_tree(tree);
+    EXPECT_EQ(kept->last_triangle_count(), 0u);
+    EXPECT_GT(kept->last_retained_copies(), 0u);
+    const auto a = kept->read_pixels();
+    const auto b = plain->read_pixels();
+    ASSERT_TRUE(a && b);
+    int worst = 0;
+    for (int y = 0; y < a->height(); ++y) {
+        for (int x = 0; x < a->width(); ++x) {
+            const engine::Color p = a->get_pixel(x, y), q = b->get_pixel(x, y);
+            worst = std::max({worst, std::abs(p.r8() - q.r8()), std::abs(p.g8() - q.g8()),
+                              std::abs(p.b8() - q.b8())});
+        }
+    }
+    EXPECT_LE(worst, 3);
 }
 
 }  // namespace

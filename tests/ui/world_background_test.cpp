@@ -194,6 +194,20 @@ TEST_F(WorldBackgroundTest, RedrawsOnlyWhileTheSkyMoves) {
     }
 }
 
+// Its clouds reach past the screen, yet a sky at rest is kept as one picture of the screen.
+TEST_F(WorldBackgroundTest, ASkyAtRestIsDrawnFromItsKeptPicture) {
+    auto renderer = engine::Renderer::create_software(720, 1280, text);
+    ASSERT_NE(renderer, nullptr);
+    sky->set_altitude(150);
+    settle();
+    for (int i = 0; i < 3; ++i) {
+        frame();
+        renderer->draw_tree(tree);
+    }
+    EXPECT_EQ(renderer->last_triangle_count(), 0u);
+    EXPECT_EQ(renderer->last_retained_copies(), 1u);
+}
+
 TEST(WorldBackgroundDecorations, FixedSeedGivesTheSameFieldsDrawnInOrder) {
     const WorldBackground a;
     const WorldBackground b;
