@@ -253,7 +253,9 @@ int Canvas::add_vertex(double x, double y, const Color& color, float u, float v)
 }
 
 void Canvas::add_triangle(int a, int b, int c) {
-    indices_.insert(indices_.end(), {a, b, c});
+    indices_.push_back(a);
+    indices_.push_back(b);
+    indices_.push_back(c);
     batches_.back().index_count += 3;
 }
 
