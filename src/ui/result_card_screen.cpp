@@ -195,8 +195,6 @@ void ResultCardScreen::hide_line(engine::Label* label) {
     label->hide();
 }
 
-// --- Local result ---
-
 void ResultCardScreen::layout_children() {
     fit_shade_to_view();
     UiScreen::layout_children();
@@ -224,6 +222,8 @@ void ResultCardScreen::fit_shade_to_view() {
         }
     }
 }
+
+// --- Local result ---
 
 void ResultCardScreen::show_game_over(const Json& result) {
     ++result_serial_;
