@@ -20,8 +20,15 @@ int hex_digit(char c) {
     return -1;
 }
 
+// Clamped to 0..1, scaled to 0..255 and rounded half away from zero (as lround does) without
+// the library call: the scaled float plus 0.5 is exact in double, and truncating a value that
+// is not negative floors it. NaN reads as 0.
 uint8_t to_byte(float v) {
-    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    if (!(v > 0.0f)) {
+        return 0;
+    }
+    const float scaled = std::min(v, 1.0f) * 255.0f;
+    return static_cast<uint8_t>(static_cast<int>(static_cast<double>(scaled) + 0.5));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -25,6 +27,31 @@ TEST(Color, ParsesEveryHtmlForm) {
         const std::optional<Color> parsed = Color::from_html(c.text);
         ASSERT_TRUE(parsed.has_value()) << c.text;
         EXPECT_TRUE(parsed->is_equal_approx(c.expected)) << c.text;
+    }
+}
+
+// Channels to bytes: clamped, and rounded half away from zero at every half step.
+TEST(Color, ChannelBytesRoundHalfStepsUp) {
+    const float half = 0.5f / 255.0f;
+    struct Case {
+        float value;
+        int byte;
+    };
+    const Case cases[] = {
+        {std::numeric_limits<float>::quiet_NaN(), 0},
+        {-1.0f, 0},
+        {0.0f, 0},
+        {std::nextafter(half, 0.0f),
+         static_cast<int>(std::lround(std::nextafter(half, 0.0f) * 255.0f))},
+        {half, 1},
+        {127.5f / 255.0f, static_cast<int>(std::lround(127.5f / 255.0f * 255.0f))},
+        {254.49f / 255.0f, 254},
+        {1.0f, 255},
+        {7.0f, 255},
+        {std::numeric_limits<float>::infinity(), 255},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Color(c.value, 0, 0, 1).r8(), c.byte) << c.value;
     }
 }
 
