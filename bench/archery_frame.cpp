@@ -24,6 +24,7 @@
 
 #include "bench/common/bench_game.h"
 #include "bench/common/frame_budget.h"
+#include "bench/common/frame_part.h"
 #include "engine/input/input_event.h"
 #include "engine/render/renderer.h"
 #include "src/archery/archery_arena.h"
@@ -38,8 +39,7 @@ using engine::Vector2;
 using Arena = zenvar::ArcheryArena;
 using Phase = zenvar::ArcheryArena::Phase;
 
-constexpr int WIDTH_PX = 720;
-constexpr int HEIGHT_PX = 1280;
+constexpr int WIDTH_PX = bench::FRAME_WIDTH_PX;
 constexpr int64_t SEED = 20261231;
 constexpr int FINGER = 0;
 constexpr double PULL_PX_PER_FRAME = 16.0;
@@ -106,7 +106,7 @@ bool in_measured_stretch(const Arena& arena) {
                               arena.phase() == Phase::ARROW_FLIGHT);
 }
 
-enum class FramePart { Simulation, DrawList, Rasterised };
+using bench::FramePart;
 
 // The game with the scripted archer, and the renderer of the frame part measured.
 struct ArcheryBench {
@@ -120,12 +120,7 @@ struct ArcheryBench {
     void frame() {
         archer->play();
         game->step();
-        if (part == FramePart::DrawList) {
-            renderer->build_tree_frame(game->tree);
-        } else if (part == FramePart::Rasterised) {
-            renderer->draw_tree(game->tree);
-            SDL_RenderFlush(renderer->sdl_renderer());
-        }
+        bench::draw_frame_part(part, renderer.get(), game->tree);
     }
 
     void start_match() { game->main->start_run(SEED, "", {{"modeCode", "ARCHERY"}}); }
@@ -152,12 +147,8 @@ bool start_archery(benchmark::State& state, FramePart part, ArcheryBench& b) {
     if (!b.game->start(state)) {
         return false;
     }
-    if (part != FramePart::Simulation) {
-        b.renderer = engine::Renderer::create_software(WIDTH_PX, HEIGHT_PX, b.game->text);
-        if (!b.renderer) {
-            state.SkipWithError("no software renderer");
-            return false;
-        }
+    if (!bench::make_frame_renderer(state, part, b.game->text, b.renderer)) {
+        return false;
     }
     zenvar::Main* main = b.game->main;
     main->game_ui()->mode_selected.emit("ARCHERY");

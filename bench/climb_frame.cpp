@@ -20,6 +20,7 @@
 
 #include "bench/common/bench_game.h"
 #include "bench/common/frame_budget.h"
+#include "bench/common/frame_part.h"
 #include "engine/render/renderer.h"
 #include "src/gameplay/climb_session.h"
 #include "src/gameplay/main.h"
@@ -27,8 +28,6 @@
 
 namespace {
 
-constexpr int WIDTH_PX = 720;
-constexpr int HEIGHT_PX = 1280;
 // Frames before measuring: the studio splash is gone and the trail is full.
 constexpr int WARM_UP_FRAMES = 180;
 constexpr int64_t SEED = 20261231;
@@ -50,7 +49,7 @@ std::unique_ptr<bench::BenchGame> start_climb(benchmark::State& state) {
     return game;
 }
 
-enum class FramePart { Simulation, DrawList, Rasterised };
+using bench::FramePart;
 
 void run_frames(benchmark::State& state, FramePart part) {
     std::unique_ptr<bench::BenchGame> game = start_climb(state);
@@ -58,21 +57,12 @@ void run_frames(benchmark::State& state, FramePart part) {
         return;
     }
     std::unique_ptr<engine::Renderer> renderer;
-    if (part != FramePart::Simulation) {
-        renderer = engine::Renderer::create_software(WIDTH_PX, HEIGHT_PX, game->text);
-        if (!renderer) {
-            state.SkipWithError("no software renderer");
-            return;
-        }
+    if (!bench::make_frame_renderer(state, part, game->text, renderer)) {
+        return;
     }
     for (auto _ : state) {
         game->step();
-        if (part == FramePart::DrawList) {
-            renderer->build_tree_frame(game->tree);
-        } else if (part == FramePart::Rasterised) {
-            renderer->draw_tree(game->tree);
-            SDL_RenderFlush(renderer->sdl_renderer());
-        }
+        bench::draw_frame_part(part, renderer.get(), game->tree);
     }
     if (!game->main->session_as<zenvar::ClimbSession>()->run_manager()->is_playing()) {
         state.SkipWithError("the climb ended while measured");

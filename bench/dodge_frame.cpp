@@ -20,6 +20,7 @@
 
 #include "bench/common/bench_game.h"
 #include "bench/common/frame_budget.h"
+#include "bench/common/frame_part.h"
 #include "engine/render/renderer.h"
 #include "src/dodge/dodge_arena.h"
 #include "src/dodge/dodge_background.h"
@@ -34,8 +35,7 @@ namespace {
 
 using engine::Vector2;
 
-constexpr int WIDTH_PX = 720;
-constexpr int HEIGHT_PX = 1280;
+constexpr int WIDTH_PX = bench::FRAME_WIDTH_PX;
 constexpr int64_t SEED = 20261231;
 constexpr int WARM_UP_FRAMES = 93 * 60;
 constexpr double LANE_SPEED = 330.0;
@@ -138,7 +138,7 @@ std::unique_ptr<bench::BenchGame> start_dodge(benchmark::State& state) {
     return game;
 }
 
-enum class FramePart { Simulation, DrawList, Rasterised };
+using bench::FramePart;
 
 void run_frames(benchmark::State& state, FramePart part) {
     std::unique_ptr<bench::BenchGame> game = start_dodge(state);
@@ -147,22 +147,13 @@ void run_frames(benchmark::State& state, FramePart part) {
     }
     zenvar::DodgeArena& arena = *game->main->session_as<zenvar::DodgeSession>()->arena();
     std::unique_ptr<engine::Renderer> renderer;
-    if (part != FramePart::Simulation) {
-        renderer = engine::Renderer::create_software(WIDTH_PX, HEIGHT_PX, game->text);
-        if (!renderer) {
-            state.SkipWithError("no software renderer");
-            return;
-        }
+    if (!bench::make_frame_renderer(state, part, game->text, renderer)) {
+        return;
     }
     for (auto _ : state) {
         wrap_lanes(arena);
         game->step();
-        if (part == FramePart::DrawList) {
-            renderer->build_tree_frame(game->tree);
-        } else if (part == FramePart::Rasterised) {
-            renderer->draw_tree(game->tree);
-            SDL_RenderFlush(renderer->sdl_renderer());
-        }
+        bench::draw_frame_part(part, renderer.get(), game->tree);
     }
     if (!arena.active() ||
         arena.get_active_missile_count() != zenvar::DodgeArena::MAX_ACTIVE_MISSILES) {

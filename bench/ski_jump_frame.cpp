@@ -21,6 +21,7 @@
 
 #include "bench/common/bench_game.h"
 #include "bench/common/frame_budget.h"
+#include "bench/common/frame_part.h"
 #include "engine/input/input_event.h"
 #include "engine/render/renderer.h"
 #include "src/gameplay/main.h"
@@ -35,8 +36,7 @@ using engine::InputEvent;
 using engine::Vector2;
 using Phase = zenvar::SkiJumpArena::Phase;
 
-constexpr int WIDTH_PX = 720;
-constexpr int HEIGHT_PX = 1280;
+constexpr int WIDTH_PX = bench::FRAME_WIDTH_PX;
 constexpr int64_t SEED = 20261231;
 constexpr double MEASURED_TO_S = 6.9;
 constexpr int FINGER = 0;
@@ -111,7 +111,7 @@ bool in_measured_stretch(const zenvar::SkiJumpArena& arena) {
     return flight_s < MEASURED_TO_S;
 }
 
-enum class FramePart { Simulation, DrawList, Rasterised };
+using bench::FramePart;
 
 // The game with the scripted player, and the renderer of the frame part measured.
 struct SkiJumpBench {
@@ -125,12 +125,7 @@ struct SkiJumpBench {
     void frame() {
         player->play();
         game->step();
-        if (part == FramePart::DrawList) {
-            renderer->build_tree_frame(game->tree);
-        } else if (part == FramePart::Rasterised) {
-            renderer->draw_tree(game->tree);
-            SDL_RenderFlush(renderer->sdl_renderer());
-        }
+        bench::draw_frame_part(part, renderer.get(), game->tree);
     }
 
     // A new practice run, played frame by frame (drawn as measured) to the measured stretch,
@@ -154,12 +149,8 @@ bool start_ski_jump(benchmark::State& state, FramePart part, SkiJumpBench& b) {
     if (!b.game->start(state)) {
         return false;
     }
-    if (part != FramePart::Simulation) {
-        b.renderer = engine::Renderer::create_software(WIDTH_PX, HEIGHT_PX, b.game->text);
-        if (!b.renderer) {
-            state.SkipWithError("no software renderer");
-            return false;
-        }
+    if (!bench::make_frame_renderer(state, part, b.game->text, b.renderer)) {
+        return false;
     }
     zenvar::Main* main = b.game->main;
     main->game_ui()->mode_selected.emit("SKI_JUMP");

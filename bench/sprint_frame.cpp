@@ -20,6 +20,7 @@
 
 #include "bench/common/bench_game.h"
 #include "bench/common/frame_budget.h"
+#include "bench/common/frame_part.h"
 #include "engine/render/renderer.h"
 #include "src/gameplay/main.h"
 #include "src/sprint/sprint_arena.h"
@@ -29,8 +30,6 @@
 
 namespace {
 
-constexpr int WIDTH_PX = 720;
-constexpr int HEIGHT_PX = 1280;
 constexpr double MEASURED_FROM_M = 240.0;
 constexpr double MEASURED_TO_M = 330.0;
 constexpr double LEAD_IN_M = 6.0;
@@ -74,7 +73,7 @@ std::unique_ptr<bench::BenchGame> start_sprint(benchmark::State& state) {
     return game;
 }
 
-enum class FramePart { Simulation, DrawList, Rasterised };
+using bench::FramePart;
 
 void run_frames(benchmark::State& state, FramePart part) {
     std::unique_ptr<bench::BenchGame> game = start_sprint(state);
@@ -83,22 +82,13 @@ void run_frames(benchmark::State& state, FramePart part) {
     }
     zenvar::SprintArena& arena = *game->main->session_as<zenvar::SprintSession>()->arena();
     std::unique_ptr<engine::Renderer> renderer;
-    if (part != FramePart::Simulation) {
-        renderer = engine::Renderer::create_software(WIDTH_PX, HEIGHT_PX, game->text);
-        if (!renderer) {
-            state.SkipWithError("no software renderer");
-            return;
-        }
+    if (!bench::make_frame_renderer(state, part, game->text, renderer)) {
+        return;
     }
     const auto frame = [&] {
         run_the_course(arena);
         game->step();
-        if (part == FramePart::DrawList) {
-            renderer->build_tree_frame(game->tree);
-        } else if (part == FramePart::Rasterised) {
-            renderer->draw_tree(game->tree);
-            SDL_RenderFlush(renderer->sdl_renderer());
-        }
+        bench::draw_frame_part(part, renderer.get(), game->tree);
     };
     const auto run_into_stretch = [&] {
         run_to(*game, arena, MEASURED_FROM_M - LEAD_IN_M);
