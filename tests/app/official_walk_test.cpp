@@ -76,6 +76,16 @@ std::string read_file(const std::string& path) {
 
 class OfficialWalkTest : public test::OnlineFlowTest {
   protected:
+    // The program beside this test is built with it: a production build talks only to its
+    // HTTPS production server (the transport's tests cover that refusal), never to this one.
+    void SetUp() override {
+        if (!ZENVAR_TEST_BUILD) {
+            GTEST_SKIP() << "a production build of the program speaks only to its production "
+                            "server; the walk needs a test build";
+        }
+        test::OnlineFlowTest::SetUp();
+    }
+
     // Plays the road up to the quick start in this process and notes each control's centre.
     WalkTaps measure_taps() {
         start_game();
