@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <string>
 
@@ -12,6 +11,7 @@
 #include "engine/render/camera2d.h"
 #include "engine/render/canvas_item.h"
 #include "engine/render/canvas_layer.h"
+#include "engine/render/draw_hash.h"
 #include "engine/render/surface_rasterizer.h"
 #include "engine/render/text_server.h"
 
@@ -22,19 +22,7 @@ namespace {
 // Textures not drawn for this many frames are released from the SDL side.
 constexpr uint64_t TEXTURE_IDLE_FRAMES = 300;
 
-uint64_t mix(uint64_t h, uint64_t v) {
-    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-    return h;
-}
-
-uint64_t mix(uint64_t h, double v) {
-    return mix(h, std::bit_cast<uint64_t>(v));
-}
-
-uint64_t mix(uint64_t h, const Color& c) {
-    return mix(h, (static_cast<uint64_t>(c.r8()) << 24) | (static_cast<uint64_t>(c.g8()) << 16) |
-                      (static_cast<uint64_t>(c.b8()) << 8) | c.a8());
-}
+using draw_hash::mix;
 
 uint64_t mix(uint64_t h, const Transform2D& t) {
     for (double v : {t.x.x, t.x.y, t.y.x, t.y.y, t.origin.x, t.origin.y}) {

@@ -3,11 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 
 #include "engine/render/canvas_item.h"
+#include "engine/render/draw_hash.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
@@ -21,19 +21,7 @@ constexpr double MAX_OUTPUT_SHARE = 1.25;
 // Positions within a pixel told apart by the kept pictures.
 constexpr double SUB_PIXEL_STEPS = 64.0;
 
-uint64_t mix(uint64_t h, uint64_t v) {
-    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-    return h;
-}
-
-uint64_t mix(uint64_t h, double v) {
-    return mix(h, std::bit_cast<uint64_t>(v));
-}
-
-uint64_t mix(uint64_t h, const Color& c) {
-    return mix(h, (static_cast<uint64_t>(c.r8()) << 24) | (static_cast<uint64_t>(c.g8()) << 16) |
-                      (static_cast<uint64_t>(c.b8()) << 8) | c.a8());
-}
+using draw_hash::mix;
 
 // The clips set inside the subtree [first, end) that apply to an entry with clip `clip`.
 bool inner_clip(const std::vector<DrawClip>& clips, int clip, size_t first, size_t end,

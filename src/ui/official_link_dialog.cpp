@@ -26,14 +26,9 @@ constexpr std::string_view LINKING_KEY = "OFFICIAL_ACCOUNT_LINKING";
 
 OfficialLinkDialog::OfficialLinkDialog(GameUI& ui)
     : engine::AcceptDialog("OfficialLinkDialog"), ui_(ui) {
-    add_theme_stylebox_override("panel", make_panel_style());
-    set_custom_minimum_size({DIALOG_WIDTH_PX, 0.0});
-    title_label()->add_theme_font_size_override("font_size", 25);
-    title_label()->add_theme_color_override("font_color", TITLE_COLOR);
-    ok_button()->hide();
+    style_form_dialog(*this, DIALOG_WIDTH_PX);
 
     engine::VBoxContainer* content = content_column();
-    content->add_theme_constant_override("separation", 12);
     auto* description = content->add_child(
         make_keyed_label(ui_, "OFFICIAL_ACCOUNT_LINK_DESCRIPTION", 18, MUTED_COLOR));
     description->set_autowrap(true);

@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "engine/core/node.h"
+#include "engine/ui/accept_dialog.h"
+#include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/layout.h"
@@ -190,6 +192,15 @@ void fill_choice(engine::OptionButton* choice, const ChoiceList& list) {
         choice->set_item_metadata(choice->item_count() - 1, entry.code);
     }
     choice->select(list.entries.empty() ? -1 : static_cast<int>(list.selected));
+}
+
+void style_form_dialog(engine::AcceptDialog& dialog, double width_px) {
+    dialog.add_theme_stylebox_override("panel", make_panel_style());
+    dialog.set_custom_minimum_size({width_px, 0.0});
+    dialog.title_label()->add_theme_font_size_override("font_size", 25);
+    dialog.title_label()->add_theme_color_override("font_color", TITLE_COLOR);
+    dialog.ok_button()->hide();
+    dialog.content_column()->add_theme_constant_override("separation", 12);
 }
 
 std::shared_ptr<StyleBox> make_panel_style() {

@@ -9,6 +9,7 @@
 #include "src/cosmetics/cosmetic_color.h"
 
 namespace engine {
+class AcceptDialog;
 class Button;
 class Label;
 class Node;
@@ -86,6 +87,10 @@ void apply_static_localization(engine::Node* node, const LocalizationService& lo
 // code as the entry's metadata) and selects the list's selected entry. Nothing happens for a
 // null control.
 void fill_choice(engine::OptionButton* choice, const ChoiceList& list);
+
+// Dresses a form dialog that brings its own buttons: the dialog panel, at least `width_px`
+// wide, a large title in the title colour, no OK button, and 12 px between its rows.
+void style_form_dialog(engine::AcceptDialog& dialog, double width_px);
 
 // --- Panel styles ------------------------------------------------------------------------
 
