@@ -161,6 +161,11 @@ void Main::connect_session(EventSession& session) {
         session.progress_changed.connect(
             hud, [hud](int64_t value, int64_t best) { hud->update_height(value, best); });
     }
+    session.submission_ready.connect(this, [this](const engine::Json& submission) {
+        if (RunVerificationFlow* verification = flow<RunVerificationFlow>()) {
+            verification->keep_submission(submission);
+        }
+    });
     session.run_finished.connect(this, [this](const engine::Json& r) { on_run_finished(r); });
 }
 

@@ -155,13 +155,18 @@ TEST_F(RankingsFlowTest, LeavingWhileTheNeighbourhoodLoadsAsksNothingMoreAndShow
     game.hold_social_replies(true);
     server.clear_requests();
     ui().rankings_pressed.emit();
-    // Hold until the world neighbourhood is asked for, then leave.
-    ASSERT_TRUE(run_until([&] { return ranking_queries("/v1/rankings/world").size() == 1; }));
-    server.release_held();
-    ASSERT_TRUE(run_until([&] { return !flow().is_in_flight(); }));
+    // The top lists and showcases come one by one; the world neighbourhood is asked for and
+    // its reply held while the player leaves.
+    for (const char* path :
+         {"/v1/rankings/world", "/v1/rankings/country", "/v1/rank-showcases/me"}) {
+        ASSERT_TRUE(run_until([&] { return server.requests_to("GET", path).size() == 1; })) << path;
+        server.release_held_so_far();
+    }
     ASSERT_TRUE(run_until([&] { return ranking_queries("/v1/rankings/world").size() == 2; }));
     ui().rankings_back_pressed.emit();
+    server.release_held();
     settle();
+    EXPECT_EQ(ranking_queries("/v1/rankings/world").size(), 2u);
     EXPECT_TRUE(showing(ScreenId::Home));
     EXPECT_FALSE(showing(ScreenId::Rankings));
     EXPECT_FALSE(rankings().around_header(false)->is_visible());
