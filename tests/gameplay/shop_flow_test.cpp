@@ -18,7 +18,7 @@
 #include "src/ui/event_home_screen.h"
 #include "src/ui/game_ui.h"
 #include "src/ui/shop_screen.h"
-#include "tests/fixtures/game_server/local_game_server.h"
+#include "server/local_game_server.h"
 #include "tests/gameplay/main_test_support.h"
 #include "tests/services/online_test_harness.h"
 
