@@ -28,10 +28,10 @@
 #include "src/gameplay/main.h"
 #include "src/gameplay/main_scene.h"
 #include "src/services/record_service.h"
-#include "src/ui/event_home_screen.h"
 #include "src/ui/game_ui.h"
-#include "src/ui/result_card_screen.h"
-#include "src/ui/world_hub_screen.h"
+#include "src/ui/screens/event_home_screen.h"
+#include "src/ui/screens/result_card_screen.h"
+#include "src/ui/screens/world_hub_screen.h"
 #include "tests/engine/io/temp_dir.h"
 #include "tests/fixtures/headless_game.h"
 

@@ -18,8 +18,8 @@
 #include "src/archery/archery_run_manager.h"
 #include "src/audio/gameplay_feedback_audio.h"
 #include "src/input/mobile_input.h"
-#include "src/ui/hud_screen.h"
-#include "src/ui/result_card_screen.h"
+#include "src/ui/screens/hud_screen.h"
+#include "src/ui/screens/result_card_screen.h"
 #include "tests/gameplay/main_test_support.h"
 
 namespace zenvar::test {

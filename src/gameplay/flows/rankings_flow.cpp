@@ -12,10 +12,10 @@
 #include "src/gameplay/main.h"
 #include "src/services/online_service.h"
 #include "src/services/response.h"
-#include "src/ui/event_home_screen.h"
 #include "src/ui/game_ui.h"
-#include "src/ui/ranked_profile_screen.h"
-#include "src/ui/rankings_screen.h"
+#include "src/ui/screens/event_home_screen.h"
+#include "src/ui/screens/ranked_profile_screen.h"
+#include "src/ui/screens/rankings_screen.h"
 
 namespace zenvar {
 
