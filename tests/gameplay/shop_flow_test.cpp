@@ -18,7 +18,7 @@
 #include "src/ui/screens/event_home_screen.h"
 #include "src/ui/screens/shop_screen.h"
 #include "src/ui/widgets/cosmetic_item_card.h"
-#include "tests/fixtures/game_server/local_game_server.h"
+#include "server/local_game_server.h"
 #include "tests/gameplay/main_test_support.h"
 #include "tests/services/online_test_harness.h"
 
