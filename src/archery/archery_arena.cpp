@@ -11,6 +11,7 @@
 #include "engine/ui/label.h"
 #include "src/archery/archery_target.h"
 #include "src/cosmetics/cosmetic_color.h"
+#include "src/data/archery_rank.h"
 #include "src/gameplay/run_math.h"
 #include "src/services/localization_service.h"
 
@@ -143,17 +144,6 @@ int64_t ArcheryArena::bonus_wind_tenths(int64_t seed, int64_t arrow_index) {
     int64_t state = initial_wind_state(static_cast<int64_t>(sum % WIND_MODULUS));
     state = next_wind_state(state);
     return wind_sign(seed, arrow_index) * (BONUS_BAND.lower + state % BONUS_BAND.count);
-}
-
-int64_t ArcheryArena::encode_rank_value(int64_t score_centi, int64_t error_q) {
-    return std::max<int64_t>(score_centi, 0) * RANK_SCORE_FACTOR +
-           (RANK_TIE_MAX - std::clamp<int64_t>(error_q, 0, RANK_TIE_MAX));
-}
-
-int64_t ArcheryArena::decode_score_centi(int64_t rank_value) {
-    // Whole-number division is the exact floor of the real quotient (rank values are never
-    // negative here), without the rounding a double quotient picks up for huge values.
-    return std::max<int64_t>(rank_value, 0) / RANK_SCORE_FACTOR;
 }
 
 int64_t ArcheryArena::marker_q(int64_t wind_seed, int64_t arrow_index, int64_t elapsed_ms) {
@@ -366,7 +356,7 @@ int64_t ArcheryArena::final_arrow_goal_needed() const {
         goal_rank_value_ <= 0) {
         return 0;
     }
-    const int64_t needed = decode_score_centi(goal_rank_value_) - total_score_centi_ + 1;
+    const int64_t needed = decode_archery_score_centi(goal_rank_value_) - total_score_centi_ + 1;
     return needed >= 1 && needed <= PERFECT_SCORE_CENTI ? needed : 0;
 }
 
@@ -423,7 +413,7 @@ void ArcheryArena::resolve_pending_shot() {
     last_score_centi_ = shot.score_centi;
     total_score_centi_ += shot.score_centi;
     total_error_q_ += shot.error_q;
-    current_rank_value_ = encode_rank_value(total_score_centi_, total_error_q_);
+    current_rank_value_ = encode_archery_rank_value(total_score_centi_, total_error_q_);
     constexpr int64_t PERFECT_TEXT_FROM = 995;
     const engine::Color colour = shot.score_centi >= 900   ? rgb_hex(0x65F0C2)
                                  : shot.score_centi >= 700 ? rgb_hex(0xFFF09A)

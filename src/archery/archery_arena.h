@@ -52,8 +52,6 @@ class ArcheryArena : public engine::Node2D {
     static constexpr int64_t WIND_SHIFT_Q_PER_TENTH = 180;
     static constexpr int64_t RELEASE_SHIFT_Q_MAX = 4600;
     static constexpr double RELEASE_CYCLES_PER_SECOND = 1.15;
-    static constexpr int64_t RANK_SCORE_FACTOR = 399000;
-    static constexpr int64_t RANK_TIE_MAX = 398999;
     static constexpr int64_t FLIGHT_MS = 520;
     static constexpr int64_t RESULT_MS = 850;
     static constexpr int64_t PERFECT_SCORE_CENTI = 1000;
@@ -131,8 +129,6 @@ class ArcheryArena : public engine::Node2D {
     static std::array<int64_t, BASE_ARROW_COUNT> generate_balanced_winds(int64_t seed);
     // The wind of bonus arrow `arrow_index` (5 and up).
     static int64_t bonus_wind_tenths(int64_t seed, int64_t arrow_index);
-    static int64_t encode_rank_value(int64_t score_centi, int64_t error_q);
-    static int64_t decode_score_centi(int64_t rank_value);
     // The release marker of arrow `arrow_index` at match-clock time t (-1000..1000).
     static int64_t marker_q(int64_t wind_seed, int64_t arrow_index, int64_t elapsed_ms);
     // An arrow's score (0..1000) for its hit error in hundredths of a pixel.
