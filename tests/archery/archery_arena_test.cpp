@@ -131,8 +131,8 @@ TEST_F(ArcheryArenaTest, ShotRecordHoldsAimPullReleaseAndHit) {
         {"releaseQ", marker},
         {"hitXQ", 4100 - 8 * 180 + shift},
         {"hitYQ", -1640},
-        {"errorQ", ArcheryArena::resolve_shot(4100, -1640, -8, marker).error_q},
-        {"scoreCenti", ArcheryArena::resolve_shot(4100, -1640, -8, marker).score_centi},
+        {"errorQ", ArcheryRules::resolve_shot(4100, -1640, -8, marker).error_q},
+        {"scoreCenti", ArcheryRules::resolve_shot(4100, -1640, -8, marker).score_centi},
         {"shotTimestampMs", release_ms},
     };
     EXPECT_EQ(shot, expected);
@@ -292,9 +292,9 @@ TEST_F(ArcheryArenaTest, TheFinalArrowGoalShowsOnlyWhenOneArrowCanReachIt) {
         SCOPED_TRACE(c.goal_score);
         start();
         arena->configure_competition(
-            {{"rankMarkers",
-              Json::array({{{"rank", 12},
-                            {"heightM", encode_archery_rank_value(c.goal_score, 250000)}}})}});
+            {{"rankMarkers", Json::array({{{"rank", 12},
+                                           {"heightM", encode_archery_rank_value(
+                                                           c.goal_score, 250000)}}})}});
         EXPECT_EQ(label_text(Role::INSTRUCTION), texts->text("ARCHERY_DRAW_HINT"));
         play_match({0, 0, 0, 0});
         ASSERT_EQ(arena->arrow_index(), 4);
