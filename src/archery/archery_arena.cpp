@@ -237,8 +237,7 @@ int64_t ArcheryArena::final_arrow_goal_needed() const {
         goal_rank_value_ <= 0) {
         return 0;
     }
-    const int64_t needed =
-        decode_archery_score_centi(goal_rank_value_) - total_score_centi_ + 1;
+    const int64_t needed = decode_archery_score_centi(goal_rank_value_) - total_score_centi_ + 1;
     return needed >= 1 && needed <= PERFECT_SCORE_CENTI ? needed : 0;
 }
 

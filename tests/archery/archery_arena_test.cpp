@@ -292,9 +292,9 @@ TEST_F(ArcheryArenaTest, TheFinalArrowGoalShowsOnlyWhenOneArrowCanReachIt) {
         SCOPED_TRACE(c.goal_score);
         start();
         arena->configure_competition(
-            {{"rankMarkers", Json::array({{{"rank", 12},
-                                           {"heightM", encode_archery_rank_value(
-                                                           c.goal_score, 250000)}}})}});
+            {{"rankMarkers",
+              Json::array({{{"rank", 12},
+                            {"heightM", encode_archery_rank_value(c.goal_score, 250000)}}})}});
         EXPECT_EQ(label_text(Role::INSTRUCTION), texts->text("ARCHERY_DRAW_HINT"));
         play_match({0, 0, 0, 0});
         ASSERT_EQ(arena->arrow_index(), 4);

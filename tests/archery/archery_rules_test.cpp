@@ -134,10 +134,8 @@ TEST(ArcheryRankValue, EncodesScoreThenSmallerErrorAndDecodesTheScoreBack) {
         {10000, 0, 3990398999LL},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(encode_archery_rank_value(c.score, c.error), c.rank)
-            << c.score << " " << c.error;
-        EXPECT_EQ(decode_archery_score_centi(c.rank), std::max<int64_t>(c.score, 0))
-            << c.rank;
+        EXPECT_EQ(encode_archery_rank_value(c.score, c.error), c.rank) << c.score << " " << c.error;
+        EXPECT_EQ(decode_archery_score_centi(c.rank), std::max<int64_t>(c.score, 0)) << c.rank;
     }
     EXPECT_GT(encode_archery_rank_value(5382, 0), int64_t{2147483647});
     // At equal score the smaller total error ranks higher.
