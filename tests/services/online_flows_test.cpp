@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "server/local_game_server.h"
 #include "src/services/online_service.h"
+#include "server/local_game_server.h"
 #include "tests/services/online_test_harness.h"
 
 namespace zenvar {
