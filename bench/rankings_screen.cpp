@@ -20,7 +20,7 @@
 #include "engine/render/texture_library.h"
 #include "src/services/localization_service.h"
 #include "src/ui/game_ui.h"
-#include "src/ui/rankings_screen.h"
+#include "src/ui/screens/rankings_screen.h"
 
 namespace {
 

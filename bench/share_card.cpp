@@ -15,7 +15,7 @@
 #include "engine/io/paths.h"
 #include "engine/render/text_server.h"
 #include "engine/render/texture_library.h"
-#include "src/ui/record_share_card_renderer.h"
+#include "src/ui/widgets/record_share_card_renderer.h"
 
 namespace {
 

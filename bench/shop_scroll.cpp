@@ -20,11 +20,11 @@
 #include "src/services/cosmetic_catalog.h"
 #include "src/services/localization_service.h"
 #include "src/services/offline_storefront.h"
-#include "src/ui/cosmetic_item_card.h"
-#include "src/ui/cosmetic_thumbnail.h"
 #include "src/ui/game_ui.h"
-#include "src/ui/mobile_drag_scroll_container.h"
-#include "src/ui/shop_screen.h"
+#include "src/ui/screens/shop_screen.h"
+#include "src/ui/thumbnails/cosmetic_thumbnail.h"
+#include "src/ui/widgets/cosmetic_item_card.h"
+#include "src/ui/widgets/mobile_drag_scroll_container.h"
 
 namespace {
 

@@ -17,11 +17,11 @@
 #include "engine/input/input_router.h"
 #include "engine/render/renderer.h"
 #include "src/gameplay/main.h"
-#include "src/ui/event_home_screen.h"
 #include "src/ui/game_ui.h"
-#include "src/ui/mobile_drag_scroll_container.h"
+#include "src/ui/screens/event_home_screen.h"
+#include "src/ui/screens/world_hub_screen.h"
 #include "src/ui/ui_screen.h"
-#include "src/ui/world_hub_screen.h"
+#include "src/ui/widgets/mobile_drag_scroll_container.h"
 
 namespace {
 

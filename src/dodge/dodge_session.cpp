@@ -12,7 +12,7 @@
 #include "src/input/mobile_input.h"
 #include "src/services/record_service.h"
 #include "src/ui/game_ui.h"
-#include "src/ui/hud_screen.h"
+#include "src/ui/screens/hud_screen.h"
 
 namespace zenvar {
 

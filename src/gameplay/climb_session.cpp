@@ -17,8 +17,8 @@
 #include "src/player/player_controller.h"
 #include "src/tower/tower_generator.h"
 #include "src/ui/game_ui.h"
-#include "src/ui/hud_screen.h"
-#include "src/ui/world_background.h"
+#include "src/ui/screens/hud_screen.h"
+#include "src/ui/widgets/world_background.h"
 
 namespace zenvar {
 

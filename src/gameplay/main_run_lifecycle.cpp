@@ -14,10 +14,10 @@
 #include "src/gameplay/ghost_race.h"
 #include "src/gameplay/main.h"
 #include "src/services/record_service.h"
-#include "src/ui/event_home_screen.h"
 #include "src/ui/game_ui.h"
-#include "src/ui/hud_screen.h"
-#include "src/ui/result_card_screen.h"
+#include "src/ui/screens/event_home_screen.h"
+#include "src/ui/screens/hud_screen.h"
+#include "src/ui/screens/result_card_screen.h"
 
 namespace zenvar {
 

@@ -45,7 +45,7 @@
 #include "src/ski_jump/ski_jump_session.h"
 #include "src/sprint/sprint_session.h"
 #include "src/ui/game_ui.h"
-#include "src/ui/world_hub_background.h"
+#include "src/ui/hub/world_hub_background.h"
 
 namespace zenvar {
 

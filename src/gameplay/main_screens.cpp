@@ -9,9 +9,9 @@
 #include "src/gameplay/ghost_race.h"
 #include "src/gameplay/main.h"
 #include "src/services/online_service.h"
-#include "src/ui/event_home_screen.h"
 #include "src/ui/game_ui.h"
-#include "src/ui/world_hub_screen.h"
+#include "src/ui/screens/event_home_screen.h"
+#include "src/ui/screens/world_hub_screen.h"
 
 namespace zenvar {
 

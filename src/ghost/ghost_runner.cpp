@@ -12,7 +12,7 @@
 #include "engine/ui/label.h"
 #include "src/cosmetics/cosmetic_color.h"
 #include "src/gameplay/run_math.h"
-#include "src/ui/country_flag.h"
+#include "src/ui/widgets/country_flag.h"
 
 namespace zenvar {
 

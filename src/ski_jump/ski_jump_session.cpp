@@ -11,7 +11,7 @@
 #include "src/ski_jump/ski_jump_run_manager.h"
 #include "src/ski_jump/ski_jumper.h"
 #include "src/ui/game_ui.h"
-#include "src/ui/hud_screen.h"
+#include "src/ui/screens/hud_screen.h"
 
 namespace zenvar {
 

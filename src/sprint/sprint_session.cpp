@@ -11,7 +11,7 @@
 #include "src/sprint/sprint_player.h"
 #include "src/sprint/sprint_run_manager.h"
 #include "src/ui/game_ui.h"
-#include "src/ui/hud_screen.h"
+#include "src/ui/screens/hud_screen.h"
 
 namespace zenvar {
 

@@ -14,7 +14,7 @@
 #include "engine/core/strings.h"
 #include "engine/ui/ui_root.h"
 #include "src/ui/interface_preferences.h"
-#include "src/ui/studio_splash.h"
+#include "src/ui/screens/studio_splash.h"
 #include "src/ui/ui_screen.h"
 
 namespace engine {

@@ -28,10 +28,10 @@
 #include "src/gameplay/main.h"
 #include "src/gameplay/main_scene.h"
 #include "src/services/record_service.h"
-#include "src/ui/event_home_screen.h"
 #include "src/ui/game_ui.h"
-#include "src/ui/result_card_screen.h"
-#include "src/ui/world_hub_screen.h"
+#include "src/ui/screens/event_home_screen.h"
+#include "src/ui/screens/result_card_screen.h"
+#include "src/ui/screens/world_hub_screen.h"
 #include "tests/engine/io/temp_dir.h"
 #include "tests/fixtures/headless_game.h"
 
@@ -161,7 +161,7 @@ TEST(ArcheryHeadless, APracticeMatchFromTheHubToTheResultCardThroughTheScript) {
     EXPECT_GT(rank, 0);
     ResultCardScreen* card = main->game_ui()->screen_as<ResultCardScreen>();
     EXPECT_EQ(card->height_label()->text(),
-              ArcheryArena::format_score(ArcheryArena::decode_score_centi(rank)));
+              ArcheryArena::format_score(ArcheryRules::decode_score_centi(rank)));
     EXPECT_NE(card->best_label()->text().find(card->height_label()->text()), std::string::npos)
         << card->best_label()->text();
 

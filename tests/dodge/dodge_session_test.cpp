@@ -10,7 +10,7 @@
 #include "src/dodge/dodge_missile.h"
 #include "src/dodge/dodge_player.h"
 #include "src/dodge/dodge_run_manager.h"
-#include "src/ui/hud_screen.h"
+#include "src/ui/screens/hud_screen.h"
 #include "tests/gameplay/main_test_support.h"
 
 namespace zenvar::test {

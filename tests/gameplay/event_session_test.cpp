@@ -6,7 +6,7 @@
 
 #include "src/gameplay/event_session.h"
 #include "src/ui/game_ui.h"
-#include "src/ui/hud_screen.h"
+#include "src/ui/screens/hud_screen.h"
 #include "tests/gameplay/main_test_support.h"
 
 namespace zenvar::test {

@@ -15,9 +15,9 @@
 #include "src/services/online_service.h"
 #include "src/tower/tower_generator.h"
 #include "src/tower/tower_platform.h"
-#include "src/ui/country_flag.h"
-#include "src/ui/hud_screen.h"
-#include "src/ui/world_background.h"
+#include "src/ui/screens/hud_screen.h"
+#include "src/ui/widgets/country_flag.h"
+#include "src/ui/widgets/world_background.h"
 #include "tests/engine/render/render_test_support.h"
 #include "tests/gameplay/main_test_support.h"
 

@@ -5,8 +5,8 @@
 #include "engine/ui/confirmation_dialog.h"
 #include "engine/ui/label.h"
 #include "src/tower/tower_generator.h"
-#include "src/ui/event_home_screen.h"
-#include "src/ui/hud_screen.h"
+#include "src/ui/screens/event_home_screen.h"
+#include "src/ui/screens/hud_screen.h"
 #include "src/ui/ui_format.h"
 #include "tests/gameplay/main_test_support.h"
 

@@ -5,8 +5,8 @@
 
 #include "engine/ui/label.h"
 #include "src/services/online_service.h"
-#include "src/ui/event_home_screen.h"
-#include "tests/fixtures/game_server/local_game_server.h"
+#include "src/ui/screens/event_home_screen.h"
+#include "server/local_game_server.h"
 #include "tests/fixtures/game_server_fixture.h"
 #include "tests/gameplay/main_test_support.h"
 

@@ -11,8 +11,8 @@
 #include "engine/ui/label.h"
 #include "src/services/localization_service.h"
 #include "src/services/share_service.h"
-#include "src/ui/public_profile_screen.h"
-#include "src/ui/result_card_screen.h"
+#include "src/ui/screens/public_profile_screen.h"
+#include "src/ui/screens/result_card_screen.h"
 #include "tests/fixtures/fake_share.h"
 #include "tests/gameplay/main_test_support.h"
 

@@ -20,9 +20,9 @@
 #include "src/data/event_table.h"
 #include "src/ghost/ghost_manager.h"
 #include "src/ghost/ghost_runner.h"
-#include "src/ui/hud_screen.h"
-#include "src/ui/quick_start_screen.h"
-#include "src/ui/result_card_screen.h"
+#include "src/ui/screens/hud_screen.h"
+#include "src/ui/screens/quick_start_screen.h"
+#include "src/ui/screens/result_card_screen.h"
 #include "tests/gameplay/online_flow_support.h"
 
 namespace zenvar {

@@ -12,7 +12,7 @@
 
 #include "engine/ui/label.h"
 #include "src/ui/game_ui.h"
-#include "src/ui/result_card_screen.h"
+#include "src/ui/screens/result_card_screen.h"
 #include "tests/gameplay/online_flow_support.h"
 
 namespace zenvar {

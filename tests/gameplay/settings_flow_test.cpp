@@ -17,9 +17,9 @@
 #include "src/gameplay/flows/news_flow.h"
 #include "src/gameplay/flows/settings_flow.h"
 #include "src/gameplay/flows/support_report_flow.h"
-#include "src/ui/live_ops_screen.h"
-#include "src/ui/settings_screen.h"
-#include "src/ui/world_hub_screen.h"
+#include "src/ui/screens/live_ops_screen.h"
+#include "src/ui/screens/settings_screen.h"
+#include "src/ui/screens/world_hub_screen.h"
 #include "tests/gameplay/online_flow_support.h"
 
 namespace zenvar::test {

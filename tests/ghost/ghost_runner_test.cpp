@@ -17,7 +17,7 @@
 #include "engine/input/viewport.h"
 #include "engine/ui/label.h"
 #include "src/cosmetics/cosmetic_color.h"
-#include "src/ui/country_flag.h"
+#include "src/ui/widgets/country_flag.h"
 #include "tests/ghost/ghost_test_support.h"
 
 namespace zenvar {

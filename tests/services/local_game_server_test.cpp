@@ -7,17 +7,17 @@
 #include <string>
 
 #include "engine/io/file_io.h"
+#include "server/local_game_server.h"
+#include "server/run_verifier.h"
 #include "src/services/online_service.h"
-#include "tests/fixtures/game_server/local_game_server.h"
-#include "tests/fixtures/game_server/run_verifier.h"
 #include "tests/services/online_test_harness.h"
 
 namespace zenvar {
 namespace {
 
 using engine::Json;
+using server::RunVerifier;
 using test::LocalGameServer;
-using test::RunVerifier;
 
 Json climb_checkpoints(int64_t to_m) {
     return Json::array({Json{{"tMs", 0}, {"heightM", 0}},

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "src/services/online_service.h"
-#include "tests/fixtures/game_server/local_game_server.h"
+#include "server/local_game_server.h"
 #include "tests/services/online_test_harness.h"
 
 namespace zenvar {

@@ -29,11 +29,11 @@
 #include "src/ski_jump/ski_jump_arena.h"
 #include "src/ski_jump/ski_jump_rules.h"
 #include "src/ski_jump/ski_jump_session.h"
-#include "src/ui/event_home_screen.h"
 #include "src/ui/game_ui.h"
-#include "src/ui/result_card_screen.h"
+#include "src/ui/screens/event_home_screen.h"
+#include "src/ui/screens/result_card_screen.h"
+#include "src/ui/screens/world_hub_screen.h"
 #include "src/ui/ui_format.h"
-#include "src/ui/world_hub_screen.h"
 #include "tests/engine/io/temp_dir.h"
 
 namespace zenvar::test {

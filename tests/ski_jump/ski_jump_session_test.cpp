@@ -12,7 +12,7 @@
 #include "src/ski_jump/ski_jump_arena.h"
 #include "src/ski_jump/ski_jump_background.h"
 #include "src/ski_jump/ski_jump_run_manager.h"
-#include "src/ui/hud_screen.h"
+#include "src/ui/screens/hud_screen.h"
 #include "tests/gameplay/main_test_support.h"
 
 namespace zenvar::test {

@@ -29,7 +29,7 @@
 #include "src/sprint/sprint_run_manager.h"
 #include "src/sprint/sprint_session.h"
 #include "src/ui/game_ui.h"
-#include "src/ui/result_card_screen.h"
+#include "src/ui/screens/result_card_screen.h"
 #include "src/ui/ui_format.h"
 #include "tests/engine/io/temp_dir.h"
 #include "tests/fixtures/headless_game.h"

@@ -10,8 +10,8 @@
 #include "engine/ui/label.h"
 #include "engine/ui/style_box.h"
 #include "engine/ui/texture_rect.h"
-#include "src/ui/app_exit_dialog.h"
-#include "src/ui/studio_splash.h"
+#include "src/ui/dialogs/app_exit_dialog.h"
+#include "src/ui/screens/studio_splash.h"
 #include "src/ui/ui_toolkit.h"
 #include "tests/ui/game_ui_test_support.h"
 

@@ -10,12 +10,12 @@
 #include "engine/ui/box_container.h"
 #include "engine/ui/label.h"
 #include "engine/ui/texture_rect.h"
-#include "src/ui/app_exit_dialog.h"
-#include "src/ui/hud_screen.h"
+#include "src/ui/dialogs/app_exit_dialog.h"
 #include "src/ui/mode_definitions.h"
-#include "src/ui/preference_toggles.h"
-#include "src/ui/supporter_name_shimmer.h"
-#include "src/ui/world_hub_screen.h"
+#include "src/ui/screens/hud_screen.h"
+#include "src/ui/screens/world_hub_screen.h"
+#include "src/ui/widgets/preference_toggles.h"
+#include "src/ui/widgets/supporter_name_shimmer.h"
 #include "tests/ui/game_ui_test_support.h"
 
 namespace zenvar::test {

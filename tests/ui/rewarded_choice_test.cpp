@@ -9,8 +9,8 @@
 
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
-#include "src/ui/quick_start_screen.h"
-#include "src/ui/ranked_access_screen.h"
+#include "src/ui/screens/quick_start_screen.h"
+#include "src/ui/screens/ranked_access_screen.h"
 #include "tests/ui/screen_test_support.h"
 
 namespace zenvar::test {

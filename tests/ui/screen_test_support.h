@@ -12,11 +12,11 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "src/services/record_service.h"
-#include "src/ui/event_home_screen.h"
 #include "src/ui/game_ui.h"
-#include "src/ui/hud_screen.h"
-#include "src/ui/result_card_screen.h"
-#include "src/ui/world_hub_screen.h"
+#include "src/ui/screens/event_home_screen.h"
+#include "src/ui/screens/hud_screen.h"
+#include "src/ui/screens/result_card_screen.h"
+#include "src/ui/screens/world_hub_screen.h"
 #include "tests/ui/game_ui_test_support.h"
 
 namespace zenvar::test {

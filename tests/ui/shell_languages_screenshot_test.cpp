@@ -12,8 +12,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/texture_rect.h"
-#include "src/ui/app_exit_dialog.h"
-#include "src/ui/studio_splash.h"
+#include "src/ui/dialogs/app_exit_dialog.h"
+#include "src/ui/screens/studio_splash.h"
 #include "tests/ui/screen_test_support.h"
 
 namespace zenvar::test {

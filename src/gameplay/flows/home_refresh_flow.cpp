@@ -5,10 +5,10 @@
 #include "src/data/event_table.h"
 #include "src/gameplay/main.h"
 #include "src/services/online_service.h"
-#include "src/ui/event_home_screen.h"
 #include "src/ui/game_ui.h"
-#include "src/ui/result_card_screen.h"
-#include "src/ui/world_hub_screen.h"
+#include "src/ui/screens/event_home_screen.h"
+#include "src/ui/screens/result_card_screen.h"
+#include "src/ui/screens/world_hub_screen.h"
 
 namespace zenvar {
 

@@ -7,7 +7,7 @@
 #include "src/services/online_service.h"
 #include "src/services/response.h"
 #include "src/ui/game_ui.h"
-#include "src/ui/live_ops_screen.h"
+#include "src/ui/screens/live_ops_screen.h"
 
 namespace zenvar {
 

@@ -7,11 +7,11 @@
 #include "src/data/event_table.h"
 #include "src/gameplay/main.h"
 #include "src/services/online_service.h"
-#include "src/ui/event_home_screen.h"
 #include "src/ui/game_ui.h"
-#include "src/ui/quick_start_screen.h"
-#include "src/ui/ranked_access_screen.h"
-#include "src/ui/ranked_profile_screen.h"
+#include "src/ui/screens/event_home_screen.h"
+#include "src/ui/screens/quick_start_screen.h"
+#include "src/ui/screens/ranked_access_screen.h"
+#include "src/ui/screens/ranked_profile_screen.h"
 
 namespace zenvar {
 

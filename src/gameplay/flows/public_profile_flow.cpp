@@ -6,8 +6,8 @@
 #include "src/services/online_service.h"
 #include "src/services/response.h"
 #include "src/ui/game_ui.h"
-#include "src/ui/public_profile_screen.h"
-#include "src/ui/rankings_screen.h"
+#include "src/ui/screens/public_profile_screen.h"
+#include "src/ui/screens/rankings_screen.h"
 
 namespace zenvar {
 

@@ -12,10 +12,10 @@
 #include "src/gameplay/main.h"
 #include "src/services/online_service.h"
 #include "src/services/response.h"
-#include "src/ui/event_home_screen.h"
 #include "src/ui/game_ui.h"
-#include "src/ui/ranked_profile_screen.h"
-#include "src/ui/rankings_screen.h"
+#include "src/ui/screens/event_home_screen.h"
+#include "src/ui/screens/ranked_profile_screen.h"
+#include "src/ui/screens/rankings_screen.h"
 
 namespace zenvar {
 
@@ -43,15 +43,15 @@ PreviewScores preview_scores(std::string_view mode_code) {
         {"DODGE", {92310, 87540, 81260, 74820, 68190}, 17},
         {"SKI_JUMP", {13842, 13527, 13194, 12878, 12541}, 17},
         {"ARCHERY",
-         {ArcheryArena::encode_rank_value(ARCHERY_PREVIEW_SHOTS[0].first,
+         {ArcheryRules::encode_rank_value(ARCHERY_PREVIEW_SHOTS[0].first,
                                           ARCHERY_PREVIEW_SHOTS[0].second),
-          ArcheryArena::encode_rank_value(ARCHERY_PREVIEW_SHOTS[1].first,
+          ArcheryRules::encode_rank_value(ARCHERY_PREVIEW_SHOTS[1].first,
                                           ARCHERY_PREVIEW_SHOTS[1].second),
-          ArcheryArena::encode_rank_value(ARCHERY_PREVIEW_SHOTS[2].first,
+          ArcheryRules::encode_rank_value(ARCHERY_PREVIEW_SHOTS[2].first,
                                           ARCHERY_PREVIEW_SHOTS[2].second),
-          ArcheryArena::encode_rank_value(ARCHERY_PREVIEW_SHOTS[3].first,
+          ArcheryRules::encode_rank_value(ARCHERY_PREVIEW_SHOTS[3].first,
                                           ARCHERY_PREVIEW_SHOTS[3].second),
-          ArcheryArena::encode_rank_value(ARCHERY_PREVIEW_SHOTS[4].first,
+          ArcheryRules::encode_rank_value(ARCHERY_PREVIEW_SHOTS[4].first,
                                           ARCHERY_PREVIEW_SHOTS[4].second)},
          17},
     }};

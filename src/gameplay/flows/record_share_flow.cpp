@@ -7,9 +7,9 @@
 #include "engine/platform/platform_services.h"
 #include "engine/render/texture.h"
 #include "src/ui/game_ui.h"
-#include "src/ui/public_profile_screen.h"
-#include "src/ui/record_share_card_renderer.h"
-#include "src/ui/result_card_screen.h"
+#include "src/ui/screens/public_profile_screen.h"
+#include "src/ui/screens/result_card_screen.h"
+#include "src/ui/widgets/record_share_card_renderer.h"
 
 namespace zenvar {
 

@@ -6,11 +6,11 @@
 #include "src/services/monetization_service.h"
 #include "src/services/online_service.h"
 #include "src/services/response.h"
-#include "src/ui/event_home_screen.h"
 #include "src/ui/game_ui.h"
-#include "src/ui/quick_start_screen.h"
-#include "src/ui/result_card_screen.h"
-#include "src/ui/shop_screen.h"
+#include "src/ui/screens/event_home_screen.h"
+#include "src/ui/screens/quick_start_screen.h"
+#include "src/ui/screens/result_card_screen.h"
+#include "src/ui/screens/shop_screen.h"
 
 namespace zenvar {
 

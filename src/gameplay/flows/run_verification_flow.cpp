@@ -7,7 +7,7 @@
 #include "src/gameplay/main.h"
 #include "src/services/online_service.h"
 #include "src/ui/game_ui.h"
-#include "src/ui/result_card_screen.h"
+#include "src/ui/screens/result_card_screen.h"
 
 namespace zenvar {
 

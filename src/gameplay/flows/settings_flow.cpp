@@ -10,7 +10,7 @@
 #include "src/services/online_service.h"
 #include "src/services/response.h"
 #include "src/ui/game_ui.h"
-#include "src/ui/settings_screen.h"
+#include "src/ui/screens/settings_screen.h"
 
 namespace zenvar {
 

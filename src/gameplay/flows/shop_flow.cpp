@@ -6,7 +6,7 @@
 #include "src/services/online_service.h"
 #include "src/services/response.h"
 #include "src/ui/game_ui.h"
-#include "src/ui/shop_screen.h"
+#include "src/ui/screens/shop_screen.h"
 
 namespace zenvar {
 
