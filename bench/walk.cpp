@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -505,6 +506,7 @@ Args parse_args(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto started = std::chrono::steady_clock::now();
     const Args args = parse_args(argc, argv);
     if (!args.ok) {
         std::fprintf(stderr, "usage: bench_walk [--frames N] [--times FILE] [--retained on|off]\n");
@@ -527,6 +529,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<Walk> walk;
     std::vector<long> cycle_rss_kib;
     std::vector<int64_t> cycle_ends;
+    double to_hub_ms = 0.0;
     runner.set_scene_factory([&](engine::AppContext& context) -> std::unique_ptr<engine::Node> {
         zenvar::add_global_services(context, http);
         std::unique_ptr<zenvar::Main> main = zenvar::make_main_scene(context);
@@ -536,7 +539,12 @@ int main(int argc, char** argv) {
         walk->wait(SPLASH_FRAMES);
         add_menus(*walk, *main);
         add_practice_runs(*walk, *main);
-        context.tree.frame_drawn.connect([&, tree = &context.tree] {
+        context.tree.frame_drawn.connect([&, tree = &context.tree, main = main.get()] {
+            if (to_hub_ms == 0.0 && showing(*main, zenvar::ScreenId::WorldHub)) {
+                to_hub_ms = std::chrono::duration<double, std::milli>(
+                                std::chrono::steady_clock::now() - started)
+                                .count();
+            }
             bots->play();
             if (walk->frame()) {
                 cycle_rss_kib.push_back(resident_kib());
@@ -574,6 +582,7 @@ int main(int argc, char** argv) {
     row("p99", percentile(times, 0.99));
     row("worst", *std::max_element(times.begin(), times.end()));
     row("first frame", times.front());
+    row("start to the hub", to_hub_ms);
     const std::vector<double> after_first(times.begin() + 1, times.end());
     if (!after_first.empty()) {
         row("worst after the first", *std::max_element(after_first.begin(), after_first.end()));
