@@ -90,6 +90,8 @@ TEST_F(HomeRefreshFlowTest, ARunWaitingOnThisDeviceIsSentAtTheNextRefreshAndRepo
              {"seed", grant->data["seed"]},
              {"heightM", 260},
              {"durationMs", 9000},
+             {"clientBuild", "0.2.0"},
+             {"physicsProfile", "balance-v2"},
              {"telemetry", {{"version", 3}, {"checkpoints", checkpoints}}}});
 
     main->game_ui()->home_pressed.emit();

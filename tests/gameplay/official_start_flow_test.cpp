@@ -133,6 +133,9 @@ TEST_F(OfficialStartFlowTest, AQuickStartForCoinsStartsTheClimbBelowTheOfficialB
                              {"courseId", grant->data["courseId"]},
                              {"seed", grant->data["seed"]},
                              {"heightM", 2600},
+                             {"durationMs", 60000},
+                             {"clientBuild", "0.2.0"},
+                             {"physicsProfile", "balance-v2"},
                              {"telemetry", {{"checkpoints", checkpoints}}}};
     std::optional<Response> earlier;
     tree.spawn(engine::task_from([&]() -> engine::Task<void> {

@@ -89,6 +89,9 @@ class RewardedAdFlowTest : public test::OnlineFlowTest {
                                  {"courseId", grant->data["courseId"]},
                                  {"seed", grant->data["seed"]},
                                  {"heightM", height_m},
+                                 {"durationMs", 60000},
+                                 {"clientBuild", "0.2.0"},
+                                 {"physicsProfile", "balance-v2"},
                                  {"telemetry", {{"checkpoints", checkpoints}}}};
         std::optional<Response> submitted;
         tree.spawn(engine::task_from([&]() -> engine::Task<void> {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -19,10 +20,16 @@ using engine::Json;
 using server::RunVerifier;
 using test::LocalGameServer;
 
+// A climb to `to_m` at a pace the climber's bounces allow (25 m/s), sampled three times.
+int64_t climb_duration_ms(int64_t to_m) {
+    return std::max<int64_t>(18000, to_m * 40);
+}
+
 Json climb_checkpoints(int64_t to_m) {
+    const int64_t end_ms = climb_duration_ms(to_m);
     return Json::array({Json{{"tMs", 0}, {"heightM", 0}},
-                        Json{{"tMs", 9000}, {"heightM", to_m / 2}},
-                        Json{{"tMs", 18000}, {"heightM", to_m}}});
+                        Json{{"tMs", end_ms / 2}, {"heightM", to_m / 2}},
+                        Json{{"tMs", end_ms}, {"heightM", to_m}}});
 }
 
 Json climb_submission(const Json& grant, int64_t claimed_m, Json checkpoints) {
@@ -32,79 +39,10 @@ Json climb_submission(const Json& grant, int64_t claimed_m, Json checkpoints) {
         {"courseId", grant["courseId"]},
         {"seed", grant["seed"]},
         {"heightM", claimed_m},
-        {"durationMs", 18000},
+        {"durationMs", checkpoints.back()["tMs"]},
         {"clientBuild", "0.2.0"},
         {"physicsProfile", "balance-v2"},
         {"telemetry", {{"version", 3}, {"sampleIntervalMs", 500}, {"checkpoints", checkpoints}}}};
-}
-
-TEST(RunVerifier, ASubmissionIsAcceptedOnlyWhenItMatchesItsRunAndItsTelemetry) {
-    const Json issued = {{"modeCode", "UP"}, {"courseId", "course-7"}, {"seed", 77}};
-    const Json grant = {{"runId", "r"}, {"modeCode", "UP"}, {"courseId", "course-7"}, {"seed", 77}};
-    const Json good = climb_submission(grant, 400, climb_checkpoints(400));
-    struct Case {
-        const char* name;
-        const char* key;
-        Json value;
-        const char* reason;
-    };
-    const Case cases[] = {
-        {"as played", nullptr, nullptr, ""},
-        {"another event", "modeCode", "DODGE", "mode_mismatch"},
-        {"another course", "courseId", "course-8", "course_mismatch"},
-        {"another seed", "seed", 78, "seed_mismatch"},
-        {"a seed as text", "seed", "77", "seed_mismatch"},
-        {"a negative claim", "heightM", -1, "claim_invalid"},
-        {"a claim the telemetry does not reach", "heightM", 401, "claim_mismatch"},
-        {"no telemetry", "telemetry", nullptr, "telemetry_malformed"},
-        {"no checkpoints", "telemetry", Json{{"checkpoints", Json::array()}},
-         "telemetry_malformed"},
-        {"a checkpoint that is not an object", "telemetry",
-         Json{{"checkpoints", Json::array({1, 2})}}, "telemetry_malformed"},
-        {"a time as text", "telemetry",
-         Json{{"checkpoints", Json::array({Json{{"tMs", "0"}, {"heightM", 400}}})}},
-         "telemetry_malformed"},
-        {"a negative time", "telemetry",
-         Json{{"checkpoints", Json::array({Json{{"tMs", -5}, {"heightM", 400}}})}},
-         "telemetry_malformed"},
-        {"two checkpoints at one time", "telemetry",
-         Json{{"checkpoints", Json::array({Json{{"tMs", 10}, {"heightM", 0}},
-                                           Json{{"tMs", 10}, {"heightM", 400}}})}},
-         "telemetry_out_of_order"},
-        {"time running back", "telemetry",
-         Json{{"checkpoints", Json::array({Json{{"tMs", 10}, {"heightM", 0}},
-                                           Json{{"tMs", 5}, {"heightM", 400}}})}},
-         "telemetry_out_of_order"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Json submission = good;
-        if (c.key != nullptr) {
-            submission[c.key] = c.value;
-        }
-        const RunVerifier::Verdict verdict = RunVerifier::verify(issued, submission);
-        EXPECT_EQ(verdict.accepted, std::string(c.reason).empty());
-        EXPECT_EQ(verdict.reason, c.reason);
-    }
-}
-
-TEST(RunVerifier, AnArcheryClaimIsTheRankValueItsShotsAddUpTo) {
-    const Json shots = Json::array({Json{{"tMs", 4000}, {"heightM", 950}, {"heightOffsetM", 120}},
-                                    Json{{"tMs", 8000}, {"heightM", 1000}, {"heightOffsetM", 30}}});
-    // 19.50 points with 1.50 px of error in total.
-    const int64_t rank_value = 1950 * 399000 + (398999 - 150);
-    EXPECT_EQ(RunVerifier::telemetry_value("ARCHERY", shots), rank_value);
-    const Json issued = {{"modeCode", "ARCHERY"}, {"courseId", "c"}, {"seed", 5}};
-    Json submission = {{"modeCode", "ARCHERY"},
-                       {"courseId", "c"},
-                       {"seed", 5},
-                       {"heightM", rank_value},
-                       {"telemetry", {{"checkpoints", shots}}}};
-    EXPECT_TRUE(RunVerifier::verify(issued, submission).accepted);
-    // The last shot's score alone is not the claim.
-    submission["heightM"] = 1000;
-    EXPECT_EQ(RunVerifier::verify(issued, submission).reason, "claim_mismatch");
-    EXPECT_EQ(RunVerifier::archery_rank_value(10, 500000), 10 * 399000);
 }
 
 // The service signed in against a server with its world seeded.

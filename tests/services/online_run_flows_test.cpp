@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "src/services/online_service.h"
 #include "server/local_game_server.h"
+#include "src/services/online_service.h"
 #include "tests/services/online_test_harness.h"
 
 namespace zenvar {
@@ -120,7 +120,9 @@ TEST_F(OnlineRunFlowsTest, AnUndeliveredRunWaitsInTheQueueAcrossARestartUntilItI
     const auto unreachable = h_.run(online().retry_pending_official_submissions());
     ASSERT_EQ(unreachable.size(), 1u);
     EXPECT_TRUE(unreachable[0].still_pending);
-    EXPECT_EQ(verdict_status(h_.run(online().fetch_official_run_status(run_id))), "ISSUED");
+    // A run not submitted yet has no verdict: its status is refused, and the client keeps it
+    // queued.
+    EXPECT_EQ(h_.run(online().fetch_official_run_status(run_id)).error, "run_not_submitted");
 
     // The next start finds the run queued; the server has meanwhile forgotten the token.
     game_.set_submissions_unreachable(false);
