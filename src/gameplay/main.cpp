@@ -16,15 +16,12 @@
 #include "src/gameplay/flows/home_refresh_flow.h"
 #include "src/gameplay/flows/news_flow.h"
 #include "src/gameplay/flows/official_start_flow.h"
-#include "src/gameplay/flows/public_profile_flow.h"
 #include "src/gameplay/flows/rankings_flow.h"
-#include "src/gameplay/flows/record_share_flow.h"
 #include "src/gameplay/flows/rewarded_ad_flow.h"
 #include "src/gameplay/flows/run_competition_flow.h"
 #include "src/gameplay/flows/run_verification_flow.h"
 #include "src/gameplay/flows/settings_flow.h"
 #include "src/gameplay/flows/shop_flow.h"
-#include "src/gameplay/flows/support_report_flow.h"
 #include "src/gameplay/ghost_race.h"
 #include "src/input/mobile_input.h"
 #include "src/services/monetization_service.h"
@@ -34,7 +31,6 @@
 #include "src/ui/screens/event_home_screen.h"
 #include "src/ui/screens/hud_screen.h"
 #include "src/ui/screens/live_ops_screen.h"
-#include "src/ui/screens/public_profile_screen.h"
 #include "src/ui/screens/quick_start_screen.h"
 #include "src/ui/screens/ranked_access_screen.h"
 #include "src/ui/screens/result_card_screen.h"
@@ -169,25 +165,51 @@ void Main::connect_session(EventSession& session) {
     session.run_finished.connect(this, [this](const engine::Json& r) { on_run_finished(r); });
 }
 
+// Every flow connects its own intents of the interface; what is left here is what a road hands
+// on, to the main controller (looks, runs, resting screens) or to another road.
 void Main::connect_flows() {
     const FlowStage stage{game_ui_, this};
     for (OnlineFlow* online_flow : flows_) {
-        online_flow->connect_stage(stage);
+        online_flow->connect(stage);
     }
+    connect_profile_hand_offs();
+    connect_run_hand_offs();
+    connect_flow_returns();
+    connect_rewarded_ads();
+    connect_settings_hand_offs();
+}
+
+void Main::connect_profile_hand_offs() {
+    const auto apply_profile = [this](const engine::Json& looks, const engine::Json& rewards) {
+        apply_player_profile(looks, rewards);
+    };
+    const auto apply_rewards = [this](const engine::Json& rewards) {
+        apply_player_rewards(rewards);
+    };
     if (HomeRefreshFlow* refresh = flow<HomeRefreshFlow>()) {
-        refresh->profile_received.connect(
-            this, [this](const engine::Json& looks, const engine::Json& rewards) {
-                apply_player_profile(looks, rewards);
-            });
-        refresh->rewards_received.connect(
-            this, [this](const engine::Json& rewards) { apply_player_rewards(rewards); });
+        refresh->profile_received.connect(this, apply_profile);
+        refresh->rewards_received.connect(this, apply_rewards);
     }
     if (OfficialStartFlow* official = flow<OfficialStartFlow>()) {
-        connect_official_start(*official);
+        official->profile_received.connect(this, apply_profile);
     }
     if (RunVerificationFlow* verification = flow<RunVerificationFlow>()) {
-        verification->rewards_received.connect(
-            this, [this](const engine::Json& rewards) { apply_player_rewards(rewards); });
+        verification->rewards_received.connect(this, apply_rewards);
+    }
+    if (ShopFlow* shop = flow<ShopFlow>()) {
+        shop->profile_changed.connect(this, apply_profile);
+    }
+}
+
+void Main::connect_run_hand_offs() {
+    if (OfficialStartFlow* official = flow<OfficialStartFlow>()) {
+        official->run_granted.connect(
+            this, [this](int64_t seed, const std::string& run_id, const engine::Json& grant) {
+                start_run(seed, run_id, grant);
+            });
+        official->home_wanted.connect(this, [this] { on_home_pressed(); });
+    }
+    if (RunVerificationFlow* verification = flow<RunVerificationFlow>()) {
         verification->home_refresh_wanted.connect(this, [this] { refresh_online_home_later(); });
     }
     if (RunCompetitionFlow* competition = flow<RunCompetitionFlow>()) {
@@ -197,39 +219,21 @@ void Main::connect_flows() {
                 on_competition_loaded(mode_code, snapshot, start_position, elapsed_ms);
             });
     }
-    connect_shop_flow();
-    connect_rankings_flow();
-    connect_public_profile_flow();
-    connect_rewarded_ads();
-    if (RecordShareFlow* share = flow<RecordShareFlow>()) {
-        game_ui_->verified_result_share_pressed.connect(
-            this, [share] { share->share_verified_result(); });
-        game_ui_->public_profile_share_pressed.connect(this,
-                                                       [share] { share->share_public_profile(); });
-        if (auto* profile = game_ui_->screen_as<PublicProfileScreen>()) {
-            profile->set_share_offered(true);
-        }
-    }
-    connect_settings_flows();
-    connect_news_flow();
 }
 
-void Main::connect_settings_flows() {
+// Leaving a road's screen: back to a resting screen, whose online state is fetched again.
+void Main::connect_flow_returns() {
+    const auto home_again = [this] {
+        show_home();
+        refresh_online_home_later();
+    };
+    if (ShopFlow* shop = flow<ShopFlow>()) {
+        shop->return_wanted.connect(this, home_again);
+    }
+    if (RankingsFlow* rankings = flow<RankingsFlow>()) {
+        rankings->return_wanted.connect(this, home_again);
+    }
     if (SettingsFlow* settings = flow<SettingsFlow>()) {
-        game_ui_->settings_pressed.connect(settings, [settings] { settings->open_settings(); });
-        game_ui_->settings_back_pressed.connect(settings,
-                                                [settings] { settings->close_settings(); });
-        game_ui_->official_account_link_submitted.connect(
-            settings,
-            [settings](const std::string& code) { settings->submit_official_link(code); });
-        game_ui_->account_switch_requested.connect(
-            settings, [settings](const std::string& role) { settings->switch_account(role); });
-        game_ui_->google_account_action_requested.connect(
-            settings, [settings](bool disconnect) { settings->google_account_action(disconnect); });
-        game_ui_->language_selected.connect(
-            settings, [settings](const std::string& code) { settings->select_language(code); });
-        game_ui_->policy_link_pressed.connect(
-            settings, [settings](const std::string& code) { settings->open_policy_link(code); });
         settings->return_wanted.connect(this, [this](bool to_hub) {
             if (to_hub) {
                 show_world_hub();
@@ -238,23 +242,43 @@ void Main::connect_settings_flows() {
             }
             refresh_online_home_later();
         });
-        if (HomeRefreshFlow* refresh = flow<HomeRefreshFlow>()) {
-            settings->set_home_refresh([refresh] { return refresh->refresh(); });
-        }
-        if (NewsFlow* news = flow<NewsFlow>()) {
-            settings->account_changed.connect(news, [news] { news->refresh_summary(); });
-        }
+    }
+    if (NewsFlow* news = flow<NewsFlow>()) {
+        news->return_wanted.connect(this, [this](NewsFlow::Origin origin) {
+            switch (origin) {
+                case NewsFlow::Origin::Settings:
+                    if (SettingsFlow* settings = flow<SettingsFlow>()) {
+                        settings->open_settings();
+                        return;
+                    }
+                    show_world_hub();
+                    return;
+                case NewsFlow::Origin::WorldHub:
+                    show_world_hub();
+                    return;
+                case NewsFlow::Origin::EventHome:
+                    show_home();
+                    return;
+            }
+        });
+        news->home_refresh_wanted.connect(this, [this] { refresh_online_home_later(); });
     }
     if (AccountDeletionFlow* deletion = flow<AccountDeletionFlow>()) {
-        game_ui_->account_delete_confirmed.connect(deletion,
-                                                   [deletion] { deletion->delete_account(); });
         deletion->account_deleted.connect(this, [this] { show_account_deleted(); });
     }
-    if (SupportReportFlow* support = flow<SupportReportFlow>()) {
-        game_ui_->support_report_submitted.connect(
-            support, [support](const std::string& category, const std::string& message) {
-                support->submit_report(category, message);
-            });
+}
+
+// The settings refresh the home after an account change, and the news follow the new account.
+void Main::connect_settings_hand_offs() {
+    SettingsFlow* settings = flow<SettingsFlow>();
+    if (settings == nullptr) {
+        return;
+    }
+    if (HomeRefreshFlow* refresh = flow<HomeRefreshFlow>()) {
+        settings->set_home_refresh([refresh] { return refresh->refresh(); });
+    }
+    if (NewsFlow* news = flow<NewsFlow>()) {
+        settings->account_changed.connect(news, [news] { news->refresh_summary(); });
     }
 }
 
@@ -274,115 +298,11 @@ void Main::show_account_deleted() {
     }
 }
 
-void Main::connect_news_flow() {
-    NewsFlow* news = flow<NewsFlow>();
-    if (news == nullptr) {
-        return;
-    }
-    game_ui_->live_ops_pressed.connect(news, [news] { news->open_live_ops(); });
-    game_ui_->live_ops_back_pressed.connect(news, [news] { news->close_live_ops(); });
-    game_ui_->attendance_claim_pressed.connect(news, [news] { news->claim_attendance(); });
-    game_ui_->coupon_redeem_pressed.connect(
-        news, [news](const std::string& code) { news->redeem_coupon(code); });
-    game_ui_->mail_claim_pressed.connect(news,
-                                         [news](const std::string& id) { news->claim_mail(id); });
-    game_ui_->announcement_seen.connect(
-        news, [news](const std::string& id) { news->mark_announcement_seen(id); });
-    news->return_wanted.connect(this, [this](NewsFlow::Origin origin) {
-        switch (origin) {
-            case NewsFlow::Origin::Settings:
-                if (SettingsFlow* settings = flow<SettingsFlow>()) {
-                    settings->open_settings();
-                    return;
-                }
-                show_world_hub();
-                return;
-            case NewsFlow::Origin::WorldHub:
-                show_world_hub();
-                return;
-            case NewsFlow::Origin::EventHome:
-                show_home();
-                return;
-        }
-    });
-    news->home_refresh_wanted.connect(this, [this] { refresh_online_home_later(); });
-}
-
-void Main::connect_rankings_flow() {
-    RankingsFlow* rankings = flow<RankingsFlow>();
-    if (rankings == nullptr) {
-        return;
-    }
-    game_ui_->rankings_pressed.connect(this, [rankings] { rankings->open_rankings(); });
-    game_ui_->rankings_back_pressed.connect(this, [this, rankings] {
-        rankings->close();
-        show_home();
-        refresh_online_home_later();
-    });
-    game_ui_->rank_showcase_save_pressed.connect(
-        this, [rankings](const std::string& role, const std::optional<std::string>& message,
-                         const std::optional<std::string>& external_url) {
-            rankings->save_showcase(role, message, external_url);
-        });
-    game_ui_->rank_showcase_link_pressed.connect(
-        this, [rankings](const std::string& id) { rankings->open_showcase_link(id); });
-    game_ui_->rank_showcase_report_pressed.connect(
-        this, [rankings](const std::string& id, const std::string& reason) {
-            rankings->report_showcase(id, reason);
-        });
-    game_ui_->ranked_profile_edit_pressed.connect(this,
-                                                  [rankings] { rankings->edit_ranked_profile(); });
-    game_ui_->ranked_profile_submit_pressed.connect(
-        this, [rankings](const std::string& nickname, const std::string& country_code) {
-            rankings->submit_ranked_profile(nickname, country_code);
-        });
-    game_ui_->ranked_profile_cancel_pressed.connect(
-        this, [rankings] { rankings->cancel_ranked_profile_edit(); });
-}
-
-void Main::connect_public_profile_flow() {
-    PublicProfileFlow* profiles = flow<PublicProfileFlow>();
-    if (profiles == nullptr) {
-        return;
-    }
-    game_ui_->public_profile_requested.connect(
-        this, [profiles](const std::string& id) { profiles->open_profile(id); });
-    game_ui_->public_profile_search_requested.connect(
-        this, [profiles](const std::string& query) { profiles->search(query); });
-    game_ui_->supporters_hall_requested.connect(this,
-                                                [profiles] { profiles->open_supporters_hall(); });
-    game_ui_->public_profile_save_pressed.connect(
-        this, [profiles](const std::string& message, const std::string& url) {
-            profiles->save_own_profile(message, url);
-        });
-    game_ui_->public_profile_reaction_pressed.connect(
-        this, [profiles](const std::string& id, const std::string& reaction) {
-            profiles->react(id, reaction);
-        });
-    game_ui_->public_profile_link_pressed.connect(
-        this, [profiles](const std::string& id) { profiles->open_link(id); });
-    game_ui_->public_profile_report_pressed.connect(
-        this, [profiles](const std::string& id, const std::string& reason) {
-            profiles->report(id, reason);
-        });
-}
-
 void Main::connect_rewarded_ads() {
     RewardedAdFlow* rewarded = flow<RewardedAdFlow>();
     MonetizationService* ads = service<MonetizationService>();
     if (rewarded != nullptr && ads != nullptr) {
-        ads->rewarded_ad_finished.connect(
-            rewarded, [rewarded](bool completed, const std::string& error_code) {
-                rewarded->on_rewarded_ad_finished(completed, error_code);
-            });
         ads->availability_changed.connect(this, [this](bool) { offer_rewarded_ads(); });
-        game_ui_->rewarded_coin_pressed.connect(rewarded, [rewarded](const std::string& run_id) {
-            rewarded->on_rewarded_coin_pressed(run_id);
-        });
-        game_ui_->rewarded_cosmetic_pressed.connect(
-            rewarded, [rewarded](const std::string& cosmetic_id) {
-                rewarded->on_rewarded_cosmetic_pressed(cosmetic_id);
-            });
         rewarded->reward_granted.connect(this, [this](const std::string& kind) {
             ShopFlow* shop = flow<ShopFlow>();
             if (kind == RewardedAdFlow::FREE_COSMETIC && shop != nullptr) {
@@ -435,52 +355,6 @@ void Main::offer_rewarded_ads() {
     if (auto* shop = game_ui_->screen_as<ShopScreen>()) {
         shop->set_rewarded_items_enabled(offered);
     }
-}
-
-void Main::connect_shop_flow() {
-    ShopFlow* shop = flow<ShopFlow>();
-    if (shop == nullptr) {
-        return;
-    }
-    game_ui_->shop_pressed.connect(this, [shop] { shop->open_cosmetics(ShopScreen::SHOP_VIEW); });
-    game_ui_->customize_pressed.connect(
-        this, [shop] { shop->open_cosmetics(ShopScreen::CUSTOMIZE_VIEW); });
-    game_ui_->shop_item_action.connect(
-        this, [shop](const std::string& id, bool purchase) { shop->item_action(id, purchase); });
-    game_ui_->shop_back_pressed.connect(this, [this, shop] {
-        shop->close();
-        show_home();
-        refresh_online_home_later();
-    });
-    shop->profile_changed.connect(
-        this, [this](const engine::Json& cosmetics, const engine::Json& rewards) {
-            apply_player_profile(cosmetics, rewards);
-        });
-}
-
-void Main::connect_official_start(OfficialStartFlow& official) {
-    OfficialStartFlow* road = &official;
-    game_ui_->climb_pressed.connect(road, [road] { road->begin_official_run(); });
-    game_ui_->ranked_access_selected.connect(
-        road, [road](const std::string& method) { road->on_ranked_access_selected(method); });
-    game_ui_->quick_start_selected.connect(
-        road, [road](const std::string& method) { road->on_quick_start_selected(method); });
-    game_ui_->ranked_access_cancel_pressed.connect(road, [road] { road->cancel_start(); });
-    game_ui_->quick_start_cancel_pressed.connect(road, [road] { road->cancel_start(); });
-    game_ui_->ranked_profile_submit_pressed.connect(
-        road, [road](const std::string& nickname, const std::string& country_code) {
-            road->on_ranked_profile_submitted(nickname, country_code);
-        });
-    game_ui_->ranked_profile_cancel_pressed.connect(road, [road] { road->cancel_start(); });
-    road->profile_received.connect(this,
-                                   [this](const engine::Json& looks, const engine::Json& rewards) {
-                                       apply_player_profile(looks, rewards);
-                                   });
-    road->run_granted.connect(
-        this, [this](int64_t seed, const std::string& run_id, const engine::Json& grant) {
-            start_run(seed, run_id, grant);
-        });
-    road->home_wanted.connect(this, [this] { on_home_pressed(); });
 }
 
 void Main::connect_ghost_race() {

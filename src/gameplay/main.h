@@ -148,17 +148,15 @@ class Main : public engine::Node {
     void connect_session(EventSession& session);
     void connect_ghost_race();
     void connect_flows();
-    void connect_official_start(OfficialStartFlow& official);
-    void connect_shop_flow();
-    void connect_rankings_flow();
-    void connect_public_profile_flow();
+    void connect_profile_hand_offs();
+    void connect_run_hand_offs();
+    void connect_flow_returns();
+    void connect_settings_hand_offs();
     void connect_rewarded_ads();
     void connect_official_rewards(RewardedAdFlow& rewarded, OfficialStartFlow& official);
     // Every screen offers its rewarded-ad choice exactly while the road is built and ads are
     // available.
     void offer_rewarded_ads();
-    void connect_settings_flows();
-    void connect_news_flow();
     void show_account_deleted();
     void connect_lifecycle();
     engine::Device* device() const;

@@ -27,6 +27,9 @@ class Window;
 
 namespace zenvar {
 
+// What a shop card asks for its cosmetic.
+enum class ShopItemAction { Purchase, Equip };
+
 class AppExitDialog;
 class LocalizationService;
 class RecordService;
@@ -95,7 +98,7 @@ class GameUI : public engine::UiRoot {
     engine::Signal<> shop_pressed;
     engine::Signal<> customize_pressed;
     engine::Signal<> shop_back_pressed;
-    engine::Signal<std::string, bool> shop_item_action;  // cosmetic_id, purchase
+    engine::Signal<std::string, ShopItemAction> shop_item_action;  // cosmetic_id, action
     engine::Signal<> settings_pressed;
     engine::Signal<> settings_back_pressed;
     engine::Signal<> live_ops_pressed;

@@ -21,6 +21,17 @@ std::string_view error_or(const Response& reply, std::string_view fallback) {
 
 NewsFlow::NewsFlow() : OnlineFlow(std::string(NODE_NAME)) {}
 
+void NewsFlow::connect_intents(GameUI& ui) {
+    ui.live_ops_pressed.connect(this, [this] { open_live_ops(); });
+    ui.live_ops_back_pressed.connect(this, [this] { close_live_ops(); });
+    ui.attendance_claim_pressed.connect(this, [this] { claim_attendance(); });
+    ui.coupon_redeem_pressed.connect(this,
+                                     [this](const std::string& code) { redeem_coupon(code); });
+    ui.mail_claim_pressed.connect(this, [this](const std::string& id) { claim_mail(id); });
+    ui.announcement_seen.connect(this,
+                                 [this](const std::string& id) { mark_announcement_seen(id); });
+}
+
 void NewsFlow::check_urgent_announcements() {
     if (screen() == nullptr || online() == nullptr) {
         return;

@@ -35,6 +35,21 @@ std::string_view error_or(const Response& reply, std::string_view fallback) {
 
 OfficialStartFlow::OfficialStartFlow() : OnlineFlow(std::string(NODE_NAME)) {}
 
+void OfficialStartFlow::connect_intents(GameUI& ui) {
+    ui.climb_pressed.connect(this, [this] { begin_official_run(); });
+    ui.ranked_access_selected.connect(
+        this, [this](const std::string& method) { on_ranked_access_selected(method); });
+    ui.quick_start_selected.connect(
+        this, [this](const std::string& method) { on_quick_start_selected(method); });
+    ui.ranked_access_cancel_pressed.connect(this, [this] { cancel_start(); });
+    ui.quick_start_cancel_pressed.connect(this, [this] { cancel_start(); });
+    ui.ranked_profile_submit_pressed.connect(
+        this, [this](const std::string& nickname, const std::string& country_code) {
+            on_ranked_profile_submitted(nickname, country_code);
+        });
+    ui.ranked_profile_cancel_pressed.connect(this, [this] { cancel_start(); });
+}
+
 OnlineService* OfficialStartFlow::online() const {
     return service<OnlineService>();
 }

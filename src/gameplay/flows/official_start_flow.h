@@ -10,6 +10,7 @@
 
 namespace zenvar {
 
+class GameUI;
 class EventHomeScreen;
 class OnlineService;
 class QuickStartScreen;
@@ -69,6 +70,9 @@ class OfficialStartFlow : public OnlineFlow {
     engine::Signal<> home_wanted;
     // A choice to be paid by a rewarded ad: reward kind, reference key, start serial.
     engine::Signal<std::string, std::string, int64_t> rewarded_ad_wanted;
+
+  protected:
+    void connect_intents(GameUI& ui) override;
 
   private:
     engine::Task<void> start(int64_t serial);
