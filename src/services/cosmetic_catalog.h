@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/records/json.h"
+#include "src/data/archery_rank.h"
 #include "src/data/event_table.h"
 
 namespace zenvar {
@@ -30,9 +31,6 @@ class CosmeticCatalog {
     static constexpr auto EVENT_MODE_CODES = EVENT_CODES;
     // The events with a launch catalog: the released ones.
     static constexpr auto LAUNCH_MODE_CODES = RELEASED_EVENT_CODES;
-    // An archery record code names a score in hundredths; the requirement is the smallest
-    // archery rank value with that score.
-    static constexpr int64_t ARCHERY_RANK_PER_SCORE_CENTI = 399000;
 
     static constexpr int64_t COIN_BONUS_BPS_COIN = 300;
     static constexpr int64_t COIN_BONUS_BPS_RECORD = 400;
@@ -45,10 +43,8 @@ class CosmeticCatalog {
 
     // A fresh list of catalog items (45 for a released event); empty for any other code.
     engine::Json launch_cosmetic_catalog(std::string_view mode_code) const;
-    // A fresh list of the sprint's catalog items.
-    engine::Json sprint_catalog() const;
-    // The catalog the offline storefront of an event is built from: the sprint catalog for
-    // "SPRINT", else the launch catalog.
+    // The catalog the offline storefront of an event is built from: the section of its own
+    // for an event that has one (the sprint's), else the launch catalog.
     engine::Json event_catalog(std::string_view mode_code) const;
 
     // A catalog item: the given fields, `rewardCode` null, then the extra fields (any of
@@ -70,7 +66,8 @@ class CosmeticCatalog {
 
   private:
     std::map<std::string, engine::Json, std::less<>> launch_by_mode_;
-    engine::Json sprint_ = engine::Json::array();
+    // The catalogs of the events whose items are a section of their own, by event code.
+    std::map<std::string, engine::Json, std::less<>> own_section_by_mode_;
 };
 
 }  // namespace zenvar
