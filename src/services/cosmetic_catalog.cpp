@@ -445,6 +445,23 @@ Json CosmeticCatalog::event_catalog(std::string_view mode_code) const {
     return mode_code == "SPRINT" ? sprint_catalog() : launch_cosmetic_catalog(mode_code);
 }
 
+std::string CosmeticCatalog::display_name(std::string_view cosmetic_id) const {
+    const auto name_in = [cosmetic_id](const Json& items) -> std::string {
+        for (const Json& item : items) {
+            if (engine::get_string(item, "id") == cosmetic_id) {
+                return engine::get_string(item, "displayName");
+            }
+        }
+        return "";
+    };
+    for (const auto& [mode, items] : launch_by_mode_) {
+        if (std::string name = name_in(items); !name.empty()) {
+            return name;
+        }
+    }
+    return name_in(sprint_);
+}
+
 Json CosmeticCatalog::catalog_item(std::string_view id, std::string_view category,
                                    std::string_view display_name, int64_t price_coin,
                                    bool purchasable, const Json& extra, Json look) {

@@ -311,12 +311,13 @@ void ResultCardScreen::present_detail(const Json& result, const std::string& cod
             text = ui().t("SPRINT_CLEAN_RUN");
         }
     } else if (code == "SKI_JUMP") {
-        text = ui().t("SKI_JUMP_RESULT_DETAIL",
-                      {format_signed(engine::get_int(result, "speed_offset_ms")),
-                       format_signed(engine::get_int(result, "takeoff_offset_ms")),
-                       format_signed(engine::get_int(result, "landing_offset_ms")),
-                       ui().t(std::string(LANDING_KEY_PREFIX) +
-                              engine::get_string(result, "landing_quality", "SAFE"))});
+        text = keep_parts_together(
+            ui().t("SKI_JUMP_RESULT_DETAIL",
+                   {format_signed(engine::get_int(result, "speed_offset_ms")),
+                    format_signed(engine::get_int(result, "takeoff_offset_ms")),
+                    format_signed(engine::get_int(result, "landing_offset_ms")),
+                    ui().t(std::string(LANDING_KEY_PREFIX) +
+                           engine::get_string(result, "landing_quality", "SAFE"))}));
         const int64_t bonus = engine::get_int(result, "bonus_round_count");
         if (bonus > 0) {
             append_line(text, ui().t("SKI_JUMP_BONUS_RESULT", {bonus}));
@@ -398,9 +399,14 @@ void ResultCardScreen::show_verification_deferred() {
     show_line(verification_label_, ui().t("OFFICIAL_VERIFICATION_SAVED"));
 }
 
+// A run kept for sending again is sent on its own: its failure is not the player's to retry.
 void ResultCardScreen::show_submission_error(std::string_view error_code, bool saved_for_retry) {
-    show_line(state_label_,
-              ui().t(saved_for_retry ? "OFFICIAL_SUBMISSION_SAVED" : "RECORD_REJECTED"));
+    if (saved_for_retry) {
+        show_line(state_label_, ui().t("OFFICIAL_SUBMISSION_SAVED"));
+        hide_line(verification_label_);
+        return;
+    }
+    show_line(state_label_, ui().t("RECORD_REJECTED"));
     show_line(verification_label_, ui().t("SUBMISSION_FAILED", {ui().error_text(error_code)}));
 }
 
