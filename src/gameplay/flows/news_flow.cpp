@@ -66,7 +66,7 @@ void NewsFlow::refresh_summary() {
 // Not one of the news requests: the player may open news while it is out. The notice pops
 // over whatever shows, so only the flow's life bounds it.
 engine::Task<void> NewsFlow::check(bool with_notice) {
-    const Response reply = co_await online()->fetch_live_operations();
+    const Response reply = co_await online()->live_ops().fetch_live_operations();
     LiveOpsScreen* news = screen();
     if (!reply.ok || news == nullptr) {
         co_return;
@@ -108,13 +108,13 @@ engine::Task<void> NewsFlow::load() {
     if (!request.started()) {
         co_return;
     }
-    const Response reply = co_await online()->fetch_live_operations();
+    const Response reply = co_await online()->live_ops().fetch_live_operations();
     if (!request.is_current()) {
         co_return;
     }
     if (reply.ok) {
         screen()->show_live_operations(
-            with_reward_names(reply.data_or_empty(), online()->cosmetic_catalog()));
+            with_reward_names(reply.data_or_empty(), online()->shop().cosmetic_catalog()));
     } else {
         screen()->show_live_operations(engine::Json::object(), error_or(reply, NETWORK_ERROR));
     }
@@ -133,7 +133,7 @@ engine::Task<void> NewsFlow::attendance() {
         co_return;
     }
     screen()->show_attendance_pending();
-    const Response reply = co_await online()->claim_attendance();
+    const Response reply = co_await online()->live_ops().claim_attendance();
     if (reply.ok) {
         home_refresh_wanted.emit();
     }
@@ -161,7 +161,7 @@ engine::Task<void> NewsFlow::coupon(std::string code) {
         co_return;
     }
     screen()->show_coupon_pending();
-    const Response reply = co_await online()->redeem_coupon(std::move(code));
+    const Response reply = co_await online()->live_ops().redeem_coupon(std::move(code));
     if (reply.ok) {
         home_refresh_wanted.emit();
     }
@@ -188,7 +188,7 @@ engine::Task<void> NewsFlow::mail(std::string mail_id) {
         co_return;
     }
     screen()->show_mail_pending(mail_id);
-    const Response reply = co_await online()->claim_reward_mail(mail_id);
+    const Response reply = co_await online()->live_ops().claim_reward_mail(mail_id);
     if (reply.ok) {
         home_refresh_wanted.emit();
     }
@@ -212,7 +212,7 @@ void NewsFlow::mark_announcement_seen(std::string announcement_id) {
 
 // The reply is not looked at: a failed mark only means the notice may come again.
 engine::Task<void> NewsFlow::seen(std::string announcement_id) {
-    co_await online()->mark_announcement_seen(std::move(announcement_id));
+    co_await online()->live_ops().mark_announcement_seen(std::move(announcement_id));
 }
 
 OnlineService* NewsFlow::online() const {
