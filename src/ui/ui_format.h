@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "src/data/archery_rank.h"
 #include "src/data/event_table.h"
 
 namespace zenvar {
@@ -20,10 +21,6 @@ class LocalizationService;
 // score) it is shown exactly; where it is not (milliseconds, an archery
 // rank-value gap) it is rounded to the nearest hundredth with ties going up
 // (away from zero, as the inputs are never negative by then).
-
-// Archery rank value = score in hundredths * ARCHERY_RANK_SCALE + the hit
-// error part; the score in hundredths is the rank value divided by it.
-inline constexpr int64_t ARCHERY_RANK_SCALE = 399000;
 
 // 1234567 -> "1,234,567".
 std::string format_number(int64_t value);
@@ -71,5 +68,7 @@ std::string keep_together(std::string_view text);
 // A line of parts between separators (" · ", "・", "  •  "): a wrapped line breaks only at a
 // separator, never inside a number with its unit or inside a word.
 std::string keep_parts_together(std::string_view text);
+// Adds a line below the text.
+void append_line(std::string& text, const std::string& line);
 
 }  // namespace zenvar
