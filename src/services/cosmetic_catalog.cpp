@@ -476,12 +476,14 @@ std::string CosmeticCatalog::display_name(std::string_view cosmetic_id) const {
         }
         return "";
     };
-    for (const auto& [mode, items] : launch_by_mode_) {
-        if (std::string name = name_in(items); !name.empty()) {
-            return name;
+    for (const auto* catalogs : {&launch_by_mode_, &own_section_by_mode_}) {
+        for (const auto& [mode, items] : *catalogs) {
+            if (std::string name = name_in(items); !name.empty()) {
+                return name;
+            }
         }
     }
-    return name_in(sprint_);
+    return "";
 }
 
 Json CosmeticCatalog::catalog_item(std::string_view id, std::string_view category,
