@@ -282,8 +282,8 @@ void Main::connect_settings_hand_offs() {
     }
 }
 
-// The account is gone: the event home in its offline state, and the notice over it. A new
-// account is made only at the next official start.
+// The account is gone: the event home without it, and the notice over it. A new account is
+// made only at the next official start.
 void Main::show_account_deleted() {
     show_home();
     // Nothing can be claimed without an account.
@@ -291,7 +291,7 @@ void Main::show_account_deleted() {
         news->update_live_operations_summary(engine::Json::object());
     }
     if (auto* home = game_ui_->screen_as<EventHomeScreen>()) {
-        home->show_online_unavailable();
+        home->show_account_deleted();
     }
     if (auto* settings = game_ui_->screen_as<SettingsScreen>()) {
         settings->show_account_deleted_complete();

@@ -188,6 +188,8 @@ class GameUI : public engine::UiRoot {
     // rankings, the ranked profile form, the public profile, the ranked access overlay and
     // news and rewards; the world hub and the quick start overlay stay as they are.
     void hide_all_primary_screens();
+    // The same and the world hub too: for the overlays of the official-run road.
+    void hide_hub_and_primary_screens();
     // Attaches a dialog to the root panel outside the safe area, below the app exit dialog.
     engine::Window* add_dialog(std::unique_ptr<engine::Window> dialog);
 

@@ -425,6 +425,9 @@ TEST_F(RankingsFlowTest, EditingTheOwnRankedProfileFromTheRankingsOpensThemAgain
               "Renamed");
     EXPECT_EQ(rankings().identity_button()->text(), "KR \u00b7 Renamed");
     EXPECT_EQ(main->flow<OfficialStartFlow>()->is_requesting_run(), false);
+    // The event home, whose profile the next result card names its player by, has it too.
+    EXPECT_EQ(ui().screen_as<EventHomeScreen>()->last_home_state()["profile"]["nickname"],
+              "Renamed");
 }
 
 TEST_F(RankingsFlowTest, TheEventHomeProfileButtonOpensTheOwnEditableProfile) {

@@ -91,7 +91,7 @@ class OfficialStartFlow : public OnlineFlow {
     bool is_current(int64_t serial, const std::string& mode_code) const;
     bool is_climb() const;
     std::string active_mode_code() const;
-    void show_start_error(std::string_view error_code, std::string_view fallback);
+    void show_start_error(std::string_view error_code);
     OnlineService* online() const;
     EventHomeScreen* home_screen() const;
     QuickStartScreen* quick_start_screen() const;

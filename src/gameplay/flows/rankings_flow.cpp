@@ -369,10 +369,14 @@ engine::Task<void> RankingsFlow::save_ranked_profile(int64_t serial, std::string
         co_return;
     }
     editing_profile_ = false;
-    // The rankings show the new name and country once the home state carries them.
-    co_await online()->live_ops().fetch_home_state();
+    // The rankings, the event home and the next result card show the new name and country
+    // once the home state carries them.
+    const Response home = co_await online()->live_ops().fetch_home_state();
     if (serial != edit_serial_ || !form->is_visible_in_tree()) {
         co_return;
+    }
+    if (auto* home_screen = stage().game_ui->screen_as<EventHomeScreen>(); home.ok && home_screen) {
+        home_screen->show_online_home(home.data);
     }
     open_rankings();
 }
