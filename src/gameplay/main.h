@@ -141,7 +141,7 @@ class Main : public engine::Node {
     void process(double delta) override;
 
   private:
-    // main.cpp: start-up and services.
+    // Start-up and services.
     bool find_scene_nodes();
     void connect_interface();
     void attach_sessions();
@@ -165,7 +165,7 @@ class Main : public engine::Node {
     void refresh_online_home_later();
     int64_t personal_best(std::string_view mode_code) const;
 
-    // main_frame_loop.cpp: the frame loop and the viewport.
+    // The frame loop and the viewport.
     void on_viewport_size_changed();
     void centre_camera();
     void size_backdrops();
@@ -187,7 +187,7 @@ class Main : public engine::Node {
     void on_run_exit_cancelled(int64_t pause_duration_ms);
     void compensate_run_pause(int64_t pause_duration_ms);
 
-    // main_screens.cpp: resting screens and switching events.
+    // Resting screens and switching events.
     void clear_gameplay();
     void show_only_backdrop(std::string_view node_name);
     void show_event_backdrop();
