@@ -56,13 +56,13 @@ class LocalGameServerTest : public ::testing::Test {
     }
     OnlineService& online() { return *online_; }
     Json grant(std::string method = "AUTO", std::string quick = "NONE") {
-        const Response reply = h_.run(online().request_official_run("", quick, "", method));
+        const Response reply = h_.run(online().runs().request_official_run("", quick, "", method));
         EXPECT_TRUE(reply.ok) << reply.error;
         return reply.data;
     }
     Json home(const std::string& mode = "UP") {
         online().set_active_mode(mode);
-        const Response reply = h_.run(online().fetch_home_state());
+        const Response reply = h_.run(online().live_ops().fetch_home_state());
         EXPECT_TRUE(reply.ok) << reply.error;
         return reply.data;
     }
@@ -75,11 +75,11 @@ class LocalGameServerTest : public ::testing::Test {
 TEST_F(LocalGameServerTest, ARunTheTelemetryDoesNotSupportIsRejectedAfterItsVerification) {
     game_->set_polls_until_verified(1);
     const Json run = grant();
-    const Response taken =
-        h_.run(online().submit_official_run(climb_submission(run, 900, climb_checkpoints(400))));
+    const Response taken = h_.run(
+        online().runs().submit_official_run(climb_submission(run, 900, climb_checkpoints(400))));
     ASSERT_TRUE(taken.ok) << taken.error;
     EXPECT_EQ(taken.data["status"], "VERIFYING");
-    const Response decided = h_.run(online().fetch_official_run_status(run["runId"]));
+    const Response decided = h_.run(online().runs().fetch_official_run_status(run["runId"]));
     EXPECT_EQ(decided.data["status"], "REJECTED");
     EXPECT_EQ(decided.data["verified"], false);
     EXPECT_EQ(decided.data["rejectionReason"], "claim_mismatch");
@@ -92,8 +92,8 @@ TEST_F(LocalGameServerTest, AVerifiedRunRanksThePlayerAndPaysCoins) {
     const int64_t coins_before = home()["coinBalance"]["balance"];
     const Json run = grant();
     // Between the 3rd (3560 m) and the 4th (2910 m) of the world.
-    const Response verdict =
-        h_.run(online().submit_official_run(climb_submission(run, 3000, climb_checkpoints(3000))));
+    const Response verdict = h_.run(
+        online().runs().submit_official_run(climb_submission(run, 3000, climb_checkpoints(3000))));
     ASSERT_TRUE(verdict.ok) << verdict.error;
     EXPECT_EQ(verdict.data["status"], "VERIFIED");
     EXPECT_EQ(verdict.data["verified"], true);
@@ -120,7 +120,7 @@ TEST_F(LocalGameServerTest, EveryReleasedEventStartsWithAKingWhoseGhostRacesTheF
         EXPECT_TRUE(state["king"]["character"].contains("skin"));
 
         const Json run = grant();
-        const Response snapshot = h_.run(online().fetch_run_competition(run["runId"]));
+        const Response snapshot = h_.run(online().runs().fetch_run_competition(run["runId"]));
         ASSERT_TRUE(snapshot.ok) << snapshot.error;
         EXPECT_EQ(snapshot.data["seed"], run["seed"]);
         ASSERT_GE(snapshot.data["ghosts"].size(), 1u);
@@ -139,11 +139,12 @@ TEST_F(LocalGameServerTest, ARankedPlayerRacesTheNumberOneTheirOwnBestAndTheRiva
     game_->set_polls_until_verified(0);
     const Json first = grant();
     const Json recorded = climb_checkpoints(3000);
-    ASSERT_TRUE(h_.run(online().submit_official_run(climb_submission(first, 3000, recorded))).ok);
+    ASSERT_TRUE(
+        h_.run(online().runs().submit_official_run(climb_submission(first, 3000, recorded))).ok);
     const std::string own_profile = home()["profile"]["publicProfileId"];
 
     const Json run = grant();
-    const Json snapshot = h_.run(online().fetch_run_competition(run["runId"])).data;
+    const Json snapshot = h_.run(online().runs().fetch_run_competition(run["runId"])).data;
     EXPECT_EQ(snapshot["baseline"]["liveStartRank"], 4);
     EXPECT_EQ(snapshot["nextImportantRank"], 3);
     // Only the places above the player are worth passing.
@@ -173,54 +174,56 @@ TEST_F(LocalGameServerTest, ARankedPlayerRacesTheNumberOneTheirOwnBestAndTheRiva
 
 TEST_F(LocalGameServerTest, RankedAttemptsAreFreeThenPaidWithCoinsOrAVerifiedAdSession) {
     game_->set_ranked_attempts(1);
-    const Json access = h_.run(online().fetch_ranked_access()).data;
+    const Json access = h_.run(online().rankings().fetch_ranked_access()).data;
     EXPECT_EQ(access["freeRemaining"], 1);
     EXPECT_EQ(access["quickStart"]["available"], false);
     grant();
-    const Response none_left = h_.run(online().request_official_run());
+    const Response none_left = h_.run(online().runs().request_official_run());
     EXPECT_EQ(none_left.status, 409);
     EXPECT_EQ(none_left.error, "ranked_attempts_exhausted");
 
     // Coins pay: the newcomer's 500 less 300.
     grant("COIN");
     EXPECT_EQ(game_->coins(), 200);
-    EXPECT_EQ(h_.run(online().request_official_run("", "NONE", "", "COIN")).error,
+    EXPECT_EQ(h_.run(online().runs().request_official_run("", "NONE", "", "COIN")).error,
               "insufficient_coins");
     EXPECT_EQ(game_->coins(), 200);
 
     // A session the ad network verified pays exactly one attempt, even when asked for later.
-    const Response session = h_.run(online().create_ad_reward_session("RANKED_RUN", "UP"));
+    const Response session =
+        h_.run(online().live_ops().create_ad_reward_session("RANKED_RUN", "UP"));
     ASSERT_TRUE(session.ok) << session.error;
     const std::string id = session.data["sessionId"];
-    EXPECT_EQ(h_.run(online().request_official_run(id)).error, "ranked_attempts_exhausted");
+    EXPECT_EQ(h_.run(online().runs().request_official_run(id)).error, "ranked_attempts_exhausted");
     game_->verify_ad_session(id);
-    EXPECT_EQ(h_.run(online().fetch_ranked_access()).data["verifiedAdSessionId"], id);
-    EXPECT_TRUE(h_.run(online().request_official_run(id)).ok);
-    EXPECT_EQ(h_.run(online().fetch_ranked_access()).data["verifiedAdSessionId"], "");
-    EXPECT_EQ(h_.run(online().request_official_run(id)).error, "ranked_attempts_exhausted");
+    EXPECT_EQ(h_.run(online().rankings().fetch_ranked_access()).data["verifiedAdSessionId"], id);
+    EXPECT_TRUE(h_.run(online().runs().request_official_run(id)).ok);
+    EXPECT_EQ(h_.run(online().rankings().fetch_ranked_access()).data["verifiedAdSessionId"], "");
+    EXPECT_EQ(h_.run(online().runs().request_official_run(id)).error, "ranked_attempts_exhausted");
 }
 
 TEST_F(LocalGameServerTest, AQuickStartOpensBelowTheOfficialBestAndCostsCoins) {
     game_->set_polls_until_verified(0);
-    EXPECT_EQ(h_.run(online().request_official_run("", "COIN")).error, "quick_start_unavailable");
+    EXPECT_EQ(h_.run(online().runs().request_official_run("", "COIN")).error,
+              "quick_start_unavailable");
     const Json first = grant();
-    ASSERT_TRUE(
-        h_.run(online().submit_official_run(climb_submission(first, 2500, climb_checkpoints(2500))))
-            .ok);
-    const Json offer = h_.run(online().fetch_ranked_access()).data["quickStart"];
+    ASSERT_TRUE(h_.run(online().runs().submit_official_run(
+                           climb_submission(first, 2500, climb_checkpoints(2500))))
+                    .ok);
+    const Json offer = h_.run(online().rankings().fetch_ranked_access()).data["quickStart"];
     EXPECT_EQ(offer["available"], true);
     EXPECT_EQ(offer["eligibleStartHeightM"], 1500);
     const int64_t coins = game_->coins();
     const Json high = grant("AUTO", "COIN");
     EXPECT_EQ(high["startHeightM"], 1500);
     EXPECT_EQ(game_->coins(), coins - offer["coinCost"].get<int64_t>());
-    const Response snapshot = h_.run(online().fetch_run_competition(high["runId"]));
+    const Response snapshot = h_.run(online().runs().fetch_run_competition(high["runId"]));
     EXPECT_EQ(snapshot.data["runStartHeightM"], 1500);
 }
 
 TEST_F(LocalGameServerTest, TheUrgentAnnouncementPopsUntilSeenAndACouponPaysOnce) {
     const auto urgent = [&] {
-        const Json news = h_.run(online().fetch_live_operations()).data;
+        const Json news = h_.run(online().live_ops().fetch_live_operations()).data;
         for (const Json& a : news["announcements"]) {
             if (a["popupRequired"] == true) {
                 return a["id"].get<std::string>();
@@ -230,13 +233,14 @@ TEST_F(LocalGameServerTest, TheUrgentAnnouncementPopsUntilSeenAndACouponPaysOnce
     };
     const std::string id = urgent();
     ASSERT_FALSE(id.empty());
-    ASSERT_TRUE(h_.run(online().mark_announcement_seen(id)).ok);
+    ASSERT_TRUE(h_.run(online().live_ops().mark_announcement_seen(id)).ok);
     EXPECT_EQ(urgent(), "");
 
     const int64_t coins = game_->coins();
-    EXPECT_TRUE(h_.run(online().redeem_coupon(" ZENVAR2027 ")).ok);
-    EXPECT_EQ(h_.run(online().redeem_coupon("ZENVAR2027")).error, "coupon_already_redeemed");
-    EXPECT_EQ(h_.run(online().redeem_coupon("NOPE")).error, "coupon_not_found");
+    EXPECT_TRUE(h_.run(online().live_ops().redeem_coupon(" ZENVAR2027 ")).ok);
+    EXPECT_EQ(h_.run(online().live_ops().redeem_coupon("ZENVAR2027")).error,
+              "coupon_already_redeemed");
+    EXPECT_EQ(h_.run(online().live_ops().redeem_coupon("NOPE")).error, "coupon_not_found");
     EXPECT_GT(game_->coins(), coins);
 }
 
@@ -248,9 +252,9 @@ TEST_F(LocalGameServerTest, ARestartOverTheSameStateFileKeepsPlayersRunsAndVerdi
         game_->seed_world(std::string(ZENVAR_SOURCE_DIR) + "/data/cosmetic_catalog.json").ok);
     game_->set_polls_until_verified(1);
     const Json run = grant();
-    ASSERT_TRUE(
-        h_.run(online().submit_official_run(climb_submission(run, 700, climb_checkpoints(700))))
-            .ok);
+    ASSERT_TRUE(h_.run(online().runs().submit_official_run(
+                           climb_submission(run, 700, climb_checkpoints(700))))
+                    .ok);
     const int64_t coins = game_->coins();
 
     // A new server over the file: the player's token, coins and pending verdict are still there.
@@ -258,15 +262,15 @@ TEST_F(LocalGameServerTest, ARestartOverTheSameStateFileKeepsPlayersRunsAndVerdi
     ASSERT_TRUE(game_->use_state_file(file).ok);
     ASSERT_TRUE(
         game_->seed_world(std::string(ZENVAR_SOURCE_DIR) + "/data/cosmetic_catalog.json").ok);
-    const Response verdict = h_.run(online().fetch_official_run_status(run["runId"]));
+    const Response verdict = h_.run(online().runs().fetch_official_run_status(run["runId"]));
     ASSERT_TRUE(verdict.ok) << verdict.error;
     EXPECT_EQ(verdict.data["status"], "VERIFIED");
     EXPECT_EQ(game_->coins(), coins + verdict.data["coinEarned"].get<int64_t>());
     EXPECT_EQ(h_.requests_to("POST", "/v1/auth/anonymous").size(), 1u);
-    EXPECT_EQ(
-        h_.run(online().submit_official_run(climb_submission(run, 700, climb_checkpoints(700))))
-            .error,
-        "run_already_submitted");
+    EXPECT_EQ(h_.run(online().runs().submit_official_run(
+                         climb_submission(run, 700, climb_checkpoints(700))))
+                  .error,
+              "run_already_submitted");
     // The world was seeded once: still eight ranked players and the newcomer.
     EXPECT_EQ(home()["ranks"]["worldRank"], 8);
 }
