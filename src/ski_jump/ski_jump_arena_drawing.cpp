@@ -82,7 +82,7 @@ engine::Label* make_label(engine::Node& parent, const LabelSpec& spec) {
     return label;
 }
 
-// Sets the text at the spec's size, or at the largest smaller size that keeps it on one line.
+// Sets the text at the label's own size, or at the largest smaller size that keeps it on one line.
 void set_single_line_text(engine::Label& label, const LabelSpec& spec, int min_font_size,
                           std::string text) {
     if (label.text() == text) {
