@@ -162,6 +162,8 @@ TEST_F(SettingsFlowTest, DeletionLeavesNothingToClaim) {
         EXPECT_EQ(status_text(), text("ACCOUNT_DELETED_MESSAGE"));
         EXPECT_NE(home_screen().player_name_button()->text(), name);
         EXPECT_EQ(home_screen().coin_label()->text(), ui().t("COIN_AMOUNT", {std::string("0")}));
+        // A home refresh sent before the deletion may still be on its way to the server.
+        frames(30);
         const size_t homes = server.requests_to("GET", "/v1/home").size();
         ui().home_pressed.emit();
         frames(30);
