@@ -11,6 +11,7 @@
 #include "engine/input/viewport.h"
 #include "engine/ui/label.h"
 #include "src/cosmetics/cosmetic_color.h"
+#include "src/data/draw_depth.h"
 #include "src/gameplay/run_math.h"
 #include "src/ui/widgets/country_flag.h"
 
@@ -73,7 +74,7 @@ bool has_number(const Json& c, std::string_view key) {
 }  // namespace
 
 GhostRunner::GhostRunner(std::string name) : engine::Node2D(std::move(name)) {
-    set_z_index(DRAW_LAYER);
+    set_z_index(draw_depth::GHOST_RUNNER);
     set_visible(false);
     flag_ = make_child<CountryFlag>("Flag");
     flag_->set_custom_minimum_size(FLAG_SIZE_PX);

@@ -11,6 +11,7 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/option_button.h"
 #include "engine/ui/style_box.h"
+#include "src/data/draw_depth.h"
 #include "src/services/localization_service.h"
 #include "src/ui/ui_options.h"
 
@@ -160,8 +161,7 @@ engine::Label* attach_notification_badge(engine::Button* button) {
     badge->set_offset(Side::Right, BADGE_RIGHT_PX);
     badge->set_offset(Side::Top, BADGE_TOP_PX);
     badge->set_offset(Side::Bottom, BADGE_BOTTOM_PX);
-    // Above the button's text and above neighbours that the badge overlaps.
-    badge->set_z_index(1);
+    badge->set_z_index(draw_depth::ABOVE_NEIGHBOURS);
     badge->hide();
     return button->add_child(std::move(badge));
 }
