@@ -16,6 +16,7 @@ namespace engine {
 class LineEdit : public TextField {
   public:
     explicit LineEdit(std::string name = "");
+    ThemeKeys theme_keys() const override;
 
     // In code points; 0 is no limit.
     void set_max_length(size_t code_points);
