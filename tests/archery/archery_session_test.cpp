@@ -2,8 +2,11 @@
 // backdrop, sounds and run manager play a match, and the result reaches the result card.
 
 #include "src/archery/archery_session.h"
+#include "server/run_verifier.h"
 
 #include <gtest/gtest.h>
+
+#include <ctime>
 
 #include <cmath>
 #include <string>
@@ -176,6 +179,13 @@ TEST_F(ArcherySessionTest, AnOfficialMatchTakesTheGrantsWindSeedAndCarriesItsSub
     EXPECT_EQ(submission["heightM"], ArcheryRules::encode_rank_value(5 * 982, 2000));
     EXPECT_EQ(submission["telemetry"]["extensions"]["windSeed"], 2);
     EXPECT_EQ(submission["telemetry"]["checkpoints"].size(), 5u);
+    const Json issued = {{"modeCode", "ARCHERY"},
+                         {"courseId", "c-9"},
+                         {"seed", 4242},
+                         {"windSeed", 2},
+                         {"issuedAt", std::time(nullptr)}};
+    EXPECT_EQ(server::RunVerifier().verify(issued, submission, std::time(nullptr)).reason, "")
+        << "the game server accepts the match";
     EXPECT_TRUE(verified[0].contains("competition"));
     EXPECT_EQ(archery->state(), RunState::GAME_OVER);
     EXPECT_EQ(archery->current_run_id(), "run-7");
