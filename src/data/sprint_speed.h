@@ -2,8 +2,8 @@
 
 namespace zenvar {
 
-// The sprint's base running speed: the runner's speed before boosts and after a stumble, and
-// the pace by which a ghost's live gap in centimetres becomes a gap in time.
+// The sprint runner's running speed without a boost or a hit. The ghosts of the time-record
+// event turn a live gap in centimetres into pace by it.
 inline constexpr double SPRINT_BASE_SPEED_MPS = 10.2;
 
 }  // namespace zenvar

@@ -15,6 +15,9 @@ using engine::Json;
 
 namespace {
 
+// The time-record event's base running speed, by which a live gap in centimetres becomes pace.
+constexpr double TIMED_BASE_SPEED_MPS = SPRINT_BASE_SPEED_MPS;
+
 int64_t rounded(double value) {
     return run_math::round_half_away(value);
 }
@@ -142,7 +145,7 @@ void GhostManager::advance_by_live_progress(int64_t progress, int64_t elapsed_ms
         summary.live_gap = rounded(target.target->current_height_m - player);
         summary.record_gap = saturating_sub(target.target->target_height_m, elapsed_ms);
         summary.pace_gap_ms =
-            rounded(static_cast<double>(summary.live_gap) / 100.0 / SPRINT_BASE_SPEED_MPS * 1000.0);
+            rounded(static_cast<double>(summary.live_gap) / 100.0 / TIMED_BASE_SPEED_MPS * 1000.0);
     }
     summary.number_one_pace = target.number_one != nullptr && elapsed_ms >= PACE_FROM_MS &&
                               player - target.number_one->current_height_m > TIMED_PACE_MARGIN_CM;
