@@ -30,12 +30,6 @@ void LineEdit::set_alignment(HAlign align) {
     queue_redraw();
 }
 
-void LineEdit::set_caret_column(size_t column) {
-    state_.set_caret(column);
-    keep_caret_visible();
-    queue_redraw();
-}
-
 void LineEdit::select_all() {
     state_.select_all();
     queue_redraw();

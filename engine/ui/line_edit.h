@@ -24,7 +24,6 @@ class LineEdit : public TextField {
     void set_alignment(HAlign align);
     HAlign alignment() const { return align_; }
 
-    void set_caret_column(size_t column);
     void select_all();
     bool has_selection() const { return state_.has_selection(); }
     std::string selected_text() const { return state_.selected_text(); }
