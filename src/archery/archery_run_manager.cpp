@@ -189,6 +189,11 @@ Json ArcheryRunManager::finish_run(const Json& match_result) {
     current_elapsed_ms_ = get_elapsed_ms();
     current_rank_value_ = rank_value;
 
+    const Json submission =
+        is_official() ? build_submission(match_result, rank_value, duration_ms) : Json();
+    if (is_official()) {
+        submission_ready.emit(submission);
+    }
     Json result;
     if (RecordService* service = records()) {
         result = service->complete_archery_run(rank_value, score, error, current_seed_);
@@ -212,7 +217,7 @@ Json ArcheryRunManager::finish_run(const Json& match_result) {
     result["official"] = is_official();
     result["bonus_arrow_count"] = engine::get_int(match_result, "bonusArrowCount", 0);
     if (is_official()) {
-        result["submission"] = build_submission(match_result, rank_value, duration_ms);
+        result["submission"] = submission;
     }
     state_ = RunState::GAME_OVER;
     run_finished.emit(result);

@@ -33,6 +33,8 @@ bool ArcherySession::on_attach() {
     run_manager_->score_changed.connect(this, [this](int64_t rank_value, int64_t best) {
         progress_changed.emit(rank_value, best);
     });
+    run_manager_->submission_ready.connect(
+        this, [this](const engine::Json& submission) { submission_ready.emit(submission); });
     run_manager_->run_finished.connect(
         this, [this](const engine::Json& result) { run_finished.emit(result); });
     connect_arena();

@@ -149,6 +149,10 @@ Json DodgeRunManager::finish_run(const engine::Vector2& player_position,
     current_survival_ms_ = duration_ms;
     sample(duration_ms, true, {player_position, player_velocity, dragging, active_missiles});
 
+    const Json submission = is_official() ? build_submission(duration_ms) : Json();
+    if (is_official()) {
+        submission_ready.emit(submission);
+    }
     RecordService* service = records();
     Json result = service != nullptr
                       ? service->complete_dodge_run(duration_ms, current_seed_, near_miss_total_,
@@ -158,7 +162,7 @@ Json DodgeRunManager::finish_run(const engine::Vector2& player_position,
     // The main controller reads it to tell a run ended by the cap from one ended by a hit.
     result["officialTimeLimitReached"] = time_limit_reached;
     if (is_official()) {
-        result["submission"] = build_submission(duration_ms);
+        result["submission"] = submission;
     }
     state_ = RunState::GAME_OVER;
     run_finished.emit(result);

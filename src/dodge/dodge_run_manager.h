@@ -73,6 +73,9 @@ class DodgeRunManager : public engine::Node {
     // (survival ms, stored dodge best ms)
     engine::Signal<int64_t, int64_t> elapsed_changed;
     engine::Signal<const engine::Json&> run_finished;
+    // An official run's submission as the run ends, before its records are written: whoever
+    // keeps it for sending does so first, so a process ending in between loses no run.
+    engine::Signal<const engine::Json&> submission_ready;
 
     void enter_tree() override;
 

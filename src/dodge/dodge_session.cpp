@@ -53,6 +53,8 @@ void DodgeSession::connect_arena() {
 void DodgeSession::connect_run_manager() {
     run_manager_->elapsed_changed.connect(
         this, [this](int64_t ms, int64_t best) { progress_changed.emit(ms, best); });
+    run_manager_->submission_ready.connect(
+        this, [this](const engine::Json& submission) { submission_ready.emit(submission); });
     run_manager_->run_finished.connect(
         this, [this](const engine::Json& result) { run_finished.emit(result); });
 }

@@ -124,6 +124,9 @@ class EventSession : public engine::Node {
     engine::Signal<int64_t, int64_t> progress_changed;
     // The run result, once per finished run.
     engine::Signal<const engine::Json&> run_finished;
+    // An official run's submission, before run_finished and before anything of the run is
+    // written.
+    engine::Signal<const engine::Json&> submission_ready;
 
   protected:
     // Builds or finds the event's nodes; the stage is set.

@@ -158,13 +158,17 @@ Json RunManager::finish_run(double player_y, double player_x, double player_velo
     const Sample s{player_y, player_x, player_velocity_x, player_velocity_y, input_axis};
     sampler_.offer(duration_ms, true, [&] { return make_checkpoint(duration_ms, s); });
 
+    const Json submission = is_official() ? build_submission(duration_ms) : Json();
+    if (is_official()) {
+        submission_ready.emit(submission);
+    }
     RecordService* service = this->service<RecordService>();
     Json result = service != nullptr ? service->complete_run(current_run_height_m_, current_seed_)
                                      : fallback_record_part();
     result["official"] = is_official();
     result["officialTimeLimitReached"] = time_limit_reached;
     if (is_official()) {
-        result["submission"] = build_submission(duration_ms);
+        result["submission"] = submission;
     }
     state_ = RunState::GAME_OVER;
     run_finished.emit(result);

@@ -81,6 +81,9 @@ class RunManager : public engine::Node {
     engine::Signal<int64_t, int64_t> height_changed;
     // The run result.
     engine::Signal<const engine::Json&> run_finished;
+    // An official run's submission as the run ends, before its records are written: whoever
+    // keeps it for sending does so first, so a process ending in between loses no run.
+    engine::Signal<const engine::Json&> submission_ready;
 
     void enter_tree() override;
 

@@ -141,6 +141,10 @@ Json SkiJumpRunManager::finish_run(const SkiJumpArena& arena, const Json& jump_r
     sampler_.offer(run_clock, true, [&] { return make_checkpoint(run_clock, arena); });
 
     const Json& r = jump_result;
+    const Json submission = is_official() ? build_submission(r) : Json();
+    if (is_official()) {
+        submission_ready.emit(submission);
+    }
     Json result = Json::object();
     if (RecordService* service = records()) {
         result = service->complete_ski_jump_run(
@@ -162,7 +166,7 @@ Json SkiJumpRunManager::finish_run(const SkiJumpArena& arena, const Json& jump_r
     result["round_count"] = engine::get_int(r, "roundCount", 1);
     result["bonus_round_count"] = engine::get_int(r, "bonusRoundCount", 0);
     if (is_official()) {
-        result["submission"] = build_submission(r);
+        result["submission"] = submission;
     }
     state_ = RunState::GAME_OVER;
     run_finished.emit(result);

@@ -68,6 +68,8 @@ void SkiJumpSession::connect_run_manager() {
     run_manager_->distance_changed.connect(this, [this](int64_t distance_cm, int64_t best_cm) {
         progress_changed.emit(distance_cm, best_cm);
     });
+    run_manager_->submission_ready.connect(
+        this, [this](const engine::Json& submission) { submission_ready.emit(submission); });
     run_manager_->run_finished.connect(
         this, [this](const engine::Json& result) { run_finished.emit(result); });
 }

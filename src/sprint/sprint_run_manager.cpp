@@ -165,6 +165,11 @@ Json SprintRunManager::finish_run(double progress_m, const SprintPlayer* player,
     perfect_boost_count_ = boosts;
     sample(duration_ms, true, progress_m, player, current_speed_mps);
 
+    const bool submitted = completed && is_official();
+    const Json submission = submitted ? build_submission(duration_ms) : Json();
+    if (submitted) {
+        submission_ready.emit(submission);
+    }
     RecordService* service = records();
     Json result = service != nullptr
                       ? service->complete_sprint_run(duration_ms, current_seed_, completed,
@@ -172,8 +177,8 @@ Json SprintRunManager::finish_run(double progress_m, const SprintPlayer* player,
                       : fallback_record_part(duration_ms, completed, failure_reason);
     result["perfect_boost_count"] = perfect_boost_count_;
     result["official"] = is_official();
-    if (completed && is_official()) {
-        result["submission"] = build_submission(duration_ms);
+    if (submitted) {
+        result["submission"] = submission;
     }
     state_ = RunState::GAME_OVER;
     run_finished.emit(result);

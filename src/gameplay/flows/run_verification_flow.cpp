@@ -43,6 +43,12 @@ bool RunVerificationFlow::is_visible(const std::string& mode_code,
            is_official_result_visible(*stage().main, mode_code, run_id);
 }
 
+void RunVerificationFlow::keep_submission(const Json& submission) {
+    if (OnlineService* service = online()) {
+        service->queue_official_submission(submission);
+    }
+}
+
 void RunVerificationFlow::verify_finished_run(const Json& result) {
     const Json submission = engine::get_object(result, "submission");
     if (tree() == nullptr || engine::get_string(submission, "runId").empty()) {
@@ -59,8 +65,7 @@ engine::Task<void> RunVerificationFlow::submit(Json submission) {
     if (service == nullptr) {
         co_return;
     }
-    // Queued first: a reply that never comes (or a process that ends) leaves it to the retry.
-    service->queue_official_submission(submission);
+    // Already queued as the run ended: a reply that never comes leaves it to the retry.
     if (is_visible(mode_code, run_id)) {
         result_card()->show_verification_pending();
     }
