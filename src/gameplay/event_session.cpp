@@ -6,8 +6,7 @@
 
 namespace zenvar {
 
-EventSession::EventSession(std::string_view code, std::string name)
-    : engine::Node(std::move(name)), event_(&event_or_climb(code)) {}
+EventSession::EventSession(std::string name) : engine::Node(std::move(name)) {}
 
 bool EventSession::attach(const EventStage& stage) {
     stage_ = stage;

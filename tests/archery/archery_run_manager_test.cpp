@@ -82,7 +82,7 @@ TEST_F(ArcheryRunManagerTest, OfficialSubmissionCarriesOneCheckpointPerShotAndTh
     const Json result = run->finish_run(match);
     ASSERT_EQ(finished.size(), 1u);
     EXPECT_EQ(finished[0], result);
-    EXPECT_EQ(run->state(), RunState::GAME_OVER);
+    EXPECT_EQ(run->lifecycle().state(), RunState::GAME_OVER);
 
     const int64_t rank = ArcheryArena::encode_rank_value(2989, 800246);
     Json checkpoints = Json::array();
@@ -181,22 +181,22 @@ TEST_F(ArcheryRunManagerTest, MatchResultWithMissingOrJunkKeysGivesZerosAndTheDi
     // A duration of 0 is raised to 1.
     run->start_run(6, 6, "run-2", {{"courseId", 77}});
     EXPECT_EQ(run->finish_run({{"durationMs", 0}})["submission"]["durationMs"], 1);
-    EXPECT_EQ(run->current_course_id(), "77");
+    EXPECT_EQ(run->lifecycle().current_course_id(), "77");
 }
 
 TEST_F(ArcheryRunManagerTest, RunClockIsCappedAtTwoHoursAndOnlyOfficialRunsHitTheLimit) {
     run->start_run(1, 1);
     clock.advance_ms(7200000 + 5000);
-    EXPECT_EQ(run->get_elapsed_ms(), 7200000);
-    EXPECT_FALSE(run->has_reached_official_time_limit());
+    EXPECT_EQ(run->lifecycle().get_elapsed_ms(), 7200000);
+    EXPECT_FALSE(run->lifecycle().has_reached_official_time_limit());
     run->start_run(1, 1, "run-3");
     clock.advance_ms(7199999);
-    EXPECT_FALSE(run->has_reached_official_time_limit());
-    run->compensate_pause(1000);
+    EXPECT_FALSE(run->lifecycle().has_reached_official_time_limit());
+    run->lifecycle().compensate_pause(1000);
     clock.advance_ms(1000);
-    EXPECT_FALSE(run->has_reached_official_time_limit());
+    EXPECT_FALSE(run->lifecycle().has_reached_official_time_limit());
     clock.advance_ms(1);
-    EXPECT_TRUE(run->has_reached_official_time_limit());
+    EXPECT_TRUE(run->lifecycle().has_reached_official_time_limit());
 }
 
 TEST_F(ArcheryRunManagerTest, ProgressFollowsTheArenaWhilePlayingAndTheStatesKeepTheirIds) {
@@ -214,17 +214,17 @@ TEST_F(ArcheryRunManagerTest, ProgressFollowsTheArenaWhilePlayingAndTheStatesKee
     clock.advance_ms(100);
     run->update_run(*arena);
     EXPECT_EQ(run->current_rank_value(), arena->current_rank_value());
-    EXPECT_EQ(run->current_elapsed_ms(), 620);
+    EXPECT_EQ(run->lifecycle().get_elapsed_ms(), 620);
     EXPECT_EQ(scores.back(), (std::pair<int64_t, int64_t>{arena->current_rank_value(), 0}));
 
     // Outside play: update, abandon and finish change nothing.
-    run->enter_ready();
+    run->lifecycle().enter_ready();
     EXPECT_EQ(scores.back(), (std::pair<int64_t, int64_t>{0, 0}));
-    EXPECT_EQ(run->current_run_id(), "run-4") << "enter_ready keeps the run id";
-    EXPECT_EQ(run->get_elapsed_ms(), 620) << "and the stored clock";
+    EXPECT_EQ(run->lifecycle().current_run_id(), "run-4") << "enter_ready keeps the run id";
+    EXPECT_EQ(run->lifecycle().get_elapsed_ms(), 0) << "and the clock reads 0 at rest";
     const size_t reports = scores.size();
     run->update_run(*arena);
-    run->abandon_run();
+    run->lifecycle().abandon_run();
     EXPECT_EQ(scores.size(), reports);
     EXPECT_TRUE(run->finish_run(match_result(Json::array())).empty());
     EXPECT_TRUE(finished.empty());
@@ -233,11 +233,11 @@ TEST_F(ArcheryRunManagerTest, ProgressFollowsTheArenaWhilePlayingAndTheStatesKee
     run->start_run(8, 9, "run-5", {{"courseId", "d"}});
     EXPECT_EQ(run->current_wind_seed(), 9);
     clock.advance_ms(50);
-    run->abandon_run();
-    EXPECT_EQ(run->state(), RunState::READY);
-    EXPECT_EQ(run->current_run_id(), "");
-    EXPECT_EQ(run->current_course_id(), "");
-    EXPECT_EQ(run->get_elapsed_ms(), 0);
+    run->lifecycle().abandon_run();
+    EXPECT_EQ(run->lifecycle().state(), RunState::READY);
+    EXPECT_EQ(run->lifecycle().current_run_id(), "");
+    EXPECT_EQ(run->lifecycle().current_course_id(), "");
+    EXPECT_EQ(run->lifecycle().get_elapsed_ms(), 0);
     EXPECT_EQ(scores.back(), (std::pair<int64_t, int64_t>{0, 0}));
     EXPECT_TRUE(finished.empty());
 

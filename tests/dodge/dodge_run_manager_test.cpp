@@ -62,18 +62,18 @@ TEST_F(DodgeRunManagerTest, SurvivalIsTheRunClockWithPausesTakenOut) {
     frame(4000);
     EXPECT_EQ(run_->current_survival_ms(), 4000);
     clock_.advance_ms(10000);  // paused in the background for 10 s
-    run_->compensate_pause(10000);
-    run_->compensate_pause(-50);  // ignored
+    run_->lifecycle().compensate_pause(10000);
+    run_->lifecycle().compensate_pause(-50);  // ignored
     frame(0);
     EXPECT_EQ(run_->current_survival_ms(), 4000);
     frame(1500);
     const Json result = run_->finish_run({}, {}, false, 0);
     EXPECT_EQ(result["survival_ms"], 5500);
-    EXPECT_EQ(run_->get_elapsed_ms(), 5500) << "after the finish: the final survival";
+    EXPECT_EQ(run_->lifecycle().get_elapsed_ms(), 5500) << "after the finish: the final survival";
     EXPECT_EQ(progress_.front(), std::make_pair(int64_t{0}, int64_t{0}));
     EXPECT_EQ(progress_.back(), std::make_pair(int64_t{5500}, int64_t{0}));
-    run_->compensate_pause(1000);
-    EXPECT_EQ(run_->get_elapsed_ms(), 5500) << "a pause outside a run changes nothing";
+    run_->lifecycle().compensate_pause(1000);
+    EXPECT_EQ(run_->lifecycle().get_elapsed_ms(), 5500) << "a pause outside a run changes nothing";
 }
 
 TEST_F(DodgeRunManagerTest, AFinishInTheStartMillisecondLastsOneAndASecondFinishDoesNothing) {
@@ -84,7 +84,7 @@ TEST_F(DodgeRunManagerTest, AFinishInTheStartMillisecondLastsOneAndASecondFinish
     EXPECT_FALSE(first.contains("submission"));
     EXPECT_EQ(run_->finish_run({}, {}, false, 0), Json::object());
     EXPECT_EQ(finished_.size(), 1u);
-    EXPECT_EQ(run_->state(), RunState::GAME_OVER);
+    EXPECT_EQ(run_->lifecycle().state(), RunState::GAME_OVER);
 }
 
 TEST_F(DodgeRunManagerTest, RecordsAreStrictlyLongerSurvivalsAndNearMissFiguresOnlyRise) {
@@ -108,19 +108,19 @@ TEST_F(DodgeRunManagerTest, RecordsAreStrictlyLongerSurvivalsAndNearMissFiguresO
 TEST_F(DodgeRunManagerTest, AbandonForgetsTheRunAndEnterReadyKeepsItsIdentity) {
     run_->start_run(5, "run-9", Json{{"courseId", "c-1"}});
     frame(300);
-    run_->abandon_run();
-    EXPECT_EQ(run_->state(), RunState::READY);
-    EXPECT_EQ(run_->current_run_id(), "");
-    EXPECT_EQ(run_->current_course_id(), "");
-    EXPECT_TRUE(run_->checkpoints().empty());
+    run_->lifecycle().abandon_run();
+    EXPECT_EQ(run_->lifecycle().state(), RunState::READY);
+    EXPECT_EQ(run_->lifecycle().current_run_id(), "");
+    EXPECT_EQ(run_->lifecycle().current_course_id(), "");
+    EXPECT_TRUE(run_->lifecycle().checkpoints().empty());
     EXPECT_TRUE(finished_.empty());
 
     run_->start_run(6, "run-10", Json{{"courseId", "c-2"}});
     frame(300);
     run_->finish_run({}, {}, false, 0);
-    run_->enter_ready();
-    EXPECT_EQ(run_->current_run_id(), "run-10");
-    EXPECT_EQ(run_->get_elapsed_ms(), 0);
+    run_->lifecycle().enter_ready();
+    EXPECT_EQ(run_->lifecycle().current_run_id(), "run-10");
+    EXPECT_EQ(run_->lifecycle().get_elapsed_ms(), 0);
     EXPECT_EQ(progress_.back().first, 0);
 }
 
@@ -130,8 +130,8 @@ TEST_F(DodgeRunManagerTest, AnOfficialRunEndsAtTheCapAndAPracticeRunHasNone) {
     run_->start_run(8, "run-cap", Json{{"courseId", "c"}});
     frame(16);
     clock_.advance_ms(7200000);
-    EXPECT_EQ(run_->get_elapsed_ms(), 7200000);
-    EXPECT_TRUE(run_->has_reached_official_time_limit());
+    EXPECT_EQ(run_->lifecycle().get_elapsed_ms(), 7200000);
+    EXPECT_TRUE(run_->lifecycle().has_reached_official_time_limit());
     const Json result = run_->finish_run({}, {}, false, 0);
     EXPECT_EQ(result["survival_ms"], 7200000);
     EXPECT_EQ(result["officialTimeLimitReached"], true);
@@ -143,8 +143,8 @@ TEST_F(DodgeRunManagerTest, AnOfficialRunEndsAtTheCapAndAPracticeRunHasNone) {
 
     run_->start_run(9);
     clock_.advance_ms(7300000);
-    EXPECT_FALSE(run_->has_reached_official_time_limit());
-    EXPECT_EQ(run_->get_elapsed_ms(), 7300000);
+    EXPECT_FALSE(run_->lifecycle().has_reached_official_time_limit());
+    EXPECT_EQ(run_->lifecycle().get_elapsed_ms(), 7300000);
     EXPECT_EQ(run_->finish_run({}, {}, false, 0)["officialTimeLimitReached"], false);
 }
 

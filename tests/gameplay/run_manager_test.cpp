@@ -72,17 +72,17 @@ TEST_F(RunManagerTest, CheckpointsEvery500MsOfRunClockWithForcedFinalSample) {
     // Clock values 3, 203, 493, 513, 1013, 1512, 1514: samples at 3, 513, 1013, 1514 ... and
     // 1512 is only 499 after 1013.
     std::vector<int64_t> times;
-    for (const Json& c : run_->checkpoints()) {
+    for (const Json& c : run_->lifecycle().checkpoints()) {
         times.push_back(c["tMs"].get<int64_t>());
     }
     EXPECT_EQ(times, (std::vector<int64_t>{3, 513, 1013, 1514}));
 
     // The finish falls on the last sample's clock value: no duplicate.
     const Json result = run_->finish_run(-10.0, 360.0, 0.0, 0.0, 0.0);
-    EXPECT_EQ(run_->checkpoints().size(), 4u);
+    EXPECT_EQ(run_->lifecycle().checkpoints().size(), 4u);
     EXPECT_FALSE(result.contains("submission"));
     EXPECT_FALSE(result["official"].get<bool>());
-    EXPECT_EQ(run_->state(), RunState::GAME_OVER);
+    EXPECT_EQ(run_->lifecycle().state(), RunState::GAME_OVER);
     ASSERT_EQ(finished_.size(), 1u);
     EXPECT_EQ(finished_[0], result);
     EXPECT_EQ(run_->finish_run(), Json::object());  // only once
@@ -93,16 +93,16 @@ TEST_F(RunManagerTest, FinalSampleIsForcedEvenInsideTheInterval) {
     run_->update_player_height(0.0);
     clock_.advance_ms(120);
     run_->finish_run(-50.0, 100.0, 0.0, 0.0, 1.0);
-    ASSERT_EQ(run_->checkpoints().size(), 2u);
-    EXPECT_EQ(run_->checkpoints()[1]["tMs"].get<int64_t>(), 120);
-    EXPECT_EQ(run_->checkpoints()[1]["inputQ"].get<int64_t>(), 1);
+    ASSERT_EQ(run_->lifecycle().checkpoints().size(), 2u);
+    EXPECT_EQ(run_->lifecycle().checkpoints()[1]["tMs"].get<int64_t>(), 120);
+    EXPECT_EQ(run_->lifecycle().checkpoints()[1]["inputQ"].get<int64_t>(), 1);
 }
 
 TEST_F(RunManagerTest, QuantisedFieldsRoundHalfAwayFromZeroAndClamp) {
     run_->start_run(5, 0.0);
     run_->update_player_height(40000.0, 2.5, -2.5, 99999.0, -0.5);
-    ASSERT_EQ(run_->checkpoints().size(), 1u);
-    const Json& c = run_->checkpoints()[0];
+    ASSERT_EQ(run_->lifecycle().checkpoints().size(), 1u);
+    const Json& c = run_->lifecycle().checkpoints()[0];
     EXPECT_EQ(c["xQ"].get<int64_t>(), 3);
     EXPECT_EQ(c["vxQ"].get<int64_t>(), -3);
     EXPECT_EQ(c["vyQ"].get<int64_t>(), 32767);
@@ -110,8 +110,8 @@ TEST_F(RunManagerTest, QuantisedFieldsRoundHalfAwayFromZeroAndClamp) {
     EXPECT_EQ(c["inputQ"].get<int64_t>(), -1);
     clock_.advance_ms(500);
     run_->update_player_height(-1e12, -1e9, 0.49, -1e300, 7.0);
-    ASSERT_EQ(run_->checkpoints().size(), 2u);
-    const Json& d = run_->checkpoints()[1];
+    ASSERT_EQ(run_->lifecycle().checkpoints().size(), 2u);
+    const Json& d = run_->lifecycle().checkpoints()[1];
     EXPECT_EQ(d["xQ"].get<int64_t>(), -32768);
     EXPECT_EQ(d["vxQ"].get<int64_t>(), 0);
     EXPECT_EQ(d["vyQ"].get<int64_t>(), -32768);
@@ -121,8 +121,8 @@ TEST_F(RunManagerTest, QuantisedFieldsRoundHalfAwayFromZeroAndClamp) {
 TEST_F(RunManagerTest, SegmentCoordinatesAtWorkedHeights) {
     run_->start_run(5, 0.0);
     run_->update_player_height(-1500.0 / MPP);
-    ASSERT_EQ(run_->checkpoints().size(), 1u);
-    const Json& c = run_->checkpoints()[0];
+    ASSERT_EQ(run_->lifecycle().checkpoints().size(), 1u);
+    const Json& c = run_->lifecycle().checkpoints()[0];
     EXPECT_EQ(c["heightM"].get<int64_t>(), 1500);
     EXPECT_EQ(c["segmentM"].get<int64_t>(), 1000);
     EXPECT_EQ(c["heightOffsetM"].get<int64_t>(), 500);
@@ -131,8 +131,8 @@ TEST_F(RunManagerTest, SegmentCoordinatesAtWorkedHeights) {
     run_->start_run(6, 300.0, "run-1", official_context(2500));
     EXPECT_EQ(run_->current_run_height_m(), 2500);
     run_->update_player_height(300.0);
-    ASSERT_EQ(run_->checkpoints().size(), 1u);
-    const Json& q = run_->checkpoints()[0];
+    ASSERT_EQ(run_->lifecycle().checkpoints().size(), 1u);
+    const Json& q = run_->lifecycle().checkpoints()[0];
     EXPECT_EQ(q["tMs"].get<int64_t>(), 0);
     EXPECT_EQ(q["segmentM"].get<int64_t>(), 2000);
     EXPECT_EQ(q["heightOffsetM"].get<int64_t>(), 500);
@@ -166,7 +166,7 @@ TEST_F(RunManagerTest, AGrantsStartHeightIsHeldToTheSaneRangeAndHeightsNeverOver
         run_->start_run(9, 0.0, "run-9", context);
         EXPECT_EQ(run_->start_height_m(), c.expected_m) << c.start_height;
         EXPECT_EQ(run_->current_run_height_m(), c.expected_m) << c.start_height;
-        run_->abandon_run();
+        run_->lifecycle().abandon_run();
     }
     // An absurd ascent from the highest start holds at the top of the range.
     Json highest = official_context();
@@ -182,54 +182,56 @@ TEST_F(RunManagerTest, OriginRebaseKeepsHeightAndCheckpointY) {
     run_->start_run(5, 500.0);
     run_->update_player_height(500.0 - 2000.0);
     const int64_t height = run_->current_run_height_m();
-    ASSERT_EQ(run_->checkpoints().size(), 1u);
-    const int64_t y_before = run_->checkpoints()[0]["yQ"].get<int64_t>();
+    ASSERT_EQ(run_->lifecycle().checkpoints().size(), 1u);
+    const int64_t y_before = run_->lifecycle().checkpoints()[0]["yQ"].get<int64_t>();
     run_->apply_origin_rebase(40000.0);
     clock_.advance_ms(500);
     run_->update_player_height(500.0 - 2000.0 + 40000.0);
     EXPECT_EQ(run_->current_run_height_m(), height);
-    ASSERT_EQ(run_->checkpoints().size(), 2u);
-    EXPECT_EQ(run_->checkpoints()[1]["yQ"].get<int64_t>(), y_before);
+    ASSERT_EQ(run_->lifecycle().checkpoints().size(), 2u);
+    EXPECT_EQ(run_->lifecycle().checkpoints()[1]["yQ"].get<int64_t>(), y_before);
 }
 
 TEST_F(RunManagerTest, PauseRepaymentShortensTheRunClock) {
     run_->start_run(5, 0.0);
     clock_.advance_ms(10000);
-    run_->compensate_pause(30000);  // a pause reported while the clock read 10 s ...
-    clock_.advance_ms(50000);       // ... of which 30 s were paused
-    EXPECT_EQ(run_->get_elapsed_ms(), 30000);
-    run_->compensate_pause(-500);
-    run_->compensate_pause(0);
-    EXPECT_EQ(run_->get_elapsed_ms(), 30000);
+    run_->lifecycle().compensate_pause(30000);  // a pause reported while the clock read 10 s ...
+    clock_.advance_ms(50000);                   // ... of which 30 s were paused
+    EXPECT_EQ(run_->lifecycle().get_elapsed_ms(), 30000);
+    run_->lifecycle().compensate_pause(-500);
+    run_->lifecycle().compensate_pause(0);
+    EXPECT_EQ(run_->lifecycle().get_elapsed_ms(), 30000);
     const Json r = run_->finish_run();
-    EXPECT_EQ(run_->checkpoints().back()["tMs"].get<int64_t>(), 30000);
-    EXPECT_EQ(run_->get_elapsed_ms(), 0);
+    EXPECT_EQ(run_->lifecycle().checkpoints().back()["tMs"].get<int64_t>(), 30000);
+    EXPECT_EQ(run_->lifecycle().get_elapsed_ms(), 30000) << "a finished run keeps its duration";
     (void)r;
     // Not playing: ignored.
-    run_->compensate_pause(1000);
-    EXPECT_EQ(run_->get_elapsed_ms(), 0);
+    run_->lifecycle().compensate_pause(1000);
+    EXPECT_EQ(run_->lifecycle().get_elapsed_ms(), 30000);
+    run_->lifecycle().enter_ready();
+    EXPECT_EQ(run_->lifecycle().get_elapsed_ms(), 0);
 }
 
 TEST_F(RunManagerTest, OfficialTimeLimitCapsTheDuration) {
     run_->start_run(5, 0.0, "run-9", official_context());
     clock_.advance_ms(RunManager::OFFICIAL_MAX_DURATION_MS - 1);
-    EXPECT_FALSE(run_->has_reached_official_time_limit());
+    EXPECT_FALSE(run_->lifecycle().has_reached_official_time_limit());
     clock_.advance_ms(10);
-    EXPECT_TRUE(run_->has_reached_official_time_limit());
-    EXPECT_EQ(run_->get_elapsed_ms(), RunManager::OFFICIAL_MAX_DURATION_MS);
+    EXPECT_TRUE(run_->lifecycle().has_reached_official_time_limit());
+    EXPECT_EQ(run_->lifecycle().get_elapsed_ms(), RunManager::OFFICIAL_MAX_DURATION_MS);
     const Json r = run_->finish_run();
     EXPECT_TRUE(r["officialTimeLimitReached"].get<bool>());
     EXPECT_EQ(r["submission"]["durationMs"].get<int64_t>(), RunManager::OFFICIAL_MAX_DURATION_MS);
-    EXPECT_FALSE(run_->has_reached_official_time_limit());
+    EXPECT_FALSE(run_->lifecycle().has_reached_official_time_limit());
 
     // A practice run of any length keeps its real duration and never reaches the limit.
     run_->start_run(5, 0.0);
     clock_.advance_ms(RunManager::OFFICIAL_MAX_DURATION_MS + 5000);
-    EXPECT_FALSE(run_->has_reached_official_time_limit());
-    EXPECT_EQ(run_->get_elapsed_ms(), RunManager::OFFICIAL_MAX_DURATION_MS + 5000);
+    EXPECT_FALSE(run_->lifecycle().has_reached_official_time_limit());
+    EXPECT_EQ(run_->lifecycle().get_elapsed_ms(), RunManager::OFFICIAL_MAX_DURATION_MS + 5000);
     const Json p = run_->finish_run();
     EXPECT_FALSE(p["officialTimeLimitReached"].get<bool>());
-    EXPECT_EQ(run_->checkpoints().back()["tMs"].get<int64_t>(),
+    EXPECT_EQ(run_->lifecycle().checkpoints().back()["tMs"].get<int64_t>(),
               RunManager::OFFICIAL_MAX_DURATION_MS + 5000);
 }
 
@@ -237,21 +239,21 @@ TEST_F(RunManagerTest, AbandonForgetsTheRunAndFinishInTheStartMillisecondCountsO
     run_->start_run(5, 0.0, "run-3", official_context(100));
     run_->update_player_height(-500.0);
     heights_.clear();
-    run_->abandon_run();
-    EXPECT_EQ(run_->state(), RunState::READY);
-    EXPECT_EQ(run_->current_run_id(), "");
-    EXPECT_EQ(run_->current_course_id(), "");
-    EXPECT_TRUE(run_->checkpoints().empty());
+    run_->lifecycle().abandon_run();
+    EXPECT_EQ(run_->lifecycle().state(), RunState::READY);
+    EXPECT_EQ(run_->lifecycle().current_run_id(), "");
+    EXPECT_EQ(run_->lifecycle().current_course_id(), "");
+    EXPECT_TRUE(run_->lifecycle().checkpoints().empty());
     EXPECT_EQ(heights_, (std::vector<std::pair<int64_t, int64_t>>{{0, 0}}));
     EXPECT_TRUE(finished_.empty());
 
     run_->start_run(5, 0.0, "run-4", official_context());
     const Json r = run_->finish_run();
     EXPECT_EQ(r["submission"]["durationMs"].get<int64_t>(), 1);
-    ASSERT_FALSE(run_->checkpoints().empty());
-    EXPECT_EQ(run_->checkpoints()[0]["tMs"].get<int64_t>(), 1);
+    ASSERT_FALSE(run_->lifecycle().checkpoints().empty());
+    EXPECT_EQ(run_->lifecycle().checkpoints()[0]["tMs"].get<int64_t>(), 1);
     // The run id stays after the finish so a late answer can be matched.
-    EXPECT_EQ(run_->current_run_id(), "run-4");
+    EXPECT_EQ(run_->lifecycle().current_run_id(), "run-4");
 }
 
 TEST_F(RunManagerTest, OfficialSubmissionIsExactForAFixedShortRun) {
