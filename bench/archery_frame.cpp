@@ -71,9 +71,9 @@ class Archer {
             return;
         }
         // The hit lands at the aim plus the wind's push: the sight goes the other way.
-        const double wanted_x =
-            -static_cast<double>(arena_.get_current_wind_tenths() * Arena::WIND_SHIFT_Q_PER_TENTH) /
-            100.0;
+        const double wanted_x = -static_cast<double>(arena_.get_current_wind_tenths() *
+                                                     zenvar::ArcheryRules::WIND_SHIFT_Q_PER_TENTH) /
+                                100.0;
         const double dx =
             std::clamp((wanted_x - arena_.aim_offset().x) / Arena::AIM_DRAG_SENSITIVITY,
                        -MAX_AIM_PX_PER_FRAME, MAX_AIM_PX_PER_FRAME);

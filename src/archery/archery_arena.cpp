@@ -19,60 +19,6 @@ namespace zenvar {
 using engine::Json;
 using engine::Vector2;
 
-namespace {
-
-constexpr double TAU = 6.28318530717958647692;
-
-// The five strength bands of the base set, in tenths of wind: lower bound and count of values.
-struct WindBand {
-    int64_t lower;
-    int64_t count;
-};
-constexpr std::array<WindBand, ArcheryArena::BASE_ARROW_COUNT> WIND_BANDS = {
-    {{8, 8}, {16, 8}, {24, 8}, {32, 7}, {39, 7}}};
-// Bonus winds come from the strongest band.
-constexpr WindBand BONUS_BAND = {39, 7};
-
-int64_t next_wind_state(int64_t state) {
-    return state * ArcheryArena::WIND_MULTIPLIER % ArcheryArena::WIND_MODULUS;
-}
-
-// A generator state of at least 1 from a seed's (truncating) remainder.
-int64_t initial_wind_state(int64_t remainder) {
-    return std::max<int64_t>(remainder, 1);
-}
-
-// +1 for an even seed, -1 for any other: arrows of even index take it, odd ones the opposite.
-int64_t wind_sign(int64_t seed, int64_t arrow_index) {
-    const int64_t first = seed % 2 == 0 ? 1 : -1;
-    return arrow_index % 2 == 0 ? first : -first;
-}
-
-int64_t round_q(double value) {
-    return run_math::round_half_away(value);
-}
-
-}  // namespace
-
-// --- Shot records ---
-
-Json ArcheryArena::Shot::to_json() const {
-    Json shot = Json::object();
-    shot["arrowIndex"] = arrow_index;
-    shot["windTenths"] = wind_tenths;
-    shot["aimXQ"] = aim_x_q;
-    shot["aimYQ"] = aim_y_q;
-    shot["pullQ"] = pull_q;
-    shot["releaseElapsedMs"] = release_elapsed_ms;
-    shot["releaseQ"] = release_q;
-    shot["hitXQ"] = hit_x_q;
-    shot["hitYQ"] = hit_y_q;
-    shot["errorQ"] = error_q;
-    shot["scoreCenti"] = score_centi;
-    shot["shotTimestampMs"] = release_elapsed_ms;
-    return shot;
-}
-
 ArcheryArena::Looks ArcheryArena::default_looks() {
     Looks looks;
     looks.bow = rgb_hex(0x74E7FF);
@@ -115,83 +61,6 @@ void ArcheryArena::ready() {
 
 // --- Rules ---
 
-std::array<int64_t, ArcheryArena::BASE_ARROW_COUNT> ArcheryArena::generate_balanced_winds(
-    int64_t seed) {
-    int64_t state = initial_wind_state(seed % WIND_MODULUS);
-    std::array<int64_t, BASE_ARROW_COUNT> magnitudes{};
-    for (size_t band = 0; band < WIND_BANDS.size(); ++band) {
-        state = next_wind_state(state);
-        magnitudes[band] = WIND_BANDS[band].lower + state % WIND_BANDS[band].count;
-    }
-    for (int64_t position = BASE_ARROW_COUNT - 1; position >= 1; --position) {
-        state = next_wind_state(state);
-        std::swap(magnitudes[static_cast<size_t>(position)],
-                  magnitudes[static_cast<size_t>(state % (position + 1))]);
-    }
-    std::array<int64_t, BASE_ARROW_COUNT> winds{};
-    for (int64_t i = 0; i < BASE_ARROW_COUNT; ++i) {
-        winds[static_cast<size_t>(i)] = wind_sign(seed, i) * magnitudes[static_cast<size_t>(i)];
-    }
-    return winds;
-}
-
-int64_t ArcheryArena::bonus_wind_tenths(int64_t seed, int64_t arrow_index) {
-    // Summed in 128 bits: a seed from a run grant may be any 64-bit value, and the sum must
-    // keep the remainder it would have without overflow.
-    const __int128 sum = static_cast<__int128>(seed) +
-                         static_cast<__int128>(arrow_index + 1) * BONUS_WIND_SEED_STRIDE;
-    int64_t state = initial_wind_state(static_cast<int64_t>(sum % WIND_MODULUS));
-    state = next_wind_state(state);
-    return wind_sign(seed, arrow_index) * (BONUS_BAND.lower + state % BONUS_BAND.count);
-}
-
-int64_t ArcheryArena::encode_rank_value(int64_t score_centi, int64_t error_q) {
-    return std::max<int64_t>(score_centi, 0) * RANK_SCORE_FACTOR +
-           (RANK_TIE_MAX - std::clamp<int64_t>(error_q, 0, RANK_TIE_MAX));
-}
-
-int64_t ArcheryArena::decode_score_centi(int64_t rank_value) {
-    // Whole-number division is the exact floor of the real quotient (rank values are never
-    // negative here), without the rounding a double quotient picks up for huge values.
-    return std::max<int64_t>(rank_value, 0) / RANK_SCORE_FACTOR;
-}
-
-int64_t ArcheryArena::marker_q(int64_t wind_seed, int64_t arrow_index, int64_t elapsed_ms) {
-    const int64_t phase_turns = (wind_seed % 997 + arrow_index * 137) % 1000;
-    const double p = static_cast<double>(phase_turns) / 1000.0;
-    const double t = static_cast<double>(elapsed_ms);
-    return round_q(std::sin(TAU * (t / 1000.0 * RELEASE_CYCLES_PER_SECOND + p)) * 1000.0);
-}
-
-int64_t ArcheryArena::score_for_error(int64_t error_q) {
-    // Evaluated exactly in this order: the share of the error first, then its complement,
-    // then the scale. Near the edges the order decides the rounding: at an error of 21989,
-    // 1 - 21989 / 22000 lands a hair below 0.0005 and scores 0, while 1000 - 1000 x 21989 /
-    // 22000 gives exactly 0.5 and would score 1. The build never contracts this into fused
-    // multiply-adds (-ffp-contract=off).
-    const double share = static_cast<double>(error_q) / 22000.0;
-    const double score = 1000.0 * (1.0 - share);
-    return std::clamp<int64_t>(round_q(score), 0, PERFECT_SCORE_CENTI);
-}
-
-ArcheryArena::Shot ArcheryArena::resolve_shot(int64_t aim_x_q, int64_t aim_y_q, int64_t wind_tenths,
-                                              int64_t release_q) {
-    Shot shot;
-    shot.aim_x_q = aim_x_q;
-    shot.aim_y_q = aim_y_q;
-    shot.wind_tenths = wind_tenths;
-    shot.release_q = release_q;
-    const int64_t release_shift =
-        round_q(static_cast<double>(release_q * RELEASE_SHIFT_Q_MAX) / 1000.0);
-    shot.hit_x_q = aim_x_q + wind_tenths * WIND_SHIFT_Q_PER_TENTH + release_shift;
-    shot.hit_y_q = aim_y_q;
-    const double squared = static_cast<double>(shot.hit_x_q) * static_cast<double>(shot.hit_x_q) +
-                           static_cast<double>(shot.hit_y_q) * static_cast<double>(shot.hit_y_q);
-    shot.error_q = round_q(std::sqrt(squared));
-    shot.score_centi = score_for_error(shot.error_q);
-    return shot;
-}
-
 double ArcheryArena::flight_ease(double p) {
     constexpr double EXPONENT = 1.4;
     if (p < 0.5) {
@@ -216,7 +85,7 @@ void ArcheryArena::start_run(int64_t seed_value, int64_t requested_wind_seed,
     target_centre_ = {viewport_size_.x / 2.0, std::min(viewport_size_.y * 0.43, 550.0)};
     target_->set_position(target_centre_);
     wind_seed_ = requested_wind_seed > 0 ? requested_wind_seed : seed_value;
-    const auto base = generate_balanced_winds(wind_seed_);
+    const auto base = ArcheryRules::generate_balanced_winds(wind_seed_);
     winds_tenths_.assign(base.begin(), base.end());
 
     active_ = true;
@@ -323,8 +192,8 @@ void ArcheryArena::apply_online_profile(const Json& cosmetics, const Json& rewar
 
 void ArcheryArena::ensure_wind(int64_t arrow_index) {
     while (static_cast<int64_t>(winds_tenths_.size()) <= arrow_index) {
-        winds_tenths_.push_back(
-            bonus_wind_tenths(wind_seed_, static_cast<int64_t>(winds_tenths_.size())));
+        winds_tenths_.push_back(ArcheryRules::bonus_wind_tenths(
+            wind_seed_, static_cast<int64_t>(winds_tenths_.size())));
     }
 }
 
@@ -337,7 +206,8 @@ int64_t ArcheryArena::get_current_wind_tenths() {
 }
 
 int64_t ArcheryArena::get_marker_q(int64_t at_elapsed_ms) const {
-    return marker_q(wind_seed_, arrow_index_, at_elapsed_ms < 0 ? elapsed_ms_ : at_elapsed_ms);
+    return ArcheryRules::marker_q(wind_seed_, arrow_index_,
+                                  at_elapsed_ms < 0 ? elapsed_ms_ : at_elapsed_ms);
 }
 
 Json ArcheryArena::shots() const {
@@ -366,7 +236,8 @@ int64_t ArcheryArena::final_arrow_goal_needed() const {
         goal_rank_value_ <= 0) {
         return 0;
     }
-    const int64_t needed = decode_score_centi(goal_rank_value_) - total_score_centi_ + 1;
+    const int64_t needed =
+        ArcheryRules::decode_score_centi(goal_rank_value_) - total_score_centi_ + 1;
     return needed >= 1 && needed <= PERFECT_SCORE_CENTI ? needed : 0;
 }
 
@@ -398,10 +269,11 @@ void ArcheryArena::shoot() {
         return;
     }
     const int64_t release_ms = elapsed_ms_;
-    Shot shot = resolve_shot(round_q(aim_offset_.x * 100.0), round_q(aim_offset_.y * 100.0),
-                             get_current_wind_tenths(), get_marker_q(release_ms));
+    Shot shot = ArcheryRules::resolve_shot(run_math::round_half_away(aim_offset_.x * 100.0),
+                                           run_math::round_half_away(aim_offset_.y * 100.0),
+                                           get_current_wind_tenths(), get_marker_q(release_ms));
     shot.arrow_index = arrow_index_;
-    shot.pull_q = std::clamp<int64_t>(round_q(pull_px_ * 10.0), 0, MAX_PULL_Q);
+    shot.pull_q = std::clamp<int64_t>(run_math::round_half_away(pull_px_ * 10.0), 0, MAX_PULL_Q);
     shot.release_elapsed_ms = release_ms;
     pending_shot_ = shot;
     phase_ = Phase::ARROW_FLIGHT;
@@ -423,7 +295,7 @@ void ArcheryArena::resolve_pending_shot() {
     last_score_centi_ = shot.score_centi;
     total_score_centi_ += shot.score_centi;
     total_error_q_ += shot.error_q;
-    current_rank_value_ = encode_rank_value(total_score_centi_, total_error_q_);
+    current_rank_value_ = ArcheryRules::encode_rank_value(total_score_centi_, total_error_q_);
     constexpr int64_t PERFECT_TEXT_FROM = 995;
     const engine::Color colour = shot.score_centi >= 900   ? rgb_hex(0x65F0C2)
                                  : shot.score_centi >= 700 ? rgb_hex(0xFFF09A)

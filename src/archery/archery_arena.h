@@ -14,6 +14,7 @@
 #include "engine/records/json.h"
 #include "engine/render/color.h"
 #include "engine/render/node2d.h"
+#include "src/archery/archery_rules.h"
 
 namespace engine {
 class Canvas;
@@ -43,42 +44,17 @@ class ArcheryArena : public engine::Node2D {
   public:
     enum class Phase { READY, AIMING, ARROW_FLIGHT, SHOT_RESULT, COMPLETE };
 
-    static constexpr int64_t BASE_ARROW_COUNT = 5;
+    static constexpr int64_t BASE_ARROW_COUNT = ArcheryRules::BASE_ARROW_COUNT;
     static constexpr double TARGET_RADIUS_PX = 220.0;
     static constexpr double AIM_LIMIT_PX = 188.0;
     static constexpr double DRAW_THRESHOLD_PX = 78.0;
     static constexpr double AIM_DRAG_SENSITIVITY = 0.82;
-    static constexpr int64_t WIND_SHIFT_Q_PER_TENTH = 180;
-    static constexpr int64_t RELEASE_SHIFT_Q_MAX = 4600;
-    static constexpr double RELEASE_CYCLES_PER_SECOND = 1.15;
-    static constexpr int64_t RANK_SCORE_FACTOR = 399000;
-    static constexpr int64_t RANK_TIE_MAX = 398999;
     static constexpr int64_t FLIGHT_MS = 520;
     static constexpr int64_t RESULT_MS = 850;
-    static constexpr int64_t PERFECT_SCORE_CENTI = 1000;
+    static constexpr int64_t PERFECT_SCORE_CENTI = ArcheryRules::PERFECT_SCORE_CENTI;
     static constexpr int64_t MAX_PULL_Q = 4000;
-    // The wind generator: state = state x 48271 mod (2^31 - 1).
-    static constexpr int64_t WIND_MODULUS = 2147483647;
-    static constexpr int64_t WIND_MULTIPLIER = 48271;
-    static constexpr int64_t BONUS_WIND_SEED_STRIDE = 104729;
 
-    // One resolved shot, as kept in `shots` and sent whole in the telemetry.
-    struct Shot {
-        int64_t arrow_index = 0;
-        int64_t wind_tenths = 0;
-        int64_t aim_x_q = 0;
-        int64_t aim_y_q = 0;
-        int64_t pull_q = 0;
-        int64_t release_elapsed_ms = 0;
-        int64_t release_q = 0;
-        int64_t hit_x_q = 0;
-        int64_t hit_y_q = 0;
-        int64_t error_q = 0;
-        int64_t score_centi = 0;
-
-        // The shot record: arrowIndex ... scoreCenti and shotTimestampMs (= the release time).
-        engine::Json to_json() const;
-    };
+    using Shot = ArcheryRules::Shot;
 
     // The looks taken from the cosmetic loadout.
     struct Looks {
@@ -124,21 +100,7 @@ class ArcheryArena : public engine::Node2D {
     // The release marker at a match-clock time, or at the current match clock when negative.
     int64_t get_marker_q(int64_t at_elapsed_ms = -1) const;
 
-    // --- Rules, as pure functions. ---
-    // The five base winds of a seed: one magnitude from each strength band, shuffled, signs
-    // alternating (the first + for an even seed).
-    static std::array<int64_t, BASE_ARROW_COUNT> generate_balanced_winds(int64_t seed);
-    // The wind of bonus arrow `arrow_index` (5 and up).
-    static int64_t bonus_wind_tenths(int64_t seed, int64_t arrow_index);
-    static int64_t encode_rank_value(int64_t score_centi, int64_t error_q);
-    static int64_t decode_score_centi(int64_t rank_value);
-    // The release marker of arrow `arrow_index` at match-clock time t (-1000..1000).
-    static int64_t marker_q(int64_t wind_seed, int64_t arrow_index, int64_t elapsed_ms);
-    // An arrow's score (0..1000) for its hit error in hundredths of a pixel.
-    static int64_t score_for_error(int64_t error_q);
-    // The hit of a shot from its aim, wind and release marker, with its error and score.
-    static Shot resolve_shot(int64_t aim_x_q, int64_t aim_y_q, int64_t wind_tenths,
-                             int64_t release_q);
+    // --- Drawing rules, as pure functions. ---
     // The arrow's eased progress along its path at flight progress p (0..1).
     static double flight_ease(double p);
     // A score in hundredths as points with two decimals: 994 -> "9.94"; negative -> "0.00".

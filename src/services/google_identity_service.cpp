@@ -71,7 +71,7 @@ engine::Task<Response> GoogleIdentityService::connect_current_account() {
     if (!identity.ok) {
         co_return identity;
     }
-    const Response nonce_reply = co_await online_->request_google_identity_nonce();
+    const Response nonce_reply = co_await online_->accounts().request_google_identity_nonce();
     if (!nonce_reply.ok) {
         co_return nonce_reply;
     }
@@ -95,7 +95,7 @@ engine::Task<Response> GoogleIdentityService::connect_current_account() {
         co_return *answer;
     }
     const std::string id_token = engine::get_string(answer->data, "idToken");
-    co_return co_await online_->complete_google_identity_link(id_token, nonce);
+    co_return co_await online_->accounts().complete_google_identity_link(id_token, nonce);
 }
 
 // Checks once a frame until the plugin answered this request or the time is up.
@@ -116,7 +116,7 @@ engine::Task<std::optional<Response>> GoogleIdentityService::wait_for_answer(
 
 engine::Task<Response> GoogleIdentityService::disconnect_current_account() {
     attach_plugin();
-    Response reply = co_await online_->disconnect_google_identity();
+    Response reply = co_await online_->accounts().disconnect_google_identity();
     if (reply.ok && is_native_available() && plugin_->has_clear_credential_state()) {
         plugin_->clearCredentialState();
     }

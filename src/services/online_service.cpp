@@ -9,6 +9,7 @@
 #include "engine/io/project_settings.h"
 #include "engine/net/url_path.h"
 #include "engine/platform/platform_services.h"
+#include "src/data/event_table.h"
 
 namespace zenvar {
 
@@ -66,11 +67,11 @@ OnlineService::OnlineService(const engine::Paths& paths, const engine::ProjectSe
                            std::string(SUBMISSIONS_WRITE_FAILURE)),
       pending_verifications_(paths.user_path(PENDING_VERIFICATIONS_FILE),
                              std::string(VERIFICATIONS_WRITE_FAILURE)),
-      storefront_(std::make_unique<StorefrontService>(paths.user_path(STOREFRONT_CACHE_FILE),
-                                                      cosmetic_catalog_)) {
-    storefront_forget_connection_ =
-        account_caches_forgotten.connect([this] { storefront_->delete_storefront_cache(); });
-}
+      runs_(*this),
+      shop_(*this, paths),
+      accounts_(*this),
+      rankings_(*this),
+      live_ops_(*this) {}
 
 void OnlineService::enter_tree() {
     start();
@@ -97,8 +98,7 @@ void OnlineService::start() {
     if (stored_server && *stored_server != server_base_url()) {
         reset_identity_for_server_change();
     }
-    load_cosmetic_catalog();
-    storefront_->load_storefront_cache(user_id());
+    shop_.start();
     initialize_installation_defaults();
 }
 
@@ -140,6 +140,95 @@ void OnlineService::set_last_home_state(Json home_state) {
 void OnlineService::forget_account_caches() {
     last_home_state_ = Json::object();
     account_caches_forgotten.emit();
+}
+
+void OnlineService::set_google_account(bool linked, bool available) {
+    google_account_linked_ = linked;
+    google_account_available_ = available;
+}
+
+bool OnlineService::is_event_mode(std::string_view mode_code) {
+    return find_event(mode_code) != nullptr;
+}
+
+void OnlineService::set_active_mode(std::string_view mode_code) {
+    if (!is_event_mode(mode_code)) {
+        return;
+    }
+    active_mode_code_ = std::string(mode_code);
+    last_home_state_ = Json::object();
+}
+
+std::string OnlineService::get_runtime_operation_error(std::string_view operation) const {
+    return runtime_controls_.operation_error(operation);
+}
+
+void OnlineService::queue_official_submission(const Json& submission) {
+    if (submission.is_object()) {
+        pending_submissions_.append(submission);
+    }
+}
+
+void OnlineService::queue_official_verification(std::string_view run_id,
+                                                std::string_view mode_code) {
+    pending_verifications_.append(
+        Json{{"runId", std::string(run_id)}, {"modeCode", std::string(mode_code)}});
+}
+
+void OnlineService::clear_pending_official_verification(std::string_view run_id) {
+    pending_verifications_.remove(run_id);
+}
+
+void OnlineService::clear_pending_official_submission(std::string_view run_id) {
+    pending_submissions_.remove(run_id);
+}
+
+void OnlineService::complete_local_account_deletion() {
+    bump_identity_generation();
+    IdentitySnapshot& active = identity_.active();
+    const bool official_deleted = active.is_official();
+    active.account_deleted_locally = true;
+    active.device_secret.clear();
+    active.access_token.clear();
+    active.user_id.clear();
+    active.public_profile_id.clear();
+    active.nickname.clear();
+    active.country_code.clear();
+    active.ranked_profile_complete = false;
+    active.account_role = std::string(IdentitySnapshot::ROLE_PLAYER);
+    active.official_badge_code.clear();
+    set_google_account(false, false);
+    forget_account_caches();
+    pending_submissions_.clear();
+    pending_verifications_.clear();
+    if (official_deleted) {
+        // The player's own slot keeps its account; only the deleted official one goes.
+        identity_.clear_slot(DeviceIdentity::OFFICIAL_SECTION);
+        identity_.save(server_base_url(), DeviceIdentity::SlotWrite::NONE);
+    } else {
+        identity_.save(server_base_url(), DeviceIdentity::SlotWrite::REPLACE);
+    }
+}
+
+void OnlineService::prepare_new_account_after_deletion() {
+    if (!has_locally_deleted_account()) {
+        return;
+    }
+    bump_identity_generation();
+    set_google_account(false, false);
+    // After the official account was deleted the player's own account is still in its slot;
+    // the device goes back to it (its next request refreshes the token) instead of dropping it.
+    const std::optional<IdentitySnapshot> personal =
+        identity_.read_slot(DeviceIdentity::PERSONAL_SECTION);
+    if (personal && !personal->device_secret.empty() && !personal->installation_id.empty() &&
+        personal->server_base_url == server_base_url() && !personal->account_deleted_locally) {
+        identity_.apply_snapshot(*personal, server_base_url());
+        identity_.active().access_token.clear();
+        save_identity();
+        return;
+    }
+    identity_.apply_snapshot(IdentitySnapshot{}, server_base_url());
+    initialize_installation_defaults();
 }
 
 // --- Transport ---------------------------------------------------------------------------------

@@ -78,7 +78,7 @@ TEST_F(ArcheryArenaTest, BonusArrowsGoOnOnlyWhileEachScoresExactly1000) {
         EXPECT_EQ(result["scoreCenti"], total);
         EXPECT_EQ(result["totalErrorQ"], error);
         EXPECT_EQ(result["bonusArrowCount"], c.bonus);
-        EXPECT_EQ(result["rankValue"], ArcheryArena::encode_rank_value(total, error));
+        EXPECT_EQ(result["rankValue"], ArcheryRules::encode_rank_value(total, error));
         EXPECT_EQ(result["windSeed"], 314159);
         EXPECT_EQ(result["shots"].size(), c.scores.size());
         EXPECT_EQ(arena->phase(), Phase::COMPLETE);
@@ -130,8 +130,8 @@ TEST_F(ArcheryArenaTest, ShotRecordHoldsAimPullReleaseAndHit) {
         {"releaseQ", marker},
         {"hitXQ", 4100 - 8 * 180 + shift},
         {"hitYQ", -1640},
-        {"errorQ", ArcheryArena::resolve_shot(4100, -1640, -8, marker).error_q},
-        {"scoreCenti", ArcheryArena::resolve_shot(4100, -1640, -8, marker).score_centi},
+        {"errorQ", ArcheryRules::resolve_shot(4100, -1640, -8, marker).error_q},
+        {"scoreCenti", ArcheryRules::resolve_shot(4100, -1640, -8, marker).score_centi},
         {"shotTimestampMs", release_ms},
     };
     EXPECT_EQ(shot, expected);
@@ -292,7 +292,7 @@ TEST_F(ArcheryArenaTest, TheFinalArrowGoalShowsOnlyWhenOneArrowCanReachIt) {
         start();
         arena->configure_competition(
             {{"rankMarkers", Json::array({{{"rank", 12},
-                                           {"heightM", ArcheryArena::encode_rank_value(
+                                           {"heightM", ArcheryRules::encode_rank_value(
                                                            c.goal_score, 250000)}}})}});
         EXPECT_EQ(label_text(Role::INSTRUCTION), texts->text("ARCHERY_DRAW_HINT"));
         play_match({0, 0, 0, 0});

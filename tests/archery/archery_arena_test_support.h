@@ -77,8 +77,8 @@ class ArcheryArenaTest : public engine::test::UiTest {
         const int64_t wind = arena->get_current_wind_tenths();
         const int64_t marker = arena->get_marker_q();
         const int64_t shift = static_cast<int64_t>(
-            std::lround(static_cast<double>(marker * ArcheryArena::RELEASE_SHIFT_Q_MAX) / 1000.0));
-        return miss_q - wind * ArcheryArena::WIND_SHIFT_Q_PER_TENTH - shift;
+            std::lround(static_cast<double>(marker * ArcheryRules::RELEASE_SHIFT_Q_MAX) / 1000.0));
+        return miss_q - wind * ArcheryRules::WIND_SHIFT_Q_PER_TENTH - shift;
     }
 
     // Shoots the current arrow with a hit `miss_q` right of the centre (an error of miss_q).

@@ -161,7 +161,7 @@ TEST(ArcheryHeadless, APracticeMatchFromTheHubToTheResultCardThroughTheScript) {
     EXPECT_GT(rank, 0);
     ResultCardScreen* card = main->game_ui()->screen_as<ResultCardScreen>();
     EXPECT_EQ(card->height_label()->text(),
-              ArcheryArena::format_score(ArcheryArena::decode_score_centi(rank)));
+              ArcheryArena::format_score(ArcheryRules::decode_score_centi(rank)));
     EXPECT_NE(card->best_label()->text().find(card->height_label()->text()), std::string::npos)
         << card->best_label()->text();
 

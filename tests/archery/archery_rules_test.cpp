@@ -26,9 +26,9 @@ TEST(ArcheryWinds, WorkedSeedsGiveTheirBaseAndBonusWinds) {
         {2, {29, -14, 40, -32, 20}, {-39, 42, -45}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ArcheryArena::generate_balanced_winds(c.seed), c.base) << c.seed;
+        EXPECT_EQ(ArcheryRules::generate_balanced_winds(c.seed), c.base) << c.seed;
         for (int64_t i = 0; i < 3; ++i) {
-            EXPECT_EQ(ArcheryArena::bonus_wind_tenths(c.seed, 5 + i),
+            EXPECT_EQ(ArcheryRules::bonus_wind_tenths(c.seed, 5 + i),
                       c.bonus[static_cast<size_t>(i)])
                 << c.seed << " arrow " << 5 + i;
         }
@@ -39,7 +39,7 @@ TEST(ArcheryWinds, EveryBaseSetHoldsOneWindOfEachBandWithAlternatingSigns) {
     const int64_t bands[5][2] = {{8, 15}, {16, 23}, {24, 31}, {32, 38}, {39, 45}};
     for (int64_t seed : {1LL, 2LL, 3LL, 7LL, 997LL, 104729LL, 314159LL, 2147483646LL, 2147483647LL,
                          2147483648LL, 9000000000000000000LL}) {
-        const Winds winds = ArcheryArena::generate_balanced_winds(seed);
+        const Winds winds = ArcheryRules::generate_balanced_winds(seed);
         const int64_t first_sign = seed % 2 == 0 ? 1 : -1;
         std::vector<int64_t> magnitudes;
         for (size_t i = 0; i < winds.size(); ++i) {
@@ -58,9 +58,9 @@ TEST(ArcheryWinds, EveryBaseSetHoldsOneWindOfEachBandWithAlternatingSigns) {
 TEST(ArcheryWinds, SeedsWithoutAPositiveRemainderStartTheGeneratorAtOne) {
     // A seed that is a multiple of 2^31 - 1, or negative, starts the generator at 1 as the
     // seed 1 does; only the signs still follow the seed's own parity.
-    const Winds from_one = ArcheryArena::generate_balanced_winds(1);
+    const Winds from_one = ArcheryRules::generate_balanced_winds(1);
     for (int64_t seed : {0LL, -5LL, 2147483647LL, -2147483647LL}) {
-        const Winds winds = ArcheryArena::generate_balanced_winds(seed);
+        const Winds winds = ArcheryRules::generate_balanced_winds(seed);
         const int64_t flip = seed % 2 == 0 ? -1 : 1;  // the seed 1 is odd
         for (size_t i = 0; i < winds.size(); ++i) {
             EXPECT_EQ(winds[i], flip * from_one[i]) << seed << " arrow " << i;
@@ -68,7 +68,7 @@ TEST(ArcheryWinds, SeedsWithoutAPositiveRemainderStartTheGeneratorAtOne) {
     }
     // A bonus seed sum far beyond 64 bits keeps its remainder instead of overflowing.
     const int64_t big = INT64_MAX;
-    const int64_t wind = ArcheryArena::bonus_wind_tenths(big, 6);
+    const int64_t wind = ArcheryRules::bonus_wind_tenths(big, 6);
     EXPECT_GE(std::llabs(wind), 39);
     EXPECT_LE(std::llabs(wind), 45);
 }
@@ -79,12 +79,12 @@ TEST(ArcheryReleaseMarker, WorkedMarkersOfTheFirstArrow) {
         int64_t marker;
     } cases[] = {{0, 608}, {100, 981}, {500, -902}, {1000, 1000}};
     for (const auto& c : cases) {
-        EXPECT_EQ(ArcheryArena::marker_q(314159, 0, c.t_ms), c.marker) << c.t_ms;
+        EXPECT_EQ(ArcheryRules::marker_q(314159, 0, c.t_ms), c.marker) << c.t_ms;
     }
     // Each arrow starts 137 thousandths of a turn further on: arrow 1 at 0.241 turns.
-    EXPECT_EQ(ArcheryArena::marker_q(314159, 1, 0), 998);
+    EXPECT_EQ(ArcheryRules::marker_q(314159, 1, 0), 998);
     // The phase starts from the wind seed's remainder modulo 997 (314159 -> 104).
-    EXPECT_EQ(ArcheryArena::marker_q(314159 + 997, 0, 100), 981);
+    EXPECT_EQ(ArcheryRules::marker_q(314159 + 997, 0, 100), 981);
 }
 
 TEST(ArcheryScoring, ScoreFallsWithTheErrorAndRoundsInTheRulesOrder) {
@@ -94,23 +94,23 @@ TEST(ArcheryScoring, ScoreFallsWithTheErrorAndRoundsInTheRulesOrder) {
     } cases[] = {{0, 1000},  {11, 1000}, {12, 999},  {2211, 900}, {11000, 500},
                  {21988, 1}, {21989, 0}, {22000, 0}, {500000, 0}};
     for (const auto& c : cases) {
-        EXPECT_EQ(ArcheryArena::score_for_error(c.error_q), c.score) << c.error_q;
+        EXPECT_EQ(ArcheryRules::score_for_error(c.error_q), c.score) << c.error_q;
     }
 }
 
 TEST(ArcheryScoring, WindAndReleaseMoveTheHitSideways) {
     // Aim 10 px left and 3 px up, wind 20 tenths to the right, marker at half a swing right.
-    const ArcheryArena::Shot shot = ArcheryArena::resolve_shot(-1000, -300, 20, 500);
+    const ArcheryArena::Shot shot = ArcheryRules::resolve_shot(-1000, -300, 20, 500);
     EXPECT_EQ(shot.hit_x_q, -1000 + 20 * 180 + 2300);
     EXPECT_EQ(shot.hit_y_q, -300);
     EXPECT_EQ(shot.error_q, 4909);  // sqrt(4900^2 + 300^2) = 4909.18
     EXPECT_EQ(shot.score_centi, 777);
     // The release shift rounds halves away from zero: 1 x 4600 / 1000 = 4.6 -> 5, -4.6 -> -5.
-    EXPECT_EQ(ArcheryArena::resolve_shot(0, 0, 0, 1).hit_x_q, 5);
-    EXPECT_EQ(ArcheryArena::resolve_shot(0, 0, 0, -1).hit_x_q, -5);
+    EXPECT_EQ(ArcheryRules::resolve_shot(0, 0, 0, 1).hit_x_q, 5);
+    EXPECT_EQ(ArcheryRules::resolve_shot(0, 0, 0, -1).hit_x_q, -5);
     // Full compensation of wind and release is a perfect arrow.
     const ArcheryArena::Shot perfect =
-        ArcheryArena::resolve_shot(-(-33 * 180 + 4600), 0, -33, 1000);
+        ArcheryRules::resolve_shot(-(-33 * 180 + 4600), 0, -33, 1000);
     EXPECT_EQ(perfect.error_q, 0);
     EXPECT_EQ(perfect.score_centi, 1000);
 }
@@ -133,17 +133,17 @@ TEST(ArcheryRankValue, EncodesScoreThenSmallerErrorAndDecodesTheScoreBack) {
         {10000, 0, 3990398999LL},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ArcheryArena::encode_rank_value(c.score, c.error), c.rank)
+        EXPECT_EQ(ArcheryRules::encode_rank_value(c.score, c.error), c.rank)
             << c.score << " " << c.error;
-        EXPECT_EQ(ArcheryArena::decode_score_centi(c.rank), std::max<int64_t>(c.score, 0))
+        EXPECT_EQ(ArcheryRules::decode_score_centi(c.rank), std::max<int64_t>(c.score, 0))
             << c.rank;
     }
-    EXPECT_GT(ArcheryArena::encode_rank_value(5382, 0), int64_t{2147483647});
+    EXPECT_GT(ArcheryRules::encode_rank_value(5382, 0), int64_t{2147483647});
     // At equal score the smaller total error ranks higher.
-    EXPECT_GT(ArcheryArena::encode_rank_value(4000, 10), ArcheryArena::encode_rank_value(4000, 11));
-    EXPECT_EQ(ArcheryArena::decode_score_centi(-7), 0);
-    EXPECT_EQ(ArcheryArena::decode_score_centi(3990398999LL), 10000);
-    EXPECT_EQ(ArcheryArena::decode_score_centi(3990399000LL), 10001);
+    EXPECT_GT(ArcheryRules::encode_rank_value(4000, 10), ArcheryRules::encode_rank_value(4000, 11));
+    EXPECT_EQ(ArcheryRules::decode_score_centi(-7), 0);
+    EXPECT_EQ(ArcheryRules::decode_score_centi(3990398999LL), 10000);
+    EXPECT_EQ(ArcheryRules::decode_score_centi(3990399000LL), 10001);
 }
 
 TEST(ArcheryPresentationRules, FlightEaseAndScoreText) {

@@ -56,7 +56,7 @@ class ArcheryRunManagerTest : public ::testing::Test {
         const int64_t count = static_cast<int64_t>(shots.size());
         return {{"scoreCenti", score},
                 {"totalErrorQ", error},
-                {"rankValue", ArcheryArena::encode_rank_value(score, error)},
+                {"rankValue", ArcheryRules::encode_rank_value(score, error)},
                 {"shots", std::move(shots)},
                 {"windSeed", 314159},
                 {"bonusArrowCount", std::max<int64_t>(count - 5, 0)},
@@ -84,7 +84,7 @@ TEST_F(ArcheryRunManagerTest, OfficialSubmissionCarriesOneCheckpointPerShotAndTh
     EXPECT_EQ(finished[0], result);
     EXPECT_EQ(run->lifecycle().state(), RunState::GAME_OVER);
 
-    const int64_t rank = ArcheryArena::encode_rank_value(2989, 800246);
+    const int64_t rank = ArcheryRules::encode_rank_value(2989, 800246);
     Json checkpoints = Json::array();
     const int64_t x_tenths[] = {-123, 32767, 0, -32768, 1};
     for (int64_t i = 0; i < 5; ++i) {

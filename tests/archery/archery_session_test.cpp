@@ -2,8 +2,11 @@
 // backdrop, sounds and run manager play a match, and the result reaches the result card.
 
 #include "src/archery/archery_session.h"
+#include "server/run_verifier.h"
 
 #include <gtest/gtest.h>
+
+#include <ctime>
 
 #include <cmath>
 #include <string>
@@ -116,13 +119,13 @@ TEST_F(ArcherySessionTest, PracticeFromTheHomePlaysFiveArrowsToTheResultCard) {
     while (arena->phase() != ArcheryArena::Phase::AIMING) {
         frame();
     }
-    EXPECT_EQ(ghosts->advances.back().progress, ArcheryArena::encode_rank_value(1000, 0));
+    EXPECT_EQ(ghosts->advances.back().progress, ArcheryRules::encode_rank_value(1000, 0));
     for (int64_t miss : {0, 0, 0, 1500}) {
         shoot(miss);
     }
     ASSERT_EQ(main->top_screen(), ScreenId::GameOver);
     EXPECT_EQ(archery->state(), RunState::GAME_OVER);
-    const int64_t rank = ArcheryArena::encode_rank_value(4932, 1500);
+    const int64_t rank = ArcheryRules::encode_rank_value(4932, 1500);
     EXPECT_EQ(records()->get_personal_best("ARCHERY"), rank);
     ResultCardScreen* card = main->game_ui()->screen_as<ResultCardScreen>();
     EXPECT_EQ(card->height_label()->text(), "49.32");
@@ -144,7 +147,7 @@ TEST_F(ArcherySessionTest, APerfectMatchWithABonusArrowPassesTwoToTheThirtyFirst
         shoot(miss);
     }
     ASSERT_EQ(main->top_screen(), ScreenId::GameOver);
-    const int64_t rank = ArcheryArena::encode_rank_value(6864, 3000);
+    const int64_t rank = ArcheryRules::encode_rank_value(6864, 3000);
     ASSERT_GT(rank, int64_t{2147483647});
     EXPECT_EQ(records()->get_personal_best("ARCHERY"), rank);
     EXPECT_EQ(main->game_ui()->screen_as<ResultCardScreen>()->height_label()->text(), "68.64");
@@ -163,7 +166,7 @@ TEST_F(ArcherySessionTest, AnOfficialMatchTakesTheGrantsWindSeedAndCarriesItsSub
     // The competition snapshot gives the final arrow its goal.
     archery->configure_competition(
         {{"rankMarkers",
-          Json::array({{{"rank", 3}, {"heightM", ArcheryArena::encode_rank_value(4500, 10)}}})}});
+          Json::array({{{"rank", 3}, {"heightM", ArcheryRules::encode_rank_value(4500, 10)}}})}});
     EXPECT_EQ(arena->goal_rank(), 3);
     for (int i = 0; i < 5; ++i) {
         shoot(400);
@@ -173,9 +176,16 @@ TEST_F(ArcherySessionTest, AnOfficialMatchTakesTheGrantsWindSeedAndCarriesItsSub
     EXPECT_EQ(submission["runId"], "run-7");
     EXPECT_EQ(submission["courseId"], "c-9");
     EXPECT_EQ(submission["seed"], 4242);
-    EXPECT_EQ(submission["heightM"], ArcheryArena::encode_rank_value(5 * 982, 2000));
+    EXPECT_EQ(submission["heightM"], ArcheryRules::encode_rank_value(5 * 982, 2000));
     EXPECT_EQ(submission["telemetry"]["extensions"]["windSeed"], 2);
     EXPECT_EQ(submission["telemetry"]["checkpoints"].size(), 5u);
+    const Json issued = {{"modeCode", "ARCHERY"},
+                         {"courseId", "c-9"},
+                         {"seed", 4242},
+                         {"windSeed", 2},
+                         {"issuedAt", std::time(nullptr)}};
+    EXPECT_EQ(server::RunVerifier().verify(issued, submission, std::time(nullptr)).reason, "")
+        << "the game server accepts the match";
     EXPECT_TRUE(verified[0].contains("competition"));
     EXPECT_EQ(archery->state(), RunState::GAME_OVER);
     EXPECT_EQ(archery->current_run_id(), "run-7");

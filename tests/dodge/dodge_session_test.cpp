@@ -1,6 +1,9 @@
 #include "src/dodge/dodge_session.h"
+#include "server/run_verifier.h"
 
 #include <gtest/gtest.h>
+
+#include <ctime>
 
 #include <string>
 
@@ -64,6 +67,13 @@ TEST_F(DodgeSessionTest, AnOfficialHitEndsTheRunWithItsSubmission) {
     EXPECT_EQ(result["submission"]["survivalMs"], result["survival_ms"]);
     EXPECT_GE(result["submission"]["telemetry"]["checkpoints"].size(), 2u);
     EXPECT_TRUE(result.contains("competition"));
+    const Json issued = {{"modeCode", "DODGE"},
+                         {"courseId", "dodge-c"},
+                         {"seed", 4242},
+                         {"issuedAt", std::time(nullptr)}};
+    EXPECT_EQ(server::RunVerifier().verify(issued, result["submission"], std::time(nullptr)).reason,
+              "")
+        << "the game server accepts the run";
 
     main->show_home();
     EXPECT_FALSE(arena()->is_visible());

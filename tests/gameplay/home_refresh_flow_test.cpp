@@ -78,7 +78,7 @@ TEST_F(HomeRefreshFlowTest, ARunWaitingOnThisDeviceIsSentAtTheNextRefreshAndRepo
     // A run issued and finished while the server could not be reached, left in the queue.
     std::optional<Response> grant;
     tree.spawn(engine::task_from(
-        [&]() -> engine::Task<void> { grant = co_await online()->request_official_run(); }));
+        [&]() -> engine::Task<void> { grant = co_await online()->runs().request_official_run(); }));
     ASSERT_TRUE(run_until([&] { return grant.has_value(); }));
     ASSERT_TRUE(grant->ok) << grant->error;
     const Json checkpoints =
@@ -90,6 +90,8 @@ TEST_F(HomeRefreshFlowTest, ARunWaitingOnThisDeviceIsSentAtTheNextRefreshAndRepo
              {"seed", grant->data["seed"]},
              {"heightM", 260},
              {"durationMs", 9000},
+             {"clientBuild", "0.2.0"},
+             {"physicsProfile", "balance-v2"},
              {"telemetry", {{"version", 3}, {"checkpoints", checkpoints}}}});
 
     main->game_ui()->home_pressed.emit();

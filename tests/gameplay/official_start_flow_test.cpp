@@ -124,7 +124,7 @@ TEST_F(OfficialStartFlowTest, AQuickStartForCoinsStartsTheClimbBelowTheOfficialB
     // An earlier official climb to 2,600 m.
     std::optional<Response> grant;
     tree.spawn(engine::task_from(
-        [&]() -> engine::Task<void> { grant = co_await online()->request_official_run(); }));
+        [&]() -> engine::Task<void> { grant = co_await online()->runs().request_official_run(); }));
     ASSERT_TRUE(run_until([&] { return grant.has_value(); }));
     const Json checkpoints =
         Json::array({Json{{"tMs", 0}, {"heightM", 0}}, Json{{"tMs", 60000}, {"heightM", 2600}}});
@@ -133,10 +133,13 @@ TEST_F(OfficialStartFlowTest, AQuickStartForCoinsStartsTheClimbBelowTheOfficialB
                              {"courseId", grant->data["courseId"]},
                              {"seed", grant->data["seed"]},
                              {"heightM", 2600},
+                             {"durationMs", 60000},
+                             {"clientBuild", "0.2.0"},
+                             {"physicsProfile", "balance-v2"},
                              {"telemetry", {{"checkpoints", checkpoints}}}};
     std::optional<Response> earlier;
     tree.spawn(engine::task_from([&]() -> engine::Task<void> {
-        earlier = co_await online()->submit_official_run(submission);
+        earlier = co_await online()->runs().submit_official_run(submission);
     }));
     ASSERT_TRUE(run_until([&] { return earlier.has_value(); }));
     ASSERT_EQ(engine::get_string(earlier->data, "status"), "VERIFIED");

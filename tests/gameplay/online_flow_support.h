@@ -6,7 +6,7 @@
 #include "engine/ui/label.h"
 #include "src/services/online_service.h"
 #include "src/ui/screens/event_home_screen.h"
-#include "tests/fixtures/game_server/local_game_server.h"
+#include "server/local_game_server.h"
 #include "tests/fixtures/game_server_fixture.h"
 #include "tests/gameplay/main_test_support.h"
 

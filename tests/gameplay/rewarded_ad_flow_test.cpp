@@ -79,8 +79,9 @@ class RewardedAdFlowTest : public test::OnlineFlowTest {
     // The climb's official best, so that a quick start opens.
     void give_climb_best(int64_t height_m) {
         std::optional<Response> grant;
-        tree.spawn(engine::task_from(
-            [&]() -> engine::Task<void> { grant = co_await online()->request_official_run(); }));
+        tree.spawn(engine::task_from([&]() -> engine::Task<void> {
+            grant = co_await online()->runs().request_official_run();
+        }));
         ASSERT_TRUE(run_until([&] { return grant.has_value(); }));
         const Json checkpoints = Json::array(
             {Json{{"tMs", 0}, {"heightM", 0}}, Json{{"tMs", 60000}, {"heightM", height_m}}});
@@ -89,10 +90,13 @@ class RewardedAdFlowTest : public test::OnlineFlowTest {
                                  {"courseId", grant->data["courseId"]},
                                  {"seed", grant->data["seed"]},
                                  {"heightM", height_m},
+                                 {"durationMs", 60000},
+                                 {"clientBuild", "0.2.0"},
+                                 {"physicsProfile", "balance-v2"},
                                  {"telemetry", {{"checkpoints", checkpoints}}}};
         std::optional<Response> submitted;
         tree.spawn(engine::task_from([&]() -> engine::Task<void> {
-            submitted = co_await online()->submit_official_run(submission);
+            submitted = co_await online()->runs().submit_official_run(submission);
         }));
         ASSERT_TRUE(run_until([&] { return submitted.has_value(); }));
     }

@@ -30,8 +30,9 @@ class RunVerificationFlowTest : public test::OnlineFlowTest {
     // A run the server issues, as the official start receives it.
     Json grant() {
         std::optional<Response> reply;
-        tree.spawn(engine::task_from(
-            [&]() -> engine::Task<void> { reply = co_await online()->request_official_run(); }));
+        tree.spawn(engine::task_from([&]() -> engine::Task<void> {
+            reply = co_await online()->runs().request_official_run();
+        }));
         EXPECT_TRUE(run_until([&] { return reply.has_value(); }));
         EXPECT_TRUE(reply && reply->ok) << (reply ? reply->error : "no reply");
         return reply ? reply->data : Json::object();

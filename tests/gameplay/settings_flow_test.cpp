@@ -260,8 +260,8 @@ TEST_F(SettingsFlowTest, TheServiceSendsNoDiagnosticBeyondTheListedOnes) {
                               {"renderer", "software"}, {"accessToken", "secret-token"},
                               {"userFile", "/home/me"}, {"linkCode", LINK_CODE}};
     tree.spawn(engine::task_from([&]() -> engine::Task<void> {
-        reply =
-            co_await online()->submit_support_report("BUG", "Something broke here.", diagnostics);
+        reply = co_await online()->accounts().submit_support_report("BUG", "Something broke here.",
+                                                                    diagnostics);
     }));
     ASSERT_TRUE(run_until([&] { return reply.has_value(); }));
     const Json sent = game.state()["supportReports"][0]["report"]["diagnostics"];
@@ -277,10 +277,11 @@ TEST_F(SettingsFlowTest, DeletionWipesTheAccountOnlyAfterTheServerConfirmed) {
     online()->queue_official_submission(Json{{"runId", "run-kept"}, {"modeCode", "UP"}});
     online()->queue_official_verification("run-checked", "UP");
     std::optional<Response> storefront;
-    tree.spawn(engine::task_from(
-        [&]() -> engine::Task<void> { storefront = co_await online()->fetch_storefront(); }));
+    tree.spawn(engine::task_from([&]() -> engine::Task<void> {
+        storefront = co_await online()->shop().fetch_storefront();
+    }));
     ASSERT_TRUE(run_until([&] { return storefront.has_value(); }));
-    const std::string cache = paths.user_path(OnlineService::STOREFRONT_CACHE_FILE);
+    const std::string cache = paths.user_path(ShopClient::STOREFRONT_CACHE_FILE);
     ASSERT_TRUE(engine::file_exists(cache));
     open_settings();
 

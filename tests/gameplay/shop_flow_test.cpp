@@ -11,6 +11,7 @@
 
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "server/local_game_server.h"
 #include "src/player/player_controller.h"
 #include "src/services/offline_storefront.h"
 #include "src/services/online_service.h"
@@ -18,7 +19,6 @@
 #include "src/ui/screens/event_home_screen.h"
 #include "src/ui/screens/shop_screen.h"
 #include "src/ui/widgets/cosmetic_item_card.h"
-#include "tests/fixtures/game_server/local_game_server.h"
 #include "tests/gameplay/main_test_support.h"
 #include "tests/services/online_test_harness.h"
 

@@ -12,7 +12,7 @@
 #include "src/services/google_identity_service.h"
 #include "src/services/online_service.h"
 #include "tests/fixtures/fake_google_sign_in_plugin.h"
-#include "tests/fixtures/game_server/local_game_server.h"
+#include "server/local_game_server.h"
 #include "tests/services/online_test_harness.h"
 
 namespace zenvar {

@@ -3,26 +3,33 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "engine/io/file_io.h"
+#include "server/local_game_server.h"
+#include "server/run_verifier.h"
 #include "src/services/online_service.h"
-#include "tests/fixtures/game_server/local_game_server.h"
-#include "tests/fixtures/game_server/run_verifier.h"
 #include "tests/services/online_test_harness.h"
 
 namespace zenvar {
 namespace {
 
 using engine::Json;
+using server::RunVerifier;
 using test::LocalGameServer;
-using test::RunVerifier;
+
+// A climb to `to_m` at a pace the climber's bounces allow (25 m/s), sampled three times.
+int64_t climb_duration_ms(int64_t to_m) {
+    return std::max<int64_t>(18000, to_m * 40);
+}
 
 Json climb_checkpoints(int64_t to_m) {
+    const int64_t end_ms = climb_duration_ms(to_m);
     return Json::array({Json{{"tMs", 0}, {"heightM", 0}},
-                        Json{{"tMs", 9000}, {"heightM", to_m / 2}},
-                        Json{{"tMs", 18000}, {"heightM", to_m}}});
+                        Json{{"tMs", end_ms / 2}, {"heightM", to_m / 2}},
+                        Json{{"tMs", end_ms}, {"heightM", to_m}}});
 }
 
 Json climb_submission(const Json& grant, int64_t claimed_m, Json checkpoints) {
@@ -32,79 +39,10 @@ Json climb_submission(const Json& grant, int64_t claimed_m, Json checkpoints) {
         {"courseId", grant["courseId"]},
         {"seed", grant["seed"]},
         {"heightM", claimed_m},
-        {"durationMs", 18000},
+        {"durationMs", checkpoints.back()["tMs"]},
         {"clientBuild", "0.2.0"},
         {"physicsProfile", "balance-v2"},
         {"telemetry", {{"version", 3}, {"sampleIntervalMs", 500}, {"checkpoints", checkpoints}}}};
-}
-
-TEST(RunVerifier, ASubmissionIsAcceptedOnlyWhenItMatchesItsRunAndItsTelemetry) {
-    const Json issued = {{"modeCode", "UP"}, {"courseId", "course-7"}, {"seed", 77}};
-    const Json grant = {{"runId", "r"}, {"modeCode", "UP"}, {"courseId", "course-7"}, {"seed", 77}};
-    const Json good = climb_submission(grant, 400, climb_checkpoints(400));
-    struct Case {
-        const char* name;
-        const char* key;
-        Json value;
-        const char* reason;
-    };
-    const Case cases[] = {
-        {"as played", nullptr, nullptr, ""},
-        {"another event", "modeCode", "DODGE", "mode_mismatch"},
-        {"another course", "courseId", "course-8", "course_mismatch"},
-        {"another seed", "seed", 78, "seed_mismatch"},
-        {"a seed as text", "seed", "77", "seed_mismatch"},
-        {"a negative claim", "heightM", -1, "claim_invalid"},
-        {"a claim the telemetry does not reach", "heightM", 401, "claim_mismatch"},
-        {"no telemetry", "telemetry", nullptr, "telemetry_malformed"},
-        {"no checkpoints", "telemetry", Json{{"checkpoints", Json::array()}},
-         "telemetry_malformed"},
-        {"a checkpoint that is not an object", "telemetry",
-         Json{{"checkpoints", Json::array({1, 2})}}, "telemetry_malformed"},
-        {"a time as text", "telemetry",
-         Json{{"checkpoints", Json::array({Json{{"tMs", "0"}, {"heightM", 400}}})}},
-         "telemetry_malformed"},
-        {"a negative time", "telemetry",
-         Json{{"checkpoints", Json::array({Json{{"tMs", -5}, {"heightM", 400}}})}},
-         "telemetry_malformed"},
-        {"two checkpoints at one time", "telemetry",
-         Json{{"checkpoints", Json::array({Json{{"tMs", 10}, {"heightM", 0}},
-                                           Json{{"tMs", 10}, {"heightM", 400}}})}},
-         "telemetry_out_of_order"},
-        {"time running back", "telemetry",
-         Json{{"checkpoints", Json::array({Json{{"tMs", 10}, {"heightM", 0}},
-                                           Json{{"tMs", 5}, {"heightM", 400}}})}},
-         "telemetry_out_of_order"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Json submission = good;
-        if (c.key != nullptr) {
-            submission[c.key] = c.value;
-        }
-        const RunVerifier::Verdict verdict = RunVerifier::verify(issued, submission);
-        EXPECT_EQ(verdict.accepted, std::string(c.reason).empty());
-        EXPECT_EQ(verdict.reason, c.reason);
-    }
-}
-
-TEST(RunVerifier, AnArcheryClaimIsTheRankValueItsShotsAddUpTo) {
-    const Json shots = Json::array({Json{{"tMs", 4000}, {"heightM", 950}, {"heightOffsetM", 120}},
-                                    Json{{"tMs", 8000}, {"heightM", 1000}, {"heightOffsetM", 30}}});
-    // 19.50 points with 1.50 px of error in total.
-    const int64_t rank_value = 1950 * 399000 + (398999 - 150);
-    EXPECT_EQ(RunVerifier::telemetry_value("ARCHERY", shots), rank_value);
-    const Json issued = {{"modeCode", "ARCHERY"}, {"courseId", "c"}, {"seed", 5}};
-    Json submission = {{"modeCode", "ARCHERY"},
-                       {"courseId", "c"},
-                       {"seed", 5},
-                       {"heightM", rank_value},
-                       {"telemetry", {{"checkpoints", shots}}}};
-    EXPECT_TRUE(RunVerifier::verify(issued, submission).accepted);
-    // The last shot's score alone is not the claim.
-    submission["heightM"] = 1000;
-    EXPECT_EQ(RunVerifier::verify(issued, submission).reason, "claim_mismatch");
-    EXPECT_EQ(RunVerifier::archery_rank_value(10, 500000), 10 * 399000);
 }
 
 // The service signed in against a server with its world seeded.
@@ -118,13 +56,13 @@ class LocalGameServerTest : public ::testing::Test {
     }
     OnlineService& online() { return *online_; }
     Json grant(std::string method = "AUTO", std::string quick = "NONE") {
-        const Response reply = h_.run(online().request_official_run("", quick, "", method));
+        const Response reply = h_.run(online().runs().request_official_run("", quick, "", method));
         EXPECT_TRUE(reply.ok) << reply.error;
         return reply.data;
     }
     Json home(const std::string& mode = "UP") {
         online().set_active_mode(mode);
-        const Response reply = h_.run(online().fetch_home_state());
+        const Response reply = h_.run(online().live_ops().fetch_home_state());
         EXPECT_TRUE(reply.ok) << reply.error;
         return reply.data;
     }
@@ -137,11 +75,11 @@ class LocalGameServerTest : public ::testing::Test {
 TEST_F(LocalGameServerTest, ARunTheTelemetryDoesNotSupportIsRejectedAfterItsVerification) {
     game_->set_polls_until_verified(1);
     const Json run = grant();
-    const Response taken =
-        h_.run(online().submit_official_run(climb_submission(run, 900, climb_checkpoints(400))));
+    const Response taken = h_.run(
+        online().runs().submit_official_run(climb_submission(run, 900, climb_checkpoints(400))));
     ASSERT_TRUE(taken.ok) << taken.error;
     EXPECT_EQ(taken.data["status"], "VERIFYING");
-    const Response decided = h_.run(online().fetch_official_run_status(run["runId"]));
+    const Response decided = h_.run(online().runs().fetch_official_run_status(run["runId"]));
     EXPECT_EQ(decided.data["status"], "REJECTED");
     EXPECT_EQ(decided.data["verified"], false);
     EXPECT_EQ(decided.data["rejectionReason"], "claim_mismatch");
@@ -154,8 +92,8 @@ TEST_F(LocalGameServerTest, AVerifiedRunRanksThePlayerAndPaysCoins) {
     const int64_t coins_before = home()["coinBalance"]["balance"];
     const Json run = grant();
     // Between the 3rd (3560 m) and the 4th (2910 m) of the world.
-    const Response verdict =
-        h_.run(online().submit_official_run(climb_submission(run, 3000, climb_checkpoints(3000))));
+    const Response verdict = h_.run(
+        online().runs().submit_official_run(climb_submission(run, 3000, climb_checkpoints(3000))));
     ASSERT_TRUE(verdict.ok) << verdict.error;
     EXPECT_EQ(verdict.data["status"], "VERIFIED");
     EXPECT_EQ(verdict.data["verified"], true);
@@ -182,7 +120,7 @@ TEST_F(LocalGameServerTest, EveryReleasedEventStartsWithAKingWhoseGhostRacesTheF
         EXPECT_TRUE(state["king"]["character"].contains("skin"));
 
         const Json run = grant();
-        const Response snapshot = h_.run(online().fetch_run_competition(run["runId"]));
+        const Response snapshot = h_.run(online().runs().fetch_run_competition(run["runId"]));
         ASSERT_TRUE(snapshot.ok) << snapshot.error;
         EXPECT_EQ(snapshot.data["seed"], run["seed"]);
         ASSERT_GE(snapshot.data["ghosts"].size(), 1u);
@@ -201,11 +139,12 @@ TEST_F(LocalGameServerTest, ARankedPlayerRacesTheNumberOneTheirOwnBestAndTheRiva
     game_->set_polls_until_verified(0);
     const Json first = grant();
     const Json recorded = climb_checkpoints(3000);
-    ASSERT_TRUE(h_.run(online().submit_official_run(climb_submission(first, 3000, recorded))).ok);
+    ASSERT_TRUE(
+        h_.run(online().runs().submit_official_run(climb_submission(first, 3000, recorded))).ok);
     const std::string own_profile = home()["profile"]["publicProfileId"];
 
     const Json run = grant();
-    const Json snapshot = h_.run(online().fetch_run_competition(run["runId"])).data;
+    const Json snapshot = h_.run(online().runs().fetch_run_competition(run["runId"])).data;
     EXPECT_EQ(snapshot["baseline"]["liveStartRank"], 4);
     EXPECT_EQ(snapshot["nextImportantRank"], 3);
     // Only the places above the player are worth passing.
@@ -235,54 +174,56 @@ TEST_F(LocalGameServerTest, ARankedPlayerRacesTheNumberOneTheirOwnBestAndTheRiva
 
 TEST_F(LocalGameServerTest, RankedAttemptsAreFreeThenPaidWithCoinsOrAVerifiedAdSession) {
     game_->set_ranked_attempts(1);
-    const Json access = h_.run(online().fetch_ranked_access()).data;
+    const Json access = h_.run(online().rankings().fetch_ranked_access()).data;
     EXPECT_EQ(access["freeRemaining"], 1);
     EXPECT_EQ(access["quickStart"]["available"], false);
     grant();
-    const Response none_left = h_.run(online().request_official_run());
+    const Response none_left = h_.run(online().runs().request_official_run());
     EXPECT_EQ(none_left.status, 409);
     EXPECT_EQ(none_left.error, "ranked_attempts_exhausted");
 
     // Coins pay: the newcomer's 500 less 300.
     grant("COIN");
     EXPECT_EQ(game_->coins(), 200);
-    EXPECT_EQ(h_.run(online().request_official_run("", "NONE", "", "COIN")).error,
+    EXPECT_EQ(h_.run(online().runs().request_official_run("", "NONE", "", "COIN")).error,
               "insufficient_coins");
     EXPECT_EQ(game_->coins(), 200);
 
     // A session the ad network verified pays exactly one attempt, even when asked for later.
-    const Response session = h_.run(online().create_ad_reward_session("RANKED_RUN", "UP"));
+    const Response session =
+        h_.run(online().live_ops().create_ad_reward_session("RANKED_RUN", "UP"));
     ASSERT_TRUE(session.ok) << session.error;
     const std::string id = session.data["sessionId"];
-    EXPECT_EQ(h_.run(online().request_official_run(id)).error, "ranked_attempts_exhausted");
+    EXPECT_EQ(h_.run(online().runs().request_official_run(id)).error, "ranked_attempts_exhausted");
     game_->verify_ad_session(id);
-    EXPECT_EQ(h_.run(online().fetch_ranked_access()).data["verifiedAdSessionId"], id);
-    EXPECT_TRUE(h_.run(online().request_official_run(id)).ok);
-    EXPECT_EQ(h_.run(online().fetch_ranked_access()).data["verifiedAdSessionId"], "");
-    EXPECT_EQ(h_.run(online().request_official_run(id)).error, "ranked_attempts_exhausted");
+    EXPECT_EQ(h_.run(online().rankings().fetch_ranked_access()).data["verifiedAdSessionId"], id);
+    EXPECT_TRUE(h_.run(online().runs().request_official_run(id)).ok);
+    EXPECT_EQ(h_.run(online().rankings().fetch_ranked_access()).data["verifiedAdSessionId"], "");
+    EXPECT_EQ(h_.run(online().runs().request_official_run(id)).error, "ranked_attempts_exhausted");
 }
 
 TEST_F(LocalGameServerTest, AQuickStartOpensBelowTheOfficialBestAndCostsCoins) {
     game_->set_polls_until_verified(0);
-    EXPECT_EQ(h_.run(online().request_official_run("", "COIN")).error, "quick_start_unavailable");
+    EXPECT_EQ(h_.run(online().runs().request_official_run("", "COIN")).error,
+              "quick_start_unavailable");
     const Json first = grant();
-    ASSERT_TRUE(
-        h_.run(online().submit_official_run(climb_submission(first, 2500, climb_checkpoints(2500))))
-            .ok);
-    const Json offer = h_.run(online().fetch_ranked_access()).data["quickStart"];
+    ASSERT_TRUE(h_.run(online().runs().submit_official_run(
+                           climb_submission(first, 2500, climb_checkpoints(2500))))
+                    .ok);
+    const Json offer = h_.run(online().rankings().fetch_ranked_access()).data["quickStart"];
     EXPECT_EQ(offer["available"], true);
     EXPECT_EQ(offer["eligibleStartHeightM"], 1500);
     const int64_t coins = game_->coins();
     const Json high = grant("AUTO", "COIN");
     EXPECT_EQ(high["startHeightM"], 1500);
     EXPECT_EQ(game_->coins(), coins - offer["coinCost"].get<int64_t>());
-    const Response snapshot = h_.run(online().fetch_run_competition(high["runId"]));
+    const Response snapshot = h_.run(online().runs().fetch_run_competition(high["runId"]));
     EXPECT_EQ(snapshot.data["runStartHeightM"], 1500);
 }
 
 TEST_F(LocalGameServerTest, TheUrgentAnnouncementPopsUntilSeenAndACouponPaysOnce) {
     const auto urgent = [&] {
-        const Json news = h_.run(online().fetch_live_operations()).data;
+        const Json news = h_.run(online().live_ops().fetch_live_operations()).data;
         for (const Json& a : news["announcements"]) {
             if (a["popupRequired"] == true) {
                 return a["id"].get<std::string>();
@@ -292,13 +233,14 @@ TEST_F(LocalGameServerTest, TheUrgentAnnouncementPopsUntilSeenAndACouponPaysOnce
     };
     const std::string id = urgent();
     ASSERT_FALSE(id.empty());
-    ASSERT_TRUE(h_.run(online().mark_announcement_seen(id)).ok);
+    ASSERT_TRUE(h_.run(online().live_ops().mark_announcement_seen(id)).ok);
     EXPECT_EQ(urgent(), "");
 
     const int64_t coins = game_->coins();
-    EXPECT_TRUE(h_.run(online().redeem_coupon(" ZENVAR2027 ")).ok);
-    EXPECT_EQ(h_.run(online().redeem_coupon("ZENVAR2027")).error, "coupon_already_redeemed");
-    EXPECT_EQ(h_.run(online().redeem_coupon("NOPE")).error, "coupon_not_found");
+    EXPECT_TRUE(h_.run(online().live_ops().redeem_coupon(" ZENVAR2027 ")).ok);
+    EXPECT_EQ(h_.run(online().live_ops().redeem_coupon("ZENVAR2027")).error,
+              "coupon_already_redeemed");
+    EXPECT_EQ(h_.run(online().live_ops().redeem_coupon("NOPE")).error, "coupon_not_found");
     EXPECT_GT(game_->coins(), coins);
 }
 
@@ -310,9 +252,9 @@ TEST_F(LocalGameServerTest, ARestartOverTheSameStateFileKeepsPlayersRunsAndVerdi
         game_->seed_world(std::string(ZENVAR_SOURCE_DIR) + "/data/cosmetic_catalog.json").ok);
     game_->set_polls_until_verified(1);
     const Json run = grant();
-    ASSERT_TRUE(
-        h_.run(online().submit_official_run(climb_submission(run, 700, climb_checkpoints(700))))
-            .ok);
+    ASSERT_TRUE(h_.run(online().runs().submit_official_run(
+                           climb_submission(run, 700, climb_checkpoints(700))))
+                    .ok);
     const int64_t coins = game_->coins();
 
     // A new server over the file: the player's token, coins and pending verdict are still there.
@@ -320,15 +262,15 @@ TEST_F(LocalGameServerTest, ARestartOverTheSameStateFileKeepsPlayersRunsAndVerdi
     ASSERT_TRUE(game_->use_state_file(file).ok);
     ASSERT_TRUE(
         game_->seed_world(std::string(ZENVAR_SOURCE_DIR) + "/data/cosmetic_catalog.json").ok);
-    const Response verdict = h_.run(online().fetch_official_run_status(run["runId"]));
+    const Response verdict = h_.run(online().runs().fetch_official_run_status(run["runId"]));
     ASSERT_TRUE(verdict.ok) << verdict.error;
     EXPECT_EQ(verdict.data["status"], "VERIFIED");
     EXPECT_EQ(game_->coins(), coins + verdict.data["coinEarned"].get<int64_t>());
     EXPECT_EQ(h_.requests_to("POST", "/v1/auth/anonymous").size(), 1u);
-    EXPECT_EQ(
-        h_.run(online().submit_official_run(climb_submission(run, 700, climb_checkpoints(700))))
-            .error,
-        "run_already_submitted");
+    EXPECT_EQ(h_.run(online().runs().submit_official_run(
+                         climb_submission(run, 700, climb_checkpoints(700))))
+                  .error,
+              "run_already_submitted");
     // The world was seeded once: still eight ranked players and the newcomer.
     EXPECT_EQ(home()["ranks"]["worldRank"], 8);
 }

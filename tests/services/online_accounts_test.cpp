@@ -47,7 +47,7 @@ class OnlineAccountsTest : public ::testing::Test {
         EXPECT_TRUE(file.load(h.user_file(DeviceIdentity::FILE_NAME)).ok);
         return file;
     }
-    void claim() { ASSERT_TRUE(h.run(online->claim_official_account(LINK_CODE)).ok); }
+    void claim() { ASSERT_TRUE(h.run(online->accounts().claim_official_account(LINK_CODE)).ok); }
 
     OnlineHarness h;
     OnlineService* online = nullptr;
@@ -65,7 +65,7 @@ TEST_F(OnlineAccountsTest, SwitchRefusalsNeedNoExchange) {
                           {"admin", 400, "account_switch_invalid"},
                           {"OFFICIAL", 404, "account_switch_unavailable"}};
     for (const Case& c : cases) {
-        const Response r = h.run(online->switch_identity(c.role));
+        const Response r = h.run(online->accounts().switch_identity(c.role));
         EXPECT_EQ(r.ok, std::string(c.error).empty()) << c.role;
         EXPECT_EQ(r.status, c.status) << c.role;
         EXPECT_EQ(r.error, c.error) << c.role;
@@ -76,13 +76,15 @@ TEST_F(OnlineAccountsTest, SwitchRefusalsNeedNoExchange) {
 TEST_F(OnlineAccountsTest, ALinkCodeNeedsTwentyCharactersAfterTrimming) {
     // 19 characters each, counted as characters: the last one of the second is two bytes.
     for (const char* short_code_text : {"  ABCDE-FGHIJ-KLMNO-P  ", "ABCDE-FGHIJ-KLMNO-\u00e9"}) {
-        const Response short_code = h.run(online->claim_official_account(short_code_text));
+        const Response short_code =
+            h.run(online->accounts().claim_official_account(short_code_text));
         EXPECT_EQ(short_code.status, 400) << short_code_text;
         EXPECT_EQ(short_code.error, "official_link_code_invalid") << short_code_text;
     }
     EXPECT_TRUE(h.requests_to("POST", "/v1/auth/official/claim").empty());
 
-    ASSERT_TRUE(h.run(online->claim_official_account(std::string(" ") + LINK_CODE + "\n")).ok);
+    ASSERT_TRUE(
+        h.run(online->accounts().claim_official_account(std::string(" ") + LINK_CODE + "\n")).ok);
     const auto sent = h.requests_to("POST", "/v1/auth/official/claim");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_FALSE(sent[0].header("Authorization").has_value());
@@ -105,7 +107,7 @@ TEST_F(OnlineAccountsTest, AClaimMakesTheOfficialAccountActiveAndKeepsThePersona
     EXPECT_EQ(h.secure_store.get("personal_identity", "device_secret"), "player-secret");
     EXPECT_EQ(h.secure_store.get("official_identity", "device_secret"), "official-secret");
 
-    const Json state = online->get_account_switch_state();
+    const Json state = online->accounts().get_account_switch_state();
     EXPECT_EQ(state, (Json{{"activeRole", "OFFICIAL"},
                            {"isOfficial", true},
                            {"personalAvailable", true},
@@ -129,7 +131,7 @@ TEST(OnlineAccounts, AClaimIsOfficialWhateverRoleItsReplyNames) {
                            GameServerFixture::json_value(200, reply));
         OnlineService& service = fresh.start();
         ASSERT_TRUE(fresh.run(service.ensure_identity()).ok);
-        ASSERT_TRUE(fresh.run(service.claim_official_account(LINK_CODE)).ok);
+        ASSERT_TRUE(fresh.run(service.accounts().claim_official_account(LINK_CODE)).ok);
         EXPECT_EQ(service.account_role(), "OFFICIAL") << role;
         EXPECT_EQ(fresh.secure_store.get("personal_identity", "device_secret"), "player-secret")
             << role;
@@ -140,12 +142,12 @@ TEST(OnlineAccounts, AClaimIsOfficialWhateverRoleItsReplyNames) {
 
 TEST_F(OnlineAccountsTest, ARoleChangeReportedByTheServerNeverOverwritesTheOtherAccount) {
     claim();
-    ASSERT_TRUE(h.run(online->switch_identity("PLAYER")).ok);
+    ASSERT_TRUE(h.run(online->accounts().switch_identity("PLAYER")).ok);
     // The server now reports the player's own account as official.
     h.server.route("GET", "/v1/home",
                    GameServerFixture::json_value(
                        200, {{"modeCode", "UP"}, {"profile", {{"accountRole", "OFFICIAL"}}}}));
-    ASSERT_TRUE(h.run(online->fetch_home_state()).ok);
+    ASSERT_TRUE(h.run(online->live_ops().fetch_home_state()).ok);
     EXPECT_EQ(online->account_role(), "OFFICIAL");
     EXPECT_EQ(h.secure_store.get("official_identity", "device_secret"), "official-secret");
     EXPECT_EQ(identity_file().get_string("official_identity", "user_id"), "official-user");
@@ -154,10 +156,11 @@ TEST_F(OnlineAccountsTest, ARoleChangeReportedByTheServerNeverOverwritesTheOther
     // Nor does a restart, or the slot save before a switch.
     OnlineService& again = h.restart();
     EXPECT_EQ(again.account_role(), "OFFICIAL");
-    ASSERT_TRUE(h.run(again.switch_identity("PLAYER")).ok);
+    ASSERT_TRUE(h.run(again.accounts().switch_identity("PLAYER")).ok);
     EXPECT_EQ(h.secure_store.get("official_identity", "device_secret"), "official-secret");
     EXPECT_EQ(h.secure_store.get("personal_identity", "device_secret"), "player-secret");
-    EXPECT_EQ(engine::get_bool(again.get_account_switch_state(), "officialAvailable"), true);
+    EXPECT_EQ(engine::get_bool(again.accounts().get_account_switch_state(), "officialAvailable"),
+              true);
 }
 
 // The identity as a late reply could spoil it.
@@ -180,7 +183,7 @@ IdentityState identity_state(OnlineHarness& h, const OnlineService& online) {
             online.has_locally_deleted_account(),
             online.get_pending_submission_count(),
             online.last_home_state(),
-            engine::parse_json(h.read_text(OnlineService::STOREFRONT_CACHE_FILE)).value_or(Json())};
+            engine::parse_json(h.read_text(ShopClient::STOREFRONT_CACHE_FILE)).value_or(Json())};
 }
 
 TEST(OnlineAccounts, AReplyThatComesBackAfterAnAccountChangeReachesItsCallerButNotTheIdentity) {
@@ -197,17 +200,17 @@ TEST(OnlineAccounts, AReplyThatComesBackAfterAnAccountChangeReachesItsCallerButN
          GameServerFixture::json_value(
              200,
              {{"modeCode", "UP"}, {"profile", {{"nickname", "Late"}, {"accountRole", "PLAYER"}}}}),
-         [](OnlineService& o) { return o.fetch_home_state(); }},
+         [](OnlineService& o) { return o.live_ops().fetch_home_state(); }},
         {"ranked profile", "PUT", "/v1/profile/ranked",
          GameServerFixture::json_value(200, {{"nickname", "Late"}, {"countryCode", "US"}}),
-         [](OnlineService& o) { return o.update_ranked_profile("Late", "US"); }},
+         [](OnlineService& o) { return o.rankings().update_ranked_profile("Late", "US"); }},
         {"expired token", "GET", "/v1/thing", GameServerFixture::error(401, "token_expired"),
          [](OnlineService& o) { return o.authorized_request(HttpMethod::Get, "/v1/thing"); }},
         {"deleted account", "GET", "/v1/thing", GameServerFixture::error(410, "account_deleted"),
          [](OnlineService& o) { return o.authorized_request(HttpMethod::Get, "/v1/thing"); }},
         {"storefront", "GET", "/v1/shop",
          GameServerFixture::json_value(200, {{"modeCode", "UP"}, {"catalog", Json::array()}}),
-         [](OnlineService& o) { return o.fetch_storefront(); }},
+         [](OnlineService& o) { return o.shop().fetch_storefront(); }},
     };
     // The account change made while the reply is out: a claim from the player's account, or a
     // switch back to it from the official one.
@@ -222,7 +225,7 @@ TEST(OnlineAccounts, AReplyThatComesBackAfterAnAccountChangeReachesItsCallerButN
             OnlineService& online = h.start();
             ASSERT_TRUE(h.run(online.ensure_identity()).ok);
             if (by_switch) {
-                ASSERT_TRUE(h.run(online.claim_official_account(LINK_CODE)).ok);
+                ASSERT_TRUE(h.run(online.accounts().claim_official_account(LINK_CODE)).ok);
             }
             online.queue_official_submission({{"runId", "r-1"}});
             h.server.route(late.method, late.path, GameServerFixture::hold(late.reply));
@@ -233,8 +236,9 @@ TEST(OnlineAccounts, AReplyThatComesBackAfterAnAccountChangeReachesItsCallerButN
             ASSERT_TRUE(test::pump_until(
                 [&] { h.frame(); },
                 [&] { return h.requests_to(late.method, late.path).size() == 1; }));
-            const Response changed = by_switch ? h.run(online.switch_identity("PLAYER"))
-                                               : h.run(online.claim_official_account(LINK_CODE));
+            const Response changed =
+                by_switch ? h.run(online.accounts().switch_identity("PLAYER"))
+                          : h.run(online.accounts().claim_official_account(LINK_CODE));
             ASSERT_TRUE(changed.ok);
             const IdentityState after_change = identity_state(h, online);
             const size_t refreshes = h.requests_to("POST", "/v1/auth/refresh").size();
@@ -254,7 +258,7 @@ TEST(OnlineAccounts, AReplyThatComesBackAfterAnAccountChangeReachesItsCallerButN
 TEST_F(OnlineAccountsTest, AFailedClaimRestoresThePreviousIdentity) {
     h.server.route("POST", "/v1/auth/official/claim",
                    GameServerFixture::error(404, "official_link_code_invalid"));
-    const Response r = h.run(online->claim_official_account(LINK_CODE));
+    const Response r = h.run(online->accounts().claim_official_account(LINK_CODE));
     EXPECT_EQ(r.error, "official_link_code_invalid");
     EXPECT_EQ(online->account_role(), "PLAYER");
     EXPECT_EQ(online->user_id(), "user-1");
@@ -271,7 +275,7 @@ TEST_F(OnlineAccountsTest, SwitchesBetweenTheSlotsWithARefreshEachTime) {
         return GameServerFixture::json_value(
             200, {{"accessToken", official ? "official-token-2" : "player-token-2"}});
     });
-    const Response to_player = h.run(online->switch_identity("player"));
+    const Response to_player = h.run(online->accounts().switch_identity("player"));
     ASSERT_TRUE(to_player.ok);
     EXPECT_EQ(online->account_role(), "PLAYER");
     EXPECT_EQ(online->user_id(), "user-1");
@@ -284,7 +288,7 @@ TEST_F(OnlineAccountsTest, SwitchesBetweenTheSlotsWithARefreshEachTime) {
     EXPECT_EQ(h.requests_to("GET", "/v1/thing").back().header("Authorization"),
               "Bearer player-token-2");
 
-    ASSERT_TRUE(h.run(online->switch_identity("OFFICIAL")).ok);
+    ASSERT_TRUE(h.run(online->accounts().switch_identity("OFFICIAL")).ok);
     EXPECT_EQ(online->installation_id(), official_installation);
     EXPECT_EQ(online->official_badge_code(), "STAFF");
     EXPECT_EQ(caches_forgotten, 3);  // claim and two switches
@@ -292,21 +296,22 @@ TEST_F(OnlineAccountsTest, SwitchesBetweenTheSlotsWithARefreshEachTime) {
 
 TEST_F(OnlineAccountsTest, ARefusedOfficialRefreshRemovesTheOfficialSlot) {
     claim();
-    ASSERT_TRUE(h.run(online->switch_identity("PLAYER")).ok);
+    ASSERT_TRUE(h.run(online->accounts().switch_identity("PLAYER")).ok);
     h.server.route("POST", "/v1/auth/refresh", GameServerFixture::error(401, "revoked"));
-    const Response r = h.run(online->switch_identity("OFFICIAL"));
+    const Response r = h.run(online->accounts().switch_identity("OFFICIAL"));
     EXPECT_EQ(r.status, 401);
     EXPECT_EQ(online->account_role(), "PLAYER");
     EXPECT_EQ(online->user_id(), "user-1");
     EXPECT_FALSE(identity_file().has_section("official_identity"));
     EXPECT_FALSE(h.secure_store.get("official_identity", "device_secret").has_value());
-    EXPECT_FALSE(engine::get_bool(online->get_account_switch_state(), "officialAvailable"));
+    EXPECT_FALSE(
+        engine::get_bool(online->accounts().get_account_switch_state(), "officialAvailable"));
 }
 
 TEST_F(OnlineAccountsTest, ASecondClaimReusesTheOfficialInstallationId) {
     claim();
     const std::string official_installation = online->installation_id();
-    ASSERT_TRUE(h.run(online->switch_identity("PLAYER")).ok);
+    ASSERT_TRUE(h.run(online->accounts().switch_identity("PLAYER")).ok);
     claim();
     const auto claims = h.requests_to("POST", "/v1/auth/official/claim");
     ASSERT_EQ(claims.size(), 2u);
@@ -315,10 +320,10 @@ TEST_F(OnlineAccountsTest, ASecondClaimReusesTheOfficialInstallationId) {
 
 TEST_F(OnlineAccountsTest, ASlotSavedForAnotherServerCannotBeSwitchedTo) {
     claim();
-    ASSERT_TRUE(h.run(online->switch_identity("PLAYER")).ok);
+    ASSERT_TRUE(h.run(online->accounts().switch_identity("PLAYER")).ok);
     h.settings.set("online/server_base_url", "http://localhost:" + std::to_string(h.server.port()));
     OnlineService& moved = h.restart();
-    const Response r = h.run(moved.switch_identity("OFFICIAL"));
+    const Response r = h.run(moved.accounts().switch_identity("OFFICIAL"));
     EXPECT_EQ(r.status, 409);
     EXPECT_EQ(r.error, "account_switch_server_mismatch");
 }
@@ -327,28 +332,29 @@ TEST_F(OnlineAccountsTest, ASlotWithoutDeviceSecretIsUnavailable) {
     claim();
     h.secure_store.erase("official_identity", "device_secret");
     ASSERT_TRUE(identity_file().has_section("official_identity"));
-    EXPECT_FALSE(engine::get_bool(online->get_account_switch_state(), "officialAvailable"));
+    EXPECT_FALSE(
+        engine::get_bool(online->accounts().get_account_switch_state(), "officialAvailable"));
     h.secure_store.erase("personal_identity", "device_secret");
-    EXPECT_EQ(h.run(online->switch_identity("PLAYER")).status, 404);
+    EXPECT_EQ(h.run(online->accounts().switch_identity("PLAYER")).status, 404);
 }
 
 TEST_F(OnlineAccountsTest, DeletingWipesTheAccountUntilANewOneIsPrepared) {
     online->queue_official_submission({{"runId", "r-1"}});
     online->queue_official_verification("r-2", "UP");
-    h.write_text(OnlineService::STOREFRONT_CACHE_FILE, "{}");
+    h.write_text(ShopClient::STOREFRONT_CACHE_FILE, "{}");
     online->set_last_home_state({{"modeCode", "UP"}});
     h.server.route("DELETE", "/v1/account", GameServerFixture::ok_json(R"({"deleted":true})"));
     const std::string old_installation = online->installation_id();
     const std::string old_nickname = online->nickname();
 
-    ASSERT_TRUE(h.run(online->delete_account()).ok);
+    ASSERT_TRUE(h.run(online->accounts().delete_account()).ok);
     const auto deletions = h.requests_to("DELETE", "/v1/account");
     ASSERT_EQ(deletions.size(), 1u);
     EXPECT_EQ(deletions[0].body, R"({"confirmation":"DELETE_ACCOUNT"})");
     EXPECT_TRUE(online->has_locally_deleted_account());
     EXPECT_EQ(h.read_text(OnlineService::PENDING_OFFICIAL_RUNS_FILE), "[]");
     EXPECT_EQ(h.read_text(OnlineService::PENDING_VERIFICATIONS_FILE), "[]");
-    EXPECT_FALSE(engine::file_exists(h.user_file(OnlineService::STOREFRONT_CACHE_FILE)));
+    EXPECT_FALSE(engine::file_exists(h.user_file(ShopClient::STOREFRONT_CACHE_FILE)));
     EXPECT_TRUE(online->last_home_state().empty());
     EXPECT_EQ(online->installation_id(), old_installation);
     EXPECT_TRUE(online->nickname().empty());
@@ -378,7 +384,7 @@ TEST_F(OnlineAccountsTest, AServerAccountDeletedReplyWipesTheAccountWhateverItsS
     EXPECT_TRUE(online->has_locally_deleted_account());
     EXPECT_EQ(online->get_pending_submission_count(), 0u);
     EXPECT_TRUE(h.requests_to("POST", "/v1/auth/refresh").empty());
-    EXPECT_EQ(h.run(online->fetch_official_run_status("r-1")).status, 410);
+    EXPECT_EQ(h.run(online->runs().fetch_official_run_status("r-1")).status, 410);
 }
 
 TEST_F(OnlineAccountsTest, DeletingTheOfficialAccountKeepsThePlayersOwnAccount) {
@@ -401,13 +407,13 @@ TEST_F(OnlineAccountsTest, DeletingTheOfficialAccountKeepsThePlayersOwnAccount) 
 TEST_F(OnlineAccountsTest, GoogleExchangesSetTheFlagsOnlyOnSuccess) {
     h.server.route("GET", "/v1/account/connections",
                    GameServerFixture::ok_json(R"({"google":true,"googleAvailable":true})"));
-    ASSERT_TRUE(h.run(online->fetch_account_connections()).ok);
+    ASSERT_TRUE(h.run(online->accounts().fetch_account_connections()).ok);
     EXPECT_TRUE(online->google_account_linked());
     h.server.route("DELETE", "/v1/account/google", GameServerFixture::error(500, "oops"));
-    h.run(online->disconnect_google_identity());
+    h.run(online->accounts().disconnect_google_identity());
     EXPECT_TRUE(online->google_account_linked());
     h.server.route("DELETE", "/v1/account/google", GameServerFixture::ok_json());
-    h.run(online->disconnect_google_identity());
+    h.run(online->accounts().disconnect_google_identity());
     EXPECT_FALSE(online->google_account_linked());
     EXPECT_EQ(h.requests_to("DELETE", "/v1/account/google").back().body,
               R"({"confirmation":"DISCONNECT_GOOGLE"})");
@@ -416,7 +422,8 @@ TEST_F(OnlineAccountsTest, GoogleExchangesSetTheFlagsOnlyOnSuccess) {
     restored["profile"]["accountRole"] = "PLAYER";
     restored["action"] = "RESTORED";
     h.server.route("POST", "/v1/account/google/link", GameServerFixture::json_value(200, restored));
-    const Response link = h.run(online->complete_google_identity_link("id-token", "nonce-1"));
+    const Response link =
+        h.run(online->accounts().complete_google_identity_link("id-token", "nonce-1"));
     EXPECT_EQ(engine::get_string(link.data, "action"), "RESTORED");
     const auto links = h.requests_to("POST", "/v1/account/google/link");
     ASSERT_FALSE(links.empty());

@@ -54,77 +54,90 @@ struct Exchange {
 TEST_F(OnlineCallsTest, EveryCallSendsItsMethodPathQueryAndBodyAndAnswersTheParsedReply) {
     const Json empty = Json::object();
     const std::vector<Exchange> table = {
-        {"home", [](OnlineService& o) { return o.fetch_home_state(); }, "GET",
+        {"home", [](OnlineService& o) { return o.live_ops().fetch_home_state(); }, "GET",
          "/v1/home?mode=DODGE", nullptr},
         {"home of another event",
-         [](OnlineService& o) { return o.fetch_home_state_for_mode("SKI_JUMP"); }, "GET",
+         [](OnlineService& o) { return o.live_ops().fetch_home_state_for_mode("SKI_JUMP"); }, "GET",
          "/v1/home?mode=SKI_JUMP", nullptr},
-        {"live operations", [](OnlineService& o) { return o.fetch_live_operations(); }, "GET",
-         "/v1/live-ops?platform=linux&clientBuild=0.2.0&locale=ko-KR", nullptr},
-        {"announcement seen", [](OnlineService& o) { return o.mark_announcement_seen("a/1"); },
-         "POST", "/v1/announcements/a%2F1/seen", empty},
-        {"attendance", [](OnlineService& o) { return o.claim_attendance(); }, "POST",
+        {"live operations", [](OnlineService& o) { return o.live_ops().fetch_live_operations(); },
+         "GET", "/v1/live-ops?platform=linux&clientBuild=0.2.0&locale=ko-KR", nullptr},
+        {"announcement seen",
+         [](OnlineService& o) { return o.live_ops().mark_announcement_seen("a/1"); }, "POST",
+         "/v1/announcements/a%2F1/seen", empty},
+        {"attendance", [](OnlineService& o) { return o.live_ops().claim_attendance(); }, "POST",
          "/v1/attendance/claim", empty},
-        {"coupon", [](OnlineService& o) { return o.redeem_coupon("  SPRING 24 \n"); }, "POST",
-         "/v1/coupons/redeem", Json{{"code", "SPRING 24"}}},
-        {"reward mail", [](OnlineService& o) { return o.claim_reward_mail("m?1"); }, "POST",
-         "/v1/reward-mails/m%3F1/claim", empty},
-        {"ranked profile", [](OnlineService& o) { return o.fetch_ranked_profile(); }, "GET",
-         "/v1/profile", nullptr},
+        {"coupon", [](OnlineService& o) { return o.live_ops().redeem_coupon("  SPRING 24 \n"); },
+         "POST", "/v1/coupons/redeem", Json{{"code", "SPRING 24"}}},
+        {"reward mail", [](OnlineService& o) { return o.live_ops().claim_reward_mail("m?1"); },
+         "POST", "/v1/reward-mails/m%3F1/claim", empty},
+        {"ranked profile", [](OnlineService& o) { return o.rankings().fetch_ranked_profile(); },
+         "GET", "/v1/profile", nullptr},
         {"ranked profile update",
-         [](OnlineService& o) { return o.update_ranked_profile("  Ace Two ", "jp"); }, "PUT",
-         "/v1/profile/ranked", Json{{"nickname", "Ace Two"}, {"countryCode", "JP"}}},
-        {"ranked access", [](OnlineService& o) { return o.fetch_ranked_access(); }, "GET",
-         "/v1/ranked-access?mode=DODGE", nullptr},
-        {"world ranking", [](OnlineService& o) { return o.fetch_world_ranking(20, 40); }, "GET",
-         "/v1/rankings/world?mode=DODGE&limit=20&offset=40", nullptr},
-        {"world ranking defaults", [](OnlineService& o) { return o.fetch_world_ranking(); }, "GET",
+         [](OnlineService& o) { return o.rankings().update_ranked_profile("  Ace Two ", "jp"); },
+         "PUT", "/v1/profile/ranked", Json{{"nickname", "Ace Two"}, {"countryCode", "JP"}}},
+        {"ranked access", [](OnlineService& o) { return o.rankings().fetch_ranked_access(); },
+         "GET", "/v1/ranked-access?mode=DODGE", nullptr},
+        {"world ranking", [](OnlineService& o) { return o.rankings().fetch_world_ranking(20, 40); },
+         "GET", "/v1/rankings/world?mode=DODGE&limit=20&offset=40", nullptr},
+        {"world ranking defaults",
+         [](OnlineService& o) { return o.rankings().fetch_world_ranking(); }, "GET",
          "/v1/rankings/world?mode=DODGE&limit=50&offset=0", nullptr},
-        {"country ranking", [](OnlineService& o) { return o.fetch_country_ranking(5, 17); }, "GET",
+        {"country ranking",
+         [](OnlineService& o) { return o.rankings().fetch_country_ranking(5, 17); }, "GET",
          "/v1/rankings/country?mode=DODGE&country=K%20R%2F&limit=5&offset=17", nullptr},
-        {"own showcases", [](OnlineService& o) { return o.fetch_my_rank_showcases(); }, "GET",
-         "/v1/rank-showcases/me?mode=DODGE", nullptr},
+        {"own showcases", [](OnlineService& o) { return o.rankings().fetch_my_rank_showcases(); },
+         "GET", "/v1/rank-showcases/me?mode=DODGE", nullptr},
         {"showcase link only",
          [](OnlineService& o) {
-             return o.update_rank_showcase("WORLD_KING", std::nullopt, "https://a.example/?b=1");
+             return o.rankings().update_rank_showcase("WORLD_KING", std::nullopt,
+                                                      "https://a.example/?b=1");
          },
          "PUT", "/v1/rank-showcases/WORLD_KING?mode=DODGE",
          Json{{"externalUrl", "https://a.example/?b=1"}}},
         {"showcase message only",
-         [](OnlineService& o) { return o.update_rank_showcase("top/3", "hi", std::nullopt); },
+         [](OnlineService& o) {
+             return o.rankings().update_rank_showcase("top/3", "hi", std::nullopt);
+         },
          "PUT", "/v1/rank-showcases/top%2F3?mode=DODGE", Json{{"message", "hi"}}},
         {"showcase nothing",
          [](OnlineService& o) {
-             return o.update_rank_showcase("WORLD_KING", std::nullopt, std::nullopt);
+             return o.rankings().update_rank_showcase("WORLD_KING", std::nullopt, std::nullopt);
          },
          "PUT", "/v1/rank-showcases/WORLD_KING?mode=DODGE", empty},
         {"showcase link resolve",
-         [](OnlineService& o) { return o.resolve_rank_showcase_link(".."); }, "GET",
+         [](OnlineService& o) { return o.rankings().resolve_rank_showcase_link(".."); }, "GET",
          "/v1/rank-showcases/%2E%2E/link", nullptr},
         {"showcase report",
-         [](OnlineService& o) { return o.report_rank_showcase("s 1", "phishing"); }, "POST",
-         "/v1/rank-showcases/s%201/reports", Json{{"reason", "phishing"}}},
-        {"own public profile", [](OnlineService& o) { return o.fetch_public_profile(); }, "GET",
-         "/v1/social/profile/me?mode=DODGE", nullptr},
-        {"public profile", [](OnlineService& o) { return o.fetch_public_profile("p#1&x=2"); },
-         "GET", "/v1/social/profiles/p%231%26x%3D2?mode=DODGE", nullptr},
-        {"search", [](OnlineService& o) { return o.search_public_profiles("  kim & lee "); }, "GET",
-         "/v1/social/profiles/search?q=kim%20%26%20lee&mode=DODGE&limit=10", nullptr},
-        {"supporters", [](OnlineService& o) { return o.fetch_supporters_hall(); }, "GET",
+         [](OnlineService& o) { return o.rankings().report_rank_showcase("s 1", "phishing"); },
+         "POST", "/v1/rank-showcases/s%201/reports", Json{{"reason", "phishing"}}},
+        {"own public profile", [](OnlineService& o) { return o.rankings().fetch_public_profile(); },
+         "GET", "/v1/social/profile/me?mode=DODGE", nullptr},
+        {"public profile",
+         [](OnlineService& o) { return o.rankings().fetch_public_profile("p#1&x=2"); }, "GET",
+         "/v1/social/profiles/p%231%26x%3D2?mode=DODGE", nullptr},
+        {"search",
+         [](OnlineService& o) { return o.rankings().search_public_profiles("  kim & lee "); },
+         "GET", "/v1/social/profiles/search?q=kim%20%26%20lee&mode=DODGE&limit=10", nullptr},
+        {"supporters", [](OnlineService& o) { return o.rankings().fetch_supporters_hall(); }, "GET",
          "/v1/supporters?mode=DODGE&limit=25&offset=0", nullptr},
-        {"profile edit", [](OnlineService& o) { return o.update_public_profile("hello", ""); },
-         "PUT", "/v1/social/profile?mode=DODGE", Json{{"message", "hello"}, {"externalUrl", ""}}},
-        {"profile link", [](OnlineService& o) { return o.resolve_public_profile_link("p1"); },
-         "GET", "/v1/social/profiles/p1/link", nullptr},
+        {"profile edit",
+         [](OnlineService& o) { return o.rankings().update_public_profile("hello", ""); }, "PUT",
+         "/v1/social/profile?mode=DODGE", Json{{"message", "hello"}, {"externalUrl", ""}}},
+        {"profile link",
+         [](OnlineService& o) { return o.rankings().resolve_public_profile_link("p1"); }, "GET",
+         "/v1/social/profiles/p1/link", nullptr},
         {"profile report",
-         [](OnlineService& o) { return o.report_public_profile("../admin", "harassment"); }, "POST",
-         "/v1/social/profiles/..%2Fadmin/reports", Json{{"reason", "harassment"}}},
-        {"reaction", [](OnlineService& o) { return o.send_profile_reaction("p1", "NICE"); }, "POST",
+         [](OnlineService& o) {
+             return o.rankings().report_public_profile("../admin", "harassment");
+         },
+         "POST", "/v1/social/profiles/..%2Fadmin/reports", Json{{"reason", "harassment"}}},
+        {"reaction",
+         [](OnlineService& o) { return o.rankings().send_profile_reaction("p1", "NICE"); }, "POST",
          "/v1/social/profiles/p1/reactions", Json{{"reaction", "NICE"}}},
         {"support report",
          [](OnlineService& o) {
-             return o.submit_support_report("BUG", "  it crashed \n",
-                                            Json{{"screenWidth", 720}, {"renderer", "software"}});
+             return o.accounts().submit_support_report(
+                 "BUG", "  it crashed \n", Json{{"screenWidth", 720}, {"renderer", "software"}});
          },
          "POST", "/v1/support/reports",
          Json{{"category", "BUG"},
@@ -135,7 +148,7 @@ TEST_F(OnlineCallsTest, EveryCallSendsItsMethodPathQueryAndBodyAndAnswersThePars
               {"locale", "ko-KR"},
               {"diagnostics", {{"screenWidth", 720}, {"renderer", "software"}}}}},
         {"support report without diagnostics",
-         [](OnlineService& o) { return o.submit_support_report("OTHER", "x"); }, "POST",
+         [](OnlineService& o) { return o.accounts().submit_support_report("OTHER", "x"); }, "POST",
          "/v1/support/reports",
          Json{{"category", "OTHER"},
               {"message", "x"},
@@ -145,19 +158,25 @@ TEST_F(OnlineCallsTest, EveryCallSendsItsMethodPathQueryAndBodyAndAnswersThePars
               {"locale", "ko-KR"},
               {"diagnostics", Json::object()}}},
         {"ad session",
-         [](OnlineService& o) { return o.create_ad_reward_session("RANKED_RUN", "DODGE"); }, "POST",
-         "/v1/ads/reward-sessions", Json{{"rewardKind", "RANKED_RUN"}, {"referenceKey", "DODGE"}}},
-        {"ad session poll", [](OnlineService& o) { return o.fetch_ad_reward_session("s/1?"); },
-         "GET", "/v1/ads/reward-sessions/s%2F1%3F", nullptr},
-        {"account connections", [](OnlineService& o) { return o.fetch_account_connections(); },
-         "GET", "/v1/account/connections", nullptr},
-        {"storefront", [](OnlineService& o) { return o.fetch_storefront(); }, "GET",
+         [](OnlineService& o) {
+             return o.live_ops().create_ad_reward_session("RANKED_RUN", "DODGE");
+         },
+         "POST", "/v1/ads/reward-sessions",
+         Json{{"rewardKind", "RANKED_RUN"}, {"referenceKey", "DODGE"}}},
+        {"ad session poll",
+         [](OnlineService& o) { return o.live_ops().fetch_ad_reward_session("s/1?"); }, "GET",
+         "/v1/ads/reward-sessions/s%2F1%3F", nullptr},
+        {"account connections",
+         [](OnlineService& o) { return o.accounts().fetch_account_connections(); }, "GET",
+         "/v1/account/connections", nullptr},
+        {"storefront", [](OnlineService& o) { return o.shop().fetch_storefront(); }, "GET",
          "/v1/shop?mode=DODGE", nullptr},
-        {"purchase", [](OnlineService& o) { return o.purchase_cosmetic("dodge_skin_neon"); },
+        {"purchase", [](OnlineService& o) { return o.shop().purchase_cosmetic("dodge_skin_neon"); },
          "POST", "/v1/shop/purchase",
          Json{{"cosmeticId", "dodge_skin_neon"}, {"modeCode", "DODGE"}}},
-        {"equip", [](OnlineService& o) { return o.equip_cosmetic("skin_premium_aurora"); }, "POST",
-         "/v1/cosmetics/equip", Json{{"cosmeticId", "skin_premium_aurora"}, {"modeCode", "DODGE"}}},
+        {"equip", [](OnlineService& o) { return o.shop().equip_cosmetic("skin_premium_aurora"); },
+         "POST", "/v1/cosmetics/equip",
+         Json{{"cosmeticId", "skin_premium_aurora"}, {"modeCode", "DODGE"}}},
     };
     for (const Exchange& row : table) {
         SCOPED_TRACE(row.name);
@@ -189,21 +208,21 @@ TEST_F(OnlineCallsTest, EveryCallSendsItsMethodPathQueryAndBodyAndAnswersThePars
 
 TEST_F(OnlineCallsTest, LimitsAndOffsetsAreClampedBeforeSending) {
     const std::vector<std::pair<Call, const char*>> table = {
-        {[](OnlineService& o) { return o.fetch_world_ranking(0, -5); },
+        {[](OnlineService& o) { return o.rankings().fetch_world_ranking(0, -5); },
          "/v1/rankings/world?mode=DODGE&limit=1&offset=0"},
-        {[](OnlineService& o) { return o.fetch_world_ranking(500, 7); },
+        {[](OnlineService& o) { return o.rankings().fetch_world_ranking(500, 7); },
          "/v1/rankings/world?mode=DODGE&limit=100&offset=7"},
-        {[](OnlineService& o) { return o.fetch_country_ranking(-3, -1); },
+        {[](OnlineService& o) { return o.rankings().fetch_country_ranking(-3, -1); },
          "/v1/rankings/country?mode=DODGE&country=K%20R%2F&limit=1&offset=0"},
-        {[](OnlineService& o) { return o.fetch_country_ranking(101, 0); },
+        {[](OnlineService& o) { return o.rankings().fetch_country_ranking(101, 0); },
          "/v1/rankings/country?mode=DODGE&country=K%20R%2F&limit=100&offset=0"},
-        {[](OnlineService& o) { return o.search_public_profiles("a", 0); },
+        {[](OnlineService& o) { return o.rankings().search_public_profiles("a", 0); },
          "/v1/social/profiles/search?q=a&mode=DODGE&limit=1"},
-        {[](OnlineService& o) { return o.search_public_profiles("a", 21); },
+        {[](OnlineService& o) { return o.rankings().search_public_profiles("a", 21); },
          "/v1/social/profiles/search?q=a&mode=DODGE&limit=20"},
-        {[](OnlineService& o) { return o.fetch_supporters_hall(0, -9); },
+        {[](OnlineService& o) { return o.rankings().fetch_supporters_hall(0, -9); },
          "/v1/supporters?mode=DODGE&limit=1&offset=0"},
-        {[](OnlineService& o) { return o.fetch_supporters_hall(51, 4); },
+        {[](OnlineService& o) { return o.rankings().fetch_supporters_hall(51, 4); },
          "/v1/supporters?mode=DODGE&limit=50&offset=4"},
     };
     for (const auto& [call, target] : table) {
@@ -223,28 +242,35 @@ TEST_F(OnlineCallsTest, LocalRefusalsSendNothing) {
     };
     const std::vector<Refusal> table = {
         {"unsupported mode", Json::object(),
-         [](OnlineService& o) { return o.fetch_home_state_for_mode("LAUNCH"); }, 400,
+         [](OnlineService& o) { return o.live_ops().fetch_home_state_for_mode("LAUNCH"); }, 400,
          "unsupported_mode"},
         {"lower-case mode", Json::object(),
-         [](OnlineService& o) { return o.fetch_home_state_for_mode("up"); }, 400,
+         [](OnlineService& o) { return o.live_ops().fetch_home_state_for_mode("up"); }, 400,
          "unsupported_mode"},
         {"announcement", Json::object(),
-         [](OnlineService& o) { return o.mark_announcement_seen(""); }, 400,
+         [](OnlineService& o) { return o.live_ops().mark_announcement_seen(""); }, 400,
          "announcement_not_found"},
-        {"mail", Json::object(), [](OnlineService& o) { return o.claim_reward_mail(""); }, 400,
+        {"mail", Json::object(),
+         [](OnlineService& o) { return o.live_ops().claim_reward_mail(""); }, 400,
          "mail_not_found"},
         {"ad session poll", Json::object(),
-         [](OnlineService& o) { return o.fetch_ad_reward_session(""); }, 0,
+         [](OnlineService& o) { return o.live_ops().fetch_ad_reward_session(""); }, 0,
          "ad_reward_session_not_found"},
         {"ads paused", Json{{"adsEnabled", false}},
-         [](OnlineService& o) { return o.create_ad_reward_session("QUICK_START", "UP"); }, 503,
-         "ads_paused"},
+         [](OnlineService& o) {
+             return o.live_ops().create_ad_reward_session("QUICK_START", "UP");
+         },
+         503, "ads_paused"},
         {"maintenance", Json{{"adsEnabled", false}, {"maintenanceMode", true}},
-         [](OnlineService& o) { return o.create_ad_reward_session("QUICK_START", "UP"); }, 503,
-         "maintenance_mode"},
+         [](OnlineService& o) {
+             return o.live_ops().create_ad_reward_session("QUICK_START", "UP");
+         },
+         503, "maintenance_mode"},
         {"update required", Json{{"maintenanceMode", true}, {"updateRequired", true}},
-         [](OnlineService& o) { return o.create_ad_reward_session("QUICK_START", "UP"); }, 503,
-         "client_update_required"},
+         [](OnlineService& o) {
+             return o.live_ops().create_ad_reward_session("QUICK_START", "UP");
+         },
+         503, "client_update_required"},
     };
     for (const Refusal& row : table) {
         SCOPED_TRACE(row.name);
@@ -262,12 +288,12 @@ TEST_F(OnlineCallsTest, LocalRefusalsSendNothing) {
 // An empty id would name the collection endpoint instead of one item, so it never leaves.
 TEST_F(OnlineCallsTest, EmptyIdsAreNeverSentAsAnotherEndpoint) {
     const std::vector<Call> calls = {
-        [](OnlineService& o) { return o.update_rank_showcase("", "hi", std::nullopt); },
-        [](OnlineService& o) { return o.resolve_rank_showcase_link(""); },
-        [](OnlineService& o) { return o.report_rank_showcase("", "other"); },
-        [](OnlineService& o) { return o.resolve_public_profile_link(""); },
-        [](OnlineService& o) { return o.report_public_profile("", "other"); },
-        [](OnlineService& o) { return o.send_profile_reaction("", "NICE"); },
+        [](OnlineService& o) { return o.rankings().update_rank_showcase("", "hi", std::nullopt); },
+        [](OnlineService& o) { return o.rankings().resolve_rank_showcase_link(""); },
+        [](OnlineService& o) { return o.rankings().report_rank_showcase("", "other"); },
+        [](OnlineService& o) { return o.rankings().resolve_public_profile_link(""); },
+        [](OnlineService& o) { return o.rankings().report_public_profile("", "other"); },
+        [](OnlineService& o) { return o.rankings().send_profile_reaction("", "NICE"); },
     };
     for (const Call& call : calls) {
         const Response reply = h_.run(call(online()));
@@ -288,10 +314,10 @@ TEST_F(OnlineCallsTest, HomeStateIsKeptAndFeedsSwitchesAndIdentity) {
                                                   {"nickname", "Vector"},
                                                   {"accountRole", "official"},
                                                   {"officialBadgeCode", "STAFF"}}}}));
-    const Response reply = h_.run(online().fetch_home_state());
+    const Response reply = h_.run(online().live_ops().fetch_home_state());
     ASSERT_TRUE(reply.ok);
     EXPECT_EQ(online().last_home_state()["modeCode"], "DODGE");
-    EXPECT_EQ(online().can_start_official_run().error, "official_runs_paused");
+    EXPECT_EQ(online().runs().can_start_official_run().error, "official_runs_paused");
     EXPECT_EQ(online().nickname(), "Vector");
     EXPECT_EQ(online().account_role(), "OFFICIAL");
     EXPECT_EQ(online().official_badge_code(), "STAFF");
@@ -307,7 +333,7 @@ TEST_F(OnlineCallsTest, HomeStateIsKeptAndFeedsSwitchesAndIdentity) {
     h_.server.route("GET", "/v1/home",
                     GameServerFixture::json_value(
                         200, Json{{"modeCode", "UP"}, {"profile", {{"nickname", "Other"}}}}));
-    ASSERT_TRUE(h_.run(online().fetch_home_state_for_mode("UP")).ok);
+    ASSERT_TRUE(h_.run(online().live_ops().fetch_home_state_for_mode("UP")).ok);
     EXPECT_EQ(online().last_home_state()["modeCode"], "DODGE");
     EXPECT_EQ(online().nickname(), "Vector");
 }
@@ -336,8 +362,9 @@ TEST_F(OnlineCallsTest, AHomeReplyForAnEventLeftBehindIsDroppedWhetherItSucceede
             return reply;
         });
         std::optional<Response> out;
-        h_.tree->spawn(engine::task_from(
-            [&]() -> engine::Task<void> { out = co_await online().fetch_home_state(); }));
+        h_.tree->spawn(engine::task_from([&]() -> engine::Task<void> {
+            out = co_await online().live_ops().fetch_home_state();
+        }));
         ASSERT_TRUE(
             test::pump_until([&] { h_.frame(); }, [&] { return h_.server.request_count() == 1; }));
         online().set_active_mode("SKI_JUMP");
@@ -357,7 +384,7 @@ TEST_F(OnlineCallsTest, RankedProfileUpdateTakesTheReplysValues) {
     h_.server.route("PUT", "/v1/profile/ranked",
                     GameServerFixture::json_value(200, Json{{"nickname", "Server Name"}}));
     online().identity().active().ranked_profile_complete = false;
-    ASSERT_TRUE(h_.run(online().update_ranked_profile("Mine", "jp")).ok);
+    ASSERT_TRUE(h_.run(online().rankings().update_ranked_profile("Mine", "jp")).ok);
     EXPECT_EQ(online().nickname(), "Server Name");
     EXPECT_EQ(online().country_code(), "K R/");  // the reply named none
     EXPECT_TRUE(online().identity().active().ranked_profile_complete);
@@ -365,12 +392,12 @@ TEST_F(OnlineCallsTest, RankedProfileUpdateTakesTheReplysValues) {
     h_.server.route("PUT", "/v1/profile/ranked",
                     GameServerFixture::json_value(
                         200, Json{{"countryCode", "JP"}, {"rankedProfileComplete", false}}));
-    ASSERT_TRUE(h_.run(online().update_ranked_profile("Mine", "jp")).ok);
+    ASSERT_TRUE(h_.run(online().rankings().update_ranked_profile("Mine", "jp")).ok);
     EXPECT_EQ(online().country_code(), "JP");
     EXPECT_FALSE(online().identity().active().ranked_profile_complete);
 
     h_.server.route("PUT", "/v1/profile/ranked", GameServerFixture::error(409, "nickname_taken"));
-    const Response refused = h_.run(online().update_ranked_profile("Taken", "KR"));
+    const Response refused = h_.run(online().rankings().update_ranked_profile("Taken", "KR"));
     EXPECT_EQ(refused.error, "nickname_taken");
     EXPECT_EQ(online().nickname(), "Server Name");
 }
@@ -379,15 +406,15 @@ TEST_F(OnlineCallsTest, AccountConnectionsSetTheGoogleFlagsOnlyOnSuccess) {
     h_.server.route(
         "GET", "/v1/account/connections",
         GameServerFixture::json_value(200, Json{{"google", true}, {"googleAvailable", true}}));
-    ASSERT_TRUE(h_.run(online().fetch_account_connections()).ok);
+    ASSERT_TRUE(h_.run(online().accounts().fetch_account_connections()).ok);
     EXPECT_TRUE(online().google_account_linked());
     EXPECT_TRUE(online().google_account_available());
     h_.server.route("GET", "/v1/account/connections", GameServerFixture::error(503, "busy"));
-    EXPECT_FALSE(h_.run(online().fetch_account_connections()).ok);
+    EXPECT_FALSE(h_.run(online().accounts().fetch_account_connections()).ok);
     EXPECT_TRUE(online().google_account_linked());
     h_.server.route("GET", "/v1/account/connections",
                     GameServerFixture::json_value(200, Json{{"google", "yes"}}));
-    ASSERT_TRUE(h_.run(online().fetch_account_connections()).ok);
+    ASSERT_TRUE(h_.run(online().accounts().fetch_account_connections()).ok);
     EXPECT_FALSE(online().google_account_linked());
     EXPECT_FALSE(online().google_account_available());
 }
@@ -397,12 +424,12 @@ TEST_F(OnlineCallsTest, ClaimsWithoutARewardStillSucceed) {
         h_.server.route("POST", path, GameServerFixture::ok_json("{}"));
     }
     h_.server.route("POST", "/v1/reward-mails/{id}/claim", GameServerFixture::ok_json("{}"));
-    EXPECT_TRUE(h_.run(online().claim_attendance()).ok);
-    EXPECT_TRUE(h_.run(online().redeem_coupon("CODE")).ok);
-    EXPECT_TRUE(h_.run(online().claim_reward_mail("mail-1")).ok);
+    EXPECT_TRUE(h_.run(online().live_ops().claim_attendance()).ok);
+    EXPECT_TRUE(h_.run(online().live_ops().redeem_coupon("CODE")).ok);
+    EXPECT_TRUE(h_.run(online().live_ops().claim_reward_mail("mail-1")).ok);
     h_.server.route("POST", "/v1/attendance/claim",
                     GameServerFixture::error(409, "attendance_already_claimed"));
-    EXPECT_EQ(h_.run(online().claim_attendance()).error, "attendance_already_claimed");
+    EXPECT_EQ(h_.run(online().live_ops().claim_attendance()).error, "attendance_already_claimed");
 }
 
 TEST_F(OnlineCallsTest, LinkDataIsHandedOnOnlyForAnHttpsAddressOfTheNamedHost) {
@@ -455,10 +482,10 @@ TEST_F(OnlineCallsTest, LinkDataIsHandedOnOnlyForAnHttpsAddressOfTheNamedHost) {
     };
     const std::vector<Resolver> resolvers = {
         {"/v1/rank-showcases/{id}/link",
-         [](OnlineService& o) { return o.resolve_rank_showcase_link("s1"); },
+         [](OnlineService& o) { return o.rankings().resolve_rank_showcase_link("s1"); },
          "showcase_link_unavailable"},
         {"/v1/social/profiles/{id}/link",
-         [](OnlineService& o) { return o.resolve_public_profile_link("p1"); },
+         [](OnlineService& o) { return o.rankings().resolve_public_profile_link("p1"); },
          "profile_link_unavailable"},
     };
     for (const Resolver& resolver : resolvers) {

@@ -145,7 +145,7 @@ TEST(OnlineIdentity, AnotherServerResetsTheAccountButKeepsNicknameAndCountry) {
     const std::string old_id = first.installation_id();
     first.queue_official_submission({{"runId", "r1"}, {"modeCode", "UP"}});
     first.queue_official_verification("r2", "UP");
-    h.write_text(OnlineService::STOREFRONT_CACHE_FILE, "{}");
+    h.write_text(ShopClient::STOREFRONT_CACHE_FILE, "{}");
 
     h.settings.set("online/server_base_url",
                    "http://localhost:" + std::to_string(h.server.port()) + "/");
@@ -160,7 +160,7 @@ TEST(OnlineIdentity, AnotherServerResetsTheAccountButKeepsNicknameAndCountry) {
     EXPECT_NE(moved.installation_id(), old_id);
     for (std::string_view name :
          {OnlineService::PENDING_OFFICIAL_RUNS_FILE, OnlineService::PENDING_VERIFICATIONS_FILE,
-          OnlineService::STOREFRONT_CACHE_FILE}) {
+          ShopClient::STOREFRONT_CACHE_FILE}) {
         EXPECT_FALSE(engine::file_exists(h.user_file(name))) << name;
     }
     EXPECT_FALSE(h.secure_store.get("online_identity", "device_secret").has_value());
@@ -211,7 +211,7 @@ TEST(OnlineIdentity, ADamagedIdentityFileKeepsTheQueuesTheCacheAndTheSecrets) {
     ASSERT_TRUE(h.run(first.authorized_request(HttpMethod::Get, "/v1/thing")).ok);
     first.queue_official_submission({{"runId", "r1"}, {"modeCode", "UP"}});
     first.queue_official_verification("r2", "UP");
-    h.write_text(OnlineService::STOREFRONT_CACHE_FILE, "{}");
+    h.write_text(ShopClient::STOREFRONT_CACHE_FILE, "{}");
     h.stop();
     const std::string damaged = h.read_text(DeviceIdentity::FILE_NAME) + "garbage [\n";
     h.write_text(DeviceIdentity::FILE_NAME, damaged);
@@ -219,7 +219,7 @@ TEST(OnlineIdentity, ADamagedIdentityFileKeepsTheQueuesTheCacheAndTheSecrets) {
     OnlineService& again = h.start();
     EXPECT_EQ(again.get_pending_submission_count(), 1u);
     EXPECT_EQ(again.get_pending_verification_count(), 1u);
-    EXPECT_TRUE(engine::file_exists(h.user_file(OnlineService::STOREFRONT_CACHE_FILE)));
+    EXPECT_TRUE(engine::file_exists(h.user_file(ShopClient::STOREFRONT_CACHE_FILE)));
     EXPECT_EQ(h.secure_store.get("online_identity", "device_secret"), "secret-1");
     EXPECT_EQ(h.secure_store.get("online_identity", "access_token"), "token-1");
     EXPECT_EQ(h.read_text(std::string(DeviceIdentity::FILE_NAME) + ".corrupt"), damaged);
@@ -288,7 +288,7 @@ TEST(OnlineIdentity, ASecureStoreThatCannotBeWrittenNeverMovesASecretIntoTheFile
     EXPECT_TRUE(online.holds_access_token());
     EXPECT_EQ(online.user_id(), "user-1");
     // A refused claim saves the personal slot and the identity once more.
-    EXPECT_EQ(h.run(online.claim_official_account("ABCDE-FGHIJ-KLMNO-PQ")).status, 404);
+    EXPECT_EQ(h.run(online.accounts().claim_official_account("ABCDE-FGHIJ-KLMNO-PQ")).status, 404);
 
     const std::string text = h.read_text(DeviceIdentity::FILE_NAME);
     EXPECT_FALSE(text.empty());
@@ -302,7 +302,8 @@ TEST(OnlineIdentity, ASecureStoreThatCannotBeWrittenNeverMovesASecretIntoTheFile
     h.secure_store.set_unreadable(true);
     OnlineService& again = h.restart();
     EXPECT_FALSE(again.holds_device_secret());
-    EXPECT_FALSE(engine::get_bool(again.get_account_switch_state(), "personalAvailable"));
+    EXPECT_FALSE(
+        engine::get_bool(again.accounts().get_account_switch_state(), "personalAvailable"));
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "server/local_game_server.h"
 #include "src/services/online_service.h"
-#include "tests/fixtures/game_server/local_game_server.h"
 #include "tests/services/online_test_harness.h"
 
 namespace zenvar {
@@ -46,7 +46,7 @@ class OnlineRunFlowsTest : public ::testing::Test {
     OnlineService& online() { return *online_; }
     // The grant of a new run; empty when none came.
     Json grant() {
-        const Response reply = h_.run(online().request_official_run());
+        const Response reply = h_.run(online().runs().request_official_run());
         EXPECT_TRUE(reply.ok) << reply.error;
         return reply.ok && reply.data.contains("runId") ? reply.data : Json::object();
     }
@@ -64,12 +64,12 @@ TEST_F(OnlineRunFlowsTest, AnIssuedRunIsSubmittedThenVerifiedByPolling) {
     EXPECT_EQ(game_.run_owner(run_id), online().user_id());
     EXPECT_EQ(game_.ranked_attempts_left(online().user_id()), 2);
     // The ghost race takes the snapshot only for the course and seed of the run it plays.
-    const Response snapshot = h_.run(online().fetch_run_competition(run_id));
+    const Response snapshot = h_.run(online().runs().fetch_run_competition(run_id));
     ASSERT_TRUE(snapshot.ok) << snapshot.error;
     EXPECT_EQ(snapshot.data["courseId"], run["courseId"]);
     EXPECT_EQ(snapshot.data["seed"], run["seed"]);
 
-    const Response submitted = h_.run(online().submit_official_run(submission_for(run)));
+    const Response submitted = h_.run(online().runs().submit_official_run(submission_for(run)));
     ASSERT_TRUE(submitted.ok) << submitted.error;
     EXPECT_EQ(verdict_status(submitted), "VERIFYING");
     Json delivered = submission_for(run);
@@ -78,15 +78,16 @@ TEST_F(OnlineRunFlowsTest, AnIssuedRunIsSubmittedThenVerifiedByPolling) {
 
     // As the result card does: keep the verification and poll until the run is decided.
     online().queue_official_verification(run_id, "UP");
-    EXPECT_EQ(verdict_status(h_.run(online().fetch_official_run_status(run_id))), "VERIFYING");
-    const Response decided = h_.run(online().fetch_official_run_status(run_id));
+    EXPECT_EQ(verdict_status(h_.run(online().runs().fetch_official_run_status(run_id))),
+              "VERIFYING");
+    const Response decided = h_.run(online().runs().fetch_official_run_status(run_id));
     EXPECT_EQ(verdict_status(decided), "VERIFIED");
     EXPECT_TRUE(engine::get_bool(decided.data, "verified"));
     online().clear_pending_official_verification(run_id);
     EXPECT_EQ(online().get_pending_verification_count(), 0u);
 
     // The server took the run once; sending it again is refused.
-    EXPECT_EQ(h_.run(online().submit_official_run(submission_for(run))).error,
+    EXPECT_EQ(h_.run(online().runs().submit_official_run(submission_for(run))).error,
               "run_already_submitted");
 }
 
@@ -101,7 +102,7 @@ TEST_F(OnlineRunFlowsTest, AGrantLostOnTheWayIsAnsweredAgainWithoutChargingTwice
     EXPECT_EQ(game_.run_owner(run["runId"]), online().user_id());
 
     // A new request is a new attempt: none is left, and a refusal is not sent again.
-    const Response refused = h_.run(online().request_official_run());
+    const Response refused = h_.run(online().runs().request_official_run());
     EXPECT_EQ(refused.status, 409);
     EXPECT_EQ(refused.error, "ranked_attempts_exhausted");
     EXPECT_EQ(h_.requests_to("POST", "/v1/runs").size(), 3u);
@@ -112,15 +113,17 @@ TEST_F(OnlineRunFlowsTest, AnUndeliveredRunWaitsInTheQueueAcrossARestartUntilItI
     ASSERT_FALSE(run.empty());
     const std::string run_id = run["runId"];
     game_.set_submissions_unreachable(true);
-    const Response lost = h_.run(online().submit_official_run(submission_for(run)));
+    const Response lost = h_.run(online().runs().submit_official_run(submission_for(run)));
     ASSERT_EQ(lost.status, 0);
     online().queue_official_submission(submission_for(run));
 
     // A pass while the server is still out of reach keeps the run.
-    const auto unreachable = h_.run(online().retry_pending_official_submissions());
+    const auto unreachable = h_.run(online().runs().retry_pending_official_submissions());
     ASSERT_EQ(unreachable.size(), 1u);
     EXPECT_TRUE(unreachable[0].still_pending);
-    EXPECT_EQ(verdict_status(h_.run(online().fetch_official_run_status(run_id))), "ISSUED");
+    // A run not submitted yet has no verdict: its status is refused, and the client keeps it
+    // queued.
+    EXPECT_EQ(h_.run(online().runs().fetch_official_run_status(run_id)).error, "run_not_submitted");
 
     // The next start finds the run queued; the server has meanwhile forgotten the token.
     game_.set_submissions_unreachable(false);
@@ -128,7 +131,7 @@ TEST_F(OnlineRunFlowsTest, AnUndeliveredRunWaitsInTheQueueAcrossARestartUntilItI
     OnlineService& again = h_.restart();
     online_ = &again;
     ASSERT_EQ(again.get_pending_submission_count(), 1u);
-    const auto delivered = h_.run(again.retry_pending_official_submissions());
+    const auto delivered = h_.run(again.runs().retry_pending_official_submissions());
     ASSERT_EQ(delivered.size(), 1u);
     EXPECT_FALSE(delivered[0].still_pending);
     EXPECT_EQ(verdict_status(delivered[0].response), "VERIFYING");
@@ -137,7 +140,7 @@ TEST_F(OnlineRunFlowsTest, AnUndeliveredRunWaitsInTheQueueAcrossARestartUntilItI
     EXPECT_EQ(again.get_pending_verification_count(), 1u);
     EXPECT_FALSE(game_.submitted_body(run_id).is_null());
 
-    const auto verified = h_.run(again.retry_pending_official_verifications());
+    const auto verified = h_.run(again.runs().retry_pending_official_verifications());
     ASSERT_EQ(verified.size(), 1u);
     EXPECT_EQ(verified[0].run_id, run_id);
     EXPECT_EQ(verdict_status(verified[0].response), "VERIFIED");
@@ -148,22 +151,23 @@ TEST_F(OnlineRunFlowsTest, EachAccountPlaysItsOwnRunsAcrossAClaimAndASwitch) {
     const Json player_run = grant();
     ASSERT_FALSE(player_run.empty());
     const std::string player = online().user_id();
-    ASSERT_TRUE(h_.run(online().claim_official_account(LINK_CODE)).ok);
+    ASSERT_TRUE(h_.run(online().accounts().claim_official_account(LINK_CODE)).ok);
     EXPECT_EQ(online().account_role(), "OFFICIAL");
     const std::string official = online().user_id();
     EXPECT_NE(official, player);
 
     // The official account's token does not reach the player's run.
-    EXPECT_EQ(h_.run(online().submit_official_run(submission_for(player_run))).error,
+    EXPECT_EQ(h_.run(online().runs().submit_official_run(submission_for(player_run))).error,
               "run_not_found");
     const Json official_run = grant();
     ASSERT_FALSE(official_run.empty());
     EXPECT_EQ(game_.run_owner(official_run["runId"]), official);
 
     // Back to the player's own account: its device secret refreshes its token.
-    ASSERT_TRUE(h_.run(online().switch_identity("PLAYER")).ok);
+    ASSERT_TRUE(h_.run(online().accounts().switch_identity("PLAYER")).ok);
     EXPECT_EQ(online().user_id(), player);
-    const Response submitted = h_.run(online().submit_official_run(submission_for(player_run)));
+    const Response submitted =
+        h_.run(online().runs().submit_official_run(submission_for(player_run)));
     ASSERT_TRUE(submitted.ok) << submitted.error;
     EXPECT_EQ(verdict_status(submitted), "VERIFYING");
     EXPECT_EQ(h_.requests_to("POST", "/v1/auth/anonymous").size(), 1u);

@@ -55,7 +55,7 @@ TEST_F(OnlineRunsTest, IssuesARunWithTheEventsBodyAndRetriesATemporaryFailureOnc
         "POST", "/v1/runs",
         {GameServerFixture::close_without_reply(),
          GameServerFixture::json_value(200, {{"runId", "run-9"}, {"seed", 7}})});
-    const Response grant = h.run(online->request_official_run("ad-1", "COIN", "", "COIN"));
+    const Response grant = h.run(online->runs().request_official_run("ad-1", "COIN", "", "COIN"));
     EXPECT_TRUE(grant.ok);
     EXPECT_EQ(engine::get_string(grant.data, "runId"), "run-9");
     const auto sent = h.requests_to("POST", "/v1/runs");
@@ -71,7 +71,7 @@ TEST_F(OnlineRunsTest, IssuesARunWithTheEventsBodyAndRetriesATemporaryFailureOnc
             request_id + R"("})");
 
     // A new request is a new attempt with an id of its own.
-    ASSERT_TRUE(h.run(online->request_official_run()).ok);
+    ASSERT_TRUE(h.run(online->runs().request_official_run()).ok);
     const auto again = h.requests_to("POST", "/v1/runs");
     ASSERT_EQ(again.size(), 3u);
     EXPECT_NE(again[2].body_json()["clientRequestId"], request_id);
@@ -82,10 +82,10 @@ TEST_F(OnlineRunsTest, WaitsAtLeastTheRetryDelayBeforeTheSecondIssue) {
     const double before = h.tree->elapsed_seconds();
     std::optional<Response> reply;
     h.tree->spawn(engine::task_from(
-        [&]() -> engine::Task<void> { reply = co_await online->request_official_run(); }));
+        [&]() -> engine::Task<void> { reply = co_await online->runs().request_official_run(); }));
     ASSERT_TRUE(test::pump_until([&] { h.frame(); },
                                  [&] { return h.requests_to("POST", "/v1/runs").size() == 2; }));
-    EXPECT_GE(h.tree->elapsed_seconds() - before, OnlineService::OFFICIAL_RUN_RETRY_DELAY_S);
+    EXPECT_GE(h.tree->elapsed_seconds() - before, RunsClient::OFFICIAL_RUN_RETRY_DELAY_S);
     ASSERT_TRUE(test::pump_until([&] { h.frame(); }, [&] { return reply.has_value(); }));
     EXPECT_EQ(reply->error, "busy");
     EXPECT_EQ(h.requests_to("POST", "/v1/runs").size(), 2u);
@@ -93,7 +93,7 @@ TEST_F(OnlineRunsTest, WaitsAtLeastTheRetryDelayBeforeTheSecondIssue) {
 
 TEST_F(OnlineRunsTest, ARefusedIssueIsNotRetried) {
     h.server.route("POST", "/v1/runs", GameServerFixture::error(409, "ranked_attempts_exhausted"));
-    const Response reply = h.run(online->request_official_run());
+    const Response reply = h.run(online->runs().request_official_run());
     EXPECT_EQ(reply.status, 409);
     EXPECT_EQ(reply.error, "ranked_attempts_exhausted");
     const auto issued = h.requests_to("POST", "/v1/runs");
@@ -109,14 +109,14 @@ TEST_F(OnlineRunsTest, ARefusedIssueIsNotRetried) {
 
 TEST_F(OnlineRunsTest, RuntimeSwitchesCloseRunsAndAdsInTheirOrder) {
     online->runtime_controls().apply({{"officialRunsEnabled", false}});
-    const Response paused = h.run(online->request_official_run());
+    const Response paused = h.run(online->runs().request_official_run());
     EXPECT_EQ(paused.status, 503);
     EXPECT_EQ(paused.error, "official_runs_paused");
     EXPECT_FALSE(paused.has_data());
     EXPECT_EQ(h.server.request_count(), 0u);
     EXPECT_EQ(online->get_runtime_operation_error("ads"), "");
-    EXPECT_EQ(online->can_start_official_run().error, "official_runs_paused");
-    EXPECT_EQ(online->can_start_official_run().status, 0);
+    EXPECT_EQ(online->runs().can_start_official_run().error, "official_runs_paused");
+    EXPECT_EQ(online->runs().can_start_official_run().status, 0);
 
     online->runtime_controls().apply({{"maintenanceMode", true}, {"updateRequired", true}});
     EXPECT_EQ(online->get_runtime_operation_error("ads"), "client_update_required");
@@ -124,7 +124,7 @@ TEST_F(OnlineRunsTest, RuntimeSwitchesCloseRunsAndAdsInTheirOrder) {
     EXPECT_EQ(online->get_runtime_operation_error("ads"), "maintenance_mode");
     online->runtime_controls().apply({{"maintenanceMode", false}, {"officialRunsEnabled", true}});
     EXPECT_EQ(online->get_runtime_operation_error("ads"), "ads_paused");
-    EXPECT_TRUE(online->can_start_official_run().ok);
+    EXPECT_TRUE(online->runs().can_start_official_run().ok);
     online->runtime_controls().apply(Json::array({1}));
     EXPECT_EQ(online->get_runtime_operation_error("ads"), "ads_paused");
 }
@@ -132,7 +132,7 @@ TEST_F(OnlineRunsTest, RuntimeSwitchesCloseRunsAndAdsInTheirOrder) {
 TEST_F(OnlineRunsTest, SubmitsTheRunWithoutItsIdAndRefusesAnEmptyId) {
     h.server.route("POST", "/v1/runs/{id}/submit",
                    GameServerFixture::json_value(200, verdict("VERIFIED")));
-    const Response reply = h.run(online->submit_official_run(submission("r-1")));
+    const Response reply = h.run(online->runs().submit_official_run(submission("r-1")));
     EXPECT_TRUE(reply.ok);
     const auto sent = h.requests_to("POST", "/v1/runs/r-1/submit");
     ASSERT_EQ(sent.size(), 1u);
@@ -140,9 +140,9 @@ TEST_F(OnlineRunsTest, SubmitsTheRunWithoutItsIdAndRefusesAnEmptyId) {
     expected.erase("runId");
     EXPECT_EQ(sent[0].body_json(), expected);
 
-    for (Response missing :
-         {h.run(online->submit_official_run(submission(""))),
-          h.run(online->fetch_official_run_status("")), h.run(online->fetch_run_competition(""))}) {
+    for (Response missing : {h.run(online->runs().submit_official_run(submission(""))),
+                             h.run(online->runs().fetch_official_run_status("")),
+                             h.run(online->runs().fetch_run_competition(""))}) {
         EXPECT_EQ(missing.status, 0);
         EXPECT_EQ(missing.error, "missing_run_id");
     }
@@ -182,7 +182,7 @@ TEST_F(OnlineRunsTest, ACorruptQueueReadsEmptyAndIsKeptAsideBeforeTheNextWrite) 
 
     online->queue_official_submission(submission("r-1"));
     online->queue_official_submission(submission("r-2"));
-    h.run(online->retry_pending_official_verifications());  // its end writes the file
+    h.run(online->runs().retry_pending_official_verifications());  // its end writes the file
     EXPECT_EQ(queued_ids(OnlineService::PENDING_OFFICIAL_RUNS_FILE),
               (std::vector<std::string>{"r-1", "r-2"}));
     EXPECT_EQ(h.read_text(OnlineService::PENDING_VERIFICATIONS_FILE), "[]");
@@ -228,7 +228,7 @@ TEST_F(OnlineRunsTest, ASubmissionPassSettlesOnlyRunsTheServerHasTaken) {
     h.server.route("GET", "/v1/runs/refused/status",
                    GameServerFixture::json_value(200, verdict("ISSUED")));
 
-    const auto results = h.run(online->retry_pending_official_submissions());
+    const auto results = h.run(online->runs().retry_pending_official_submissions());
     ASSERT_EQ(results.size(), 4u);
     struct Want {
         const char* run_id;
@@ -278,7 +278,7 @@ TEST_F(OnlineRunsTest, OnlyARunVerdictTakesARunOutOfTheQueues) {
         h.server.route("GET", "/v1/runs/r-1/status", c.reply);
         h.server.route("GET", "/v1/runs/v-1/status", c.reply);
 
-        const auto submitted = h.run(again.retry_pending_official_submissions());
+        const auto submitted = h.run(again.runs().retry_pending_official_submissions());
         ASSERT_EQ(submitted.size(), 1u) << c.name;
         EXPECT_TRUE(submitted[0].still_pending) << c.name;
         EXPECT_TRUE(submitted[0].response.is_temporary_failure()) << c.name;
@@ -286,7 +286,7 @@ TEST_F(OnlineRunsTest, OnlyARunVerdictTakesARunOutOfTheQueues) {
                   std::vector<std::string>{"r-1"})
             << c.name;
 
-        h.run(again.retry_pending_official_verifications());
+        h.run(again.runs().retry_pending_official_verifications());
         EXPECT_EQ(queued_ids(OnlineService::PENDING_VERIFICATIONS_FILE),
                   std::vector<std::string>{"v-1"})
             << c.name;
@@ -298,7 +298,7 @@ TEST_F(OnlineRunsTest, AStatusShowingVerificationTakesTheRunIntoThePendingVerifi
     h.server.route("POST", "/v1/runs/r-1/submit", GameServerFixture::error(500, "oops"));
     h.server.route("GET", "/v1/runs/r-1/status",
                    GameServerFixture::json_value(200, verdict("VERIFYING")));
-    const auto results = h.run(online->retry_pending_official_submissions());
+    const auto results = h.run(online->runs().retry_pending_official_submissions());
     ASSERT_EQ(results.size(), 1u);
     EXPECT_FALSE(results[0].still_pending);
     EXPECT_TRUE(results[0].response.ok);
@@ -321,10 +321,10 @@ TEST_F(OnlineRunsTest, EntriesQueuedOrClearedDuringAPassKeepTheirState) {
     std::optional<std::vector<SubmissionRetryResult>> submissions;
     std::optional<std::vector<VerificationRetryResult>> verifications;
     h.tree->spawn(engine::task_from([&]() -> engine::Task<void> {
-        submissions = co_await online->retry_pending_official_submissions();
+        submissions = co_await online->runs().retry_pending_official_submissions();
     }));
     h.tree->spawn(engine::task_from([&]() -> engine::Task<void> {
-        verifications = co_await online->retry_pending_official_verifications();
+        verifications = co_await online->runs().retry_pending_official_verifications();
     }));
     ASSERT_TRUE(
         test::pump_until([&] { h.frame(); }, [&] { return h.server.request_count() >= 3; }));
@@ -346,7 +346,7 @@ TEST_F(OnlineRunsTest, AVerificationPassDropsMalformedEntriesAndKeepsUndecidedRu
                    GameServerFixture::json_value(200, verdict("VERIFYING")));
     h.server.route("GET", "/v1/runs/r-2/status",
                    GameServerFixture::json_value(200, verdict("rejected")));
-    const auto results = h.run(online->retry_pending_official_verifications());
+    const auto results = h.run(online->runs().retry_pending_official_verifications());
     ASSERT_EQ(results.size(), 2u);
     EXPECT_EQ(results[0].run_id, "r-1");
     EXPECT_EQ(results[0].mode_code, "UP");
@@ -362,7 +362,7 @@ TEST_F(OnlineRunsTest, TakesOnlyTheFiveEventsAsTheActiveMode) {
     online->set_active_mode("SKI_JUMP");
     EXPECT_EQ(online->active_mode_code(), "SKI_JUMP");
     EXPECT_TRUE(online->last_home_state().empty());
-    EXPECT_EQ(OnlineService::physics_profile_for("SKI_JUMP"), "ski-jump-v4");
+    EXPECT_EQ(RunsClient::physics_profile_for("SKI_JUMP"), "ski-jump-v4");
 }
 
 }  // namespace

@@ -422,7 +422,7 @@ TEST(OnlineTransport, EncodedPathsKeepHostileIdsInOneSegment) {
     h.route_identity();
     h.server.route("GET", "/v1/runs/{id}/status", GameServerFixture::ok_json());
     const std::string hostile = "../x/y?z=1#f%2F";
-    const Response r = h.run(online.fetch_official_run_status(hostile));
+    const Response r = h.run(online.runs().fetch_official_run_status(hostile));
     EXPECT_TRUE(r.ok);
     const auto seen = h.server.requests();
     ASSERT_FALSE(seen.empty());

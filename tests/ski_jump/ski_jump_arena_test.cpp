@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/ui/label.h"
+#include "server/event_run_checks.h"
 #include "src/ski_jump/ski_jump_contact_marker.h"
 #include "src/ski_jump/ski_jumper.h"
 #include "tests/ski_jump/ski_jump_test_support.h"
@@ -15,6 +16,17 @@ namespace {
 
 using engine::InputEvent;
 using engine::Json;
+
+// What the game server's replay of the rounds says of a played match: empty when it agrees.
+std::string server_refusal(int64_t seed, const Json& match) {
+    const Json issued = {{"seed", seed}};
+    const Json submission = {{"heightM", match["distanceCm"]},
+                             {"telemetry", {{"extensions", {{"rounds", match["rounds"]}}}}}};
+    const Json checkpoints = Json::array();
+    const GameBalance balance;
+    return server::EventRunChecks::ski_jump(
+        {issued, submission, checkpoints, balance, match["durationMs"].get<int64_t>()});
+}
 
 TEST_F(SkiJumpArenaTest, LocksAreTimedAtTheTouchBetweenPhysicsSteps) {
     start();
@@ -197,6 +209,7 @@ TEST_F(SkiJumpArenaTest, AMaximumRoundOpensABonusRoundAndTheMatchAddsItsRounds) 
                                                       rounds[1]["roundDurationMs"].get<int64_t>() -
                                                       20);
     EXPECT_EQ(arena->get_distance_cm(), 15260 + 15200);
+    EXPECT_EQ(server_refusal(1000, match), "") << "the game server replays both rounds";
 }
 
 TEST_F(SkiJumpArenaTest, RoundAndMatchResultsKeepTheirKeysInOrder) {
@@ -235,6 +248,8 @@ TEST_F(SkiJumpArenaTest, RoundAndMatchResultsKeepTheirKeysInOrder) {
     EXPECT_EQ(finished[0]["speedQualityQ"], 769);  // 75 ms off: 1 - 75 / 325
     EXPECT_EQ(finished[0]["speedReviewMs"], 500);
     EXPECT_EQ(finished[0]["automaticSpeed"], false);
+    EXPECT_EQ(server_refusal(SkiJumpArena::DEFAULT_COURSE_SEED, finished[0]), "")
+        << "the game server replays the automatic take-off and landing";
 }
 
 TEST_F(SkiJumpArenaTest, APausedMatchKeepsItsLockTimesAndAStoppedOneNeverFinishes) {

@@ -24,7 +24,7 @@ engine::Task<void> AccountDeletionFlow::run() {
     }
     screen()->set_account_delete_pending(true);
     // The service wipes the account on the device itself, and only after the server's yes.
-    const Response reply = co_await service<OnlineService>()->delete_account();
+    const Response reply = co_await service<OnlineService>()->accounts().delete_account();
     SettingsScreen* settings = screen();
     if (settings == nullptr) {
         co_return;

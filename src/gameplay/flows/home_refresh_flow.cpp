@@ -70,7 +70,7 @@ engine::Task<void> HomeRefreshFlow::refresh() {
         }
         co_return;
     }
-    const Response reply = co_await service->fetch_home_state();
+    const Response reply = co_await service->live_ops().fetch_home_state();
     if (!is_current(mode_code, serial)) {
         co_return;
     }
@@ -111,7 +111,7 @@ engine::Task<void> HomeRefreshFlow::fetch_hub_summaries(std::string active_mode,
         // Arguments of an awaited call are kept in named locals: GCC 12 mishandles temporaries
         // made inside a co_await expression.
         std::string mode_code(code);
-        const Response reply = co_await service->fetch_home_state_for_mode(mode_code);
+        const Response reply = co_await service->live_ops().fetch_home_state_for_mode(mode_code);
         // A newer refresh walks the cards again with fresher answers.
         if (serial != serial_) {
             co_return;
@@ -153,7 +153,7 @@ engine::Task<void> HomeRefreshFlow::retry_submissions() {
     }
     retrying_submissions_ = true;
     const std::vector<SubmissionRetryResult> results =
-        co_await service->retry_pending_official_submissions();
+        co_await service->runs().retry_pending_official_submissions();
     const SubmissionTally counted = tally(results);
     const auto remaining = static_cast<int64_t>(service->get_pending_submission_count());
     if (counted.accepted > 0 || counted.rejected > 0) {
@@ -173,7 +173,7 @@ engine::Task<void> HomeRefreshFlow::retry_verifications() {
     }
     retrying_verifications_ = true;
     const std::vector<VerificationRetryResult> results =
-        co_await service->retry_pending_official_verifications();
+        co_await service->runs().retry_pending_official_verifications();
     int64_t resolved = 0;
     for (const VerificationRetryResult& result : results) {
         const std::string status = status_of(result.response);

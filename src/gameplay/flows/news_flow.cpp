@@ -38,7 +38,7 @@ void NewsFlow::refresh_summary() {
 // Not one of the news requests: the player may open news while it is out. The notice pops
 // over whatever shows, so only the flow's life bounds it.
 engine::Task<void> NewsFlow::check(bool with_notice) {
-    const Response reply = co_await online()->fetch_live_operations();
+    const Response reply = co_await online()->live_ops().fetch_live_operations();
     LiveOpsScreen* news = screen();
     if (!reply.ok || news == nullptr) {
         co_return;
@@ -80,7 +80,7 @@ engine::Task<void> NewsFlow::load() {
     if (!request.started()) {
         co_return;
     }
-    const Response reply = co_await online()->fetch_live_operations();
+    const Response reply = co_await online()->live_ops().fetch_live_operations();
     if (!request.is_current()) {
         co_return;
     }
@@ -104,7 +104,7 @@ engine::Task<void> NewsFlow::attendance() {
         co_return;
     }
     screen()->show_attendance_pending();
-    const Response reply = co_await online()->claim_attendance();
+    const Response reply = co_await online()->live_ops().claim_attendance();
     if (reply.ok) {
         home_refresh_wanted.emit();
     }
@@ -132,7 +132,7 @@ engine::Task<void> NewsFlow::coupon(std::string code) {
         co_return;
     }
     screen()->show_coupon_pending();
-    const Response reply = co_await online()->redeem_coupon(std::move(code));
+    const Response reply = co_await online()->live_ops().redeem_coupon(std::move(code));
     if (reply.ok) {
         home_refresh_wanted.emit();
     }
@@ -159,7 +159,7 @@ engine::Task<void> NewsFlow::mail(std::string mail_id) {
         co_return;
     }
     screen()->show_mail_pending(mail_id);
-    const Response reply = co_await online()->claim_reward_mail(mail_id);
+    const Response reply = co_await online()->live_ops().claim_reward_mail(mail_id);
     if (reply.ok) {
         home_refresh_wanted.emit();
     }
@@ -183,7 +183,7 @@ void NewsFlow::mark_announcement_seen(std::string announcement_id) {
 
 // The reply is not looked at: a failed mark only means the notice may come again.
 engine::Task<void> NewsFlow::seen(std::string announcement_id) {
-    co_await online()->mark_announcement_seen(std::move(announcement_id));
+    co_await online()->live_ops().mark_announcement_seen(std::move(announcement_id));
 }
 
 OnlineService* NewsFlow::online() const {

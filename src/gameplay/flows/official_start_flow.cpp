@@ -102,12 +102,12 @@ engine::Task<void> OfficialStartFlow::start(int64_t serial) {
     if (service->has_locally_deleted_account()) {
         service->prepare_new_account_after_deletion();
     }
-    const Response open = service->can_start_official_run();
+    const Response open = service->runs().can_start_official_run();
     if (!open.ok) {
         show_start_error(open.error, OFFICIAL_RUN_UNAVAILABLE);
         co_return;
     }
-    const Response profile = co_await service->fetch_ranked_profile();
+    const Response profile = co_await service->rankings().fetch_ranked_profile();
     if (!is_current(serial, mode_code)) {
         co_return;
     }
@@ -145,8 +145,8 @@ engine::Task<void> OfficialStartFlow::save_ranked_profile(int64_t serial, std::s
     }
     const std::string mode_code = active_mode_code();
     form->set_ranked_profile_pending(true);
-    const Response saved =
-        co_await service->update_ranked_profile(std::move(nickname), std::move(country_code));
+    const Response saved = co_await service->rankings().update_ranked_profile(
+        std::move(nickname), std::move(country_code));
     form->set_ranked_profile_pending(false);
     if (!is_current(serial, mode_code) ||
         !stage().game_ui->is_screen_visible(RankedProfileScreen::ID)) {
@@ -165,7 +165,7 @@ engine::Task<void> OfficialStartFlow::save_ranked_profile(int64_t serial, std::s
 engine::Task<void> OfficialStartFlow::continue_ranked_start(int64_t serial) {
     OnlineService* service = online();
     const std::string mode_code = active_mode_code();
-    const Response access = co_await service->fetch_ranked_access();
+    const Response access = co_await service->rankings().fetch_ranked_access();
     if (!is_current(serial, mode_code)) {
         co_return;
     }
@@ -231,7 +231,7 @@ engine::Task<void> OfficialStartFlow::pay_with_coins(int64_t serial) {
         co_return;
     }
     const std::string mode_code = active_mode_code();
-    const Response access = co_await online()->fetch_ranked_access();
+    const Response access = co_await online()->rankings().fetch_ranked_access();
     if (!is_current(serial, mode_code)) {
         co_return;
     }
@@ -291,7 +291,7 @@ void OfficialStartFlow::use_ad_reward(const std::string& reward_kind, const std:
 engine::Task<void> OfficialStartFlow::load_quick_start_offer(int64_t serial,
                                                              std::string ad_session_id) {
     const std::string mode_code = active_mode_code();
-    const Response access = co_await online()->fetch_ranked_access();
+    const Response access = co_await online()->rankings().fetch_ranked_access();
     if (!is_current(serial, mode_code)) {
         co_return;
     }
@@ -320,7 +320,7 @@ engine::Task<void> OfficialStartFlow::request_run(int64_t serial, std::string ad
     if (quick_overlay != nullptr) {
         quick_overlay->show_quick_start_pending();
     }
-    const Response reply = co_await service->request_official_run(
+    const Response reply = co_await service->runs().request_official_run(
         ad_session_id, quick_start_method, quick_start_ad_session_id, pending_attempt_method_);
     requesting_run_ = false;
     if (EventHomeScreen* home = home_screen()) {

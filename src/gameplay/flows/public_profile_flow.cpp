@@ -107,7 +107,8 @@ engine::Task<void> PublicProfileFlow::fetch_profile(std::string profile_id) {
     if (!request.started()) {
         co_return;
     }
-    const Response profile = co_await online()->fetch_public_profile(std::move(profile_id));
+    const Response profile =
+        co_await online()->rankings().fetch_public_profile(std::move(profile_id));
     if (!request.is_current()) {
         co_return;
     }
@@ -124,7 +125,7 @@ engine::Task<void> PublicProfileFlow::fetch_search(std::string query) {
         co_return;
     }
     const Response found =
-        co_await online()->search_public_profiles(std::move(query), SEARCH_LIMIT);
+        co_await online()->rankings().search_public_profiles(std::move(query), SEARCH_LIMIT);
     if (!request.is_current()) {
         co_return;
     }
@@ -143,7 +144,7 @@ engine::Task<void> PublicProfileFlow::fetch_hall() {
         co_return;
     }
     rankings()->show_profile_search_pending();
-    const Response hall = co_await online()->fetch_supporters_hall(SUPPORTERS_LIMIT, 0);
+    const Response hall = co_await online()->rankings().fetch_supporters_hall(SUPPORTERS_LIMIT, 0);
     if (!request.is_current()) {
         co_return;
     }
@@ -159,8 +160,8 @@ engine::Task<void> PublicProfileFlow::send_save(std::string message, std::string
     if (!request.started()) {
         co_return;
     }
-    const Response saved =
-        co_await online()->update_public_profile(std::move(message), std::move(external_url));
+    const Response saved = co_await online()->rankings().update_public_profile(
+        std::move(message), std::move(external_url));
     if (!request.is_current()) {
         co_return;
     }
@@ -176,8 +177,8 @@ engine::Task<void> PublicProfileFlow::send_reaction(std::string profile_id, std:
     if (!request.started()) {
         co_return;
     }
-    const Response sent =
-        co_await online()->send_profile_reaction(std::move(profile_id), std::move(reaction));
+    const Response sent = co_await online()->rankings().send_profile_reaction(std::move(profile_id),
+                                                                              std::move(reaction));
     if (!request.is_current()) {
         co_return;
     }
@@ -190,7 +191,8 @@ engine::Task<void> PublicProfileFlow::send_reaction(std::string profile_id, std:
 
 engine::Task<void> PublicProfileFlow::resolve_link(std::string profile_id) {
     const uint64_t ticket = link_guard_.begin(profile_still_shown());
-    const Response link = co_await online()->resolve_public_profile_link(std::move(profile_id));
+    const Response link =
+        co_await online()->rankings().resolve_public_profile_link(std::move(profile_id));
     if (!link_guard_.is_current(ticket)) {
         co_return;
     }
@@ -204,8 +206,8 @@ engine::Task<void> PublicProfileFlow::resolve_link(std::string profile_id) {
 
 engine::Task<void> PublicProfileFlow::send_report(std::string profile_id, std::string reason) {
     const uint64_t ticket = report_guard_.begin(profile_still_shown());
-    const Response reported =
-        co_await online()->report_public_profile(std::move(profile_id), std::move(reason));
+    const Response reported = co_await online()->rankings().report_public_profile(
+        std::move(profile_id), std::move(reason));
     if (!report_guard_.is_current(ticket)) {
         co_return;
     }

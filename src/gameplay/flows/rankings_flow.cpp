@@ -43,15 +43,15 @@ PreviewScores preview_scores(std::string_view mode_code) {
         {"DODGE", {92310, 87540, 81260, 74820, 68190}, 17},
         {"SKI_JUMP", {13842, 13527, 13194, 12878, 12541}, 17},
         {"ARCHERY",
-         {ArcheryArena::encode_rank_value(ARCHERY_PREVIEW_SHOTS[0].first,
+         {ArcheryRules::encode_rank_value(ARCHERY_PREVIEW_SHOTS[0].first,
                                           ARCHERY_PREVIEW_SHOTS[0].second),
-          ArcheryArena::encode_rank_value(ARCHERY_PREVIEW_SHOTS[1].first,
+          ArcheryRules::encode_rank_value(ARCHERY_PREVIEW_SHOTS[1].first,
                                           ARCHERY_PREVIEW_SHOTS[1].second),
-          ArcheryArena::encode_rank_value(ARCHERY_PREVIEW_SHOTS[2].first,
+          ArcheryRules::encode_rank_value(ARCHERY_PREVIEW_SHOTS[2].first,
                                           ARCHERY_PREVIEW_SHOTS[2].second),
-          ArcheryArena::encode_rank_value(ARCHERY_PREVIEW_SHOTS[3].first,
+          ArcheryRules::encode_rank_value(ARCHERY_PREVIEW_SHOTS[3].first,
                                           ARCHERY_PREVIEW_SHOTS[3].second),
-          ArcheryArena::encode_rank_value(ARCHERY_PREVIEW_SHOTS[4].first,
+          ArcheryRules::encode_rank_value(ARCHERY_PREVIEW_SHOTS[4].first,
                                           ARCHERY_PREVIEW_SHOTS[4].second)},
          17},
     }};
@@ -164,7 +164,7 @@ engine::Task<void> RankingsFlow::load() {
     }
     Json home = service->last_home_state();
     if (!home.is_object() || home.empty()) {
-        const Response fetched = co_await service->fetch_home_state();
+        const Response fetched = co_await service->live_ops().fetch_home_state();
         if (!request.is_current()) {
             co_return;
         }
@@ -179,15 +179,15 @@ engine::Task<void> RankingsFlow::load() {
     rankings()->show_rankings_loading(home);
     load_screen_ = ScreenId::Rankings;
 
-    const Response world = co_await service->fetch_world_ranking(TOP_LIST_LIMIT, 0);
+    const Response world = co_await service->rankings().fetch_world_ranking(TOP_LIST_LIMIT, 0);
     if (!request.is_current()) {
         co_return;
     }
-    const Response country = co_await service->fetch_country_ranking(TOP_LIST_LIMIT, 0);
+    const Response country = co_await service->rankings().fetch_country_ranking(TOP_LIST_LIMIT, 0);
     if (!request.is_current()) {
         co_return;
     }
-    const Response showcases = co_await service->fetch_my_rank_showcases();
+    const Response showcases = co_await service->rankings().fetch_my_rank_showcases();
     if (!request.is_current()) {
         co_return;
     }
@@ -222,8 +222,8 @@ engine::Task<void> RankingsFlow::load_neighbourhoods(Json home_state, std::strin
     Json world_page = Json::object();
     Json country_page = Json::object();
     if (world_rank && *world_rank > NEIGHBOURHOOD_AFTER_RANK) {
-        const Response page = co_await service->fetch_world_ranking(NEIGHBOURHOOD_LIMIT,
-                                                                    neighbour_offset(*world_rank));
+        const Response page = co_await service->rankings().fetch_world_ranking(
+            NEIGHBOURHOOD_LIMIT, neighbour_offset(*world_rank));
         if (page.ok) {
             world_page = page.data_or_empty();
         }
@@ -232,7 +232,7 @@ engine::Task<void> RankingsFlow::load_neighbourhoods(Json home_state, std::strin
         co_return;
     }
     if (country_rank && *country_rank > NEIGHBOURHOOD_AFTER_RANK) {
-        const Response page = co_await service->fetch_country_ranking(
+        const Response page = co_await service->rankings().fetch_country_ranking(
             NEIGHBOURHOOD_LIMIT, neighbour_offset(*country_rank));
         if (page.ok) {
             country_page = page.data_or_empty();
@@ -266,7 +266,7 @@ engine::Task<void> RankingsFlow::save(std::string role, std::optional<std::strin
         if (!request.started()) {
             co_return;
         }
-        const Response saved = co_await online()->update_rank_showcase(
+        const Response saved = co_await online()->rankings().update_rank_showcase(
             std::move(role), std::move(message), std::move(external_url));
         if (!request.is_current()) {
             co_return;
@@ -289,7 +289,8 @@ void RankingsFlow::open_showcase_link(std::string showcase_id) {
 
 engine::Task<void> RankingsFlow::resolve_link(std::string showcase_id) {
     const uint64_t ticket = link_guard_.begin(showing(top_visible_screen()));
-    const Response link = co_await online()->resolve_rank_showcase_link(std::move(showcase_id));
+    const Response link =
+        co_await online()->rankings().resolve_rank_showcase_link(std::move(showcase_id));
     if (!link_guard_.is_current(ticket)) {
         co_return;
     }
@@ -308,8 +309,8 @@ void RankingsFlow::report_showcase(std::string showcase_id, std::string reason) 
 
 engine::Task<void> RankingsFlow::report(std::string showcase_id, std::string reason) {
     const uint64_t ticket = report_guard_.begin(showing(top_visible_screen()));
-    const Response reported =
-        co_await online()->report_rank_showcase(std::move(showcase_id), std::move(reason));
+    const Response reported = co_await online()->rankings().report_rank_showcase(
+        std::move(showcase_id), std::move(reason));
     if (!report_guard_.is_current(ticket)) {
         co_return;
     }
@@ -342,7 +343,7 @@ void RankingsFlow::edit_ranked_profile() {
 }
 
 engine::Task<void> RankingsFlow::fetch_profile_for_edit(int64_t serial) {
-    const Response profile = co_await online()->fetch_ranked_profile();
+    const Response profile = co_await online()->rankings().fetch_ranked_profile();
     RankedProfileScreen* form = profile_form();
     if (serial != edit_serial_ || form == nullptr || !form->is_visible_in_tree() ||
         form->is_profile_mandatory()) {
@@ -369,8 +370,8 @@ engine::Task<void> RankingsFlow::save_ranked_profile(int64_t serial, std::string
                                                      std::string country_code) {
     RankedProfileScreen* form = profile_form();
     form->set_ranked_profile_pending(true);
-    const Response saved =
-        co_await online()->update_ranked_profile(std::move(nickname), std::move(country_code));
+    const Response saved = co_await online()->rankings().update_ranked_profile(
+        std::move(nickname), std::move(country_code));
     form->set_ranked_profile_pending(false);
     if (serial != edit_serial_ || !form->is_visible_in_tree()) {
         co_return;
@@ -381,7 +382,7 @@ engine::Task<void> RankingsFlow::save_ranked_profile(int64_t serial, std::string
     }
     editing_profile_ = false;
     // The rankings show the new name and country once the home state carries them.
-    co_await online()->fetch_home_state();
+    co_await online()->live_ops().fetch_home_state();
     if (serial != edit_serial_ || !form->is_visible_in_tree()) {
         co_return;
     }

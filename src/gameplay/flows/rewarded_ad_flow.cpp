@@ -78,8 +78,8 @@ engine::Task<void> RewardedAdFlow::open_and_show(Reward reward) {
             co_return;
         }
         show_pending(reward);
-        const Response opened =
-            co_await online()->create_ad_reward_session(reward.kind, reward.reference_key);
+        const Response opened = co_await online()->live_ops().create_ad_reward_session(
+            reward.kind, reward.reference_key);
         if (!request.is_current()) {
             co_return;
         }
@@ -136,7 +136,7 @@ engine::Task<void> RewardedAdFlow::verify(Reward reward, std::string session_id,
     }
     show_pending(reward);
     for (int check = 0; check < VERIFICATION_CHECKS; ++check) {
-        const Response polled = co_await online()->fetch_ad_reward_session(session_id);
+        const Response polled = co_await online()->live_ops().fetch_ad_reward_session(session_id);
         if (!request.is_current()) {
             clear_active_reward();
             co_return;

@@ -35,7 +35,7 @@ engine::Task<void> RunCompetitionFlow::load(std::string run_id, std::string cour
     }
     const uint64_t ticket =
         guard_.begin([this, run_id] { return session_playing(run_id) != nullptr; });
-    const Response reply = co_await online->fetch_run_competition(run_id);
+    const Response reply = co_await online->runs().fetch_run_competition(run_id);
     if (!guard_.is_current(ticket) || !reply.ok || !reply.has_data()) {
         co_return;
     }

@@ -64,7 +64,7 @@ engine::Task<void> RunVerificationFlow::submit(Json submission) {
     if (is_visible(mode_code, run_id)) {
         result_card()->show_verification_pending();
     }
-    const Response reply = co_await service->submit_official_run(submission);
+    const Response reply = co_await service->runs().submit_official_run(submission);
     const bool visible = is_visible(mode_code, run_id);
     if (!reply.ok) {
         const bool saved = reply.is_temporary_failure();
@@ -98,7 +98,7 @@ engine::Task<void> RunVerificationFlow::poll(std::string run_id, std::string mod
         if (service == nullptr || !is_visible(mode_code, run_id)) {
             co_return;
         }
-        const Response reply = co_await service->fetch_official_run_status(run_id);
+        const Response reply = co_await service->runs().fetch_official_run_status(run_id);
         if (!reply.ok || !is_decided(status_of(reply.data_or_empty()))) {
             continue;
         }

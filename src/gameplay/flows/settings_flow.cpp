@@ -73,11 +73,11 @@ engine::Task<void> SettingsFlow::open() {
     if (!request.started()) {
         co_return;
     }
-    co_await online()->fetch_account_connections();
+    co_await online()->accounts().fetch_account_connections();
     if (!request.is_current()) {
         co_return;
     }
-    screen()->show_settings("", online()->get_account_switch_state());
+    screen()->show_settings("", online()->accounts().get_account_switch_state());
 }
 
 engine::Task<void> SettingsFlow::link_official(std::string code) {
@@ -85,7 +85,7 @@ engine::Task<void> SettingsFlow::link_official(std::string code) {
     if (!request.started()) {
         co_return;
     }
-    const Response reply = co_await online()->claim_official_account(std::move(code));
+    const Response reply = co_await online()->accounts().claim_official_account(std::move(code));
     if (reply.ok) {
         account_changed.emit();
     }
@@ -105,7 +105,7 @@ engine::Task<void> SettingsFlow::switch_to(std::string target_role) {
     if (!request.started()) {
         co_return;
     }
-    const Response reply = co_await online()->switch_identity(std::move(target_role));
+    const Response reply = co_await online()->accounts().switch_identity(std::move(target_role));
     if (reply.ok) {
         account_changed.emit();
     }
@@ -161,11 +161,11 @@ engine::Task<void> SettingsFlow::refresh_after_change(const Request& request,
             co_return;
         }
     }
-    co_await online()->fetch_account_connections();
+    co_await online()->accounts().fetch_account_connections();
     if (!request.is_current()) {
         co_return;
     }
-    screen()->show_settings(status_key, online()->get_account_switch_state());
+    screen()->show_settings(status_key, online()->accounts().get_account_switch_state());
 }
 
 std::string_view SettingsFlow::google_status_key(bool disconnect, const engine::Json& reply_data) {

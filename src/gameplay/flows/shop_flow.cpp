@@ -18,7 +18,7 @@ void ShopFlow::open_cosmetics(std::string_view view_mode) {
     }
     active_view_ = std::string(view_mode == ShopScreen::CUSTOMIZE_VIEW ? ShopScreen::CUSTOMIZE_VIEW
                                                                        : ShopScreen::SHOP_VIEW);
-    shop()->show_shop_loading(active_view_, online()->get_cached_storefront());
+    shop()->show_shop_loading(active_view_, online()->shop().get_cached_storefront());
     tree()->spawn(open(active_view_), this);
 }
 
@@ -45,7 +45,7 @@ engine::Task<void> ShopFlow::open(std::string view) {
     if (!request.started()) {
         co_return;
     }
-    const Response reply = co_await online()->fetch_storefront();
+    const Response reply = co_await online()->shop().fetch_storefront();
     if (!request.is_current()) {
         co_return;
     }
@@ -64,9 +64,9 @@ engine::Task<void> ShopFlow::act(std::string cosmetic_id, bool purchase) {
     shop()->set_shop_pending(true);
     Response reply;
     if (purchase) {
-        reply = co_await online()->purchase_cosmetic(cosmetic_id);
+        reply = co_await online()->shop().purchase_cosmetic(cosmetic_id);
     } else {
-        reply = co_await online()->equip_cosmetic(cosmetic_id);
+        reply = co_await online()->shop().equip_cosmetic(cosmetic_id);
     }
     const bool current = request.is_current();
     if (reply.ok) {
@@ -92,7 +92,7 @@ engine::Task<void> ShopFlow::refresh() {
     if (!request.started()) {
         co_return;
     }
-    const Response reply = co_await online()->fetch_storefront();
+    const Response reply = co_await online()->shop().fetch_storefront();
     if (request.is_current() && reply.ok) {
         shop()->show_shop(reply.data_or_empty(), active_view_);
     }

@@ -43,7 +43,7 @@ engine::Task<void> SupportReportFlow::run(std::string category, std::string mess
     }
     screen()->show_support_report_pending();
     engine::Json diagnostics = collect_diagnostics();
-    const Response reply = co_await service<OnlineService>()->submit_support_report(
+    const Response reply = co_await service<OnlineService>()->accounts().submit_support_report(
         std::move(category), std::move(message), std::move(diagnostics));
     SettingsScreen* settings = screen();
     if (settings == nullptr) {

@@ -1,3 +1,5 @@
+#include "src/services/runs_client.h"
+
 #include <set>
 #include <utility>
 
@@ -7,9 +9,6 @@
 #include "engine/net/url_path.h"
 #include "src/data/event_table.h"
 #include "src/services/online_service.h"
-
-// Official runs of the online service: the active event, the run-time switches, issuing,
-// submitting and asking after runs, and the two pending queues.
 
 namespace zenvar {
 
@@ -43,7 +42,7 @@ Response as_server_result(Response reply) {
     if (reply.has_data() && (state == "VERIFYING" || is_decided(state))) {
         return reply;
     }
-    return Response::refusal(0, std::string(OnlineService::MALFORMED_SERVER_RESULT));
+    return Response::refusal(0, std::string(RunsClient::MALFORMED_SERVER_RESULT));
 }
 
 std::string mode_of(const Json& entry) {
@@ -53,28 +52,13 @@ std::string mode_of(const Json& entry) {
 
 }  // namespace
 
-bool OnlineService::is_event_mode(std::string_view mode_code) {
-    return find_event(mode_code) != nullptr;
-}
-
-std::string_view OnlineService::physics_profile_for(std::string_view mode_code) {
+std::string_view RunsClient::physics_profile_for(std::string_view mode_code) {
     return event_or_climb(mode_code).request_physics_profile;
 }
 
-void OnlineService::set_active_mode(std::string_view mode_code) {
-    if (!is_event_mode(mode_code)) {
-        return;
-    }
-    active_mode_code_ = std::string(mode_code);
-    last_home_state_ = Json::object();
-}
-
-std::string OnlineService::get_runtime_operation_error(std::string_view operation) const {
-    return runtime_controls_.operation_error(operation);
-}
-
-Response OnlineService::can_start_official_run() const {
-    const std::string error = get_runtime_operation_error(RuntimeControls::OPERATION_OFFICIAL_RUNS);
+Response RunsClient::can_start_official_run() const {
+    const std::string error =
+        session_->get_runtime_operation_error(RuntimeControls::OPERATION_OFFICIAL_RUNS);
     if (!error.empty()) {
         return Response::refusal(0, error);
     }
@@ -83,19 +67,19 @@ Response OnlineService::can_start_official_run() const {
     return open;
 }
 
-engine::Task<Response> OnlineService::request_official_run(std::string ad_reward_session_id,
-                                                           std::string quick_start_method,
-                                                           std::string quick_start_ad_session_id,
-                                                           std::string ranked_attempt_method) {
+engine::Task<Response> RunsClient::request_official_run(std::string ad_reward_session_id,
+                                                        std::string quick_start_method,
+                                                        std::string quick_start_ad_session_id,
+                                                        std::string ranked_attempt_method) {
     const std::string closed =
-        get_runtime_operation_error(RuntimeControls::OPERATION_OFFICIAL_RUNS);
+        session_->get_runtime_operation_error(RuntimeControls::OPERATION_OFFICIAL_RUNS);
     if (!closed.empty()) {
         co_return Response::refusal(503, closed);
     }
     Json body = Json::object();
-    body["modeCode"] = active_mode_code_;
+    body["modeCode"] = session_->active_mode_code();
     body["clientBuild"] = CLIENT_BUILD;
-    body["physicsProfile"] = physics_profile_for(active_mode_code_);
+    body["physicsProfile"] = physics_profile_for(session_->active_mode_code());
     body["rankedAttemptMethod"] = ranked_attempt_method;
     if (!ad_reward_session_id.empty()) {
         body["adRewardSessionId"] = ad_reward_session_id;
@@ -111,66 +95,47 @@ engine::Task<Response> OnlineService::request_official_run(std::string ad_reward
         co_return Response::refusal(0, "client_request_id_unavailable");
     }
     body["clientRequestId"] = client_request_id;
-    Response reply = co_await authorized_request(HttpMethod::Post, "/v1/runs", body);
-    if (reply.is_temporary_failure() && tree() != nullptr) {
-        co_await tree()->wait_seconds(OFFICIAL_RUN_RETRY_DELAY_S, engine::TimerMode::Always);
-        reply = co_await authorized_request(HttpMethod::Post, "/v1/runs", body);
+    Response reply = co_await session_->authorized_request(HttpMethod::Post, "/v1/runs", body);
+    if (reply.is_temporary_failure() && session_->tree() != nullptr) {
+        co_await session_->tree()->wait_seconds(OFFICIAL_RUN_RETRY_DELAY_S,
+                                                engine::TimerMode::Always);
+        reply = co_await session_->authorized_request(HttpMethod::Post, "/v1/runs", body);
     }
     co_return reply;
 }
 
-engine::Task<Response> OnlineService::fetch_run_competition(std::string run_id) {
+engine::Task<Response> RunsClient::fetch_run_competition(std::string run_id) {
     if (run_id.empty()) {
         co_return Response::refusal(0, "missing_run_id");
     }
-    co_return co_await authorized_request(HttpMethod::Get, run_path(run_id, "competition"));
+    co_return co_await session_->authorized_request(HttpMethod::Get,
+                                                    run_path(run_id, "competition"));
 }
 
-engine::Task<Response> OnlineService::submit_official_run(Json submission) {
+engine::Task<Response> RunsClient::submit_official_run(Json submission) {
     const std::string run_id = engine::get_string(submission, "runId");
     if (run_id.empty()) {
         co_return Response::refusal(0, "missing_run_id");
     }
     submission.erase("runId");
-    co_return co_await authorized_request(HttpMethod::Post, run_path(run_id, "submit"),
-                                          std::move(submission));
+    co_return co_await session_->authorized_request(HttpMethod::Post, run_path(run_id, "submit"),
+                                                    std::move(submission));
 }
 
-engine::Task<Response> OnlineService::fetch_official_run_status(std::string run_id) {
+engine::Task<Response> RunsClient::fetch_official_run_status(std::string run_id) {
     if (run_id.empty()) {
         co_return Response::refusal(0, "missing_run_id");
     }
-    co_return co_await authorized_request(HttpMethod::Get, run_path(run_id, "status"));
+    co_return co_await session_->authorized_request(HttpMethod::Get, run_path(run_id, "status"));
 }
 
-void OnlineService::queue_official_submission(const Json& submission) {
-    if (submission.is_object()) {
-        pending_submissions_.append(submission);
-    }
-}
-
-void OnlineService::queue_official_verification(std::string_view run_id,
-                                                std::string_view mode_code) {
-    pending_verifications_.append(
-        Json{{"runId", std::string(run_id)}, {"modeCode", std::string(mode_code)}});
-}
-
-void OnlineService::clear_pending_official_verification(std::string_view run_id) {
-    pending_verifications_.remove(run_id);
-}
-
-void OnlineService::clear_pending_official_submission(std::string_view run_id) {
-    pending_submissions_.remove(run_id);
-}
-
-engine::Task<std::vector<SubmissionRetryResult>>
-OnlineService::retry_pending_official_submissions() {
+engine::Task<std::vector<SubmissionRetryResult>> RunsClient::retry_pending_official_submissions() {
     std::vector<SubmissionRetryResult> results;
     std::set<std::string> settled;
     SubmissionRetryResult result;
     Response status;
     std::string state;
-    const Json entries = pending_submissions_.read();
+    const Json entries = session_->pending_submissions().read();
     for (const Json& entry : entries) {
         if (!entry.is_object()) {
             continue;
@@ -181,7 +146,7 @@ OnlineService::retry_pending_official_submissions() {
         result.response = as_server_result(co_await submit_official_run(entry));
         if (result.response.ok) {
             if (verdict_status(result.response) == "VERIFYING") {
-                queue_official_verification(result.run_id, result.mode_code);
+                session_->queue_official_verification(result.run_id, result.mode_code);
             }
             settled.insert(result.run_id);
         } else {
@@ -189,7 +154,7 @@ OnlineService::retry_pending_official_submissions() {
             state = verdict_status(status);
             if (status.ok && (state == "VERIFYING" || is_decided(state))) {
                 if (state == "VERIFYING") {
-                    queue_official_verification(result.run_id, result.mode_code);
+                    session_->queue_official_verification(result.run_id, result.mode_code);
                 }
                 settled.insert(result.run_id);
                 result.response = status;
@@ -199,16 +164,16 @@ OnlineService::retry_pending_official_submissions() {
         }
         results.push_back(result);
     }
-    pending_submissions_.remove_settled(settled);
+    session_->pending_submissions().remove_settled(settled);
     co_return results;
 }
 
 engine::Task<std::vector<VerificationRetryResult>>
-OnlineService::retry_pending_official_verifications() {
+RunsClient::retry_pending_official_verifications() {
     std::vector<VerificationRetryResult> results;
     std::set<std::string> settled;
     VerificationRetryResult result;
-    const Json entries = pending_verifications_.read();
+    const Json entries = session_->pending_verifications().read();
     for (const Json& entry : entries) {
         result.run_id = engine::get_string(entry, "runId");
         if (!entry.is_object() || result.run_id.empty()) {
@@ -222,7 +187,7 @@ OnlineService::retry_pending_official_verifications() {
         }
         results.push_back(result);
     }
-    pending_verifications_.remove_settled(settled);
+    session_->pending_verifications().remove_settled(settled);
     co_return results;
 }
 
