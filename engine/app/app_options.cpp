@@ -118,6 +118,7 @@ const std::map<std::string, Setter, std::less<>>& valued_flags() {
         {"--settings", set_string(&AppOptions::settings_path, "--settings")},
         {"--data-dir", set_string(&AppOptions::data_dir, "--data-dir")},
         {"--safe-area-insets", set_insets},
+        {"--frame-times", set_string(&AppOptions::frame_times_path, "--frame-times")},
     };
     return flags;
 }
@@ -177,6 +178,8 @@ std::string_view app_usage() {
            "  --settings FILE            JSON object of project-setting overrides\n"
            "  --data-dir DIR             packaged data folder\n"
            "  --safe-area-insets L,T,R,B pretend the display has cut-outs (pixels)\n"
+           "  --frame-times FILE         draw every frame (headless too) and write each frame's\n"
+           "                             wall time in ms, one a line\n"
            "  --wait-network             driven clock: each frame first waits for the replies\n"
            "                             of requests in flight (repeatable scripted walks)\n";
 }

@@ -34,6 +34,9 @@ struct AppOptions {
     std::string user_data_dir;  // empty: the platform's default
     std::string settings_path;  // JSON object of project-setting overrides
     std::string data_dir;       // empty: the packaged data of this build
+    // Draws every frame (headless too) and writes each frame's wall time in milliseconds,
+    // the step and the drawing, one frame a line.
+    std::string frame_times_path;
     std::optional<Insets> safe_area_insets;  // pretend the display has cut-outs
     // On a driven clock, each frame first waits (in real time) for the replies of requests in
     // flight, so a scripted walk against a real server sees them on the same frames every run.

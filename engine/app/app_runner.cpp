@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <utility>
 
@@ -14,6 +15,7 @@
 #include "engine/input/input_event.h"
 #include "engine/input/input_router.h"
 #include "engine/input/viewport.h"
+#include "engine/io/file_io.h"
 #include "engine/platform/desktop_device.h"
 #include "engine/platform/platform_services.h"
 #include "engine/render/renderer.h"
@@ -55,11 +57,21 @@ int AppRunner::run() {
         return failed_output_ ? EXIT_CODE_FAILURE : EXIT_CODE_USAGE;
     }
     const int64_t last = last_frame_to_run();
+    const bool timed = !options_.frame_times_path.empty();
     for (int64_t frame = 0; last < 0 || frame <= last; ++frame) {
+        const auto started = std::chrono::steady_clock::now();
         run_frame(frame);
+        if (timed) {
+            const std::chrono::duration<double, std::milli> took =
+                std::chrono::steady_clock::now() - started;
+            frame_times_ms_.push_back(took.count());
+        }
         if (tree_->quit_requested()) {
             break;
         }
+    }
+    if (timed && !write_frame_times()) {
+        failed_output_ = true;
     }
     for (const auto& [frame, paths] : screenshot_plan_) {
         if (frame >= frames_run_) {
@@ -286,7 +298,8 @@ void AppRunner::run_frame(int64_t frame) {
     }
     wait_for_network(frame);
     apply_script(frame);
-    draw_this_frame_ = !options_.headless || screenshot_plan_.count(frame) != 0;
+    draw_this_frame_ = !options_.headless || !options_.frame_times_path.empty() ||
+                       screenshot_plan_.count(frame) != 0;
     tree_->step(next_delta());
     ++frames_run_;
     write_screenshots(frame);
@@ -436,6 +449,21 @@ void AppRunner::write_screenshots(int64_t frame) {
         }
         screenshots_written_.push_back(path);
     }
+}
+
+bool AppRunner::write_frame_times() {
+    std::string text;
+    text.reserve(frame_times_ms_.size() * 8);
+    char line[32];
+    for (const double ms : frame_times_ms_) {
+        const int n = std::snprintf(line, sizeof line, "%.3f\n", ms);
+        text.append(line, static_cast<size_t>(n));
+    }
+    if (WriteResult written = atomic_write(options_.frame_times_path, text); !written.ok) {
+        error_ = "frame times " + options_.frame_times_path + ": " + written.error;
+        return false;
+    }
+    return true;
 }
 
 void AppRunner::shut_down() {

@@ -44,8 +44,8 @@ struct AppContext {
 // screenshots. main() parses the options, installs the game's root scene through the
 // factory and calls run(). Each frame: SDL events (window only) and the frame's scripted
 // commands go to the input router's queue, the tree steps (the router dispatches at frame
-// start), the frame is drawn (every frame on a window; headless, only frames that are
-// screenshot), and due screenshots are written.
+// start), the frame is drawn (every frame on a window or with --frame-times; headless
+// otherwise only frames that are screenshot), and due screenshots are written.
 // Frames are numbered from 0; "--frames N" runs frames 0..N-1. A headless run without
 // --frames lasts until the last scripted command or screenshot (at least one frame), or
 // until the game quits.
@@ -87,6 +87,8 @@ class AppRunner {
     Node* scene() const { return scene_; }
     int64_t frames_run() const { return frames_run_; }
     const std::vector<std::string>& screenshots_written() const { return screenshots_written_; }
+    // With --frame-times: each frame's wall time so far, in milliseconds.
+    const std::vector<double>& frame_times_ms() const { return frame_times_ms_; }
     // The renderer of the output once it is open (null before, or without one).
     const Renderer* renderer() const { return renderer_.get(); }
 
@@ -103,6 +105,7 @@ class AppRunner {
     void push_script_input(const InputScriptCommand& cmd);
     void draw_frame();
     void write_screenshots(int64_t frame);
+    bool write_frame_times();
     double next_delta();
     int64_t last_frame_to_run() const;
     void shut_down();
@@ -138,6 +141,7 @@ class AppRunner {
     Connection draw_connection_;
     bool draw_this_frame_ = false;
     int64_t frames_run_ = 0;
+    std::vector<double> frame_times_ms_;
 };
 
 }  // namespace engine

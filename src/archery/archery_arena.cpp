@@ -11,6 +11,7 @@
 #include "engine/ui/label.h"
 #include "src/archery/archery_target.h"
 #include "src/cosmetics/cosmetic_color.h"
+#include "src/data/archery_rank.h"
 #include "src/gameplay/run_math.h"
 #include "src/services/localization_service.h"
 
@@ -236,8 +237,7 @@ int64_t ArcheryArena::final_arrow_goal_needed() const {
         goal_rank_value_ <= 0) {
         return 0;
     }
-    const int64_t needed =
-        ArcheryRules::decode_score_centi(goal_rank_value_) - total_score_centi_ + 1;
+    const int64_t needed = decode_archery_score_centi(goal_rank_value_) - total_score_centi_ + 1;
     return needed >= 1 && needed <= PERFECT_SCORE_CENTI ? needed : 0;
 }
 
@@ -295,7 +295,7 @@ void ArcheryArena::resolve_pending_shot() {
     last_score_centi_ = shot.score_centi;
     total_score_centi_ += shot.score_centi;
     total_error_q_ += shot.error_q;
-    current_rank_value_ = ArcheryRules::encode_rank_value(total_score_centi_, total_error_q_);
+    current_rank_value_ = encode_archery_rank_value(total_score_centi_, total_error_q_);
     constexpr int64_t PERFECT_TEXT_FROM = 995;
     const engine::Color colour = shot.score_centi >= 900   ? rgb_hex(0x65F0C2)
                                  : shot.score_centi >= 700 ? rgb_hex(0xFFF09A)

@@ -102,17 +102,6 @@ int64_t ArcheryRules::wind_tenths(int64_t seed, int64_t arrow_index) {
     return bonus_wind_tenths(seed, arrow_index);
 }
 
-int64_t ArcheryRules::encode_rank_value(int64_t score_centi, int64_t error_q) {
-    return std::max<int64_t>(score_centi, 0) * RANK_SCORE_FACTOR +
-           (RANK_TIE_MAX - std::clamp<int64_t>(error_q, 0, RANK_TIE_MAX));
-}
-
-int64_t ArcheryRules::decode_score_centi(int64_t rank_value) {
-    // Whole-number division is the exact floor of the real quotient (rank values are never
-    // negative here), without the rounding a double quotient picks up for huge values.
-    return std::max<int64_t>(rank_value, 0) / RANK_SCORE_FACTOR;
-}
-
 int64_t ArcheryRules::marker_q(int64_t wind_seed, int64_t arrow_index, int64_t elapsed_ms) {
     const int64_t phase_turns = (wind_seed % 997 + arrow_index * 137) % 1000;
     const double p = static_cast<double>(phase_turns) / 1000.0;

@@ -9,15 +9,14 @@ namespace zenvar {
 
 // The fixed rules of an archery match as pure functions, so a match can be replayed from its
 // wind seed and its shots alone: the balanced winds of the base set and the bonus winds, the
-// release marker, the hit and score of a shot and the rank value of a match.
+// release marker and the hit and score of a shot. A match's rank value is counted as
+// src/data/archery_rank.h encodes it.
 class ArcheryRules {
   public:
     static constexpr int64_t BASE_ARROW_COUNT = 5;
     static constexpr int64_t WIND_SHIFT_Q_PER_TENTH = 180;
     static constexpr int64_t RELEASE_SHIFT_Q_MAX = 4600;
     static constexpr double RELEASE_CYCLES_PER_SECOND = 1.15;
-    static constexpr int64_t RANK_SCORE_FACTOR = 399000;
-    static constexpr int64_t RANK_TIE_MAX = 398999;
     static constexpr int64_t PERFECT_SCORE_CENTI = 1000;
     // The wind generator: state = state x 48271 mod (2^31 - 1).
     static constexpr int64_t WIND_MODULUS = 2147483647;
@@ -49,8 +48,6 @@ class ArcheryRules {
     static int64_t bonus_wind_tenths(int64_t seed, int64_t arrow_index);
     // The wind of any arrow: a base wind for the first five, a bonus wind after them.
     static int64_t wind_tenths(int64_t seed, int64_t arrow_index);
-    static int64_t encode_rank_value(int64_t score_centi, int64_t error_q);
-    static int64_t decode_score_centi(int64_t rank_value);
     // The release marker of arrow `arrow_index` at match-clock time t (-1000..1000).
     static int64_t marker_q(int64_t wind_seed, int64_t arrow_index, int64_t elapsed_ms);
     // An arrow's score (0..1000) for its hit error in hundredths of a pixel.

@@ -49,8 +49,8 @@ void DodgeSession::connect_arena() {
     arena_->near_miss.connect(this,
                               [this](int64_t total, int64_t combo) { on_near_miss(total, combo); });
     if (HudScreen* hud = stage().game_ui->screen_as<HudScreen>()) {
-        background_->zone_changed.connect(
-            hud, [hud](const std::string& zone) { hud->show_dodge_zone(zone); });
+        background_->zone_changed.connect(hud,
+                                          [hud](const std::string& zone) { hud->show_zone(zone); });
     }
 }
 
@@ -87,8 +87,7 @@ void DodgeSession::start_run(int64_t seed, const std::string& official_run_id,
     run_manager_->start_run(seed, official_run_id, run_context);
     const RecordService* records = service<RecordService>();
     if (HudScreen* hud = stage().game_ui->screen_as<HudScreen>()) {
-        hud->update_dodge_status(0,
-                                 records != nullptr ? records->get_personal_best(event().code) : 0);
+        hud->update_height(0, records != nullptr ? records->get_personal_best(event().code) : 0);
     }
 }
 

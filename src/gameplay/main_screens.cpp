@@ -1,8 +1,13 @@
 // The main controller's resting screens (world hub and event home), their backdrops, and
 // the buttons that switch between events, screens and runs.
+
+#include <map>
+#include <string>
+
 #include "engine/core/scene_tree.h"
 #include "engine/render/canvas_layer.h"
 #include "engine/ui/control.h"
+#include "src/data/event_table.h"
 #include "src/gameplay/event_session.h"
 #include "src/gameplay/flows/home_refresh_flow.h"
 #include "src/gameplay/flows/official_start_flow.h"
@@ -102,10 +107,12 @@ void Main::put_sessions_ready() {
 }
 
 void Main::hand_local_bests() {
-    auto best = [this](std::string_view code) { return personal_best(code); };
     if (auto* hub = game_ui_->screen_as<WorldHubScreen>()) {
-        hub->set_mode_hub_local_bests(best("UP"), best("DODGE"), best("SPRINT"), best("SKI_JUMP"),
-                                      best("ARCHERY"));
+        std::map<std::string, int64_t, std::less<>> bests;
+        for (std::string_view code : EVENT_CODES) {
+            bests[std::string(code)] = personal_best(code);
+        }
+        hub->set_mode_hub_local_bests(bests);
     }
 }
 

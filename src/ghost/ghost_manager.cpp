@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "src/data/event_table.h"
+#include "src/data/sprint_speed.h"
 #include "src/gameplay/run_math.h"
 #include "src/ghost/ghost_runner.h"
-#include "src/sprint/sprint_arena.h"
 
 namespace zenvar {
 
@@ -16,7 +16,7 @@ using engine::Json;
 namespace {
 
 // The time-record event's base running speed, by which a live gap in centimetres becomes pace.
-constexpr double TIMED_BASE_SPEED_MPS = SprintArena::BASE_SPEED_MPS;
+constexpr double TIMED_BASE_SPEED_MPS = SPRINT_BASE_SPEED_MPS;
 
 int64_t rounded(double value) {
     return run_math::round_half_away(value);

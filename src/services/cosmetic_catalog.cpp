@@ -542,10 +542,12 @@ int64_t CosmeticCatalog::record_requirement(std::string_view reward_code) {
         if (prefix != ARCHERY_RECORD_PREFIX) {
             return *number;
         }
-        if (*number > std::numeric_limits<int64_t>::max() / ARCHERY_RANK_PER_SCORE_CENTI) {
+        // An archery record code names a score in hundredths; the requirement is the smallest
+        // archery rank value with that score.
+        if (*number > std::numeric_limits<int64_t>::max() / ARCHERY_RANK_SCORE_FACTOR) {
             return 0;
         }
-        return *number * ARCHERY_RANK_PER_SCORE_CENTI;
+        return *number * ARCHERY_RANK_SCORE_FACTOR;
     }
     return 0;
 }

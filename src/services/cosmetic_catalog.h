@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/records/json.h"
+#include "src/data/archery_rank.h"
 #include "src/data/event_table.h"
 
 namespace zenvar {
@@ -30,9 +31,6 @@ class CosmeticCatalog {
     static constexpr auto EVENT_MODE_CODES = EVENT_CODES;
     // The events with a launch catalog: the released ones.
     static constexpr auto LAUNCH_MODE_CODES = RELEASED_EVENT_CODES;
-    // An archery record code names a score in hundredths; the requirement is the smallest
-    // archery rank value with that score.
-    static constexpr int64_t ARCHERY_RANK_PER_SCORE_CENTI = 399000;
 
     static constexpr int64_t COIN_BONUS_BPS_COIN = 300;
     static constexpr int64_t COIN_BONUS_BPS_RECORD = 400;

@@ -12,6 +12,7 @@
 #include "engine/records/json.h"
 #include "engine/render/canvas.h"
 #include "engine/render/node2d.h"
+#include "src/data/sprint_speed.h"
 
 namespace engine {
 class Label;
@@ -55,7 +56,7 @@ class SprintArena : public engine::Node2D {
 
     static constexpr double COURSE_LENGTH_M = 360.0;
     static constexpr int64_t DEFAULT_COURSE_SEED = 314159;
-    static constexpr double BASE_SPEED_MPS = 10.2;
+    static constexpr double BASE_SPEED_MPS = SPRINT_BASE_SPEED_MPS;
     static constexpr double PERFECT_BOOST_SPEED_MPS = 12.0;
     static constexpr int64_t PERFECT_BOOST_DURATION_MS = 900;
     static constexpr double SLOW_SPEED_MPS = 6.7;

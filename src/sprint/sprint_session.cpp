@@ -44,11 +44,11 @@ bool SprintSession::on_attach() {
 void SprintSession::connect_arena() {
     arena_->course_finished.connect(this, [this] { finish_sprint_run(true, ""); });
     if (HudScreen* hud = stage().game_ui->screen_as<HudScreen>()) {
-        arena_->obstacle_hit.connect(hud, [hud](int64_t total) { hud->show_sprint_hit(total); });
-        arena_->perfect_boost.connect(
-            hud, [hud](int64_t total) { hud->show_sprint_perfect_boost(total); });
-        background_->zone_changed.connect(
-            hud, [hud](const std::string& zone) { hud->show_sprint_zone(zone); });
+        arena_->obstacle_hit.connect(hud, [hud](int64_t total) { hud->show_hit(total); });
+        arena_->perfect_boost.connect(hud,
+                                      [hud](int64_t total) { hud->show_perfect_boost(total); });
+        background_->zone_changed.connect(hud,
+                                          [hud](const std::string& zone) { hud->show_zone(zone); });
     }
 }
 

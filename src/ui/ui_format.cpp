@@ -61,11 +61,12 @@ std::string format_ski_jump_distance(int64_t centimetres) {
 }
 
 std::string format_archery_score(int64_t rank_value) {
-    return hundredths_text(clamp_non_negative(rank_value) / ARCHERY_RANK_SCALE);
+    return hundredths_text(clamp_non_negative(rank_value) / ARCHERY_RANK_SCORE_FACTOR);
 }
 
 std::string format_archery_rank_gap(int64_t rank_value_gap) {
-    return hundredths_text(divide_rounded(clamp_non_negative(rank_value_gap), ARCHERY_RANK_SCALE));
+    return hundredths_text(
+        divide_rounded(clamp_non_negative(rank_value_gap), ARCHERY_RANK_SCORE_FACTOR));
 }
 
 std::string format_seconds_hundredths(int64_t milliseconds) {
@@ -143,6 +144,12 @@ std::string format_signed(int64_t value) {
     std::string text = value >= 0 ? "+" : "";
     text += std::to_string(value);
     return text;
+}
+
+// Appended piece by piece: GCC reports a false overlap for text += "\n" + line.
+void append_line(std::string& text, const std::string& line) {
+    text += '\n';
+    text += line;
 }
 
 }  // namespace zenvar

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "src/data/archery_rank.h"
 #include "src/data/event_table.h"
 
 namespace zenvar {
@@ -20,10 +21,6 @@ class LocalizationService;
 // score) it is shown exactly; where it is not (milliseconds, an archery
 // rank-value gap) it is rounded to the nearest hundredth with ties going up
 // (away from zero, as the inputs are never negative by then).
-
-// Archery rank value = score in hundredths * ARCHERY_RANK_SCALE + the hit
-// error part; the score in hundredths is the rank value divided by it.
-inline constexpr int64_t ARCHERY_RANK_SCALE = 399000;
 
 // 1234567 -> "1,234,567".
 std::string format_number(int64_t value);
@@ -66,5 +63,7 @@ std::string format_mode_record(std::string_view mode_code, int64_t value);
 std::string format_amount(RecordUnit unit, int64_t amount, std::string (*write_meters)(int64_t));
 // An offset with its sign, a plus for 0 and above: 12 -> "+12", -7 -> "-7", 0 -> "+0".
 std::string format_signed(int64_t value);
+// Adds a line below the text.
+void append_line(std::string& text, const std::string& line);
 
 }  // namespace zenvar

@@ -11,6 +11,7 @@
 
 #include "engine/ui/button.h"
 #include "src/cosmetics/cosmetic_color.h"
+#include "src/data/archery_rank.h"
 #include "tests/archery/archery_arena_test_support.h"
 
 namespace zenvar {
@@ -78,7 +79,7 @@ TEST_F(ArcheryArenaTest, BonusArrowsGoOnOnlyWhileEachScoresExactly1000) {
         EXPECT_EQ(result["scoreCenti"], total);
         EXPECT_EQ(result["totalErrorQ"], error);
         EXPECT_EQ(result["bonusArrowCount"], c.bonus);
-        EXPECT_EQ(result["rankValue"], ArcheryRules::encode_rank_value(total, error));
+        EXPECT_EQ(result["rankValue"], encode_archery_rank_value(total, error));
         EXPECT_EQ(result["windSeed"], 314159);
         EXPECT_EQ(result["shots"].size(), c.scores.size());
         EXPECT_EQ(arena->phase(), Phase::COMPLETE);
@@ -291,9 +292,9 @@ TEST_F(ArcheryArenaTest, TheFinalArrowGoalShowsOnlyWhenOneArrowCanReachIt) {
         SCOPED_TRACE(c.goal_score);
         start();
         arena->configure_competition(
-            {{"rankMarkers", Json::array({{{"rank", 12},
-                                           {"heightM", ArcheryRules::encode_rank_value(
-                                                           c.goal_score, 250000)}}})}});
+            {{"rankMarkers",
+              Json::array({{{"rank", 12},
+                            {"heightM", encode_archery_rank_value(c.goal_score, 250000)}}})}});
         EXPECT_EQ(label_text(Role::INSTRUCTION), texts->text("ARCHERY_DRAW_HINT"));
         play_match({0, 0, 0, 0});
         ASSERT_EQ(arena->arrow_index(), 4);

@@ -25,6 +25,7 @@
 #include "src/archery/archery_arena.h"
 #include "src/archery/archery_run_manager.h"
 #include "src/archery/archery_session.h"
+#include "src/data/archery_rank.h"
 #include "src/gameplay/main.h"
 #include "src/gameplay/main_scene.h"
 #include "src/services/record_service.h"
@@ -161,7 +162,7 @@ TEST(ArcheryHeadless, APracticeMatchFromTheHubToTheResultCardThroughTheScript) {
     EXPECT_GT(rank, 0);
     ResultCardScreen* card = main->game_ui()->screen_as<ResultCardScreen>();
     EXPECT_EQ(card->height_label()->text(),
-              ArcheryArena::format_score(ArcheryRules::decode_score_centi(rank)));
+              ArcheryArena::format_score(decode_archery_score_centi(rank)));
     EXPECT_NE(card->best_label()->text().find(card->height_label()->text()), std::string::npos)
         << card->best_label()->text();
 

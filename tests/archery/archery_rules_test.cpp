@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "src/archery/archery_arena.h"
+#include "src/data/archery_rank.h"
 
 namespace zenvar {
 namespace {
@@ -133,17 +134,15 @@ TEST(ArcheryRankValue, EncodesScoreThenSmallerErrorAndDecodesTheScoreBack) {
         {10000, 0, 3990398999LL},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ArcheryRules::encode_rank_value(c.score, c.error), c.rank)
-            << c.score << " " << c.error;
-        EXPECT_EQ(ArcheryRules::decode_score_centi(c.rank), std::max<int64_t>(c.score, 0))
-            << c.rank;
+        EXPECT_EQ(encode_archery_rank_value(c.score, c.error), c.rank) << c.score << " " << c.error;
+        EXPECT_EQ(decode_archery_score_centi(c.rank), std::max<int64_t>(c.score, 0)) << c.rank;
     }
-    EXPECT_GT(ArcheryRules::encode_rank_value(5382, 0), int64_t{2147483647});
+    EXPECT_GT(encode_archery_rank_value(5382, 0), int64_t{2147483647});
     // At equal score the smaller total error ranks higher.
-    EXPECT_GT(ArcheryRules::encode_rank_value(4000, 10), ArcheryRules::encode_rank_value(4000, 11));
-    EXPECT_EQ(ArcheryRules::decode_score_centi(-7), 0);
-    EXPECT_EQ(ArcheryRules::decode_score_centi(3990398999LL), 10000);
-    EXPECT_EQ(ArcheryRules::decode_score_centi(3990399000LL), 10001);
+    EXPECT_GT(encode_archery_rank_value(4000, 10), encode_archery_rank_value(4000, 11));
+    EXPECT_EQ(decode_archery_score_centi(-7), 0);
+    EXPECT_EQ(decode_archery_score_centi(3990398999LL), 10000);
+    EXPECT_EQ(decode_archery_score_centi(3990399000LL), 10001);
 }
 
 TEST(ArcheryPresentationRules, FlightEaseAndScoreText) {

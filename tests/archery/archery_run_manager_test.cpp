@@ -11,6 +11,7 @@
 #include "engine/input/input_event.h"
 #include "engine/io/paths.h"
 #include "src/archery/archery_arena.h"
+#include "src/data/archery_rank.h"
 #include "src/services/record_service.h"
 #include "tests/engine/io/temp_dir.h"
 
@@ -56,7 +57,7 @@ class ArcheryRunManagerTest : public ::testing::Test {
         const int64_t count = static_cast<int64_t>(shots.size());
         return {{"scoreCenti", score},
                 {"totalErrorQ", error},
-                {"rankValue", ArcheryRules::encode_rank_value(score, error)},
+                {"rankValue", encode_archery_rank_value(score, error)},
                 {"shots", std::move(shots)},
                 {"windSeed", 314159},
                 {"bonusArrowCount", std::max<int64_t>(count - 5, 0)},
@@ -84,7 +85,7 @@ TEST_F(ArcheryRunManagerTest, OfficialSubmissionCarriesOneCheckpointPerShotAndTh
     EXPECT_EQ(finished[0], result);
     EXPECT_EQ(run->lifecycle().state(), RunState::GAME_OVER);
 
-    const int64_t rank = ArcheryRules::encode_rank_value(2989, 800246);
+    const int64_t rank = encode_archery_rank_value(2989, 800246);
     Json checkpoints = Json::array();
     const int64_t x_tenths[] = {-123, 32767, 0, -32768, 1};
     for (int64_t i = 0; i < 5; ++i) {

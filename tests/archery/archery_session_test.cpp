@@ -20,6 +20,7 @@
 #include "src/archery/archery_background.h"
 #include "src/archery/archery_run_manager.h"
 #include "src/audio/gameplay_feedback_audio.h"
+#include "src/data/archery_rank.h"
 #include "src/input/mobile_input.h"
 #include "src/ui/screens/hud_screen.h"
 #include "src/ui/screens/result_card_screen.h"
@@ -119,13 +120,13 @@ TEST_F(ArcherySessionTest, PracticeFromTheHomePlaysFiveArrowsToTheResultCard) {
     while (arena->phase() != ArcheryArena::Phase::AIMING) {
         frame();
     }
-    EXPECT_EQ(ghosts->advances.back().progress, ArcheryRules::encode_rank_value(1000, 0));
+    EXPECT_EQ(ghosts->advances.back().progress, encode_archery_rank_value(1000, 0));
     for (int64_t miss : {0, 0, 0, 1500}) {
         shoot(miss);
     }
     ASSERT_EQ(main->top_screen(), ScreenId::GameOver);
     EXPECT_EQ(archery->state(), RunState::GAME_OVER);
-    const int64_t rank = ArcheryRules::encode_rank_value(4932, 1500);
+    const int64_t rank = encode_archery_rank_value(4932, 1500);
     EXPECT_EQ(records()->get_personal_best("ARCHERY"), rank);
     ResultCardScreen* card = main->game_ui()->screen_as<ResultCardScreen>();
     EXPECT_EQ(card->height_label()->text(), "49.32");
@@ -147,7 +148,7 @@ TEST_F(ArcherySessionTest, APerfectMatchWithABonusArrowPassesTwoToTheThirtyFirst
         shoot(miss);
     }
     ASSERT_EQ(main->top_screen(), ScreenId::GameOver);
-    const int64_t rank = ArcheryRules::encode_rank_value(6864, 3000);
+    const int64_t rank = encode_archery_rank_value(6864, 3000);
     ASSERT_GT(rank, int64_t{2147483647});
     EXPECT_EQ(records()->get_personal_best("ARCHERY"), rank);
     EXPECT_EQ(main->game_ui()->screen_as<ResultCardScreen>()->height_label()->text(), "68.64");
@@ -166,7 +167,7 @@ TEST_F(ArcherySessionTest, AnOfficialMatchTakesTheGrantsWindSeedAndCarriesItsSub
     // The competition snapshot gives the final arrow its goal.
     archery->configure_competition(
         {{"rankMarkers",
-          Json::array({{{"rank", 3}, {"heightM", ArcheryRules::encode_rank_value(4500, 10)}}})}});
+          Json::array({{{"rank", 3}, {"heightM", encode_archery_rank_value(4500, 10)}}})}});
     EXPECT_EQ(arena->goal_rank(), 3);
     for (int i = 0; i < 5; ++i) {
         shoot(400);
@@ -176,7 +177,7 @@ TEST_F(ArcherySessionTest, AnOfficialMatchTakesTheGrantsWindSeedAndCarriesItsSub
     EXPECT_EQ(submission["runId"], "run-7");
     EXPECT_EQ(submission["courseId"], "c-9");
     EXPECT_EQ(submission["seed"], 4242);
-    EXPECT_EQ(submission["heightM"], ArcheryRules::encode_rank_value(5 * 982, 2000));
+    EXPECT_EQ(submission["heightM"], encode_archery_rank_value(5 * 982, 2000));
     EXPECT_EQ(submission["telemetry"]["extensions"]["windSeed"], 2);
     EXPECT_EQ(submission["telemetry"]["checkpoints"].size(), 5u);
     const Json issued = {{"modeCode", "ARCHERY"},

@@ -15,6 +15,7 @@
 #include "engine/io/config_file.h"
 #include "engine/io/paths.h"
 #include "src/services/record_service.h"
+#include "src/ui/event_looks.h"
 #include "src/ui/mode_definitions.h"
 #include "tests/engine/io/temp_dir.h"
 
@@ -22,6 +23,36 @@ namespace zenvar {
 namespace {
 
 using engine::Json;
+
+// Every event the table holds has its looks with every entry set, found by its code alone,
+// and an unknown code has none (the interface then takes the climb's).
+TEST(EventTable, EveryRowHasItsLooksWithEveryEntrySet) {
+    for (const EventFacts& row : EVENT_TABLE) {
+        const EventLooks* looks = find_event_looks(row.code);
+        ASSERT_NE(looks, nullptr) << row.code;
+        EXPECT_EQ(looks->code, row.code);
+        EXPECT_NE(looks->portrait_figure, nullptr) << row.code;
+        EXPECT_NE(looks->portrait_trail, nullptr) << row.code;
+        EXPECT_NE(looks->portrait_style_item, nullptr) << row.code;
+        EXPECT_NE(looks->portrait_headwear, nullptr) << row.code;
+        EXPECT_NE(looks->hub_figure, nullptr) << row.code;
+        EXPECT_NE(looks->thumbnail_crown, nullptr) << row.code;
+        EXPECT_NE(looks->result_detail, nullptr) << row.code;
+        for (const HudLine& line : {looks->hud.zone_banner, looks->hud.near_miss_toast,
+                                    looks->hud.hit_toast, looks->hud.boost_toast}) {
+            EXPECT_EQ(line.text_key.empty(), line.duration_ms == 0)
+                << row.code << ": a line shows for a while exactly when it has a text";
+        }
+        EXPECT_EQ(looks->hud.zone_banner.text_key.empty(), looks->hud.zone_key_prefix.empty())
+            << row.code;
+        const auto& scores = looks->ranking_preview.world_scores;
+        EXPECT_TRUE(std::is_sorted(scores.rbegin(), scores.rend())) << row.code;
+        EXPECT_GT(scores.back() - 2 * looks->ranking_preview.country_step, 0) << row.code;
+    }
+    EXPECT_EQ(find_event_looks("MOON"), nullptr);
+    EXPECT_EQ(find_event_looks("up"), nullptr);
+    EXPECT_EQ(&event_looks_or_climb("MOON"), find_event_looks(CLIMB_EVENT_CODE));
+}
 
 // Every event the table holds has the interface's looks and event-home lines, and the hub
 // shows exactly the released events, in table order, before the coming cards.

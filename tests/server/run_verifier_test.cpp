@@ -9,6 +9,7 @@
 
 #include "server/event_run_checks.h"
 #include "src/archery/archery_rules.h"
+#include "src/data/archery_rank.h"
 #include "src/ski_jump/ski_jump_rules.h"
 
 namespace zenvar {
@@ -123,7 +124,7 @@ Json archery(const std::vector<int64_t>& misses) {
         score += shot.score_centi;
         error += shot.error_q;
     }
-    return submission("ARCHERY", "archery-v2", ArcheryRules::encode_rank_value(score, error),
+    return submission("ARCHERY", "archery-v2", encode_archery_rank_value(score, error),
                       2000 + static_cast<int64_t>(misses.size()) * 1500, checkpoints,
                       Json{{"shots", shots}, {"windSeed", WIND_SEED}});
 }

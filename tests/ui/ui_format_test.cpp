@@ -28,7 +28,7 @@ void expect_table(std::string (*format)(int64_t), const std::vector<Case>& cases
 
 // Archery rank value of a score in hundredths and a total error in hundredths of a pixel.
 int64_t rank_value(int64_t score_hundredths, int64_t error) {
-    return score_hundredths * ARCHERY_RANK_SCALE + (398999 - error);
+    return score_hundredths * ARCHERY_RANK_SCORE_FACTOR + (398999 - error);
 }
 
 TEST(UiFormatTest, Number) {
@@ -88,14 +88,14 @@ TEST(UiFormatTest, ArcheryRankGap) {
     expect_table(format_archery_rank_gap,
                  {{19950000, "0.50"},
                   {39900000, "1.00"},
-                  {2 * ARCHERY_RANK_SCALE, "0.02"},
+                  {2 * ARCHERY_RANK_SCORE_FACTOR, "0.02"},
                   {0, "0.00"},
                   {-399000, "0.00"},
                   // Not rounded down first: half a hundredth and more rounds up.
                   {199499, "0.00"},
                   {199500, "0.01"},
                   {598500, "0.02"},
-                  {ARCHERY_RANK_SCALE * 123456789, "1234567.89"},
+                  {ARCHERY_RANK_SCORE_FACTOR * 123456789, "1234567.89"},
                   {INT64_MAX_VALUE, "231162206437.46"}});
 }
 

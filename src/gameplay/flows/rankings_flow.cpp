@@ -7,11 +7,11 @@
 #include "engine/core/scene_tree.h"
 #include "engine/core/strings.h"
 #include "engine/io/project_settings.h"
-#include "src/archery/archery_arena.h"
 #include "src/gameplay/event_session.h"
 #include "src/gameplay/main.h"
 #include "src/services/online_service.h"
 #include "src/services/response.h"
+#include "src/ui/event_looks.h"
 #include "src/ui/game_ui.h"
 #include "src/ui/screens/event_home_screen.h"
 #include "src/ui/screens/ranked_profile_screen.h"
@@ -26,42 +26,6 @@ namespace {
 constexpr std::string_view PREVIEW_COUNTRY_FALLBACK = "KR";
 constexpr size_t COUNTRY_CODE_CHARS = 2;
 constexpr int64_t PREVIEW_COUNTRY_ENTRIES = 3;
-
-// The preview's five world scores of an event and how much lower each country place is.
-struct PreviewScores {
-    std::string_view code;
-    std::array<int64_t, 5> scores;
-    int64_t country_step;
-};
-
-constexpr std::array<std::pair<int64_t, int64_t>, 5> ARCHERY_PREVIEW_SHOTS = {
-    {{4925, 7000}, {4881, 8450}, {4836, 10200}, {4792, 12600}, {4741, 15300}}};
-
-PreviewScores preview_scores(std::string_view mode_code) {
-    static const std::array<PreviewScores, 4> TABLE = {{
-        {"UP", {12540, 11880, 10920, 9750, 8630}, 130},
-        {"DODGE", {92310, 87540, 81260, 74820, 68190}, 17},
-        {"SKI_JUMP", {13842, 13527, 13194, 12878, 12541}, 17},
-        {"ARCHERY",
-         {ArcheryRules::encode_rank_value(ARCHERY_PREVIEW_SHOTS[0].first,
-                                          ARCHERY_PREVIEW_SHOTS[0].second),
-          ArcheryRules::encode_rank_value(ARCHERY_PREVIEW_SHOTS[1].first,
-                                          ARCHERY_PREVIEW_SHOTS[1].second),
-          ArcheryRules::encode_rank_value(ARCHERY_PREVIEW_SHOTS[2].first,
-                                          ARCHERY_PREVIEW_SHOTS[2].second),
-          ArcheryRules::encode_rank_value(ARCHERY_PREVIEW_SHOTS[3].first,
-                                          ARCHERY_PREVIEW_SHOTS[3].second),
-          ArcheryRules::encode_rank_value(ARCHERY_PREVIEW_SHOTS[4].first,
-                                          ARCHERY_PREVIEW_SHOTS[4].second)},
-         17},
-    }};
-    for (const PreviewScores& row : TABLE) {
-        if (row.code == mode_code) {
-            return row;
-        }
-    }
-    return TABLE[0];
-}
 
 Json preview_entry(int64_t rank, std::string nickname, std::string country_code, int64_t score) {
     return Json{{"profileId", ""},
@@ -102,17 +66,17 @@ Json RankingsFlow::build_test_ranking_preview(std::string_view mode_code,
          {"TokyoAce", "JP"},
          {"Velocidad", "ES"},
          {"VoaBrasil", "BR"}}};
-    const PreviewScores scores = preview_scores(mode_code);
+    const RankingPreview& scores = event_looks_or_climb(mode_code).ranking_preview;
     Json world = Json::array();
     for (size_t i = 0; i < WORLD.size(); ++i) {
         world.push_back(preview_entry(static_cast<int64_t>(i) + 1, std::string(WORLD[i].first),
-                                      std::string(WORLD[i].second), scores.scores[i]));
+                                      std::string(WORLD[i].second), scores.world_scores[i]));
     }
     Json country = Json::array();
     for (int64_t i = 0; i < PREVIEW_COUNTRY_ENTRIES; ++i) {
         country.push_back(
             preview_entry(i + 1, "LocalTest" + std::to_string(i + 1), std::string(country_code),
-                          scores.scores[static_cast<size_t>(i)] - i * scores.country_step));
+                          scores.world_scores[static_cast<size_t>(i)] - i * scores.country_step));
     }
     const Json home =
         Json{{"profile",

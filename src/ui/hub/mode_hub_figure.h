@@ -15,8 +15,8 @@ namespace zenvar {
 // still shapes behind the moving ones, the moving ones (drawn again every frame while
 // visible, from the engine clock), and the still shapes in front of them. The still layers
 // are drawn again only when their look changes, so the frame copies their kept pictures and
-// rasterises only the few small moving shapes. Visual types without a figure of their own
-// ("ARCHERY" among them) draw the glow discs alone. Ignores the pointer.
+// rasterises only the few small moving shapes. An event's figure is its looks'; visual types
+// without a figure of their own draw the glow discs alone. Ignores the pointer.
 class ModeHubFigure : public engine::Control {
   public:
     enum class Layer { Back, Moving, Front };

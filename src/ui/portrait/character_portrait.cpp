@@ -7,16 +7,9 @@
 #include "engine/core/scene_tree.h"
 #include "engine/render/canvas.h"
 #include "src/cosmetics/cosmetic_color.h"
-#include "src/ui/portrait/portrait_archer.h"
-#include "src/ui/portrait/portrait_climb_robot.h"
-#include "src/ui/portrait/portrait_dodge_craft.h"
+#include "src/ui/event_looks.h"
 #include "src/ui/portrait/portrait_frame.h"
-#include "src/ui/portrait/portrait_headwear.h"
 #include "src/ui/portrait/portrait_pen.h"
-#include "src/ui/portrait/portrait_ski_jumper.h"
-#include "src/ui/portrait/portrait_sprint_runner.h"
-#include "src/ui/portrait/portrait_style_items.h"
-#include "src/ui/portrait/portrait_trails.h"
 
 namespace zenvar {
 
@@ -121,22 +114,25 @@ void CharacterPortrait::draw_part(Canvas& canvas, PortraitPart part) const {
     }
     const PortraitPass pass{canvas, figure_center(s), portrait_unit(s),
                             engine::Rect2({0.0, 0.0}, s).grow(-FRAME_INSET_PX), clock_ms()};
+    const EventLooks& looks = event_looks_or_climb(mode_code);
     switch (part) {
         case PortraitPart::Base:
             draw_profile_frame(canvas, pass.frame_rect, *this);
             draw_badge(pass);
-            draw_trail(pass, *this);
+            if (!trail_id.empty()) {
+                looks.portrait_trail(pass, *this);
+            }
             break;
         case PortraitPart::Aura:
             draw_aura(pass);
             break;
         case PortraitPart::Body:
-            draw_figure(pass);
-            draw_style_appearance(pass, *this);
+            looks.portrait_figure(pass, *this);
+            looks.portrait_style_item(pass, *this);
             break;
         case PortraitPart::Finish:
             draw_quality_finish(pass);
-            draw_headwear(pass, *this);
+            looks.portrait_headwear(pass, *this);
             break;
     }
 }
@@ -176,20 +172,6 @@ void CharacterPortrait::draw_aura(const PortraitPass& pass) const {
             const double angle = (60.0 * k - 9.0 * t) * DEG;
             pen.disc(Vector2{std::cos(angle), std::sin(angle)} * 84.0, 3.2, CHAMPION_MINT);
         }
-    }
-}
-
-void CharacterPortrait::draw_figure(const PortraitPass& pass) const {
-    if (mode_code == "DODGE") {
-        draw_dodge_craft(pass, *this);
-    } else if (mode_code == "SPRINT") {
-        draw_sprint_runner(pass, *this);
-    } else if (mode_code == "SKI_JUMP") {
-        draw_ski_jumper(pass, *this);
-    } else if (mode_code == "ARCHERY") {
-        draw_archer(pass, *this);
-    } else {
-        draw_mascot(pass, *this);
     }
 }
 

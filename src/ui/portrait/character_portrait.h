@@ -53,7 +53,6 @@ class CharacterPortrait : public engine::Control, public PortraitLook {
     int64_t clock_ms() const;
     void draw_badge(const PortraitPass& pass) const;
     void draw_aura(const PortraitPass& pass) const;
-    void draw_figure(const PortraitPass& pass) const;
     void draw_quality_finish(const PortraitPass& pass) const;
     void draw_quality_sparks(const PortraitPass& pass, engine::Vector2 ring_center,
                              double ring_radius, double phase_offset, int tier,

@@ -5,7 +5,8 @@
 
 namespace zenvar {
 
-// The headwear on top of everything: crown, up-arrow, archery rank headwear or the dodge beacon.
-void draw_headwear(const PortraitPass& pass, const PortraitLook& look);
+// The crown over the figure's head, gold under the king look; the crown of every event whose
+// headwear is no look of its own.
+void draw_portrait_crown(const PortraitPass& pass, const PortraitLook& look);
 
 }  // namespace zenvar

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "src/cosmetics/cosmetic_loadout.h"
+#include "src/data/event_table.h"
 
 namespace zenvar {
 
@@ -15,8 +16,6 @@ using engine::Json;
 
 namespace {
 
-constexpr std::array<std::string_view, 5> MODE_CODES = {"UP", "DODGE", "SPRINT", "SKI_JUMP",
-                                                        "ARCHERY"};
 constexpr std::string_view FORMER_FRAME_ID = "frame_former_zenvar";
 constexpr std::string_view RANK_BOW_PREFIXES[] = {"archery_bow_world_", "archery_bow_country_"};
 constexpr std::string_view RANK_BOW_STEM = "archery_bow_";
@@ -119,9 +118,7 @@ void PortraitLook::apply_loadout(const Json& character, bool king_active) {
 }
 
 void PortraitLook::select_mode(std::string_view next_mode_code) {
-    const bool known =
-        std::find(MODE_CODES.begin(), MODE_CODES.end(), next_mode_code) != MODE_CODES.end();
-    mode_code = known ? std::string(next_mode_code) : "UP";
+    mode_code = std::string(event_or_climb(next_mode_code).code);
 }
 
 bool PortraitLook::has_rank_frame() const {

@@ -13,6 +13,8 @@ namespace zenvar {
 // plain fields. Every field holds its default look until the first loadout arrives.
 struct PortraitLook {
     static constexpr double MAX_TRAIL_WIDTH = 24.0;
+    // The premium trails of every event begin with this.
+    static constexpr std::string_view PREMIUM_TRAIL_PREFIX = "trail_premium_";
 
     std::string mode_code = "UP";
     std::string skin_id = "skin_default";
@@ -47,13 +49,15 @@ struct PortraitLook {
     // Every field but mode_code from a loadout (a flat object; anything else gives the default
     // look), with the owner's king flag.
     void apply_loadout(const engine::Json& character, bool king_active);
-    // One of "UP", "DODGE", "SPRINT", "SKI_JUMP", "ARCHERY"; any other code gives "UP".
+    // The code of an event of the event table; any other code gives the climb's.
     void select_mode(std::string_view next_mode_code);
 
     // Frames of the ranking rewards get a heavier border.
     bool has_rank_frame() const;
     // The aura rings show under the king look, with an aura, or with any crown.
     bool shows_aura() const;
+    // The king look or any crown: the event's headwear is worn.
+    bool wears_crown() const { return world_king_active || crown_id != "crown_none"; }
     int fx_tier_sum() const { return skin_fx_tier + style_a_fx_tier + style_b_fx_tier; }
 };
 

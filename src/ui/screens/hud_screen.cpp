@@ -44,10 +44,8 @@ constexpr double EVENT_TOAST_TOP_PX = 340.0;
 constexpr double HINTS_HEIGHT_PX = 88.0;
 constexpr double HINTS_SIDE_MARGIN_PX = 24.0;
 constexpr const char* TARGET_SEPARATOR = " \u00b7 ";
-// The banner texts' keys: these prefixes and the name received.
+// The region banner's text key: this prefix and the name received.
 constexpr std::string_view REGION_KEY_PREFIX = "REGION_";
-constexpr std::string_view DODGE_ZONE_KEY_PREFIX = "DODGE_ZONE_";
-constexpr std::string_view SPRINT_ZONE_KEY_PREFIX = "SPRINT_ZONE_";
 
 // The text key of a name a backdrop sends: the prefix, then the name with blanks as
 // underscores and letters in capitals ("cloud sea" -> "REGION_CLOUD_SEA").
@@ -209,6 +207,10 @@ void HudScreen::set_end_run_dialog_texts() {
     run_exit_dialog_->set_cancel_button_text(ui().t("CLOSE"));
 }
 
+const HudLooks& HudScreen::active_hud_looks() const {
+    return event_looks_or_climb(ui().active_mode_code()).hud;
+}
+
 int64_t HudScreen::now_ms() const {
     return ui().tree()->clock().monotonic_ms();
 }
@@ -240,12 +242,6 @@ void HudScreen::update_height(int64_t current_value, int64_t personal_best) {
     const EventFacts& event = event_or_climb(ui().active_mode_code());
     set_plain_text(best_label_,
                    ui().t(std::string(event.best_text_key), {ui().format_record(personal_best)}));
-}
-
-void HudScreen::update_dodge_status(int64_t current_ms, int64_t personal_best_ms) {
-    if (ui().active_mode_code() == "DODGE") {
-        update_height(current_ms, personal_best_ms);
-    }
 }
 
 // --- Competition panel ---
@@ -367,23 +363,22 @@ void HudScreen::expire_toasts(int64_t now) {
 }
 
 void HudScreen::show_near_miss(int64_t total, int64_t combo) {
-    if (ui().active_mode_code() == "DODGE") {
-        show_timed(TimedToast::EventToast, event_toast_,
-                   ui().t("DODGE_NEAR_MISS_COMBO", {combo, total}), NEAR_MISS_TOAST_MS);
-    }
+    show_event_toast(active_hud_looks().near_miss_toast, {combo, total});
 }
 
-void HudScreen::show_sprint_hit(int64_t total) {
-    if (ui().active_mode_code() == "SPRINT") {
-        show_timed(TimedToast::EventToast, event_toast_, ui().t("SPRINT_HIT_FEEDBACK", {total}),
-                   SPRINT_HIT_TOAST_MS);
-    }
+void HudScreen::show_hit(int64_t total) {
+    show_event_toast(active_hud_looks().hit_toast, {total});
 }
 
-void HudScreen::show_sprint_perfect_boost(int64_t total) {
-    if (ui().active_mode_code() == "SPRINT") {
-        show_timed(TimedToast::EventToast, event_toast_, ui().t("SPRINT_PERFECT_BOOST", {total}),
-                   SPRINT_BOOST_TOAST_MS);
+void HudScreen::show_perfect_boost(int64_t total) {
+    show_event_toast(active_hud_looks().boost_toast, {total});
+}
+
+void HudScreen::show_event_toast(const HudLine& line,
+                                 const std::vector<engine::FormatValue>& values) {
+    if (!line.text_key.empty()) {
+        show_timed(TimedToast::EventToast, event_toast_, ui().t(line.text_key, values),
+                   line.duration_ms);
     }
 }
 
@@ -403,21 +398,13 @@ void HudScreen::show_altitude_region(std::string_view region_name) {
     }
 }
 
-void HudScreen::show_dodge_zone(std::string_view zone_name) {
-    if (ui().is_screen_visible(ScreenId::Hud) && ui().active_mode_code() == "DODGE") {
-        show_timed(
-            TimedToast::Banner, region_banner_,
-            ui().t("DODGE_ENTERING_ZONE", {ui().t(key_name(DODGE_ZONE_KEY_PREFIX, zone_name))}),
-            DODGE_ZONE_BANNER_MS);
-    }
-}
-
-void HudScreen::show_sprint_zone(std::string_view zone_name) {
-    if (ui().is_screen_visible(ScreenId::Hud) && ui().active_mode_code() == "SPRINT") {
-        show_timed(
-            TimedToast::Banner, region_banner_,
-            ui().t("SPRINT_ENTERING_ZONE", {ui().t(key_name(SPRINT_ZONE_KEY_PREFIX, zone_name))}),
-            SPRINT_ZONE_BANNER_MS);
+void HudScreen::show_zone(std::string_view zone_name) {
+    const HudLooks& looks = active_hud_looks();
+    if (ui().is_screen_visible(ScreenId::Hud) && !looks.zone_banner.text_key.empty()) {
+        show_timed(TimedToast::Banner, region_banner_,
+                   ui().t(looks.zone_banner.text_key,
+                          {ui().t(key_name(looks.zone_key_prefix, zone_name))}),
+                   looks.zone_banner.duration_ms);
     }
 }
 
@@ -460,7 +447,7 @@ void HudScreen::end_pause(bool report) {
 // --- Event and language ---
 
 void HudScreen::apply_active_mode(const ModeDefinition& mode) {
-    movement_hints_->set_visible(mode.code == "UP");
+    movement_hints_->set_visible(event_looks_or_climb(mode.code).hud.movement_hints);
 }
 
 void HudScreen::refresh_after_locale_change() {

@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/records/json.h"
+#include "src/ui/event_looks.h"
 #include "src/ui/game_ui.h"
 #include "src/ui/ui_screen.h"
 
@@ -35,27 +37,22 @@ class HudScreen : public UiScreen, public EndRunControl {
     static constexpr double COMPETITION_PANEL_MIN_HEIGHT_PX = 76.0;
     static constexpr double COMPETITION_PANEL_PADDING_PX = 20.0;
     static constexpr double COMPETITION_LINE_HEIGHT_PX = 24.0;
-    static constexpr int64_t NEAR_MISS_TOAST_MS = 1200;
-    static constexpr int64_t SPRINT_HIT_TOAST_MS = 1250;
-    static constexpr int64_t SPRINT_BOOST_TOAST_MS = 900;
     static constexpr int64_t OVERTAKE_TOAST_MS = 1800;
     static constexpr int64_t REGION_BANNER_MS = 2400;
-    static constexpr int64_t DODGE_ZONE_BANNER_MS = 2200;
-    static constexpr int64_t SPRINT_ZONE_BANNER_MS = 2100;
 
     explicit HudScreen(GameUI& ui);
 
     void show_playing(int64_t current_value, int64_t personal_best, bool official);
     void update_height(int64_t current_value, int64_t personal_best);
-    void update_dodge_status(int64_t current_ms, int64_t personal_best_ms);
     void update_competition(const engine::Json& summary);
+    // The toasts of event moments and the banner of a zone of the course, each in the active
+    // event's text; nothing for an event whose looks have no such line.
     void show_near_miss(int64_t total, int64_t combo);
-    void show_sprint_hit(int64_t total);
-    void show_sprint_perfect_boost(int64_t total);
+    void show_hit(int64_t total);
+    void show_perfect_boost(int64_t total);
     void show_overtake(const engine::Json& target);
     void show_altitude_region(std::string_view region_name);
-    void show_dodge_zone(std::string_view zone_name);
-    void show_sprint_zone(std::string_view zone_name);
+    void show_zone(std::string_view zone_name);
     // Hides the overtake toast and the event toast.
     void hide_toasts();
 
@@ -109,6 +106,8 @@ class HudScreen : public UiScreen, public EndRunControl {
     std::string milestone_text(const engine::Json& summary) const;
     void resize_competition_panel();
     void place_banner();
+    const HudLooks& active_hud_looks() const;
+    void show_event_toast(const HudLine& line, const std::vector<engine::FormatValue>& values);
     void show_timed(TimedToast which, engine::Label* label, std::string text, int64_t duration_ms);
     void expire_toasts(int64_t now);
     void end_pause(bool report);

@@ -15,6 +15,7 @@
 #include "engine/ui/panel_container.h"
 #include "src/data/event_table.h"
 #include "src/services/localization_service.h"
+#include "src/ui/event_looks.h"
 #include "src/ui/game_ui.h"
 #include "src/ui/keyed_text.h"
 #include "src/ui/mode_definitions.h"
@@ -45,7 +46,6 @@ constexpr const char* NAME_SEPARATOR = " \u00b7 ";
 constexpr const char* NO_RANK = "\u2014";
 constexpr const char* HTTPS_PREFIX = "https://";
 constexpr const char* DEFAULT_REJECTION = "validation_failed";
-constexpr std::string_view LANDING_KEY_PREFIX = "SKI_JUMP_LANDING_";
 
 // The run's value and the best after it, as the result of `event` holds them.
 struct ResultValues {
@@ -80,13 +80,6 @@ engine::Label* add_line(engine::Control* parent, std::string name,
                         std::unique_ptr<engine::Label> label) {
     label->set_name(std::move(name));
     return parent->add_child(std::move(label));
-}
-
-// Adds a line below the text. Appended piece by piece: GCC reports a false overlap for
-// text += "\n" + line.
-void append_line(std::string& text, const std::string& line) {
-    text += '\n';
-    text += line;
 }
 
 }  // namespace
@@ -293,43 +286,7 @@ void ResultCardScreen::present_practice_gap(const Json& result, const std::strin
 }
 
 void ResultCardScreen::present_detail(const Json& result, const std::string& code) {
-    std::string text;
-    if (code == "DODGE") {
-        text = ui().t("DODGE_NEAR_MISS_RESULT", {engine::get_int(result, "near_misses"),
-                                                 engine::get_int(result, "best_near_miss_combo")});
-    } else if (code == "SPRINT") {
-        const int64_t hits = engine::get_int(result, "collision_count");
-        const std::string reason = engine::get_string(result, "failure_reason");
-        if (!reason.empty()) {
-            const LocalizationService* texts = ui().localization();
-            const std::string failure = texts != nullptr ? sprint_failure_text(*texts, reason)
-                                                         : ui().t("SPRINT_FAIL_UNKNOWN");
-            text = ui().t("SPRINT_COLLISION_RESULT", {hits, failure});
-        } else if (hits > 0) {
-            text = ui().t("SPRINT_HIT_RESULT", {hits});
-        } else {
-            text = ui().t("SPRINT_CLEAN_RUN");
-        }
-    } else if (code == "SKI_JUMP") {
-        text = ui().t("SKI_JUMP_RESULT_DETAIL",
-                      {format_signed(engine::get_int(result, "speed_offset_ms")),
-                       format_signed(engine::get_int(result, "takeoff_offset_ms")),
-                       format_signed(engine::get_int(result, "landing_offset_ms")),
-                       ui().t(std::string(LANDING_KEY_PREFIX) +
-                              engine::get_string(result, "landing_quality", "SAFE"))});
-        const int64_t bonus = engine::get_int(result, "bonus_round_count");
-        if (bonus > 0) {
-            append_line(text, ui().t("SKI_JUMP_BONUS_RESULT", {bonus}));
-        }
-    } else if (code == "ARCHERY") {
-        text = ui().t("ARCHERY_RESULT_DETAIL",
-                      {format_archery_score(engine::get_int(result, "rank_value")),
-                       static_cast<double>(engine::get_int(result, "total_error_q")) / 100.0});
-        const int64_t bonus = engine::get_int(result, "bonus_arrow_count");
-        if (bonus > 0) {
-            append_line(text, ui().t("ARCHERY_BONUS_RESULT", {bonus}));
-        }
-    }
+    const std::string text = event_looks_or_climb(code).result_detail(ui(), result);
     set_plain_text(detail_label_, text);
     detail_label_->set_visible(!text.empty());
 }

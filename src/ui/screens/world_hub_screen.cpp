@@ -151,14 +151,13 @@ void WorldHubScreen::show_world_hub() {
     }
 }
 
-void WorldHubScreen::set_mode_hub_local_bests(int64_t up_best_m, int64_t dodge_best_ms,
-                                              int64_t sprint_best_ms, int64_t ski_jump_best_cm,
-                                              int64_t archery_best_rank) {
-    local_bests_["UP"] = std::max<int64_t>(up_best_m, 0);
-    local_bests_["DODGE"] = std::max<int64_t>(dodge_best_ms, 0);
-    local_bests_["SPRINT"] = std::max<int64_t>(sprint_best_ms, 0);
-    local_bests_["SKI_JUMP"] = std::max<int64_t>(ski_jump_best_cm, 0);
-    local_bests_["ARCHERY"] = std::max<int64_t>(archery_best_rank, 0);
+void WorldHubScreen::set_mode_hub_local_bests(
+    const std::map<std::string, int64_t, std::less<>>& bests) {
+    for (std::string_view code : EVENT_CODES) {
+        const auto given = bests.find(code);
+        local_bests_[std::string(code)] =
+            given != bests.end() ? std::max<int64_t>(given->second, 0) : 0;
+    }
     refresh_cards();
 }
 

@@ -49,10 +49,9 @@ class WorldHubScreen : public UiScreen {
     // Opens the hub (keeping its scroll position), fills the cards and puts away the heads-up
     // display's toasts.
     void show_world_hub();
-    // The local personal bests in each event's ranking unit; a negative value counts as 0.
-    void set_mode_hub_local_bests(int64_t up_best_m, int64_t dodge_best_ms,
-                                  int64_t sprint_best_ms = 0, int64_t ski_jump_best_cm = 0,
-                                  int64_t archery_best_rank = 0);
+    // The local personal bests by event code, each in its event's ranking unit; an event left
+    // out and a negative value count as 0, a code without an event is ignored.
+    void set_mode_hub_local_bests(const std::map<std::string, int64_t, std::less<>>& bests);
     // The latest home state of one event for its card; a code without an event is ignored.
     void set_mode_hub_summary(std::string_view mode_code, const engine::Json& home_state);
     // Fills every card from the stored home states and local bests.

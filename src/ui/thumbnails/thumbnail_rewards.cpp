@@ -7,9 +7,9 @@
 #include "engine/render/box_style.h"
 #include "src/cosmetics/cosmetic_color.h"
 #include "src/cosmetics/cosmetic_shapes.h"
+#include "src/ui/event_looks.h"
 #include "src/ui/portrait/portrait_frame.h"
 #include "src/ui/portrait/portrait_pen.h"
-#include "src/ui/thumbnails/thumbnail_gear.h"
 
 namespace zenvar {
 
@@ -53,63 +53,6 @@ void draw_none_sign(const ThumbnailPass& pass) {
     const PortraitPen pen(pass.canvas, pass.at(0.5, 0.52), 1.0);
     pen.ring({}, 31.0, 3.0, at_opacity(NONE_SIGN, 0.55f));
     pen.line({-18.0, 18.0}, {18.0, -18.0}, 4.0, at_opacity(NONE_SIGN, 0.72f));
-}
-
-void draw_crown(const ThumbnailPass& pass, const ThumbnailItem& item, Color color) {
-    const bool king = item.id == WORLD_KING_CROWN_ID;
-    if (king) {
-        color = KING_GOLD;
-        const PortraitPen halo(pass.canvas, pass.size * 0.5, 1.0);
-        halo.ring({}, 42.0, 4.0, at_opacity(KING_GOLD, 0.16f));
-        halo.ring({}, 34.0, 4.0, at_opacity(KING_GOLD, 0.16f));
-    }
-    const PortraitPen pen(pass.canvas, pass.at(0.5, 0.54), 1.0);
-    pen.moved({0.0, 5.0}).polygon(CROWN_OUTLINE, CROWN_SHADOW);
-    pen.polygon(CROWN_OUTLINE, color);
-    pen.polyline(CROWN_INSET, 2.0, at_opacity(WHITE, 0.34f), true);
-    band(pen, {-35.0, 16.0}, {35.0, 16.0}, 7.0, lighten(color, 0.24f));
-    for (double x : {-20.0, 0.0, 20.0}) {
-        pen.disc({x, 7.0}, 4.2, king ? KING_JEWEL : JEWEL);
-        pen.disc({x - 1.0, 6.0}, 1.3, WHITE);
-    }
-    for (const Vector2& tip : {CROWN_OUTLINE[1], CROWN_OUTLINE[3], CROWN_OUTLINE[5]}) {
-        pen.disc(tip, 3.0, lighten(color, 0.32f));
-    }
-}
-
-void draw_champion_beacon(const ThumbnailPass& pass, const ThumbnailItem& item, Color color) {
-    if (item.id == WORLD_KING_CROWN_ID) {
-        color = KING_GOLD;
-    }
-    const PortraitPen pen(pass.canvas, pass.at(0.5, 0.52), 1.0);
-    pen.ring({}, 35.0, 6.0, at_opacity(color, 0.22f));
-    pen.arc({}, 27.0, -2.8, 0.35, 4.0, color);
-    pen.polygon({{-20.0, 8.0}, {0.0, -21.0}, {20.0, 8.0}, {0.0, 21.0}}, at_opacity(color, 0.78f));
-    pen.disc({}, 6.0, WHITE);
-    for (int k = 0; k < 3; ++k) {
-        const double angle = k * 2.0 * PI / 3.0;
-        pen.disc(Vector2{std::cos(angle), std::sin(angle)} * 35.0, 4.0, lighten(color, 0.18f));
-    }
-}
-
-void draw_rank_headwear(const ThumbnailPass& pass, const ThumbnailItem& item, Color color) {
-    const PortraitPen pen(pass.canvas, pass.at(0.5, 0.55), 1.0);
-    pen.disc({0.0, 8.0}, 30.0, HEAD_OUTLINE);
-    pen.disc({0.0, 8.0}, 24.0, HEAD_FACE);
-    if (item.id.ends_with("world_king")) {
-        band(pen, {-42.0, -12.0}, {42.0, -12.0}, 13.0, BAND_DARK);
-        band(pen, {-40.0, -12.0}, {40.0, -12.0}, 8.0, KING_GOLD);
-        pen.polygon({{-27.0, -13.0}, {28.0, -13.0}, {18.0, -48.0}, {-19.0, -48.0}},
-                    darken(KING_GOLD, 0.12f));
-        band(pen, {-25.0, -24.0}, {25.0, -24.0}, 7.0, lighten(KING_GOLD, 0.24f));
-        pen.spark({0.0, -25.0}, 7.0, HAT_SPARK);
-        return;
-    }
-    band(pen, {-31.0, 2.0}, {31.0, 2.0}, 14.0, BAND_DARK);
-    band(pen, {-29.0, 2.0}, {29.0, 2.0}, 9.0, color);
-    pen.disc({0.0, 2.0}, 9.0, lighten(color, 0.2f));
-    pen.disc({0.0, 2.0}, 3.0, WHITE);
-    pen.line({28.0, 5.0}, {42.0, 22.0}, 6.0, at_opacity(color, 0.86f));
 }
 
 enum class RankScope { World, Country };
@@ -214,21 +157,75 @@ void draw_frame_decoration(engine::Canvas& canvas, const Rect2& frame, const Thu
 
 }  // namespace
 
+void draw_thumbnail_plain_crown(const ThumbnailPass& pass, const ThumbnailItem& item,
+                                const Color& item_color) {
+    Color color = item_color;
+    const bool king = item.id == WORLD_KING_CROWN_ID;
+    if (king) {
+        color = KING_GOLD;
+        const PortraitPen halo(pass.canvas, pass.size * 0.5, 1.0);
+        halo.ring({}, 42.0, 4.0, at_opacity(KING_GOLD, 0.16f));
+        halo.ring({}, 34.0, 4.0, at_opacity(KING_GOLD, 0.16f));
+    }
+    const PortraitPen pen(pass.canvas, pass.at(0.5, 0.54), 1.0);
+    pen.moved({0.0, 5.0}).polygon(CROWN_OUTLINE, CROWN_SHADOW);
+    pen.polygon(CROWN_OUTLINE, color);
+    pen.polyline(CROWN_INSET, 2.0, at_opacity(WHITE, 0.34f), true);
+    band(pen, {-35.0, 16.0}, {35.0, 16.0}, 7.0, lighten(color, 0.24f));
+    for (double x : {-20.0, 0.0, 20.0}) {
+        pen.disc({x, 7.0}, 4.2, king ? KING_JEWEL : JEWEL);
+        pen.disc({x - 1.0, 6.0}, 1.3, WHITE);
+    }
+    for (const Vector2& tip : {CROWN_OUTLINE[1], CROWN_OUTLINE[3], CROWN_OUTLINE[5]}) {
+        pen.disc(tip, 3.0, lighten(color, 0.32f));
+    }
+}
+
+void draw_thumbnail_champion_beacon(const ThumbnailPass& pass, const ThumbnailItem& item,
+                                    const Color& item_color) {
+    Color color = item_color;
+    if (item.id == WORLD_KING_CROWN_ID) {
+        color = KING_GOLD;
+    }
+    const PortraitPen pen(pass.canvas, pass.at(0.5, 0.52), 1.0);
+    pen.ring({}, 35.0, 6.0, at_opacity(color, 0.22f));
+    pen.arc({}, 27.0, -2.8, 0.35, 4.0, color);
+    pen.polygon({{-20.0, 8.0}, {0.0, -21.0}, {20.0, 8.0}, {0.0, 21.0}}, at_opacity(color, 0.78f));
+    pen.disc({}, 6.0, WHITE);
+    for (int k = 0; k < 3; ++k) {
+        const double angle = k * 2.0 * PI / 3.0;
+        pen.disc(Vector2{std::cos(angle), std::sin(angle)} * 35.0, 4.0, lighten(color, 0.18f));
+    }
+}
+
+void draw_thumbnail_rank_headwear(const ThumbnailPass& pass, const ThumbnailItem& item,
+                                  const Color& color) {
+    const PortraitPen pen(pass.canvas, pass.at(0.5, 0.55), 1.0);
+    pen.disc({0.0, 8.0}, 30.0, HEAD_OUTLINE);
+    pen.disc({0.0, 8.0}, 24.0, HEAD_FACE);
+    if (item.id.ends_with("world_king")) {
+        band(pen, {-42.0, -12.0}, {42.0, -12.0}, 13.0, BAND_DARK);
+        band(pen, {-40.0, -12.0}, {40.0, -12.0}, 8.0, KING_GOLD);
+        pen.polygon({{-27.0, -13.0}, {28.0, -13.0}, {18.0, -48.0}, {-19.0, -48.0}},
+                    darken(KING_GOLD, 0.12f));
+        band(pen, {-25.0, -24.0}, {25.0, -24.0}, 7.0, lighten(KING_GOLD, 0.24f));
+        pen.spark({0.0, -25.0}, 7.0, HAT_SPARK);
+        return;
+    }
+    band(pen, {-31.0, 2.0}, {31.0, 2.0}, 14.0, BAND_DARK);
+    band(pen, {-29.0, 2.0}, {29.0, 2.0}, 9.0, color);
+    pen.disc({0.0, 2.0}, 9.0, lighten(color, 0.2f));
+    pen.disc({0.0, 2.0}, 3.0, WHITE);
+    pen.line({28.0, 5.0}, {42.0, 22.0}, 6.0, at_opacity(color, 0.86f));
+}
+
 void draw_thumbnail_crown(const ThumbnailPass& pass, const ThumbnailItem& item) {
     if (item.id == "crown_none") {
         draw_none_sign(pass);
         return;
     }
-    const Color color = item.color("color", CROWN_FALLBACK);
-    if (item.preview_mode == "DODGE") {
-        draw_champion_beacon(pass, item, color);
-    } else if (item.preview_mode == "SKI_JUMP") {
-        draw_thumbnail_goggles(pass, item);
-    } else if (item.preview_mode == "ARCHERY") {
-        draw_rank_headwear(pass, item, color);
-    } else {
-        draw_crown(pass, item, color);
-    }
+    event_looks_or_climb(item.preview_mode)
+        .thumbnail_crown(pass, item, item.color("color", CROWN_FALLBACK));
 }
 
 void draw_thumbnail_frame(const ThumbnailPass& pass, const ThumbnailItem& item) {

@@ -21,11 +21,11 @@ TEST(AppOptions, NoFlagsPlaysInAWindowOnTheRealClock) {
 }
 
 TEST(AppOptions, EveryFlagInBothSpellings) {
-    const AppOptionsResult r =
-        parse_app_options({"--headless", "--frames", "120", "--screenshot-at", "60:out.png",
-                           "--screenshot-at=0:C:/shots/first.png", "--script=in.txt", "--size",
-                           "1080x2400", "--user-data", "/tmp/u", "--settings=s.json", "--data-dir",
-                           "/opt/data", "--safe-area-insets", "0,88,0,34.5", "--wait-network"});
+    const AppOptionsResult r = parse_app_options(
+        {"--headless", "--frames", "120", "--screenshot-at", "60:out.png",
+         "--screenshot-at=0:C:/shots/first.png", "--script=in.txt", "--size", "1080x2400",
+         "--user-data", "/tmp/u", "--settings=s.json", "--data-dir", "/opt/data",
+         "--safe-area-insets", "0,88,0,34.5", "--wait-network", "--frame-times=times.txt"});
     ASSERT_TRUE(r.ok) << r.error;
     const AppOptions& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -45,6 +45,7 @@ TEST(AppOptions, EveryFlagInBothSpellings) {
     EXPECT_DOUBLE_EQ(o.safe_area_insets->top, 88.0);
     EXPECT_DOUBLE_EQ(o.safe_area_insets->bottom, 34.5);
     EXPECT_TRUE(o.wait_network);
+    EXPECT_EQ(o.frame_times_path, "times.txt");
     EXPECT_TRUE(o.driven_clock());
 }
 
@@ -89,7 +90,7 @@ TEST(AppOptions, HelpIsAFlagAndUsageListsEveryOption) {
     EXPECT_TRUE(parse_app_options({"--help"}).options.show_help);
     for (const char* flag :
          {"--headless", "--frames", "--script", "--screenshot-at", "--size", "--user-data",
-          "--settings", "--data-dir", "--safe-area-insets", "--wait-network"}) {
+          "--settings", "--data-dir", "--safe-area-insets", "--wait-network", "--frame-times"}) {
         EXPECT_NE(app_usage().find(flag), std::string_view::npos) << flag;
     }
 }

@@ -18,6 +18,7 @@
 #include "engine/input/input_router.h"
 #include "engine/input/viewport.h"
 #include "engine/platform/platform_services.h"
+#include "engine/render/renderer.h"
 #include "engine/render/text_server.h"
 #include "engine/render/texture.h"
 #include "tests/engine/io/temp_dir.h"
@@ -254,6 +255,41 @@ TEST(AppRunner, WaitingForTheNetworkHoldsEachFrameUntilTheRepliesAreIn) {
             EXPECT_TRUE(frames_at_polls.empty());
         }
     }
+}
+
+// With --frame-times a headless run draws every frame, not only those it takes pictures of,
+// and writes one wall time a frame; a file it cannot write fails the run.
+TEST(AppRunner, FrameTimesDrawEveryFrameAndWriteOneTimeAFrame) {
+    TempDir dir;
+    AppOptions o = headless_options(dir);
+    o.frames = 30;
+    o.frame_times_path = dir.file("times.txt");
+    AppRunner runner(o);
+    int drawn = 0;
+    runner.set_scene_factory([&drawn](AppContext& context) {
+        context.tree.frame_drawn.connect([&drawn] { ++drawn; });
+        return std::make_unique<EngineTestScene>();
+    });
+    ASSERT_EQ(runner.run(), AppRunner::EXIT_CODE_OK) << runner.error();
+    EXPECT_EQ(drawn, 30);
+    EXPECT_GT(runner.renderer()->last_triangle_count(), 0u);
+    std::ifstream in(o.frame_times_path);
+    std::vector<double> times;
+    for (double ms = 0.0; in >> ms;) {
+        times.push_back(ms);
+    }
+    EXPECT_TRUE(in.eof());
+    ASSERT_EQ(times.size(), 30u);
+    ASSERT_EQ(runner.frame_times_ms().size(), 30u);
+    for (size_t i = 0; i < times.size(); ++i) {
+        EXPECT_GT(times[i], 0.0);
+        EXPECT_NEAR(times[i], runner.frame_times_ms()[i], 0.001);
+    }
+
+    o.frame_times_path = dir.file("no/such/folder/times.txt");
+    AppRunner unwritable(o);
+    EXPECT_EQ(unwritable.run(), AppRunner::EXIT_CODE_FAILURE);
+    EXPECT_NE(unwritable.error().find("times.txt"), std::string::npos);
 }
 
 TEST(AppRunner, ScreenshotThatCannotBeWrittenFailsTheRun) {

@@ -61,8 +61,6 @@ TEST_F(HudScreenTest, RecordAndBestLinesUseTheActiveEventsUnit) {
         EXPECT_EQ(hud->height_label()->text(), c.shown) << c.mode;
         EXPECT_EQ(hud->best_label()->text(), c.best_line) << c.mode;
     }
-    hud->update_dodge_status(1000, 2000);  // not the dodge: ignored
-    EXPECT_EQ(hud->height_label()->text(), "49.25");
 }
 
 TEST_F(HudScreenTest, ShowPlayingShowsTheKindOfRunAndThePanelForOfficialRunsOnly) {
@@ -180,8 +178,8 @@ TEST_F(HudScreenTest, ToastsShowUntilTheirDeadline) {
     // Sprint toasts and a near miss in the climb are for other events.
     ui->set_active_mode("UP");
     hud->show_near_miss(1, 1);
-    hud->show_sprint_hit(1);
-    hud->show_sprint_perfect_boost(1);
+    hud->show_hit(1);
+    hud->show_perfect_boost(1);
     EXPECT_FALSE(hud->event_toast()->is_visible());
 }
 
@@ -210,11 +208,11 @@ TEST_F(HudScreenTest, BannersNeedTheHudAndTheirEvent) {
     EXPECT_TRUE(hud->region_banner()->is_visible());
     EXPECT_EQ(hud->region_banner()->text(), t("ENTERING_REGION", {t("REGION_CLOUD_SEA")}));
     EXPECT_EQ(hud->toast_deadline_ms(HudScreen::TimedToast::Banner), clock.monotonic_ms() + 2400);
-    hud->show_dodge_zone("NIGHT OPS");  // the climb is active
+    hud->show_zone("NIGHT OPS");  // the climb has no zones
     EXPECT_EQ(hud->region_banner()->text(), t("ENTERING_REGION", {t("REGION_CLOUD_SEA")}));
 
     play("DODGE", false);
-    hud->show_dodge_zone("night ops");
+    hud->show_zone("night ops");
     EXPECT_EQ(hud->region_banner()->text(), t("DODGE_ENTERING_ZONE", {t("DODGE_ZONE_NIGHT_OPS")}));
 
     home_screen()->show_home(0);

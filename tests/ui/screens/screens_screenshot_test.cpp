@@ -64,7 +64,7 @@ class ScreensScreenshotTest : public ScreenTest, public ::testing::WithParamInte
 };
 
 TEST_P(ScreensScreenshotTest, WorldHub) {
-    hub_screen()->set_mode_hub_local_bests(850, 61250, 0, 10450, 0);
+    hub_screen()->set_mode_hub_local_bests({{"UP", 850}, {"DODGE", 61250}, {"SKI_JUMP", 10450}});
     hub_screen()->set_mode_hub_summary("UP", json(HOME_STATE));
     hub_screen()->show_world_hub();
     frames(2);

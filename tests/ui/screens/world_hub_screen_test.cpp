@@ -34,7 +34,7 @@ class WorldHubScreenTest : public ScreenTest {
 };
 
 TEST_F(WorldHubScreenTest, LiveCardsShowBestRankAndKingFromTheirHomeState) {
-    hub->set_mode_hub_local_bests(450, 61250, 0, 12345, 0);
+    hub->set_mode_hub_local_bests({{"UP", 450}, {"DODGE", 61250}, {"SKI_JUMP", 12345}});
     const struct {
         const char* name;
         const char* code;
@@ -95,7 +95,8 @@ TEST_F(WorldHubScreenTest, ABestCaptionWithAFourDigitRankFitsItsCardInEveryLangu
 }
 
 TEST_F(WorldHubScreenTest, ANegativeLocalBestCountsAsZero) {
-    hub->set_mode_hub_local_bests(-5, -1, -1, -1, -1);
+    hub->set_mode_hub_local_bests({{"UP", 450}, {"DODGE", 61250}});
+    hub->set_mode_hub_local_bests({{"UP", -5}, {"MOON", 9}});
     EXPECT_EQ(hub->card_content("UP").best_value, "0 m");
     EXPECT_EQ(hub->card_content("DODGE").best_value, "00:00.000");
 }

@@ -1,4 +1,4 @@
-#include "src/ui/portrait/portrait_dodge_craft.h"
+#include "src/dodge/portrait_dodge_craft.h"
 
 #include <array>
 #include <string>

@@ -1,4 +1,4 @@
-#include "src/ui/portrait/portrait_sprint_runner.h"
+#include "src/sprint/portrait_sprint_runner.h"
 
 #include <string_view>
 

@@ -1,4 +1,4 @@
-#include "src/ui/portrait/portrait_ski_jumper.h"
+#include "src/ski_jump/portrait_ski_jumper.h"
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "src/ui/portrait/portrait_climb_robot.h"
+#include "src/gameplay/portrait_climb_robot.h"
 
 #include <cmath>
 #include <string>

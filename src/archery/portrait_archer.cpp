@@ -1,4 +1,4 @@
-#include "src/ui/portrait/portrait_archer.h"
+#include "src/archery/portrait_archer.h"
 
 #include <array>
 
