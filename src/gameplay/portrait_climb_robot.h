@@ -5,7 +5,7 @@
 
 namespace zenvar {
 
-// The climb robot, the figure of the climb and of any event without a figure of its own.
+// The climb robot, the climb's figure on a character portrait.
 void draw_mascot(const PortraitPass& pass, const PortraitLook& look);
 
 }  // namespace zenvar

@@ -30,10 +30,25 @@ constexpr std::array<std::string_view, 8> CLIENT_CATEGORIES = {
 constexpr std::array<std::string_view, 6> CROSS_EVENT_FRAMES = {
     "frame_first_step",     "frame_dodge_survivor", "frame_ski_jump_150m",
     "frame_archery_master", "frame_world_king",     "frame_country_champion"};
-// Ranking items of an older catalog: offered by no event, except the world crown by UP.
-constexpr std::array<std::string_view, 5> LEGACY_RANKING_IDS = {
-    "crown_world_king", "frame_world_silver", "frame_world_bronze", "frame_country_silver",
-    "frame_country_bronze"};
+// Ranking items of an older catalog: offered by no event, except the world crown by the climb.
+struct LegacyRankingItem {
+    std::string_view id;
+    std::string_view offered_by;
+};
+constexpr std::array<LegacyRankingItem, 5> LEGACY_RANKING_ITEMS = {{
+    {"crown_world_king", CLIMB_EVENT_CODE},
+    {"frame_world_silver", ""},
+    {"frame_world_bronze", ""},
+    {"frame_country_silver", ""},
+    {"frame_country_bronze", ""},
+}};
+
+// The event whose items are a section of the catalog of their own.
+struct OwnSection {
+    std::string_view mode;
+    std::string_view key;
+};
+constexpr OwnSection SPRINT_SECTION = {"SPRINT", "sprint"};
 
 struct EventPrefixes {
     std::string_view mode;
@@ -54,6 +69,15 @@ bool contains(const std::array<std::string_view, N>& values, std::string_view va
 
 bool starts_with(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
+}
+
+// The event whose items an id's prefix names; the climb's items carry no event's prefix.
+std::string_view prefix_owner(std::string_view id) {
+    const auto owner =
+        std::find_if(EVENT_PREFIXES.begin(), EVENT_PREFIXES.end(), [&](const EventPrefixes& p) {
+            return starts_with(id, p.item) || starts_with(id, p.frame);
+        });
+    return owner != EVENT_PREFIXES.end() ? owner->mode : CLIMB_EVENT_CODE;
 }
 
 bool is_hex_colour(std::string_view text, size_t digits) {
@@ -372,9 +396,9 @@ Json sprint_look(const Json& value, const std::string& category, std::string& er
 }
 
 Json build_sprint_catalog(const Json& rows, std::vector<std::string>& rejected) {
-    CatalogBuilder builder("SPRINT", rejected);
+    CatalogBuilder builder(std::string(SPRINT_SECTION.mode), rejected);
     if (!rows.is_array()) {
-        builder.reject("sprint", 0, "the block is missing");
+        builder.reject(SPRINT_SECTION.key, 0, "the block is missing");
         return builder.take();
     }
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -389,10 +413,10 @@ Json build_sprint_catalog(const Json& rows, std::vector<std::string>& rejected) 
             look = sprint_look(rows[i], category, error);
         }
         if (!error.empty()) {
-            builder.reject("sprint", i, error);
+            builder.reject(SPRINT_SECTION.key, i, error);
             continue;
         }
-        builder.add("sprint", i,
+        builder.add(SPRINT_SECTION.key, i,
                     CosmeticCatalog::catalog_item(row.id, category, row.display_name,
                                                   row.price_coin, row.acquisition == "COIN",
                                                   extra_fields(row), std::move(look)));
@@ -406,7 +430,7 @@ CosmeticCatalogLoad CosmeticCatalog::load_file(const std::string& path) {
     const engine::JsonReadResult read = engine::read_json_file(path);
     if (!read.ok) {
         launch_by_mode_.clear();
-        sprint_ = Json::array();
+        own_section_by_mode_.clear();
         CosmeticCatalogLoad result;
         result.error = read.missing ? "missing file " + path : read.error;
         return result;
@@ -417,7 +441,7 @@ CosmeticCatalogLoad CosmeticCatalog::load_file(const std::string& path) {
 CosmeticCatalogLoad CosmeticCatalog::load(const Json& document) {
     CosmeticCatalogLoad result;
     launch_by_mode_.clear();
-    sprint_ = Json::array();
+    own_section_by_mode_.clear();
     if (!document.is_object()) {
         result.error = "the catalog is not a JSON object";
         return result;
@@ -428,7 +452,8 @@ CosmeticCatalogLoad CosmeticCatalog::load(const Json& document) {
         launch_by_mode_[std::string(mode)] =
             build_launch_catalog(launch, std::string(mode), result.rejected);
     }
-    sprint_ = build_sprint_catalog(engine::get_array(document, "sprint"), result.rejected);
+    own_section_by_mode_[std::string(SPRINT_SECTION.mode)] =
+        build_sprint_catalog(engine::get_array(document, SPRINT_SECTION.key), result.rejected);
     return result;
 }
 
@@ -437,12 +462,9 @@ Json CosmeticCatalog::launch_cosmetic_catalog(std::string_view mode_code) const 
     return found == launch_by_mode_.end() ? Json::array() : found->second;
 }
 
-Json CosmeticCatalog::sprint_catalog() const {
-    return sprint_;
-}
-
 Json CosmeticCatalog::event_catalog(std::string_view mode_code) const {
-    return mode_code == "SPRINT" ? sprint_catalog() : launch_cosmetic_catalog(mode_code);
+    const auto own = own_section_by_mode_.find(mode_code);
+    return own != own_section_by_mode_.end() ? own->second : launch_cosmetic_catalog(mode_code);
 }
 
 Json CosmeticCatalog::catalog_item(std::string_view id, std::string_view category,
@@ -481,8 +503,10 @@ bool CosmeticCatalog::catalog_supports_mode(const Json& item, std::string_view m
     if (contains(CROSS_EVENT_FRAMES, id)) {
         return true;
     }
-    if (contains(LEGACY_RANKING_IDS, id)) {
-        return id == "crown_world_king" && mode_code == "UP";
+    const auto legacy = std::find_if(LEGACY_RANKING_ITEMS.begin(), LEGACY_RANKING_ITEMS.end(),
+                                     [&](const LegacyRankingItem& row) { return row.id == id; });
+    if (legacy != LEGACY_RANKING_ITEMS.end()) {
+        return legacy->offered_by == mode_code;
     }
     const Json* look = engine::find_value(item, "visualConfig");
     const Json* modes = look != nullptr ? engine::find_value(*look, "modeCodes") : nullptr;
@@ -490,19 +514,15 @@ bool CosmeticCatalog::catalog_supports_mode(const Json& item, std::string_view m
         return std::any_of(modes->begin(), modes->end(),
                            [&](const Json& m) { return engine::as_string(m) == mode_code; });
     }
-    if (mode_code == "UP") {
-        return std::none_of(EVENT_PREFIXES.begin(), EVENT_PREFIXES.end(),
-                            [&](const EventPrefixes& p) {
-                                return starts_with(id, p.item) || starts_with(id, p.frame);
-                            });
+    if (prefix_owner(id) == mode_code) {
+        return true;
     }
+    // The climb offers only its own items; every other event also shares the frames without
+    // an event's prefix and the premium items.
     const auto own = std::find_if(EVENT_PREFIXES.begin(), EVENT_PREFIXES.end(),
                                   [&](const EventPrefixes& p) { return p.mode == mode_code; });
     if (own == EVENT_PREFIXES.end()) {
         return false;
-    }
-    if (starts_with(id, own->item) || starts_with(id, own->frame)) {
-        return true;
     }
     const bool other_frame_prefix =
         std::any_of(EVENT_PREFIXES.begin(), EVENT_PREFIXES.end(),

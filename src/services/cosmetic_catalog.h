@@ -43,10 +43,8 @@ class CosmeticCatalog {
 
     // A fresh list of catalog items (45 for a released event); empty for any other code.
     engine::Json launch_cosmetic_catalog(std::string_view mode_code) const;
-    // A fresh list of the sprint's catalog items.
-    engine::Json sprint_catalog() const;
-    // The catalog the offline storefront of an event is built from: the sprint catalog for
-    // "SPRINT", else the launch catalog.
+    // The catalog the offline storefront of an event is built from: the section of its own
+    // for an event that has one (the sprint's), else the launch catalog.
     engine::Json event_catalog(std::string_view mode_code) const;
 
     // A catalog item: the given fields, `rewardCode` null, then the extra fields (any of
@@ -68,7 +66,8 @@ class CosmeticCatalog {
 
   private:
     std::map<std::string, engine::Json, std::less<>> launch_by_mode_;
-    engine::Json sprint_ = engine::Json::array();
+    // The catalogs of the events whose items are a section of their own, by event code.
+    std::map<std::string, engine::Json, std::less<>> own_section_by_mode_;
 };
 
 }  // namespace zenvar

@@ -156,7 +156,7 @@ TEST_F(ShippedCatalogTest, ArcheryRequirementsAreRankValuesOfTheirScores) {
 }
 
 TEST_F(ShippedCatalogTest, SprintCatalogHoldsItsOwnThirtyEightItems) {
-    const Json items = catalog_.sprint_catalog();
+    const Json items = catalog_.event_catalog("SPRINT");
     ASSERT_EQ(items.size(), 38u);
     for (const Json& entry : items) {
         const std::string id = entry["id"];
@@ -201,7 +201,7 @@ TEST_P(MalformedRowTest, IsRejectedAndNamedWhileTheRestLoads) {
     ASSERT_TRUE(load.ok);
     ASSERT_EQ(load.rejected.size(), 1u);
     EXPECT_NE(load.rejected[0].find(row_name), std::string::npos) << load.rejected[0];
-    EXPECT_EQ(catalog.sprint_catalog().size(), 38u);
+    EXPECT_EQ(catalog.event_catalog("SPRINT").size(), 38u);
     EXPECT_EQ(catalog.launch_cosmetic_catalog("UP").size(), 45u);
 }
 
@@ -259,7 +259,7 @@ TEST(CosmeticCatalogFileTest, UnusableFilesLeaveEveryCatalogEmpty) {
         EXPECT_FALSE(load.ok) << name;
         EXPECT_FALSE(load.error.empty()) << name;
         EXPECT_TRUE(catalog.launch_cosmetic_catalog("UP").empty()) << name;
-        EXPECT_TRUE(catalog.sprint_catalog().empty()) << name;
+        EXPECT_TRUE(catalog.event_catalog("SPRINT").empty()) << name;
     }
 }
 

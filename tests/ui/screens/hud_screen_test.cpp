@@ -181,6 +181,20 @@ TEST_F(HudScreenTest, ToastsShowUntilTheirDeadline) {
     hud->show_hit(1);
     hud->show_perfect_boost(1);
     EXPECT_FALSE(hud->event_toast()->is_visible());
+
+    // Each moment shows in the active event's text for that event's time; the sprint, not
+    // offered, is active only for a run started for it.
+    ui->set_run_mode("SPRINT");
+    hud->show_near_miss(1, 1);
+    EXPECT_FALSE(hud->event_toast()->is_visible());
+    hud->show_hit(2);
+    EXPECT_EQ(hud->event_toast()->text(), t("SPRINT_HIT_FEEDBACK", {int64_t{2}}));
+    EXPECT_EQ(hud->toast_deadline_ms(HudScreen::TimedToast::EventToast),
+              clock.monotonic_ms() + 1250);
+    hud->show_perfect_boost(3);
+    EXPECT_EQ(hud->event_toast()->text(), t("SPRINT_PERFECT_BOOST", {int64_t{3}}));
+    EXPECT_EQ(hud->toast_deadline_ms(HudScreen::TimedToast::EventToast),
+              clock.monotonic_ms() + 900);
 }
 
 TEST_F(HudScreenTest, ATimedLineIsHiddenAtTheFirstFrameAtItsDeadlineAlsoWhilePaused) {
@@ -214,6 +228,12 @@ TEST_F(HudScreenTest, BannersNeedTheHudAndTheirEvent) {
     play("DODGE", false);
     hud->show_zone("night ops");
     EXPECT_EQ(hud->region_banner()->text(), t("DODGE_ENTERING_ZONE", {t("DODGE_ZONE_NIGHT_OPS")}));
+    EXPECT_EQ(hud->toast_deadline_ms(HudScreen::TimedToast::Banner), clock.monotonic_ms() + 2200);
+    ui->set_run_mode("SPRINT");
+    hud->show_zone("neon chicane");
+    EXPECT_EQ(hud->region_banner()->text(),
+              t("SPRINT_ENTERING_ZONE", {t("SPRINT_ZONE_NEON_CHICANE")}));
+    EXPECT_EQ(hud->toast_deadline_ms(HudScreen::TimedToast::Banner), clock.monotonic_ms() + 2100);
 
     home_screen()->show_home(0);
     const int64_t deadline = hud->toast_deadline_ms(HudScreen::TimedToast::Banner);
