@@ -11,6 +11,8 @@
 #include "src/data/archery_rank.h"
 #include "src/ui/game_ui.h"
 #include "src/ui/thumbnails/thumbnail_rewards.h"
+#include "src/ui/thumbnails/thumbnail_skins.h"
+#include "src/ui/thumbnails/thumbnail_trails.h"
 #include "src/ui/ui_format.h"
 
 namespace zenvar {
@@ -18,7 +20,6 @@ namespace zenvar {
 using engine::Color;
 using engine::Json;
 using engine::Vector2;
-using Layer = ModeHubFigure::Layer;
 
 namespace {
 
@@ -78,6 +79,7 @@ std::string result_detail(const GameUI& ui, const Json& result) {
     return text;
 }
 
+// The rankings preview's five matches: the score in hundredths and the total error.
 constexpr std::array<std::pair<int64_t, int64_t>, 5> PREVIEW_SHOTS = {
     {{4925, 7000}, {4881, 8450}, {4836, 10200}, {4792, 12600}, {4741, 15300}}};
 
@@ -99,6 +101,10 @@ const EventLooks ARCHERY_LOOKS = {
     .portrait_style_item = draw_no_portrait_part,
     .portrait_headwear = draw_headwear,
     .hub_figure = draw_no_hub_figure,
+    .skin_id_prefix = "archery_skin_",
+    .thumbnail_skin = draw_thumbnail_archer,
+    .trail_id_prefix = "",
+    .thumbnail_trail = draw_thumbnail_climb_trail,
     .thumbnail_crown = draw_thumbnail_rank_headwear,
     .result_detail = result_detail,
     .hud = {},

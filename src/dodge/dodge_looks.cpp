@@ -8,6 +8,8 @@
 #include "src/dodge/portrait_dodge_craft.h"
 #include "src/ui/game_ui.h"
 #include "src/ui/thumbnails/thumbnail_rewards.h"
+#include "src/ui/thumbnails/thumbnail_skins.h"
+#include "src/ui/thumbnails/thumbnail_trails.h"
 
 namespace zenvar {
 
@@ -183,6 +185,10 @@ const EventLooks DODGE_LOOKS = {
     .portrait_style_item = draw_style_item,
     .portrait_headwear = draw_headwear,
     .hub_figure = draw_hub_figure,
+    .skin_id_prefix = "dodge_skin_",
+    .thumbnail_skin = draw_thumbnail_dodge_craft,
+    .trail_id_prefix = "dodge_trail_",
+    .thumbnail_trail = draw_thumbnail_engine_exhaust,
     .thumbnail_crown = draw_thumbnail_champion_beacon,
     .result_detail = result_detail,
     .hud = {.movement_hints = false,

@@ -11,6 +11,8 @@
 #include "src/ui/game_ui.h"
 #include "src/ui/portrait/portrait_headwear.h"
 #include "src/ui/thumbnails/thumbnail_rewards.h"
+#include "src/ui/thumbnails/thumbnail_skins.h"
+#include "src/ui/thumbnails/thumbnail_trails.h"
 
 namespace zenvar {
 
@@ -218,6 +220,10 @@ const EventLooks CLIMB_LOOKS = {
     .portrait_style_item = draw_style_item,
     .portrait_headwear = draw_headwear,
     .hub_figure = draw_hub_figure,
+    .skin_id_prefix = "",
+    .thumbnail_skin = draw_thumbnail_climb_robot,
+    .trail_id_prefix = "",
+    .thumbnail_trail = draw_thumbnail_climb_trail,
     .thumbnail_crown = draw_thumbnail_plain_crown,
     .result_detail = result_detail,
     .hud = {.movement_hints = true,

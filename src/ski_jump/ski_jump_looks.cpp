@@ -9,6 +9,8 @@
 #include "src/ui/game_ui.h"
 #include "src/ui/portrait/portrait_headwear.h"
 #include "src/ui/thumbnails/thumbnail_gear.h"
+#include "src/ui/thumbnails/thumbnail_skins.h"
+#include "src/ui/thumbnails/thumbnail_trails.h"
 #include "src/ui/ui_format.h"
 
 namespace zenvar {
@@ -83,6 +85,10 @@ const EventLooks SKI_JUMP_LOOKS = {
     .portrait_style_item = draw_no_portrait_part,
     .portrait_headwear = draw_headwear,
     .hub_figure = draw_hub_figure,
+    .skin_id_prefix = "ski_jump_skin_",
+    .thumbnail_skin = draw_thumbnail_ski_jumper,
+    .trail_id_prefix = "ski_jump_trail_",
+    .thumbnail_trail = draw_thumbnail_ski_wake,
     .thumbnail_crown = draw_thumbnail_crown,
     .result_detail = result_detail,
     .hud = {},

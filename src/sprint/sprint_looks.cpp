@@ -12,6 +12,8 @@
 #include "src/ui/game_ui.h"
 #include "src/ui/portrait/portrait_headwear.h"
 #include "src/ui/thumbnails/thumbnail_rewards.h"
+#include "src/ui/thumbnails/thumbnail_skins.h"
+#include "src/ui/thumbnails/thumbnail_trails.h"
 #include "src/ui/ui_format.h"
 
 namespace zenvar {
@@ -104,6 +106,10 @@ const EventLooks SPRINT_LOOKS = {
     .portrait_style_item = draw_no_portrait_part,
     .portrait_headwear = draw_headwear,
     .hub_figure = draw_hub_figure,
+    .skin_id_prefix = "sprint_skin_",
+    .thumbnail_skin = draw_thumbnail_sprint_runner,
+    .trail_id_prefix = "sprint_trail_",
+    .thumbnail_trail = draw_thumbnail_speed_streaks,
     .thumbnail_crown = draw_thumbnail_plain_crown,
     .result_detail = result_detail,
     .hud = {.movement_hints = false,

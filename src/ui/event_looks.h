@@ -23,6 +23,8 @@ using PortraitPartDrawing = void (*)(const PortraitPass& pass, const PortraitLoo
 using HubFigureDrawing = void (*)(const PortraitPen& pen, ModeHubFigure::Layer layer,
                                   const engine::Color& accent, const engine::Color& secondary,
                                   double t);
+// A catalog item's thumbnail in the event's look.
+using ThumbnailDrawing = void (*)(const ThumbnailPass& pass, const ThumbnailItem& item);
 // A crown's thumbnail in the look the event gives crowns, in the item's colour.
 using ThumbnailCrownDrawing = void (*)(const ThumbnailPass& pass, const ThumbnailItem& item,
                                        const engine::Color& color);
@@ -69,6 +71,12 @@ struct EventLooks {
     // Over the figure and its quality sparks.
     PortraitPartDrawing portrait_headwear = nullptr;
     HubFigureDrawing hub_figure = nullptr;
+    // Skins and trails whose id begins with the event's prefix take the event's look in every
+    // shop; the others take the look of the event the shop shows. An empty prefix: none.
+    std::string_view skin_id_prefix;
+    ThumbnailDrawing thumbnail_skin = nullptr;
+    std::string_view trail_id_prefix;
+    ThumbnailDrawing thumbnail_trail = nullptr;
     ThumbnailCrownDrawing thumbnail_crown = nullptr;
     ResultDetailText result_detail = nullptr;
     HudLooks hud;
@@ -80,6 +88,11 @@ struct EventLooks {
 const EventLooks* find_event_looks(std::string_view code);
 // The looks of `code`, or the climb's for any other code.
 const EventLooks& event_looks_or_climb(std::string_view code);
+
+// The looks of the event whose own item this is by the prefix `prefix_of` names, else of the
+// event the shop shows (the item's preview mode), else the climb's.
+const EventLooks& thumbnail_owner_looks(const ThumbnailItem& item,
+                                        std::string_view EventLooks::*prefix_of);
 
 // The entry of an event whose figure wears no such part.
 void draw_no_portrait_part(const PortraitPass& pass, const PortraitLook& look);

@@ -27,6 +27,7 @@ using engine::Json;
 // Every event the table holds has its looks with every entry set, found by its code alone,
 // and an unknown code has none (the interface then takes the climb's).
 TEST(EventTable, EveryRowHasItsLooksWithEveryEntrySet) {
+    std::set<std::string_view> prefixes;
     for (const EventFacts& row : EVENT_TABLE) {
         const EventLooks* looks = find_event_looks(row.code);
         ASSERT_NE(looks, nullptr) << row.code;
@@ -36,7 +37,13 @@ TEST(EventTable, EveryRowHasItsLooksWithEveryEntrySet) {
         EXPECT_NE(looks->portrait_style_item, nullptr) << row.code;
         EXPECT_NE(looks->portrait_headwear, nullptr) << row.code;
         EXPECT_NE(looks->hub_figure, nullptr) << row.code;
+        EXPECT_NE(looks->thumbnail_skin, nullptr) << row.code;
+        EXPECT_NE(looks->thumbnail_trail, nullptr) << row.code;
         EXPECT_NE(looks->thumbnail_crown, nullptr) << row.code;
+        for (std::string_view prefix : {looks->skin_id_prefix, looks->trail_id_prefix}) {
+            EXPECT_TRUE(prefix.empty() || prefixes.insert(prefix).second)
+                << row.code << ": two events own the items of " << prefix;
+        }
         EXPECT_NE(looks->result_detail, nullptr) << row.code;
         for (const HudLine& line : {looks->hud.zone_banner, looks->hud.near_miss_toast,
                                     looks->hud.hit_toast, looks->hud.boost_toast}) {

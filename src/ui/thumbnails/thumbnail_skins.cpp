@@ -6,6 +6,7 @@
 
 #include "src/cosmetics/cosmetic_color.h"
 #include "src/cosmetics/cosmetic_shapes.h"
+#include "src/ui/event_looks.h"
 #include "src/ui/portrait/portrait_pen.h"
 
 namespace zenvar {
@@ -92,7 +93,9 @@ void draw_robot_decoration(const PortraitPen& pen, const ThumbnailItem& item, co
     }
 }
 
-void draw_climb_robot(const ThumbnailPass& pass, const ThumbnailItem& item) {
+}  // namespace
+
+void draw_thumbnail_climb_robot(const ThumbnailPass& pass, const ThumbnailItem& item) {
     const auto [body, accent] = skin_colors(item, ROBOT_BODY, ROBOT_ACCENT);
     const PortraitPen pen(pass.canvas, pass.at(0.5, 0.56), 1.0);
     for (double side : {-1.0, 1.0}) {
@@ -122,6 +125,8 @@ void draw_climb_robot(const ThumbnailPass& pass, const ThumbnailItem& item) {
     draw_robot_decoration(pen, item, accent);
     draw_up_chevron(pass.canvas, pen.at({0.0, -41.0}), accent, 0.85);
 }
+
+namespace {
 
 // --- Dodge craft -------------------------------------------------------------------------
 
@@ -247,13 +252,17 @@ void draw_craft_decoration(const PortraitPen& pen, const ThumbnailItem& item, co
     }
 }
 
-void draw_dodge_craft(const ThumbnailPass& pass, const ThumbnailItem& item) {
+}  // namespace
+
+void draw_thumbnail_dodge_craft(const ThumbnailPass& pass, const ThumbnailItem& item) {
     const auto [body, accent] = skin_colors(item, CRAFT_BODY, CRAFT_ACCENT);
     const PortraitPen pen(pass.canvas, pass.at(0.5, 0.55), 1.0);
     draw_craft_hull(pen, body, accent);
     draw_craft_decoration(pen, item, accent);
     pen.arc(LENS_CENTRE, 15.5, 2.55, 5.75, 2.0, at_opacity(WHITE, 0.25f));
 }
+
+namespace {
 
 // --- Sprint runner -----------------------------------------------------------------------
 
@@ -272,7 +281,9 @@ constexpr std::array<RunnerPair, 4> RUNNER_PAIRS = {{
     {"hologram", rgb_hex(0x30206B), rgb_hex(0x63FFD2)},
 }};
 
-void draw_sprint_runner(const ThumbnailPass& pass, const ThumbnailItem& item) {
+}  // namespace
+
+void draw_thumbnail_sprint_runner(const ThumbnailPass& pass, const ThumbnailItem& item) {
     auto [body, accent] = skin_colors(item, RUNNER_BODY, RUNNER_ACCENT);
     for (const RunnerPair& pair : RUNNER_PAIRS) {
         if (item.id_has(pair.word)) {
@@ -294,6 +305,8 @@ void draw_sprint_runner(const ThumbnailPass& pass, const ThumbnailItem& item) {
     pen.line({34.0, 30.0}, {47.0, 28.0}, 6.0, accent);
 }
 
+namespace {
+
 // --- Ski jumper --------------------------------------------------------------------------
 
 constexpr Color JUMPER_BODY = rgb_hex(0x63D9FF);
@@ -304,7 +317,9 @@ constexpr Color JUMPER_POLE = rgb_hex(0xB9DCF4);
 constexpr Color JUMPER_VISOR = rgb_hex(0x071B40);
 constexpr Color JUMPER_SHADOW{0.0f, 0.0f, 0.05f, 0.36f};
 
-void draw_ski_jumper(const ThumbnailPass& pass, const ThumbnailItem& item) {
+}  // namespace
+
+void draw_thumbnail_ski_jumper(const ThumbnailPass& pass, const ThumbnailItem& item) {
     const auto [body, accent] = skin_colors(item, JUMPER_BODY, JUMPER_ACCENT);
     const PortraitPen pen(pass.canvas, pass.at(0.5, 0.54), 1.0);
     for (double y : {26.0, 34.0}) {
@@ -338,12 +353,16 @@ void draw_ski_jumper(const ThumbnailPass& pass, const ThumbnailItem& item) {
     head.disc({7.0, -5.0}, 2.1, WHITE);
 }
 
+namespace {
+
 // --- Archer ------------------------------------------------------------------------------
 
 constexpr Color ARCHER_BODY = rgb_hex(0xEAF8FF);
 constexpr Color ARCHER_ACCENT = rgb_hex(0x65E7FF);
 
-void draw_archer(const ThumbnailPass& pass, const ThumbnailItem& item) {
+}  // namespace
+
+void draw_thumbnail_archer(const ThumbnailPass& pass, const ThumbnailItem& item) {
     const auto [body, accent] = skin_colors(item, ARCHER_BODY, ARCHER_ACCENT);
     const PortraitPen pen(pass.canvas, pass.at(0.45, 0.56), 1.0);
     pen.disc({-8.0, -29.0}, 14.0, body);
@@ -354,36 +373,8 @@ void draw_archer(const ThumbnailPass& pass, const ThumbnailItem& item) {
     pen.arc({33.0, -8.0}, 33.0, -1.55, 1.55, 6.0, accent);
 }
 
-// The event figures by the id prefix of the event's own skins; any other event is the climb.
-struct SkinFigure {
-    std::string_view id_prefix;
-    std::string_view mode_code;
-    void (*draw)(const ThumbnailPass&, const ThumbnailItem&);
-};
-constexpr std::array<SkinFigure, 4> SKIN_FIGURES = {{
-    {"dodge_skin_", "DODGE", draw_dodge_craft},
-    {"sprint_skin_", "SPRINT", draw_sprint_runner},
-    {"ski_jump_skin_", "SKI_JUMP", draw_ski_jumper},
-    {"archery_skin_", "ARCHERY", draw_archer},
-}};
-
-}  // namespace
-
 void draw_thumbnail_skin(const ThumbnailPass& pass, const ThumbnailItem& item) {
-    std::string_view figure = item.preview_mode;
-    for (const SkinFigure& f : SKIN_FIGURES) {
-        if (item.id_starts(f.id_prefix)) {
-            figure = f.mode_code;
-            break;
-        }
-    }
-    for (const SkinFigure& f : SKIN_FIGURES) {
-        if (figure == f.mode_code) {
-            f.draw(pass, item);
-            return;
-        }
-    }
-    draw_climb_robot(pass, item);
+    thumbnail_owner_looks(item, &EventLooks::skin_id_prefix).thumbnail_skin(pass, item);
 }
 
 }  // namespace zenvar

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "src/cosmetics/cosmetic_color.h"
+#include "src/ui/event_looks.h"
 #include "src/ui/portrait/portrait_pen.h"
 
 namespace zenvar {
@@ -110,7 +111,9 @@ void draw_climb_decoration(const ThumbnailPass& pass, const ThumbnailItem& item,
     }
 }
 
-void draw_climb_trail(const ThumbnailPass& pass, const ThumbnailItem& item) {
+}  // namespace
+
+void draw_thumbnail_climb_trail(const ThumbnailPass& pass, const ThumbnailItem& item) {
     const auto [start, finish] = trail_colors(item);
     const std::array<Vector2, 5> points = {pass.at(0.14, 0.75), pass.at(0.31, 0.66),
                                            pass.at(0.46, 0.52), pass.at(0.61, 0.43),
@@ -134,7 +137,7 @@ void draw_climb_trail(const ThumbnailPass& pass, const ThumbnailItem& item) {
 
 // --- Engine exhaust ------------------------------------------------------------------------
 
-void draw_engine_exhaust(const ThumbnailPass& pass, const ThumbnailItem& item) {
+void draw_thumbnail_engine_exhaust(const ThumbnailPass& pass, const ThumbnailItem& item) {
     const Color finish = trail_colors(item).finish;
     const Vector2 tail = pass.at(0.5, 0.28);
     const int nozzles = item.id_starts("trail_premium_") || item.id_has("afterburner") ? 3 : 2;
@@ -158,7 +161,7 @@ void draw_engine_exhaust(const ThumbnailPass& pass, const ThumbnailItem& item) {
 
 // --- Speed streaks -------------------------------------------------------------------------
 
-void draw_speed_streaks(const ThumbnailPass& pass, const ThumbnailItem& item) {
+void draw_thumbnail_speed_streaks(const ThumbnailPass& pass, const ThumbnailItem& item) {
     const Color finish = trail_colors(item).finish;
     engine::Canvas& canvas = pass.canvas;
     for (int k = 0; k < 5; ++k) {
@@ -176,7 +179,7 @@ void draw_speed_streaks(const ThumbnailPass& pass, const ThumbnailItem& item) {
 
 // --- Ski wake ------------------------------------------------------------------------------
 
-void draw_ski_wake(const ThumbnailPass& pass, const ThumbnailItem& item) {
+void draw_thumbnail_ski_wake(const ThumbnailPass& pass, const ThumbnailItem& item) {
     const Color finish = trail_colors(item).finish;
     constexpr std::array<Vector2, 5> POINTS = {Vector2{15.0, 82.0}, Vector2{30.0, 75.0},
                                                Vector2{48.0, 61.0}, Vector2{67.0, 44.0},
@@ -195,35 +198,8 @@ void draw_ski_wake(const ThumbnailPass& pass, const ThumbnailItem& item) {
     }
 }
 
-// The trail looks by the id prefix of the event's own trails; any other event is the climb.
-struct TrailLook {
-    std::string_view id_prefix;
-    std::string_view mode_code;
-    void (*draw)(const ThumbnailPass&, const ThumbnailItem&);
-};
-constexpr std::array<TrailLook, 3> TRAIL_LOOKS = {{
-    {"dodge_trail_", "DODGE", draw_engine_exhaust},
-    {"sprint_trail_", "SPRINT", draw_speed_streaks},
-    {"ski_jump_trail_", "SKI_JUMP", draw_ski_wake},
-}};
-
-}  // namespace
-
 void draw_thumbnail_trail(const ThumbnailPass& pass, const ThumbnailItem& item) {
-    std::string_view look = item.preview_mode;
-    for (const TrailLook& t : TRAIL_LOOKS) {
-        if (item.id_starts(t.id_prefix)) {
-            look = t.mode_code;
-            break;
-        }
-    }
-    for (const TrailLook& t : TRAIL_LOOKS) {
-        if (look == t.mode_code) {
-            t.draw(pass, item);
-            return;
-        }
-    }
-    draw_climb_trail(pass, item);
+    thumbnail_owner_looks(item, &EventLooks::trail_id_prefix).thumbnail_trail(pass, item);
 }
 
 }  // namespace zenvar
