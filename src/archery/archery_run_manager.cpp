@@ -117,10 +117,11 @@ Json ArcheryRunManager::build_submission(const Json& match_result, int64_t rank_
     return submission.to_json();
 }
 
-Json ArcheryRunManager::finish_run(const Json& match_result) {
+std::optional<RunResult> ArcheryRunManager::finish_run(const Json& match_result) {
     if (!lifecycle_.is_playing()) {
-        return Json::object();
+        return std::nullopt;
     }
+    RunResult result = lifecycle_.begin_result();
     const int64_t run_clock = lifecycle_.get_elapsed_ms();
     const int64_t duration_ms =
         std::max<int64_t>(engine::get_int(match_result, "durationMs", run_clock), 1);
@@ -129,29 +130,26 @@ Json ArcheryRunManager::finish_run(const Json& match_result) {
     const int64_t error = engine::get_int(match_result, "totalErrorQ", 0);
     current_rank_value_ = rank_value;
 
-    Json result;
+    Json& record = result.record;
     if (RecordService* service = records()) {
-        result = service->complete_archery_run(rank_value, score, error, lifecycle_.current_seed());
+        record = service->complete_archery_run(rank_value, score, error, lifecycle_.current_seed());
     } else {
         // Without the records service the run still gets a result, with nothing stored.
         const int64_t rank = std::max<int64_t>(rank_value, 0);
-        result = Json::object();
-        result["mode_code"] = EVENT.code;
-        result["height_m"] = rank;
-        result["rank_value"] = rank;
-        result["score_centi"] = std::max<int64_t>(score, 0);
-        result["total_error_q"] = std::max<int64_t>(error, 0);
-        result["previous_best_m"] = int64_t{0};
-        result["personal_best_m"] = int64_t{0};
-        result["is_new_record"] = false;
-        result["seed"] = lifecycle_.current_seed();
-        result["finished_at_unix"] = lifecycle_.unix_seconds();
+        record["mode_code"] = EVENT.code;
+        record["height_m"] = rank;
+        record["rank_value"] = rank;
+        record["score_centi"] = std::max<int64_t>(score, 0);
+        record["total_error_q"] = std::max<int64_t>(error, 0);
+        record["previous_best_m"] = int64_t{0};
+        record["personal_best_m"] = int64_t{0};
+        record["is_new_record"] = false;
+        record["seed"] = lifecycle_.current_seed();
+        record["finished_at_unix"] = lifecycle_.unix_seconds();
     }
-    const bool official = lifecycle_.is_official();
-    result["official"] = official;
-    result["bonus_arrow_count"] = engine::get_int(match_result, "bonusArrowCount", 0);
-    if (official) {
-        result["submission"] = build_submission(match_result, rank_value, duration_ms);
+    record["bonus_arrow_count"] = engine::get_int(match_result, "bonusArrowCount", 0);
+    if (result.official) {
+        result.submission = build_submission(match_result, rank_value, duration_ms);
     }
     lifecycle_.finish(run_clock);
     run_finished.emit(result);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,8 +41,8 @@ class ArcheryRunManager : public engine::Node {
                    const engine::Json& run_context = engine::Json::object());
     // Stores the clock and the arena's running rank value, then reports them.
     void update_run(const ArcheryArena& arena);
-    // The run result of a match result; an empty object when not playing.
-    engine::Json finish_run(const engine::Json& match_result);
+    // The run result; none when not playing.
+    std::optional<RunResult> finish_run(const engine::Json& match_result);
 
     // One telemetry checkpoint per shot record (entries that are not records are skipped).
     static engine::Json build_checkpoints(const engine::Json& shots);
@@ -52,7 +53,7 @@ class ArcheryRunManager : public engine::Node {
     // (rank value, stored archery best rank value)
     engine::Signal<int64_t, int64_t> score_changed;
     // The run result.
-    engine::Signal<const engine::Json&> run_finished;
+    engine::Signal<const RunResult&> run_finished;
 
     void enter_tree() override;
 

@@ -38,7 +38,7 @@ bool ArcherySession::on_attach() {
         progress_changed.emit(rank_value, best);
     });
     run_manager_->run_finished.connect(
-        this, [this](const engine::Json& result) { run_finished.emit(result); });
+        this, [this](const RunResult& result) { run_finished.emit(result); });
     connect_arena();
     return true;
 }

@@ -128,28 +128,24 @@ Json DodgeRunManager::fallback_record_part(int64_t duration_ms) const {
     return part;
 }
 
-Json DodgeRunManager::finish_run(const engine::Vector2& player_position,
-                                 const engine::Vector2& player_velocity, bool dragging,
-                                 int64_t active_missiles) {
+std::optional<RunResult> DodgeRunManager::finish_run(const engine::Vector2& player_position,
+                                                     const engine::Vector2& player_velocity,
+                                                     bool dragging, int64_t active_missiles) {
     if (!lifecycle_.is_playing()) {
-        return Json::object();
+        return std::nullopt;
     }
-    const bool time_limit_reached = lifecycle_.has_reached_official_time_limit();
+    RunResult result = lifecycle_.begin_result();
     const int64_t duration_ms = lifecycle_.clock().finish_duration_ms(lifecycle_.official_cap_ms());
     current_survival_ms_ = duration_ms;
     sample(duration_ms, true, {player_position, player_velocity, dragging, active_missiles});
 
     RecordService* service = records();
-    Json result = service != nullptr
-                      ? service->complete_dodge_run(duration_ms, lifecycle_.current_seed(),
-                                                    near_miss_total_, best_near_miss_combo_)
-                      : fallback_record_part(duration_ms);
-    const bool official = lifecycle_.is_official();
-    result["official"] = official;
-    // The main controller reads it to tell a run ended by the cap from one ended by a hit.
-    result["officialTimeLimitReached"] = time_limit_reached;
-    if (official) {
-        result["submission"] = build_submission(duration_ms);
+    result.record = service != nullptr
+                        ? service->complete_dodge_run(duration_ms, lifecycle_.current_seed(),
+                                                      near_miss_total_, best_near_miss_combo_)
+                        : fallback_record_part(duration_ms);
+    if (result.official) {
+        result.submission = build_submission(duration_ms);
     }
     lifecycle_.finish(duration_ms);
     run_finished.emit(result);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -43,17 +44,17 @@ class DodgeRunManager : public engine::Node {
     // Accepted in every state: the total (at least 0) replaces the stored one, the best combo
     // only ever rises.
     void set_near_miss_stats(int64_t total, int64_t best_combo);
-    // The run result; an empty object when not playing.
-    engine::Json finish_run(const engine::Vector2& player_position,
-                            const engine::Vector2& player_velocity, bool dragging,
-                            int64_t active_missiles);
+    // The run result; none when not playing.
+    std::optional<RunResult> finish_run(const engine::Vector2& player_position,
+                                        const engine::Vector2& player_velocity, bool dragging,
+                                        int64_t active_missiles);
     int64_t current_survival_ms() const { return current_survival_ms_; }
     int64_t near_miss_total() const { return near_miss_total_; }
     int64_t best_near_miss_combo() const { return best_near_miss_combo_; }
 
     // (survival ms, stored dodge best ms)
     engine::Signal<int64_t, int64_t> elapsed_changed;
-    engine::Signal<const engine::Json&> run_finished;
+    engine::Signal<const RunResult&> run_finished;
 
     void enter_tree() override;
 

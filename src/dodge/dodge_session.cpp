@@ -58,7 +58,7 @@ void DodgeSession::connect_run_manager() {
     run_manager_->elapsed_changed.connect(
         this, [this](int64_t ms, int64_t best) { progress_changed.emit(ms, best); });
     run_manager_->run_finished.connect(
-        this, [this](const engine::Json& result) { run_finished.emit(result); });
+        this, [this](const RunResult& result) { run_finished.emit(result); });
 }
 
 void DodgeSession::on_near_miss(int64_t total, int64_t combo) {

@@ -62,7 +62,7 @@ void ClimbSession::connect_run_manager() {
         progress_changed.emit(height_m, best_m);
         world_background_->set_altitude(height_m);
     });
-    run_manager_->run_finished.connect(this, [this](const engine::Json& result) {
+    run_manager_->run_finished.connect(this, [this](const RunResult& result) {
         stage().feedback_audio->play_up_fail();
         run_finished.emit(result);
     });

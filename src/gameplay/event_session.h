@@ -10,6 +10,7 @@
 #include "engine/records/json.h"
 #include "src/data/event_table.h"
 #include "src/gameplay/run_lifecycle.h"
+#include "src/gameplay/run_result.h"
 #include "src/gameplay/run_state.h"
 
 namespace engine {
@@ -128,7 +129,7 @@ class EventSession : public engine::Node {
     // (current value, personal best) in the event's unit: the run manager's progress signal.
     engine::Signal<int64_t, int64_t> progress_changed;
     // The run result, once per finished run.
-    engine::Signal<const engine::Json&> run_finished;
+    engine::Signal<const RunResult&> run_finished;
 
   protected:
     // The lifecycle of the event's run manager.

@@ -161,7 +161,7 @@ void Main::connect_session(EventSession& session) {
         session.progress_changed.connect(
             hud, [hud](int64_t value, int64_t best) { hud->update_height(value, best); });
     }
-    session.run_finished.connect(this, [this](const engine::Json& r) { on_run_finished(r); });
+    session.run_finished.connect(this, [this](const RunResult& r) { on_run_finished(r); });
 }
 
 void Main::connect_flows() {

@@ -39,6 +39,15 @@ void RunLifecycle::start(int64_t seed, std::string run_id, std::string course_id
     state_ = RunState::PLAYING;
 }
 
+RunResult RunLifecycle::begin_result() const {
+    RunResult result;
+    result.mode_code = event_->code;
+    result.run_id = run_id_;
+    result.official = is_official();
+    result.official_time_limit_reached = has_reached_official_time_limit();
+    return result;
+}
+
 void RunLifecycle::finish(int64_t final_elapsed_ms) {
     if (!is_playing()) {
         return;

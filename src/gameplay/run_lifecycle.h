@@ -8,6 +8,7 @@
 #include "src/data/event_table.h"
 #include "src/gameplay/checkpoint_sampler.h"
 #include "src/gameplay/run_clock.h"
+#include "src/gameplay/run_result.h"
 #include "src/gameplay/run_state.h"
 
 namespace engine {
@@ -51,6 +52,9 @@ class RunLifecycle {
 
     // A new run from any state: the identity is taken, the clock starts, the samples go.
     void start(int64_t seed, std::string run_id, std::string course_id);
+    // The result of the playing run as far as the lifecycle knows it (event, run id, official,
+    // the time limit); the run manager adds the record and the submission, then finishes.
+    RunResult begin_result() const;
     // The playing run ends; the run clock reads final_elapsed_ms until the next rest or start.
     void finish(int64_t final_elapsed_ms);
     void enter_ready();

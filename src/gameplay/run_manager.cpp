@@ -141,25 +141,23 @@ Json RunManager::build_submission(int64_t duration_ms) const {
     return submission.to_json();
 }
 
-Json RunManager::finish_run(double player_y, double player_x, double player_velocity_x,
-                            double player_velocity_y, double input_axis) {
+std::optional<RunResult> RunManager::finish_run(double player_y, double player_x,
+                                                double player_velocity_x, double player_velocity_y,
+                                                double input_axis) {
     if (!lifecycle_.is_playing()) {
-        return Json::object();
+        return std::nullopt;
     }
-    const bool time_limit_reached = lifecycle_.has_reached_official_time_limit();
+    RunResult result = lifecycle_.begin_result();
     const int64_t duration_ms = lifecycle_.clock().finish_duration_ms(lifecycle_.official_cap_ms());
     const Sample s{player_y, player_x, player_velocity_x, player_velocity_y, input_axis};
     lifecycle_.sampler().offer(duration_ms, true, [&] { return make_checkpoint(duration_ms, s); });
 
     RecordService* service = this->service<RecordService>();
-    Json result = service != nullptr
-                      ? service->complete_run(current_run_height_m_, lifecycle_.current_seed())
-                      : fallback_record_part();
-    const bool official = lifecycle_.is_official();
-    result["official"] = official;
-    result["officialTimeLimitReached"] = time_limit_reached;
-    if (official) {
-        result["submission"] = build_submission(duration_ms);
+    result.record = service != nullptr
+                        ? service->complete_run(current_run_height_m_, lifecycle_.current_seed())
+                        : fallback_record_part();
+    if (result.official) {
+        result.submission = build_submission(duration_ms);
     }
     lifecycle_.finish(duration_ms);
     run_finished.emit(result);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,9 +48,10 @@ class RunManager : public engine::Node {
     void update_player_height(double player_y = 0, double player_x = 0,
                               double player_velocity_x = 0, double player_velocity_y = 0,
                               double input_axis = 0);
-    // The run result; an empty object when not playing.
-    engine::Json finish_run(double player_y = 0, double player_x = 0, double player_velocity_x = 0,
-                            double player_velocity_y = 0, double input_axis = 0);
+    // The run result; none when not playing.
+    std::optional<RunResult> finish_run(double player_y = 0, double player_x = 0,
+                                        double player_velocity_x = 0, double player_velocity_y = 0,
+                                        double input_axis = 0);
     void apply_origin_rebase(double delta_y);
 
     int64_t current_run_height_m() const { return current_run_height_m_; }
@@ -60,7 +62,7 @@ class RunManager : public engine::Node {
     // (current height m, stored climb best m)
     engine::Signal<int64_t, int64_t> height_changed;
     // The run result.
-    engine::Signal<const engine::Json&> run_finished;
+    engine::Signal<const RunResult&> run_finished;
 
     void enter_tree() override;
 

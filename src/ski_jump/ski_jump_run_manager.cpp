@@ -86,10 +86,12 @@ void SkiJumpRunManager::update_run(const SkiJumpArena& arena) {
     emit_distance();
 }
 
-Json SkiJumpRunManager::finish_run(const SkiJumpArena& arena, const Json& jump_result) {
+std::optional<RunResult> SkiJumpRunManager::finish_run(const SkiJumpArena& arena,
+                                                       const Json& jump_result) {
     if (!lifecycle_.is_playing()) {
-        return Json::object();
+        return std::nullopt;
     }
+    RunResult result = lifecycle_.begin_result();
     const int64_t run_clock = lifecycle_.get_elapsed_ms();
     const int64_t duration_ms =
         std::max(MIN_DURATION_MS, engine::get_int(jump_result, "durationMs", run_clock));
@@ -98,9 +100,9 @@ Json SkiJumpRunManager::finish_run(const SkiJumpArena& arena, const Json& jump_r
     lifecycle_.sampler().offer(run_clock, true, [&] { return make_checkpoint(run_clock, arena); });
 
     const Json& r = jump_result;
-    Json result = Json::object();
+    Json& record = result.record;
     if (RecordService* service = records()) {
-        result = service->complete_ski_jump_run(
+        record = service->complete_ski_jump_run(
             current_distance_cm_, lifecycle_.current_seed(),
             engine::get_string(r, "landingQuality", "SAFE"),
             engine::get_double(r, "speedQuality", 0.0),
@@ -111,17 +113,15 @@ Json SkiJumpRunManager::finish_run(const SkiJumpArena& arena, const Json& jump_r
             engine::get_int(r, "landingErrorMs", 0), engine::get_int(r, "landingOffsetMs", 0));
     } else {
         // Without the records service the result still carries its distance.
-        result["mode_code"] = EVENT.code;
-        result["height_m"] = current_distance_cm_;
-        result["distance_cm"] = current_distance_cm_;
-        result["seed"] = lifecycle_.current_seed();
+        record["mode_code"] = EVENT.code;
+        record["height_m"] = current_distance_cm_;
+        record["distance_cm"] = current_distance_cm_;
+        record["seed"] = lifecycle_.current_seed();
     }
-    const bool official = lifecycle_.is_official();
-    result["official"] = official;
-    result["round_count"] = engine::get_int(r, "roundCount", 1);
-    result["bonus_round_count"] = engine::get_int(r, "bonusRoundCount", 0);
-    if (official) {
-        result["submission"] = build_submission(r, duration_ms);
+    record["round_count"] = engine::get_int(r, "roundCount", 1);
+    record["bonus_round_count"] = engine::get_int(r, "bonusRoundCount", 0);
+    if (result.official) {
+        result.submission = build_submission(r, duration_ms);
     }
     lifecycle_.finish(duration_ms);
     run_finished.emit(result);

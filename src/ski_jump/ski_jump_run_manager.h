@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,8 +45,8 @@ class SkiJumpRunManager : public engine::Node {
     void start_run(int64_t seed_value, std::string official_run_id = "",
                    const engine::Json& run_context = engine::Json::object());
     void update_run(const SkiJumpArena& arena);
-    // The run result; an empty object when not playing.
-    engine::Json finish_run(const SkiJumpArena& arena, const engine::Json& jump_result);
+    // The run result; none when not playing.
+    std::optional<RunResult> finish_run(const SkiJumpArena& arena, const engine::Json& jump_result);
     int64_t current_distance_cm() const { return current_distance_cm_; }
 
     // One telemetry checkpoint of the arena at run clock t_ms.
@@ -57,7 +58,7 @@ class SkiJumpRunManager : public engine::Node {
 
     // (current distance cm, stored ski-jump best cm)
     engine::Signal<int64_t, int64_t> distance_changed;
-    engine::Signal<const engine::Json&> run_finished;
+    engine::Signal<const RunResult&> run_finished;
 
     void enter_tree() override;
 

@@ -73,7 +73,7 @@ void SkiJumpSession::connect_run_manager() {
         progress_changed.emit(distance_cm, best_cm);
     });
     run_manager_->run_finished.connect(
-        this, [this](const engine::Json& result) { run_finished.emit(result); });
+        this, [this](const RunResult& result) { run_finished.emit(result); });
 }
 
 void SkiJumpSession::show_jump_state(const std::string& phase_name) {

@@ -140,12 +140,15 @@ Json SprintRunManager::fallback_record_part(int64_t duration_ms, bool completed,
     return part;
 }
 
-Json SprintRunManager::finish_run(double progress_m, const SprintPlayer* player,
-                                  double current_speed_mps, bool completed,
-                                  const std::string& failure_reason, int64_t boosts) {
+std::optional<RunResult> SprintRunManager::finish_run(double progress_m, const SprintPlayer* player,
+                                                      double current_speed_mps, bool completed,
+                                                      const std::string& failure_reason,
+                                                      int64_t boosts) {
     if (!lifecycle_.is_playing()) {
-        return Json::object();
+        return std::nullopt;
     }
+    RunResult result = lifecycle_.begin_result();
+    result.completed = completed;
     // The true time, even past the cap: the cap only holds the clock shown while playing.
     const int64_t duration_ms = lifecycle_.clock().finish_duration_ms(RunClock::NO_CAP);
     current_elapsed_ms_ = duration_ms;
@@ -153,15 +156,13 @@ Json SprintRunManager::finish_run(double progress_m, const SprintPlayer* player,
     sample(duration_ms, true, progress_m, player, current_speed_mps);
 
     RecordService* service = records();
-    Json result = service != nullptr
-                      ? service->complete_sprint_run(duration_ms, lifecycle_.current_seed(),
-                                                     completed, collision_count_, failure_reason)
-                      : fallback_record_part(duration_ms, completed, failure_reason);
-    const bool official = lifecycle_.is_official();
-    result["perfect_boost_count"] = perfect_boost_count_;
-    result["official"] = official;
-    if (completed && official) {
-        result["submission"] = build_submission(duration_ms);
+    result.record = service != nullptr
+                        ? service->complete_sprint_run(duration_ms, lifecycle_.current_seed(),
+                                                       completed, collision_count_, failure_reason)
+                        : fallback_record_part(duration_ms, completed, failure_reason);
+    result.record["perfect_boost_count"] = perfect_boost_count_;
+    if (completed && result.official) {
+        result.submission = build_submission(duration_ms);
     }
     lifecycle_.finish(duration_ms);
     run_finished.emit(result);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -51,17 +52,17 @@ class SprintRunManager : public engine::Node {
                    const engine::Json& run_context = engine::Json::object());
     void update_run(double progress_m, const SprintPlayer* player, double current_speed_mps,
                     int64_t hits, int64_t boosts);
-    // The run result; an empty object when not playing.
-    engine::Json finish_run(double progress_m, const SprintPlayer* player, double current_speed_mps,
-                            bool completed, const std::string& failure_reason = "",
-                            int64_t boosts = 0);
+    // The run result; none when not playing.
+    std::optional<RunResult> finish_run(double progress_m, const SprintPlayer* player,
+                                        double current_speed_mps, bool completed,
+                                        const std::string& failure_reason = "", int64_t boosts = 0);
     int64_t current_elapsed_ms() const { return current_elapsed_ms_; }
     int64_t collision_count() const { return collision_count_; }
     int64_t perfect_boost_count() const { return perfect_boost_count_; }
 
     // (run time ms, stored sprint best ms)
     engine::Signal<int64_t, int64_t> elapsed_changed;
-    engine::Signal<const engine::Json&> run_finished;
+    engine::Signal<const RunResult&> run_finished;
 
     void enter_tree() override;
 

@@ -55,7 +55,7 @@ void SprintSession::connect_arena() {
 void SprintSession::connect_run_manager() {
     run_manager_->elapsed_changed.connect(
         this, [this](int64_t ms, int64_t best) { progress_changed.emit(ms, best); });
-    run_manager_->run_finished.connect(this, [this](const engine::Json& result) {
+    run_manager_->run_finished.connect(this, [this](const RunResult& result) {
         if (abandoning_) {
             last_abandoned_result_ = result;
             return;

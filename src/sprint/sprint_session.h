@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -51,7 +52,7 @@ class SprintSession : public EventSession {
     SprintBackground* background() const { return background_; }
     SprintRunManager* run_manager() const { return run_manager_; }
     // The result of the last run given up without a result card, for a look afterwards.
-    const engine::Json& last_abandoned_result() const { return last_abandoned_result_; }
+    const std::optional<RunResult>& last_abandoned_result() const { return last_abandoned_result_; }
 
   protected:
     RunLifecycle& lifecycle() const override;
@@ -69,7 +70,7 @@ class SprintSession : public EventSession {
     engine::Json cosmetics_ = engine::Json::object();
     // True while a run is given up: its result stays here instead of going on.
     bool abandoning_ = false;
-    engine::Json last_abandoned_result_ = engine::Json::object();
+    std::optional<RunResult> last_abandoned_result_;
 };
 
 }  // namespace zenvar

@@ -34,7 +34,8 @@ class DodgeRunManagerTest : public ::testing::Test {
         run_ = tree_->root()->make_child<DodgeRunManager>();
         run_->elapsed_changed.connect(
             [this](int64_t ms, int64_t best) { progress_.emplace_back(ms, best); });
-        run_->run_finished.connect([this](const Json& r) { finished_.push_back(r); });
+        run_->run_finished.connect(
+            [this](const RunResult& r) { finished_.push_back(r.to_json()); });
     }
     void TearDown() override {
         tree_.reset();
@@ -67,7 +68,7 @@ TEST_F(DodgeRunManagerTest, SurvivalIsTheRunClockWithPausesTakenOut) {
     frame(0);
     EXPECT_EQ(run_->current_survival_ms(), 4000);
     frame(1500);
-    const Json result = run_->finish_run({}, {}, false, 0);
+    const Json result = run_->finish_run({}, {}, false, 0)->to_json();
     EXPECT_EQ(result["survival_ms"], 5500);
     EXPECT_EQ(run_->lifecycle().get_elapsed_ms(), 5500) << "after the finish: the final survival";
     EXPECT_EQ(progress_.front(), std::make_pair(int64_t{0}, int64_t{0}));
@@ -78,11 +79,11 @@ TEST_F(DodgeRunManagerTest, SurvivalIsTheRunClockWithPausesTakenOut) {
 
 TEST_F(DodgeRunManagerTest, AFinishInTheStartMillisecondLastsOneAndASecondFinishDoesNothing) {
     run_->start_run(3);
-    const Json first = run_->finish_run({}, {}, false, 0);
+    const Json first = run_->finish_run({}, {}, false, 0)->to_json();
     EXPECT_EQ(first["survival_ms"], 1);
     EXPECT_EQ(first["official"], false);
     EXPECT_FALSE(first.contains("submission"));
-    EXPECT_EQ(run_->finish_run({}, {}, false, 0), Json::object());
+    EXPECT_FALSE(run_->finish_run({}, {}, false, 0).has_value());
     EXPECT_EQ(finished_.size(), 1u);
     EXPECT_EQ(run_->lifecycle().state(), RunState::GAME_OVER);
 }
@@ -90,14 +91,14 @@ TEST_F(DodgeRunManagerTest, AFinishInTheStartMillisecondLastsOneAndASecondFinish
 TEST_F(DodgeRunManagerTest, RecordsAreStrictlyLongerSurvivalsAndNearMissFiguresOnlyRise) {
     run_->start_run(1);
     frame(61250);
-    EXPECT_EQ(run_->finish_run({}, {}, false, 0)["is_new_record"], true);
+    EXPECT_EQ(run_->finish_run({}, {}, false, 0)->to_json()["is_new_record"], true);
     EXPECT_EQ(records_->get_personal_best("DODGE"), 61250);
 
     run_->start_run(2);
     run_->set_near_miss_stats(4, 3);
     run_->set_near_miss_stats(-2, 1);  // a negative total is 0; a smaller best keeps 3
     clock_.advance_ms(61250);
-    const Json equal = run_->finish_run({}, {}, false, 0);
+    const Json equal = run_->finish_run({}, {}, false, 0)->to_json();
     EXPECT_EQ(equal["is_new_record"], false);
     EXPECT_EQ(equal["previous_best_ms"], 61250);
     EXPECT_EQ(equal["near_misses"], 0);
@@ -132,7 +133,7 @@ TEST_F(DodgeRunManagerTest, AnOfficialRunEndsAtTheCapAndAPracticeRunHasNone) {
     clock_.advance_ms(7200000);
     EXPECT_EQ(run_->lifecycle().get_elapsed_ms(), 7200000);
     EXPECT_TRUE(run_->lifecycle().has_reached_official_time_limit());
-    const Json result = run_->finish_run({}, {}, false, 0);
+    const Json result = run_->finish_run({}, {}, false, 0)->to_json();
     EXPECT_EQ(result["survival_ms"], 7200000);
     EXPECT_EQ(result["officialTimeLimitReached"], true);
     const Json& s = result["submission"];
@@ -145,7 +146,7 @@ TEST_F(DodgeRunManagerTest, AnOfficialRunEndsAtTheCapAndAPracticeRunHasNone) {
     clock_.advance_ms(7300000);
     EXPECT_FALSE(run_->lifecycle().has_reached_official_time_limit());
     EXPECT_EQ(run_->lifecycle().get_elapsed_ms(), 7300000);
-    EXPECT_EQ(run_->finish_run({}, {}, false, 0)["officialTimeLimitReached"], false);
+    EXPECT_EQ(run_->finish_run({}, {}, false, 0)->to_json()["officialTimeLimitReached"], false);
 }
 
 // A fixed short official run, its result and submission in full: keys, order and values.
@@ -156,7 +157,7 @@ TEST_F(DodgeRunManagerTest, TheOfficialResultOfAShortRunHasItsExactKeys) {
     frame(200, {370.0, 760.0}, {40000.0, -40000.0}, true, 2);
     run_->set_near_miss_stats(2, 2);
     frame(520, {-10.0, 150.0}, {0.0, 0.0}, false, 99);  // the finish frame
-    const Json result = run_->finish_run({-10.0, 150.0}, {0.0, 0.0}, false, 99);
+    const Json result = run_->finish_run({-10.0, 150.0}, {0.0, 0.0}, false, 99)->to_json();
 
     Json local = result;
     local.erase("submission");

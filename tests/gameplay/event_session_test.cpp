@@ -161,20 +161,27 @@ TEST_F(EventSessionTest, AnOfficialRunOfTheActiveEventIsAbandonedInTheBackground
 TEST_F(EventSessionTest, OfficialResultsGoToVerificationUnlessTheRunCouldNotComplete) {
     struct Case {
         RecordingSession* session;
-        engine::Json result;
+        bool official;
+        bool completed;
         bool verified;
     };
     const std::vector<Case> cases = {
-        {sprint(), {{"mode_code", "SPRINT"}, {"official", true}, {"completed", false}}, false},
-        {sprint(), {{"mode_code", "SPRINT"}, {"official", true}, {"completed", true}}, true},
-        {dodge(), {{"mode_code", "DODGE"}, {"official", true}}, true},
-        {dodge(), {{"mode_code", "DODGE"}, {"official", false}}, false},
+        {sprint(), true, false, false},
+        {sprint(), true, true, true},
+        {dodge(), true, true, true},
+        {dodge(), false, true, false},
     };
     for (const Case& c : cases) {
         verified.clear();
-        c.session->run_finished.emit(c.result);
-        EXPECT_EQ(main->top_screen(), ScreenId::GameOver) << c.result.dump();
-        EXPECT_EQ(verified.size(), c.verified ? 1u : 0u) << c.result.dump();
+        RunResult result;
+        result.mode_code = c.session->event().code;
+        result.official = c.official;
+        result.completed = c.completed;
+        result.record = {{"mode_code", result.mode_code}, {"completed", c.completed}};
+        c.session->run_finished.emit(result);
+        const std::string label = result.to_json().dump();
+        EXPECT_EQ(main->top_screen(), ScreenId::GameOver) << label;
+        EXPECT_EQ(verified.size(), c.verified ? 1u : 0u) << label;
         if (c.verified) {
             EXPECT_EQ(verified[0].count("competition"), 1u) << "the ghost race's summary joins";
         }

@@ -30,7 +30,8 @@ class RunManagerTest : public ::testing::Test {
         run_->configure(MPP);
         run_->height_changed.connect(
             [this](int64_t h, int64_t best) { heights_.emplace_back(h, best); });
-        run_->run_finished.connect([this](const Json& r) { finished_.push_back(r); });
+        run_->run_finished.connect(
+            [this](const RunResult& r) { finished_.push_back(r.to_json()); });
     }
 
     Json official_context(int64_t start_height = 0) {
@@ -78,14 +79,14 @@ TEST_F(RunManagerTest, CheckpointsEvery500MsOfRunClockWithForcedFinalSample) {
     EXPECT_EQ(times, (std::vector<int64_t>{3, 513, 1013, 1514}));
 
     // The finish falls on the last sample's clock value: no duplicate.
-    const Json result = run_->finish_run(-10.0, 360.0, 0.0, 0.0, 0.0);
+    const Json result = run_->finish_run(-10.0, 360.0, 0.0, 0.0, 0.0)->to_json();
     EXPECT_EQ(run_->lifecycle().checkpoints().size(), 4u);
     EXPECT_FALSE(result.contains("submission"));
     EXPECT_FALSE(result["official"].get<bool>());
     EXPECT_EQ(run_->lifecycle().state(), RunState::GAME_OVER);
     ASSERT_EQ(finished_.size(), 1u);
     EXPECT_EQ(finished_[0], result);
-    EXPECT_EQ(run_->finish_run(), Json::object());  // only once
+    EXPECT_FALSE(run_->finish_run().has_value());  // only once
 }
 
 TEST_F(RunManagerTest, FinalSampleIsForcedEvenInsideTheInterval) {
@@ -174,7 +175,7 @@ TEST_F(RunManagerTest, AGrantsStartHeightIsHeldToTheSaneRangeAndHeightsNeverOver
     run_->start_run(9, 0.0, "run-9", highest);
     run_->update_player_height(-1e300);
     EXPECT_EQ(run_->current_run_height_m(), INT64_MAX);
-    const Json result = run_->finish_run(-1e300);
+    const Json result = run_->finish_run(-1e300)->to_json();
     EXPECT_GT(result["submission"]["heightM"].get<int64_t>(), 0);
 }
 
@@ -201,7 +202,7 @@ TEST_F(RunManagerTest, PauseRepaymentShortensTheRunClock) {
     run_->lifecycle().compensate_pause(-500);
     run_->lifecycle().compensate_pause(0);
     EXPECT_EQ(run_->lifecycle().get_elapsed_ms(), 30000);
-    const Json r = run_->finish_run();
+    const Json r = run_->finish_run()->to_json();
     EXPECT_EQ(run_->lifecycle().checkpoints().back()["tMs"].get<int64_t>(), 30000);
     EXPECT_EQ(run_->lifecycle().get_elapsed_ms(), 30000) << "a finished run keeps its duration";
     (void)r;
@@ -219,7 +220,7 @@ TEST_F(RunManagerTest, OfficialTimeLimitCapsTheDuration) {
     clock_.advance_ms(10);
     EXPECT_TRUE(run_->lifecycle().has_reached_official_time_limit());
     EXPECT_EQ(run_->lifecycle().get_elapsed_ms(), RunManager::OFFICIAL_MAX_DURATION_MS);
-    const Json r = run_->finish_run();
+    const Json r = run_->finish_run()->to_json();
     EXPECT_TRUE(r["officialTimeLimitReached"].get<bool>());
     EXPECT_EQ(r["submission"]["durationMs"].get<int64_t>(), RunManager::OFFICIAL_MAX_DURATION_MS);
     EXPECT_FALSE(run_->lifecycle().has_reached_official_time_limit());
@@ -229,7 +230,7 @@ TEST_F(RunManagerTest, OfficialTimeLimitCapsTheDuration) {
     clock_.advance_ms(RunManager::OFFICIAL_MAX_DURATION_MS + 5000);
     EXPECT_FALSE(run_->lifecycle().has_reached_official_time_limit());
     EXPECT_EQ(run_->lifecycle().get_elapsed_ms(), RunManager::OFFICIAL_MAX_DURATION_MS + 5000);
-    const Json p = run_->finish_run();
+    const Json p = run_->finish_run()->to_json();
     EXPECT_FALSE(p["officialTimeLimitReached"].get<bool>());
     EXPECT_EQ(run_->lifecycle().checkpoints().back()["tMs"].get<int64_t>(),
               RunManager::OFFICIAL_MAX_DURATION_MS + 5000);
@@ -248,7 +249,7 @@ TEST_F(RunManagerTest, AbandonForgetsTheRunAndFinishInTheStartMillisecondCountsO
     EXPECT_TRUE(finished_.empty());
 
     run_->start_run(5, 0.0, "run-4", official_context());
-    const Json r = run_->finish_run();
+    const Json r = run_->finish_run()->to_json();
     EXPECT_EQ(r["submission"]["durationMs"].get<int64_t>(), 1);
     ASSERT_FALSE(run_->lifecycle().checkpoints().empty());
     EXPECT_EQ(run_->lifecycle().checkpoints()[0]["tMs"].get<int64_t>(), 1);
@@ -264,7 +265,7 @@ TEST_F(RunManagerTest, OfficialSubmissionIsExactForAFixedShortRun) {
         run_->update_player_height(y, 360.4, -165.5, -880.0, 1.0);
         clock_.advance_ms(260);
     }
-    const Json r = run_->finish_run(900.0, 200.0, 12.5, 300.0, -1.0);
+    const Json r = run_->finish_run(900.0, 200.0, 12.5, 300.0, -1.0)->to_json();
     const std::string expected =
         R"({"height_m":49,"previous_best_m":30,"personal_best_m":49,"is_new_record":true,)"
         R"("seed":123456789,"finished_at_unix":1767225601,"official":true,)"
@@ -297,7 +298,7 @@ TEST(RunManagerWithoutRecords, ResultStoresAndClaimsNoBest) {
     run->start_run(5, 0.0);
     run->update_player_height(-100.0);
     clock.advance_ms(2000);
-    const Json r = run->finish_run(-100.0);
+    const Json r = run->finish_run(-100.0)->to_json();
     EXPECT_EQ(engine::dump_json(r),
               R"({"height_m":12,"previous_best_m":0,"personal_best_m":0,"is_new_record":false,)"
               R"("seed":5,"finished_at_unix":1767225602,"official":false,)"

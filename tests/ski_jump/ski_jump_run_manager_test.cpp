@@ -22,7 +22,7 @@ class SkiJumpRunManagerTest : public SkiJumpArenaTest {
         run = tree->root()->make_child<SkiJumpRunManager>();
         run->distance_changed.connect(
             [this](int64_t cm, int64_t best) { distances.emplace_back(cm, best); });
-        run->run_finished.connect([this](const Json& r) { results.push_back(r); });
+        run->run_finished.connect([this](const RunResult& r) { results.push_back(r.to_json()); });
     }
 
     // An official match of one round, landing 40 ms late, fed to the run manager every frame.
@@ -30,7 +30,7 @@ class SkiJumpRunManagerTest : public SkiJumpArenaTest {
         start();
         run->start_run(SkiJumpArena::DEFAULT_COURSE_SEED, "run-7", {{"courseId", 42}});
         arena->jump_finished.connect(
-            [this](const Json& r) { finish_result = run->finish_run(*arena, r); });
+            [this](const Json& r) { finish_result = run->finish_run(*arena, r)->to_json(); });
         feed_until_finished([this] {
             const int64_t round_ms = (clock.monotonic_us() - round_origin_us) / 1000;
             if (round_ms == 325 || round_ms == 2325 || round_ms == 12027 + 40) {
@@ -194,7 +194,7 @@ TEST_F(SkiJumpRunManagerTest, AnOfficialMatchCarriesItsSubmissionAndExtensions) 
     EXPECT_EQ(e["finalDistanceCm"], s["heightM"]);
 
     // A second finish answers nothing and emits nothing.
-    EXPECT_TRUE(run->finish_run(*arena, arena->round_results().back()).empty());
+    EXPECT_FALSE(run->finish_run(*arena, arena->round_results().back()).has_value());
     EXPECT_EQ(results.size(), 1u);
 }
 
@@ -202,7 +202,7 @@ TEST_F(SkiJumpRunManagerTest, MissingMatchValuesFallBackToTheirDefaults) {
     start();
     run->start_run(3, "run-1");
     clock.advance_ms(200);
-    const Json result = run->finish_run(*arena, Json{{"durationMs", 400}});
+    const Json result = run->finish_run(*arena, Json{{"durationMs", 400}})->to_json();
     EXPECT_EQ(run->lifecycle().get_elapsed_ms(), 1000) << "the duration is at least a second";
     const Json& s = result["submission"];
     EXPECT_EQ(s["durationMs"], 1000);
@@ -233,7 +233,7 @@ TEST_F(SkiJumpRunManagerTest, TheRunClockStopsAtTheCapButOnlyOfficialRunsReachTh
     EXPECT_EQ(run->lifecycle().state(), RunState::READY);
     EXPECT_TRUE(run->lifecycle().current_run_id().empty());
     EXPECT_TRUE(run->lifecycle().checkpoints().empty());
-    EXPECT_TRUE(run->finish_run(*arena, Json::object()).empty());
+    EXPECT_FALSE(run->finish_run(*arena, Json::object()).has_value());
     EXPECT_TRUE(results.empty());
 }
 

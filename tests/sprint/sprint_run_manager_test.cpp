@@ -37,7 +37,8 @@ class SprintRunManagerTest : public ::testing::Test {
         runner_->reset_player({360.0, 998.4}, {720.0, 1280.0});
         run_->elapsed_changed.connect(
             [this](int64_t ms, int64_t best) { progress_.emplace_back(ms, best); });
-        run_->run_finished.connect([this](const Json& r) { finished_.push_back(r); });
+        run_->run_finished.connect(
+            [this](const RunResult& r) { finished_.push_back(r.to_json()); });
     }
     void TearDown() override {
         tree_.reset();
@@ -51,7 +52,9 @@ class SprintRunManagerTest : public ::testing::Test {
     }
     Json finish(bool completed, const std::string& reason = "", double progress = 360.0,
                 int64_t boosts = 0) {
-        return run_->finish_run(progress, runner_, 10.2, completed, reason, boosts);
+        const std::optional<RunResult> result =
+            run_->finish_run(progress, runner_, 10.2, completed, reason, boosts);
+        return result ? result->to_json() : Json::object();
     }
 
     std::string dir_;
@@ -175,7 +178,7 @@ TEST_F(SprintRunManagerTest, TheOfficialSubmission) {
     run_->start_run(4242, "run-77", Json{{"courseId", "sprint-course-1"}, {"seed", 4242}});
     frame(0, 0.0);
     frame(1250, 12.75, 10.2, 1, 0);
-    Json r = run_->finish_run(360.0, runner_, 12.0, true, "", 4);
+    Json r = run_->finish_run(360.0, runner_, 12.0, true, "", 4)->to_json();
     const Json expected = Json::parse(R"({
       "runId": "run-77", "modeCode": "SPRINT", "courseId": "sprint-course-1", "seed": 4242,
       "heightM": 1250, "completionMs": 1250, "durationMs": 1250, "clientBuild": "0.2.0",
