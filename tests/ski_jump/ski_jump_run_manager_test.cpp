@@ -116,7 +116,7 @@ TEST_F(SkiJumpRunManagerTest, AnOfficialMatchCarriesItsSubmissionAndExtensions) 
     EXPECT_TRUE(result["official"].get<bool>());
     EXPECT_EQ(result["round_count"], 1);
     EXPECT_EQ(result["bonus_round_count"], 0);
-    EXPECT_FALSE(result.contains("officialTimeLimitReached"));
+    EXPECT_EQ(result["officialTimeLimitReached"], false);
 
     const Json& s = result["submission"];
     std::vector<std::string> keys;
