@@ -1,10 +1,11 @@
-// One record card, 1080 x 1350, from its share data to the image: the card's controls are
-// built below an off-screen viewport, one frame runs, and the card is drawn on a software
-// surface (SDL's CPU rasteriser), as a share does it. The target is under 100 ms a card; each
-// repetition reports its time as target_ratio (a card's time against those 100 ms).
+// One record card, 1080 x 1350, from its share data to the PNG file: the card's controls are
+// built below an off-screen viewport, one frame runs, the card is drawn on a software surface
+// (SDL's CPU rasteriser) and written as PNG, as a share does it. The target is under 100 ms a
+// card; each repetition reports its time as target_ratio (a card's time against those 100 ms).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -55,6 +56,7 @@ void BM_ShareCardRender(benchmark::State& state) {
     tree.add_service(std::make_unique<TextureLibrary>(Paths::default_data_dir()));
     Node* host = tree.root()->make_child<Node>("Host");
     const Json data = card_data();
+    const std::string png_path = std::filesystem::temp_directory_path() / "zenvar_bench_card.png";
     double total_ms = 0.0;
     for (auto _ : state) {
         std::shared_ptr<Texture> image;
@@ -65,11 +67,17 @@ void BM_ShareCardRender(benchmark::State& state) {
         while (!image) {
             tree.step(1.0 / 60.0);
         }
+        if (!image->save_png(png_path).ok) {
+            state.SkipWithError("the card could not be written");
+            return;
+        }
         total_ms +=
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count();
         benchmark::DoNotOptimize(image->get_pixel(540, 700));
     }
+    std::error_code ignored;
+    std::filesystem::remove(png_path, ignored);
     const double per_card_ms = total_ms / static_cast<double>(state.iterations());
     state.counters["ms_per_card"] = per_card_ms;
     state.counters["target_ratio"] = per_card_ms / TARGET_MS;

@@ -1,5 +1,7 @@
 #include "bench/common/frame_budget.h"
 
+#include "bench/common/screen_copy_unit.h"
+
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -81,12 +83,18 @@ int run_against_frame_budget(int argc, char** argv) {
         ->Repetitions(5);
     BudgetReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto copy = reporter.best_ms.find(SCREEN_COPY);
+    const ScreenCopyUnit unit = time_screen_copy_unit();
+    if (unit.ok) {
+        std::printf(
+            "unit: blended full-screen copy %.3f ms (the game's compose); SDL's blended "
+            "copy %.3f ms (%.1f x unit)\n",
+            unit.compose_ms, unit.sdl_copy_ms, unit.sdl_copy_ms / unit.compose_ms);
+    }
     for (const auto& [name, ms] : reporter.best_ms) {
         std::printf("%s / %.1f ms frame budget: %.4f (%.3f ms", name.c_str(), FRAME_BUDGET_MS,
                     ms / FRAME_BUDGET_MS, ms);
-        if (copy != reporter.best_ms.end() && copy->second > 0.0) {
-            std::printf(", %.2f x blended screen copy", ms / copy->second);
+        if (unit.ok) {
+            std::printf(", %.2f x unit", ms / unit.compose_ms);
         }
         std::printf(")\n");
     }

@@ -4,10 +4,11 @@
 // repetition gets a frame_budget_ratio counter, and a closing line per benchmark gives the
 // fastest repetition's ratio, since other load on the machine only ever adds time.
 //
-// Every program also times BM_BlendedScreenCopy, one blended copy of a translucent
-// 720 x 1280 image onto a software surface of that size, and the closing lines give each
-// benchmark's fastest repetition as a multiple of that copy's fastest: a figure that carries
-// from one machine to another, as the frame budget does not.
+// Every program also times BM_BlendedScreenCopy, SDL's blended copy of a translucent
+// 720 x 1280 image onto a software surface of that size, and then the unit (one blended
+// full-screen copy by the game's fastest path, see screen_copy_unit.h); the closing lines give
+// each benchmark's fastest repetition as a multiple of the unit: a figure that carries from
+// one machine to another, as the frame budget does not.
 
 namespace bench {
 

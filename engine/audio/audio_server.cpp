@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -10,13 +11,58 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
 
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace engine {
+
+namespace {
+
+#if defined(__linux__) && !defined(__ANDROID__)
+// The sound library's own complaints about a machine without a sound card (several lines
+// per driver tried) go to the null device; the audio server says it once in its own words.
+class QuietStandardError {
+  public:
+    QuietStandardError() : saved_(dup(STDERR_FILENO)) {
+        const int null_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null_fd >= 0) {
+            std::fflush(stderr);
+            dup2(null_fd, STDERR_FILENO);
+        }
+        if (null_fd >= 0) {
+            close(null_fd);
+        }
+    }
+    ~QuietStandardError() {
+        if (saved_ >= 0) {
+            std::fflush(stderr);
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+        }
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+  private:
+    int saved_;
+};
+#else
+struct QuietStandardError {};
+#endif
+
+}  // namespace
 
 AudioServer::AudioServer(Output wanted) : Node(std::string(SERVICE_NAME)) {
     // Sounds keep playing out while the game is paused.
     set_pause_mode(PauseMode::Always);
-    if (wanted == Output::Device && !open_device()) {
-        log_info("audio: no audio device, sound is off");
+    if (wanted != Output::Device) {
+        return;
+    }
+    const DeviceOpening opened = open_device();
+    if (!opened.ok) {
+        log_info("audio: no audio device (" + opened.error + "), sound is off");
     }
 }
 
@@ -29,9 +75,10 @@ AudioServer::~AudioServer() {
     }
 }
 
-bool AudioServer::open_device() {
+AudioServer::DeviceOpening AudioServer::open_device() {
+    const QuietStandardError quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        return false;
+        return {false, SDL_GetError()};
     }
     owns_audio_subsystem_ = true;
     const char* driver = SDL_GetCurrentAudioDriver();
@@ -39,7 +86,7 @@ bool AudioServer::open_device() {
     // deterministic null output instead.
     if (driver == nullptr || std::strcmp(driver, "dummy") == 0 ||
         std::strcmp(driver, "disk") == 0) {
-        return false;
+        return {false, "no audio driver"};
     }
     SDL_AudioSpec want{};
     want.freq = AudioMixer::MIX_RATE_HZ;
@@ -51,11 +98,10 @@ bool AudioServer::open_device() {
     // No allowed changes: SDL converts our mono 22,050 Hz stream to whatever the device wants.
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
     if (device_ == 0) {
-        log_warn(std::string("audio: cannot open the audio device: ") + SDL_GetError());
-        return false;
+        return {false, SDL_GetError()};
     }
     SDL_PauseAudioDevice(device_, 0);
-    return true;
+    return {true, ""};
 }
 
 void SDLCALL AudioServer::audio_callback(void* userdata, Uint8* stream, int len) {

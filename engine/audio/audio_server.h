@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -55,7 +56,11 @@ class AudioServer : public Node {
 
   private:
     static void SDLCALL audio_callback(void* userdata, Uint8* stream, int len);
-    bool open_device();
+    struct DeviceOpening {
+        bool ok = false;
+        std::string error;
+    };
+    DeviceOpening open_device();
 
     AudioMixer mixer_;
     SDL_AudioDeviceID device_ = 0;

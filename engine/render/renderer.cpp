@@ -300,7 +300,9 @@ void Renderer::build_frame(Node& root, const Vector2& logical_size) {
                      [](const LayerJob& a, const LayerJob& b) { return a.layer < b.layer; });
 
     RetainedLayers* retained = nullptr;
-    if (retained_enabled_ && unplaced_root_ == nullptr) {
+    // Kept pictures are made and composed on the renderer's own software surface; a window's
+    // renderer draws every frame item by item.
+    if (retained_enabled_ && owned_surface_ != nullptr && unplaced_root_ == nullptr) {
         if (retained_ == nullptr) {
             retained_ = std::make_unique<RetainedLayers>();
         }
@@ -462,8 +464,10 @@ void Renderer::replay(const Canvas& canvas) {
         }
         if (batch.copy && owned_surface_ != nullptr &&
             (batch.texture->blend() == Texture::Blend::Multiply ||
-             batch.texture->blend() == Texture::Blend::Add)) {
-            // A kept picture's two halves, composed straight onto the surface.
+             batch.texture->blend() == Texture::Blend::Add ||
+             batch.texture->blend() == Texture::Blend::Opaque)) {
+            // A kept picture (its two halves, or one opaque image), composed straight onto the
+            // surface from main memory.
             const Texture* through = nullptr;
             const Texture* adds = batch.texture.get();
             if (adds->blend() == Texture::Blend::Multiply && b + 1 < batches.size() &&
@@ -472,7 +476,7 @@ void Renderer::replay(const Canvas& canvas) {
                 through = adds;
                 adds = batches[++b].texture.get();
             }
-            if (adds->blend() == Texture::Blend::Add) {
+            if (adds->blend() != Texture::Blend::Multiply) {
                 SDL_RenderFlush(renderer_);
                 RetainedLayers::compose(*owned_surface_, applied_rect, batch.copy_at, through,
                                         *adds);

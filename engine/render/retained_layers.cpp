@@ -149,12 +149,14 @@ void RetainedLayers::clear() {
     images_.clear();
     seen_.clear();
     memory_bytes_ = 0;
+    peak_memory_bytes_ = 0;
 }
 
 void RetainedLayers::begin_frame(uint64_t frame, int output_width, int output_height,
                                  const std::string& language, TextServer* text_server) {
     frame_ = frame;
     last_built_ = 0;
+    built_pixels_ = 0.0;
     text_server_ = text_server;
     if (output_width != output_width_ || output_height != output_height_ || language != language_) {
         clear();
@@ -197,8 +199,19 @@ const RetainedLayers::Image* RetainedLayers::valid_image(const DrawEntry& entry)
     if (it == images_.end() || it->second.key != key_of(entry)) {
         return nullptr;
     }
-    it->second.last_used_frame = frame_;
+    touch(it->second);
     return &it->second;
+}
+
+// Marks a picture and those kept inside it as drawn this frame.
+void RetainedLayers::touch(Image& image) {
+    image.last_used_frame = frame_;
+    for (const uint64_t id : image.inner) {
+        if (auto it = images_.find(id);
+            it != images_.end() && it->second.last_used_frame != frame_) {
+            touch(it->second);
+        }
+    }
 }
 
 const RetainedLayers::Image* RetainedLayers::acquire(const std::vector<DrawEntry>& entries,
@@ -211,19 +224,31 @@ const RetainedLayers::Image* RetainedLayers::acquire(const std::vector<DrawEntry
     if (const Image* image = valid_image(entry)) {
         return image;
     }
+    const uint64_t id = entry.item->canvas_item_id();
     const uint64_t key = key_of(entry);
-    Seen& seen = seen_[entry.item->canvas_item_id()];
+    Seen& seen = seen_[id];
     const bool held_still = seen.key == key && seen.frame + 1 == frame_;
-    const bool refused = held_still && seen.refused;
+    if (!held_still) {
+        // A picture that changes soon after it was made waits longer before the next.
+        if (seen.key != key && images_.count(id) != 0) {
+            seen.hold_frames = std::min(LONGEST_HOLD_FRAMES, seen.hold_frames * 2);
+        }
+        seen.still_frames = 0;
+        seen.refused = false;
+    } else {
+        ++seen.still_frames;
+    }
     seen.key = key;
     seen.frame = frame_;
-    seen.refused = refused;
-    if (!held_still || refused) {
+    const double budget_px =
+        MAX_BUILT_OUTPUTS_PER_FRAME * static_cast<double>(output_width_) * output_height_;
+    if (!held_still || seen.refused || seen.still_frames < seen.hold_frames ||
+        built_pixels_ >= budget_px) {
         return nullptr;
     }
     bool hidden = false;
     const Image* image = build(entries, clips, index, key, hidden);
-    seen.refused = image == nullptr && !hidden;
+    seen_[id].refused = image == nullptr && !hidden;
     return image;
 }
 
@@ -307,8 +332,14 @@ const RetainedLayers::Image* RetainedLayers::build(const std::vector<DrawEntry>&
         area > MAX_OUTPUT_SHARE * output_width_ * output_height_) {
         return nullptr;
     }
-    // The images it had before are used again when the size is the same, so the renderer
-    // updates its copies in place.
+    // The kept pictures inside are copied into this one: they stay in use while it is.
+    std::vector<uint64_t> inner;
+    for (size_t j = index + 1; j < root.end; ++j) {
+        if (entries[j].retainable && images_.count(entries[j].item->canvas_item_id()) != 0) {
+            inner.push_back(entries[j].item->canvas_item_id());
+        }
+    }
+    // The images it had before are used again when the size is the same.
     const uint64_t id = root.item->canvas_item_id();
     Image kept;
     if (auto old = images_.find(id); old != images_.end()) {
@@ -359,10 +390,12 @@ const RetainedLayers::Image* RetainedLayers::build(const std::vector<DrawEntry>&
     Image& image = images_[id];
     image = std::move(kept);
     image.key = key;
+    image.inner = std::move(inner);
     image.offset = origin - root.xform.origin;
     image.last_used_frame = frame_;
     image.bytes = bytes;
     memory_bytes_ += bytes;
+    built_pixels_ += static_cast<double>(pixels);
     ++last_built_;
     return &image;
 }
@@ -444,6 +477,7 @@ std::vector<uint64_t> RetainedLayers::take_released() {
 }
 
 void RetainedLayers::end_frame() {
+    peak_memory_bytes_ = std::max(peak_memory_bytes_, memory_bytes_);
     for (auto it = images_.begin(); it != images_.end();) {
         if (frame_ - it->second.last_used_frame > IDLE_FRAMES) {
             memory_bytes_ -= it->second.bytes;

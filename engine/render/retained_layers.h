@@ -21,14 +21,18 @@ namespace engine {
 class Renderer;
 class TextServer;
 
-// Kept pictures of canvas subtrees for a renderer. A subtree whose drawing, inner placement,
-// colours and scale are the same as in the frame before is rasterised once into an image
-// of its own and from then on drawn as one copy of that image, wherever the subtree moves by
-// whole pixels (a scrolled list moves its kept cards instead of drawing them again). Any
-// change inside it (a redraw, a child moved, shown or hidden, a colour, a texture's pixels)
-// gives it another hash and it is drawn item by item again until it holds still. Subtrees
-// smaller than a few triangles or larger than the output are never kept, and the images
-// together stay within a memory budget (least recently drawn dropped first).
+// Kept pictures of canvas subtrees for a renderer that draws on its own software surface. A
+// subtree whose drawing, inner placement, colours and scale are the same as in the frame
+// before is rasterised once into an image of its own and from then on drawn as one copy of
+// that image, wherever the subtree moves by whole pixels (a scrolled list moves its kept cards
+// instead of drawing them again); kept pictures inside it are copied into it and stay in use
+// with it. Any change inside (a press highlight, a label, a child moved, shown or hidden, a
+// colour, a texture's pixels) gives it another hash and it is drawn item by item again until it
+// holds still; a subtree whose picture keeps being remade waits longer each time before it is
+// kept again. No frame makes pictures of more than a few outputs' area; the
+// rest wait for the next frames. Subtrees smaller than a few triangles or larger than the
+// output are never kept, and the images together stay within a memory budget (least recently
+// drawn dropped first).
 class RetainedLayers {
   public:
     // A subtree of fewer triangles than this over fewer pixels than that is cheaper to
@@ -36,11 +40,18 @@ class RetainedLayers {
     // covers, so even one large rectangle costs several plain copies of its area.)
     static constexpr size_t MIN_TRIANGLES = 24;
     static constexpr double MIN_AREA_PX = 96.0 * 96.0;
-    // Bytes a kept pixel takes: the images in memory and the renderer's copies of them.
-    static constexpr size_t BYTES_PER_OPAQUE_PIXEL = 8;
-    static constexpr size_t BYTES_PER_TRANSLUCENT_PIXEL = 16;
+    // Bytes a kept pixel takes: its images in main memory, composed from there onto the
+    // surface (one image when opaque, two otherwise).
+    static constexpr size_t BYTES_PER_OPAQUE_PIXEL = 4;
+    static constexpr size_t BYTES_PER_TRANSLUCENT_PIXEL = 8;
     // Budget for a 720 x 1280 output; other outputs scale it by their area.
     static constexpr size_t BUDGET_BYTES_AT_720X1280 = 64u * 1024u * 1024u;
+    // Pictures made in one frame cover at most this many outputs' area.
+    static constexpr double MAX_BUILT_OUTPUTS_PER_FRAME = 3.0;
+    // A subtree is kept once it has held still this many frames; each time its picture is
+    // remade soon after the last, the wait doubles, up to the longest.
+    static constexpr uint32_t FIRST_HOLD_FRAMES = 1;
+    static constexpr uint32_t LONGEST_HOLD_FRAMES = 32;
     // An image not drawn for this many frames is dropped.
     static constexpr uint64_t IDLE_FRAMES = 600;
 
@@ -52,6 +63,8 @@ class RetainedLayers {
         std::shared_ptr<Texture> texture;
         std::shared_ptr<Texture> through;
         uint64_t key = 0;
+        // The kept pictures of subtrees inside it, still in use while it is.
+        std::vector<uint64_t> inner;
         // Top-left corner relative to the subtree's origin in output pixels when it was made.
         Vector2 offset;
         uint64_t last_used_frame = 0;
@@ -78,8 +91,8 @@ class RetainedLayers {
     std::vector<uint64_t> take_released();
 
     // Draws a kept picture onto a surface directly, `through` (may be null) multiplied in and
-    // then `adds` added, within `clip`: on a software surface this is far cheaper than SDL's
-    // generic blits for those blend modes.
+    // then `adds` added (copied plainly without `through`), within `clip`: on a software
+    // surface this is far cheaper than SDL's generic blits for those blend modes.
     static void compose(SDL_Surface& target, const SDL_Rect& clip, const SDL_Point& at,
                         const Texture* through, const Texture& adds);
 
@@ -91,16 +104,21 @@ class RetainedLayers {
     const std::unordered_map<uint64_t, Image>& images() const { return images_; }
     // Images made during the last frame.
     size_t last_built() const { return last_built_; }
+    // The most the images took together at any frame's end since the last clear.
+    size_t peak_memory_bytes() const { return peak_memory_bytes_; }
 
   private:
     struct Seen {
         uint64_t key = 0;
         uint64_t frame = 0;
+        uint32_t still_frames = 0;
+        uint32_t hold_frames = FIRST_HOLD_FRAMES;
         bool refused = false;
     };
 
     static uint64_t key_of(const DrawEntry& entry);
     const Image* valid_image(const DrawEntry& entry);
+    void touch(Image& image);
     const Image* build(const std::vector<DrawEntry>& entries, const std::vector<DrawClip>& clips,
                        size_t index, uint64_t key, bool& hidden);
     bool make_room(size_t bytes);
@@ -121,7 +139,9 @@ class RetainedLayers {
     TextServer* text_server_ = nullptr;
     size_t budget_bytes_ = BUDGET_BYTES_AT_720X1280;
     size_t memory_bytes_ = 0;
+    size_t peak_memory_bytes_ = 0;
     size_t last_built_ = 0;
+    double built_pixels_ = 0.0;
     std::vector<uint64_t> released_;
 };
 

@@ -60,8 +60,11 @@ bool is_space(char32_t c) {
     return c == ' ' || c == '\t' || c == 0x3000;
 }
 
+// U+2060 WORD JOINER: no line break on either side of it.
+constexpr char32_t WORD_JOINER = 0x2060;
+
 bool is_control(char32_t c) {
-    return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x200B;
+    return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x200B || c == WORD_JOINER;
 }
 
 // Ideographs, kana and CJK punctuation: a line may break before or after each of them.
@@ -427,7 +430,8 @@ std::vector<std::string> TextServer::wrap(std::string_view text, int size, bool 
                     const bool cjk_break = (is_cjk(c) || is_cjk(prev)) && !is_space(prev) &&
                                            !no_break_before(c) && !no_break_after(prev);
                     const bool after_space = is_space(prev) && !is_space(c);
-                    if (space_break || cjk_break || after_space) {
+                    const bool joined = c == WORD_JOINER || prev == WORD_JOINER;
+                    if (!joined && (space_break || cjk_break || after_space)) {
                         last_break = i;
                     }
                 }

@@ -3,9 +3,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <zlib.h>
+
 #include <atomic>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "engine/io/file_io.h"
@@ -19,74 +22,58 @@ std::atomic<uint64_t> next_texture_id{1};
 // Largest side we accept; also keeps width * height * 4 far from overflow.
 constexpr int MAX_SIDE_PX = 16384;
 
-// An SDL stream that writes into a string, so a PNG is encoded in memory and then written
-// to disk in one atomic step.
-struct MemoryStream {
-    std::string bytes;
-    size_t position = 0;
-};
+// PNG is written by the game's own encoder: 8-bit RGBA rows, each filtered by its difference
+// from the row above, deflated at zlib's fastest level, which makes a screenshot or a share
+// card several times faster than the general encoder's default level.
+constexpr int PNG_DEFLATE_LEVEL = Z_BEST_SPEED;
+constexpr uint8_t PNG_FILTER_UP = 2;
 
-MemoryStream& stream_of(SDL_RWops* rw) {
-    return *static_cast<MemoryStream*>(rw->hidden.unknown.data1);
+void put_u32(std::string& out, uint32_t v) {
+    const char bytes[4] = {static_cast<char>(v >> 24), static_cast<char>(v >> 16),
+                           static_cast<char>(v >> 8), static_cast<char>(v)};
+    out.append(bytes, 4);
 }
 
-Sint64 SDLCALL memory_size(SDL_RWops* rw) {
-    return static_cast<Sint64>(stream_of(rw).bytes.size());
+void put_chunk(std::string& out, const char (&type)[5], std::string_view data) {
+    put_u32(out, static_cast<uint32_t>(data.size()));
+    const size_t start = out.size();
+    out.append(type, 4);
+    out.append(data);
+    const auto* crc_from = reinterpret_cast<const Bytef*>(out.data() + start);
+    put_u32(out, static_cast<uint32_t>(crc32(0, crc_from, static_cast<uInt>(data.size() + 4))));
 }
 
-Sint64 SDLCALL memory_seek(SDL_RWops* rw, Sint64 offset, int whence) {
-    MemoryStream& m = stream_of(rw);
-    const Sint64 base = whence == RW_SEEK_SET   ? 0
-                        : whence == RW_SEEK_CUR ? static_cast<Sint64>(m.position)
-                                                : static_cast<Sint64>(m.bytes.size());
-    const Sint64 target = base + offset;
-    if (target < 0) {
-        return SDL_SetError("seek before the start of the stream");
-    }
-    m.position = static_cast<size_t>(target);
-    return target;
-}
-
-size_t SDLCALL memory_read(SDL_RWops*, void*, size_t, size_t) {
-    return 0;
-}
-
-size_t SDLCALL memory_write(SDL_RWops* rw, const void* data, size_t size, size_t count) {
-    MemoryStream& m = stream_of(rw);
-    const size_t length = size * count;
-    if (m.position + length > m.bytes.size()) {
-        m.bytes.resize(m.position + length);
-    }
-    std::memcpy(m.bytes.data() + m.position, data, length);
-    m.position += length;
-    return count;
-}
-
-int SDLCALL memory_close(SDL_RWops* rw) {
-    SDL_FreeRW(rw);
-    return 0;
-}
-
-// The surface as PNG bytes; false (with SDL's reason in error) when encoding fails.
+// The surface (RGBA in memory) as PNG bytes; false with the reason in error.
 bool encode_png(SDL_Surface* surface, std::string& png, std::string& error) {
-    SDL_RWops* rw = SDL_AllocRW();
-    if (rw == nullptr) {
-        error = SDL_GetError();
+    const size_t row_bytes = static_cast<size_t>(surface->w) * 4;
+    std::string filtered;
+    filtered.resize((row_bytes + 1) * static_cast<size_t>(surface->h));
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
+        const auto* above = row - surface->pitch;
+        auto* out = reinterpret_cast<uint8_t*>(filtered.data()) + y * (row_bytes + 1);
+        out[0] = PNG_FILTER_UP;
+        for (size_t x = 0; x < row_bytes; ++x) {
+            out[1 + x] = static_cast<uint8_t>(row[x] - (y > 0 ? above[x] : 0));
+        }
+    }
+    uLongf deflated_size = compressBound(static_cast<uLong>(filtered.size()));
+    std::string deflated(deflated_size, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(deflated.data()), &deflated_size,
+                  reinterpret_cast<const Bytef*>(filtered.data()),
+                  static_cast<uLong>(filtered.size()), PNG_DEFLATE_LEVEL) != Z_OK) {
+        error = "deflate failed";
         return false;
     }
-    MemoryStream stream;
-    rw->type = SDL_RWOPS_UNKNOWN;
-    rw->size = memory_size;
-    rw->seek = memory_seek;
-    rw->read = memory_read;
-    rw->write = memory_write;
-    rw->close = memory_close;
-    rw->hidden.unknown.data1 = &stream;
-    if (IMG_SavePNG_RW(surface, rw, 1) != 0) {
-        error = IMG_GetError();
-        return false;
-    }
-    png = std::move(stream.bytes);
+    deflated.resize(deflated_size);
+    std::string header;
+    put_u32(header, static_cast<uint32_t>(surface->w));
+    put_u32(header, static_cast<uint32_t>(surface->h));
+    header += std::string{8, 6, 0, 0, 0};  // 8 bits a channel, RGBA, deflate, no interlace
+    png.assign("\x89PNG\r\n\x1a\n", 8);
+    put_chunk(png, "IHDR", header);
+    put_chunk(png, "IDAT", deflated);
+    put_chunk(png, "IEND", {});
     return true;
 }
 

@@ -37,7 +37,7 @@ class LocalizationService;
 // error.
 //
 // The arena also draws the sight, bow, gauge, arrow, trail, hit marker and quality sparks over
-// its target child, and shows six labels (archery_arena_drawing.cpp). It animates in the per-frame
+// its target child, and shows six labels. It animates in the per-frame
 // update on the monotonic clock, in pixels of the viewport (y downward, target-relative
 // fixed-point fields in hundredths of a pixel).
 class ArcheryArena : public engine::Node2D {
@@ -173,7 +173,7 @@ class ArcheryArena : public engine::Node2D {
     void ensure_wind(int64_t arrow_index);
     bool base_set_perfect() const;
 
-    // Labels (archery_arena_drawing.cpp).
+    // Labels.
     void build_labels();
     void refresh_labels();
     void show_shot_feedback(std::string text, const engine::Color& color);
@@ -181,7 +181,7 @@ class ArcheryArena : public engine::Node2D {
     std::string text(std::string_view key,
                      const std::vector<engine::FormatValue>& values = {}) const;
 
-    // Draw pass (archery_arena_drawing.cpp).
+    // Draw pass.
     void draw_sight(engine::Canvas& canvas) const;
     void draw_gauge(engine::Canvas& canvas, int64_t marker) const;
     void draw_bow(engine::Canvas& canvas) const;

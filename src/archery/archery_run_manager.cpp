@@ -117,20 +117,10 @@ Json ArcheryRunManager::build_submission(const Json& match_result, int64_t rank_
     return submission.to_json();
 }
 
-std::optional<RunResult> ArcheryRunManager::finish_run(const Json& match_result) {
-    if (!lifecycle_.is_playing()) {
-        return std::nullopt;
-    }
-    RunResult result = lifecycle_.begin_result();
-    const int64_t run_clock = lifecycle_.get_elapsed_ms();
-    const int64_t duration_ms =
-        std::max<int64_t>(engine::get_int(match_result, "durationMs", run_clock), 1);
-    const int64_t rank_value = engine::get_int(match_result, "rankValue", 0);
+Json ArcheryRunManager::write_record(const Json& match_result, int64_t rank_value) const {
     const int64_t score = engine::get_int(match_result, "scoreCenti", 0);
     const int64_t error = engine::get_int(match_result, "totalErrorQ", 0);
-    current_rank_value_ = rank_value;
-
-    Json& record = result.record;
+    Json record = Json::object();
     if (RecordService* service = records()) {
         record = service->complete_archery_run(rank_value, score, error, lifecycle_.current_seed());
     } else {
@@ -148,10 +138,23 @@ std::optional<RunResult> ArcheryRunManager::finish_run(const Json& match_result)
         record["finished_at_unix"] = lifecycle_.unix_seconds();
     }
     record["bonus_arrow_count"] = engine::get_int(match_result, "bonusArrowCount", 0);
-    if (result.official) {
-        result.submission = build_submission(match_result, rank_value, duration_ms);
+    return record;
+}
+
+std::optional<RunResult> ArcheryRunManager::finish_run(const Json& match_result) {
+    if (!lifecycle_.is_playing()) {
+        return std::nullopt;
     }
-    lifecycle_.finish(run_clock);
+    RunResult result = lifecycle_.begin_result();
+    const int64_t run_clock = lifecycle_.get_elapsed_ms();
+    const int64_t duration_ms =
+        std::max<int64_t>(engine::get_int(match_result, "durationMs", run_clock), 1);
+    const int64_t rank_value = engine::get_int(match_result, "rankValue", 0);
+    current_rank_value_ = rank_value;
+
+    lifecycle_.finish(
+        result, run_clock, [&] { return build_submission(match_result, rank_value, duration_ms); },
+        [&] { return write_record(match_result, rank_value); });
     run_finished.emit(result);
     return result;
 }

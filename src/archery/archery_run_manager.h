@@ -63,6 +63,8 @@ class ArcheryRunManager : public engine::Node {
     void emit_score();
     engine::Json build_submission(const engine::Json& match_result, int64_t rank_value,
                                   int64_t duration_ms) const;
+    // The run's local result, written by the records service when there is one.
+    engine::Json write_record(const engine::Json& match_result, int64_t rank_value) const;
 
     RunLifecycle lifecycle_{EVENT, RunLifecycle::CapRule::EVERY_RUN};
     int64_t current_wind_seed_ = 0;

@@ -140,14 +140,14 @@ std::optional<RunResult> DodgeRunManager::finish_run(const engine::Vector2& play
     sample(duration_ms, true, {player_position, player_velocity, dragging, active_missiles});
 
     RecordService* service = records();
-    result.record = service != nullptr
-                        ? service->complete_dodge_run(duration_ms, lifecycle_.current_seed(),
-                                                      near_miss_total_, best_near_miss_combo_)
-                        : fallback_record_part(duration_ms);
-    if (result.official) {
-        result.submission = build_submission(duration_ms);
-    }
-    lifecycle_.finish(duration_ms);
+    lifecycle_.finish(
+        result, duration_ms, [&] { return build_submission(duration_ms); },
+        [&] {
+            return service != nullptr
+                       ? service->complete_dodge_run(duration_ms, lifecycle_.current_seed(),
+                                                     near_miss_total_, best_near_miss_combo_)
+                       : fallback_record_part(duration_ms);
+        });
     run_finished.emit(result);
     return result;
 }

@@ -10,7 +10,12 @@ EventSession::EventSession(std::string name) : engine::Node(std::move(name)) {}
 
 bool EventSession::attach(const EventStage& stage) {
     stage_ = stage;
-    return on_attach();
+    if (!on_attach()) {
+        return false;
+    }
+    lifecycle().submission_ready.connect(
+        this, [this](const engine::Json& submission) { submission_ready.emit(submission); });
+    return true;
 }
 
 void EventSession::advance_ghost_race() const {

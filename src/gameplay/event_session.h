@@ -130,6 +130,9 @@ class EventSession : public engine::Node {
     engine::Signal<int64_t, int64_t> progress_changed;
     // The run result, once per finished run.
     engine::Signal<const RunResult&> run_finished;
+    // An official run's submission, before run_finished and before anything of the run is
+    // written: the run lifecycle's own signal, passed on.
+    engine::Signal<const engine::Json&> submission_ready;
 
   protected:
     // The lifecycle of the event's run manager.

@@ -1,6 +1,8 @@
 #include "src/gameplay/main.h"
 
 #include <algorithm>
+#include <map>
+#include <string>
 #include <utility>
 
 #include "engine/core/clock.h"
@@ -11,20 +13,20 @@
 #include "engine/render/camera2d.h"
 #include "engine/render/canvas_layer.h"
 #include "engine/render/node2d.h"
+#include "engine/ui/control.h"
 #include "src/audio/gameplay_feedback_audio.h"
+#include "src/data/event_table.h"
+#include "src/gameplay/event_session.h"
 #include "src/gameplay/flows/account_deletion_flow.h"
 #include "src/gameplay/flows/home_refresh_flow.h"
 #include "src/gameplay/flows/news_flow.h"
 #include "src/gameplay/flows/official_start_flow.h"
-#include "src/gameplay/flows/public_profile_flow.h"
 #include "src/gameplay/flows/rankings_flow.h"
-#include "src/gameplay/flows/record_share_flow.h"
 #include "src/gameplay/flows/rewarded_ad_flow.h"
 #include "src/gameplay/flows/run_competition_flow.h"
 #include "src/gameplay/flows/run_verification_flow.h"
 #include "src/gameplay/flows/settings_flow.h"
 #include "src/gameplay/flows/shop_flow.h"
-#include "src/gameplay/flows/support_report_flow.h"
 #include "src/gameplay/ghost_race.h"
 #include "src/input/mobile_input.h"
 #include "src/services/monetization_service.h"
@@ -34,12 +36,12 @@
 #include "src/ui/screens/event_home_screen.h"
 #include "src/ui/screens/hud_screen.h"
 #include "src/ui/screens/live_ops_screen.h"
-#include "src/ui/screens/public_profile_screen.h"
 #include "src/ui/screens/quick_start_screen.h"
 #include "src/ui/screens/ranked_access_screen.h"
 #include "src/ui/screens/result_card_screen.h"
 #include "src/ui/screens/settings_screen.h"
 #include "src/ui/screens/shop_screen.h"
+#include "src/ui/screens/world_hub_screen.h"
 
 namespace zenvar {
 
@@ -161,28 +163,59 @@ void Main::connect_session(EventSession& session) {
         session.progress_changed.connect(
             hud, [hud](int64_t value, int64_t best) { hud->update_height(value, best); });
     }
+    session.submission_ready.connect(this, [this](const engine::Json& submission) {
+        if (RunVerificationFlow* verification = flow<RunVerificationFlow>()) {
+            verification->keep_submission(submission);
+        }
+    });
     session.run_finished.connect(this, [this](const RunResult& r) { on_run_finished(r); });
 }
 
+// Every flow connects its own intents of the interface; what is left here is what a road hands
+// on, to the main controller (looks, runs, resting screens) or to another road.
 void Main::connect_flows() {
     const FlowStage stage{game_ui_, this};
     for (OnlineFlow* online_flow : flows_) {
-        online_flow->connect_stage(stage);
+        online_flow->connect(stage);
     }
+    connect_profile_hand_offs();
+    connect_run_hand_offs();
+    connect_flow_returns();
+    connect_rewarded_ads();
+    connect_settings_hand_offs();
+}
+
+void Main::connect_profile_hand_offs() {
+    const auto apply_profile = [this](const engine::Json& looks, const engine::Json& rewards) {
+        apply_player_profile(looks, rewards);
+    };
+    const auto apply_rewards = [this](const engine::Json& rewards) {
+        apply_player_rewards(rewards);
+    };
     if (HomeRefreshFlow* refresh = flow<HomeRefreshFlow>()) {
-        refresh->profile_received.connect(
-            this, [this](const engine::Json& looks, const engine::Json& rewards) {
-                apply_player_profile(looks, rewards);
-            });
-        refresh->rewards_received.connect(
-            this, [this](const engine::Json& rewards) { apply_player_rewards(rewards); });
+        refresh->profile_received.connect(this, apply_profile);
+        refresh->rewards_received.connect(this, apply_rewards);
     }
     if (OfficialStartFlow* official = flow<OfficialStartFlow>()) {
-        connect_official_start(*official);
+        official->profile_received.connect(this, apply_profile);
     }
     if (RunVerificationFlow* verification = flow<RunVerificationFlow>()) {
-        verification->rewards_received.connect(
-            this, [this](const engine::Json& rewards) { apply_player_rewards(rewards); });
+        verification->rewards_received.connect(this, apply_rewards);
+    }
+    if (ShopFlow* shop = flow<ShopFlow>()) {
+        shop->profile_changed.connect(this, apply_profile);
+    }
+}
+
+void Main::connect_run_hand_offs() {
+    if (OfficialStartFlow* official = flow<OfficialStartFlow>()) {
+        official->run_granted.connect(
+            this, [this](int64_t seed, const std::string& run_id, const engine::Json& grant) {
+                start_run(seed, run_id, grant);
+            });
+        official->home_wanted.connect(this, [this] { on_home_pressed(); });
+    }
+    if (RunVerificationFlow* verification = flow<RunVerificationFlow>()) {
         verification->home_refresh_wanted.connect(this, [this] { refresh_online_home_later(); });
     }
     if (RunCompetitionFlow* competition = flow<RunCompetitionFlow>()) {
@@ -192,39 +225,21 @@ void Main::connect_flows() {
                 on_competition_loaded(mode_code, snapshot, start_position, elapsed_ms);
             });
     }
-    connect_shop_flow();
-    connect_rankings_flow();
-    connect_public_profile_flow();
-    connect_rewarded_ads();
-    if (RecordShareFlow* share = flow<RecordShareFlow>()) {
-        game_ui_->verified_result_share_pressed.connect(
-            this, [share] { share->share_verified_result(); });
-        game_ui_->public_profile_share_pressed.connect(this,
-                                                       [share] { share->share_public_profile(); });
-        if (auto* profile = game_ui_->screen_as<PublicProfileScreen>()) {
-            profile->set_share_offered(true);
-        }
-    }
-    connect_settings_flows();
-    connect_news_flow();
 }
 
-void Main::connect_settings_flows() {
+// Leaving a road's screen: back to a resting screen, whose online state is fetched again.
+void Main::connect_flow_returns() {
+    const auto home_again = [this] {
+        show_home();
+        refresh_online_home_later();
+    };
+    if (ShopFlow* shop = flow<ShopFlow>()) {
+        shop->return_wanted.connect(this, home_again);
+    }
+    if (RankingsFlow* rankings = flow<RankingsFlow>()) {
+        rankings->return_wanted.connect(this, home_again);
+    }
     if (SettingsFlow* settings = flow<SettingsFlow>()) {
-        game_ui_->settings_pressed.connect(settings, [settings] { settings->open_settings(); });
-        game_ui_->settings_back_pressed.connect(settings,
-                                                [settings] { settings->close_settings(); });
-        game_ui_->official_account_link_submitted.connect(
-            settings,
-            [settings](const std::string& code) { settings->submit_official_link(code); });
-        game_ui_->account_switch_requested.connect(
-            settings, [settings](const std::string& role) { settings->switch_account(role); });
-        game_ui_->google_account_action_requested.connect(
-            settings, [settings](bool disconnect) { settings->google_account_action(disconnect); });
-        game_ui_->language_selected.connect(
-            settings, [settings](const std::string& code) { settings->select_language(code); });
-        game_ui_->policy_link_pressed.connect(
-            settings, [settings](const std::string& code) { settings->open_policy_link(code); });
         settings->return_wanted.connect(this, [this](bool to_hub) {
             if (to_hub) {
                 show_world_hub();
@@ -233,28 +248,48 @@ void Main::connect_settings_flows() {
             }
             refresh_online_home_later();
         });
-        if (HomeRefreshFlow* refresh = flow<HomeRefreshFlow>()) {
-            settings->set_home_refresh([refresh] { return refresh->refresh(); });
-        }
-        if (NewsFlow* news = flow<NewsFlow>()) {
-            settings->account_changed.connect(news, [news] { news->refresh_summary(); });
-        }
+    }
+    if (NewsFlow* news = flow<NewsFlow>()) {
+        news->return_wanted.connect(this, [this](NewsFlow::Origin origin) {
+            switch (origin) {
+                case NewsFlow::Origin::Settings:
+                    if (SettingsFlow* settings = flow<SettingsFlow>()) {
+                        settings->open_settings();
+                        return;
+                    }
+                    show_world_hub();
+                    return;
+                case NewsFlow::Origin::WorldHub:
+                    show_world_hub();
+                    return;
+                case NewsFlow::Origin::EventHome:
+                    show_home();
+                    return;
+            }
+        });
+        news->home_refresh_wanted.connect(this, [this] { refresh_online_home_later(); });
     }
     if (AccountDeletionFlow* deletion = flow<AccountDeletionFlow>()) {
-        game_ui_->account_delete_confirmed.connect(deletion,
-                                                   [deletion] { deletion->delete_account(); });
         deletion->account_deleted.connect(this, [this] { show_account_deleted(); });
-    }
-    if (SupportReportFlow* support = flow<SupportReportFlow>()) {
-        game_ui_->support_report_submitted.connect(
-            support, [support](const std::string& category, const std::string& message) {
-                support->submit_report(category, message);
-            });
     }
 }
 
-// The account is gone: the event home in its offline state, and the notice over it. A new
-// account is made only at the next official start.
+// The settings refresh the home after an account change, and the news follow the new account.
+void Main::connect_settings_hand_offs() {
+    SettingsFlow* settings = flow<SettingsFlow>();
+    if (settings == nullptr) {
+        return;
+    }
+    if (HomeRefreshFlow* refresh = flow<HomeRefreshFlow>()) {
+        settings->set_home_refresh([refresh] { return refresh->refresh(); });
+    }
+    if (NewsFlow* news = flow<NewsFlow>()) {
+        settings->account_changed.connect(news, [news] { news->refresh_summary(); });
+    }
+}
+
+// The account is gone: the event home without it, and the notice over it. A new account is
+// made only at the next official start.
 void Main::show_account_deleted() {
     show_home();
     // Nothing can be claimed without an account.
@@ -262,122 +297,18 @@ void Main::show_account_deleted() {
         news->update_live_operations_summary(engine::Json::object());
     }
     if (auto* home = game_ui_->screen_as<EventHomeScreen>()) {
-        home->show_online_unavailable();
+        home->show_account_deleted();
     }
     if (auto* settings = game_ui_->screen_as<SettingsScreen>()) {
         settings->show_account_deleted_complete();
     }
 }
 
-void Main::connect_news_flow() {
-    NewsFlow* news = flow<NewsFlow>();
-    if (news == nullptr) {
-        return;
-    }
-    game_ui_->live_ops_pressed.connect(news, [news] { news->open_live_ops(); });
-    game_ui_->live_ops_back_pressed.connect(news, [news] { news->close_live_ops(); });
-    game_ui_->attendance_claim_pressed.connect(news, [news] { news->claim_attendance(); });
-    game_ui_->coupon_redeem_pressed.connect(
-        news, [news](const std::string& code) { news->redeem_coupon(code); });
-    game_ui_->mail_claim_pressed.connect(news,
-                                         [news](const std::string& id) { news->claim_mail(id); });
-    game_ui_->announcement_seen.connect(
-        news, [news](const std::string& id) { news->mark_announcement_seen(id); });
-    news->return_wanted.connect(this, [this](NewsFlow::Origin origin) {
-        switch (origin) {
-            case NewsFlow::Origin::Settings:
-                if (SettingsFlow* settings = flow<SettingsFlow>()) {
-                    settings->open_settings();
-                    return;
-                }
-                show_world_hub();
-                return;
-            case NewsFlow::Origin::WorldHub:
-                show_world_hub();
-                return;
-            case NewsFlow::Origin::EventHome:
-                show_home();
-                return;
-        }
-    });
-    news->home_refresh_wanted.connect(this, [this] { refresh_online_home_later(); });
-}
-
-void Main::connect_rankings_flow() {
-    RankingsFlow* rankings = flow<RankingsFlow>();
-    if (rankings == nullptr) {
-        return;
-    }
-    game_ui_->rankings_pressed.connect(this, [rankings] { rankings->open_rankings(); });
-    game_ui_->rankings_back_pressed.connect(this, [this, rankings] {
-        rankings->close();
-        show_home();
-        refresh_online_home_later();
-    });
-    game_ui_->rank_showcase_save_pressed.connect(
-        this, [rankings](const std::string& role, const std::optional<std::string>& message,
-                         const std::optional<std::string>& external_url) {
-            rankings->save_showcase(role, message, external_url);
-        });
-    game_ui_->rank_showcase_link_pressed.connect(
-        this, [rankings](const std::string& id) { rankings->open_showcase_link(id); });
-    game_ui_->rank_showcase_report_pressed.connect(
-        this, [rankings](const std::string& id, const std::string& reason) {
-            rankings->report_showcase(id, reason);
-        });
-    game_ui_->ranked_profile_edit_pressed.connect(this,
-                                                  [rankings] { rankings->edit_ranked_profile(); });
-    game_ui_->ranked_profile_submit_pressed.connect(
-        this, [rankings](const std::string& nickname, const std::string& country_code) {
-            rankings->submit_ranked_profile(nickname, country_code);
-        });
-    game_ui_->ranked_profile_cancel_pressed.connect(
-        this, [rankings] { rankings->cancel_ranked_profile_edit(); });
-}
-
-void Main::connect_public_profile_flow() {
-    PublicProfileFlow* profiles = flow<PublicProfileFlow>();
-    if (profiles == nullptr) {
-        return;
-    }
-    game_ui_->public_profile_requested.connect(
-        this, [profiles](const std::string& id) { profiles->open_profile(id); });
-    game_ui_->public_profile_search_requested.connect(
-        this, [profiles](const std::string& query) { profiles->search(query); });
-    game_ui_->supporters_hall_requested.connect(this,
-                                                [profiles] { profiles->open_supporters_hall(); });
-    game_ui_->public_profile_save_pressed.connect(
-        this, [profiles](const std::string& message, const std::string& url) {
-            profiles->save_own_profile(message, url);
-        });
-    game_ui_->public_profile_reaction_pressed.connect(
-        this, [profiles](const std::string& id, const std::string& reaction) {
-            profiles->react(id, reaction);
-        });
-    game_ui_->public_profile_link_pressed.connect(
-        this, [profiles](const std::string& id) { profiles->open_link(id); });
-    game_ui_->public_profile_report_pressed.connect(
-        this, [profiles](const std::string& id, const std::string& reason) {
-            profiles->report(id, reason);
-        });
-}
-
 void Main::connect_rewarded_ads() {
     RewardedAdFlow* rewarded = flow<RewardedAdFlow>();
     MonetizationService* ads = service<MonetizationService>();
     if (rewarded != nullptr && ads != nullptr) {
-        ads->rewarded_ad_finished.connect(
-            rewarded, [rewarded](bool completed, const std::string& error_code) {
-                rewarded->on_rewarded_ad_finished(completed, error_code);
-            });
         ads->availability_changed.connect(this, [this](bool) { offer_rewarded_ads(); });
-        game_ui_->rewarded_coin_pressed.connect(rewarded, [rewarded](const std::string& run_id) {
-            rewarded->on_rewarded_coin_pressed(run_id);
-        });
-        game_ui_->rewarded_cosmetic_pressed.connect(
-            rewarded, [rewarded](const std::string& cosmetic_id) {
-                rewarded->on_rewarded_cosmetic_pressed(cosmetic_id);
-            });
         rewarded->reward_granted.connect(this, [this](const std::string& kind) {
             ShopFlow* shop = flow<ShopFlow>();
             if (kind == RewardedAdFlow::FREE_COSMETIC && shop != nullptr) {
@@ -430,52 +361,6 @@ void Main::offer_rewarded_ads() {
     if (auto* shop = game_ui_->screen_as<ShopScreen>()) {
         shop->set_rewarded_items_enabled(offered);
     }
-}
-
-void Main::connect_shop_flow() {
-    ShopFlow* shop = flow<ShopFlow>();
-    if (shop == nullptr) {
-        return;
-    }
-    game_ui_->shop_pressed.connect(this, [shop] { shop->open_cosmetics(ShopScreen::SHOP_VIEW); });
-    game_ui_->customize_pressed.connect(
-        this, [shop] { shop->open_cosmetics(ShopScreen::CUSTOMIZE_VIEW); });
-    game_ui_->shop_item_action.connect(
-        this, [shop](const std::string& id, bool purchase) { shop->item_action(id, purchase); });
-    game_ui_->shop_back_pressed.connect(this, [this, shop] {
-        shop->close();
-        show_home();
-        refresh_online_home_later();
-    });
-    shop->profile_changed.connect(
-        this, [this](const engine::Json& cosmetics, const engine::Json& rewards) {
-            apply_player_profile(cosmetics, rewards);
-        });
-}
-
-void Main::connect_official_start(OfficialStartFlow& official) {
-    OfficialStartFlow* road = &official;
-    game_ui_->climb_pressed.connect(road, [road] { road->begin_official_run(); });
-    game_ui_->ranked_access_selected.connect(
-        road, [road](const std::string& method) { road->on_ranked_access_selected(method); });
-    game_ui_->quick_start_selected.connect(
-        road, [road](const std::string& method) { road->on_quick_start_selected(method); });
-    game_ui_->ranked_access_cancel_pressed.connect(road, [road] { road->cancel_start(); });
-    game_ui_->quick_start_cancel_pressed.connect(road, [road] { road->cancel_start(); });
-    game_ui_->ranked_profile_submit_pressed.connect(
-        road, [road](const std::string& nickname, const std::string& country_code) {
-            road->on_ranked_profile_submitted(nickname, country_code);
-        });
-    game_ui_->ranked_profile_cancel_pressed.connect(road, [road] { road->cancel_start(); });
-    road->profile_received.connect(this,
-                                   [this](const engine::Json& looks, const engine::Json& rewards) {
-                                       apply_player_profile(looks, rewards);
-                                   });
-    road->run_granted.connect(
-        this, [this](int64_t seed, const std::string& run_id, const engine::Json& grant) {
-            start_run(seed, run_id, grant);
-        });
-    road->home_wanted.connect(this, [this] { on_home_pressed(); });
 }
 
 void Main::connect_ghost_race() {
@@ -550,6 +435,199 @@ std::optional<ScreenId> Main::top_screen() const {
         }
     }
     return std::nullopt;
+}
+
+// The main controller's frame loop (the active event's step) and the viewport size.
+
+// Exactly one event step runs a frame, the active event's, and only while its run plays. The
+// official time limit is asked first.
+void Main::process(double delta) {
+    EventSession* session = started_ ? active_session() : nullptr;
+    if (session == nullptr || !session->is_playing()) {
+        return;
+    }
+    if (session->has_reached_official_time_limit()) {
+        finish_run();
+        // An event whose run stops at the limit without a result (the ski jump) is back at
+        // READY: its home opens, with nothing shown or submitted.
+        if (session->state() == RunState::READY) {
+            show_home();
+        }
+        return;
+    }
+    session->step(delta);
+}
+
+engine::Vector2 Main::usable_viewport_size(engine::Vector2 measured) {
+    // A device that reports no usable size gets the default logical view.
+    if (measured.x <= 0.0 || measured.y <= 0.0) {
+        return {engine::LOGICAL_WIDTH_PX, engine::DEFAULT_LOGICAL_HEIGHT_PX};
+    }
+    return measured;
+}
+
+void Main::on_viewport_size_changed() {
+    const engine::Viewport* view = service<engine::Viewport>();
+    viewport_size_ = usable_viewport_size(view != nullptr ? view->size() : engine::Vector2{});
+    for (EventSession* session : sessions_) {
+        session->set_viewport_size(viewport_size_);
+    }
+    size_backdrops();
+}
+
+void Main::centre_camera() {
+    camera_->set_position({viewport_size_.x / 2.0, viewport_size_.y / 2.0});
+}
+
+// The main controller's resting screens (world hub and event home), their backdrops, and
+// the buttons that switch between events, screens and runs.
+
+void Main::show_home() {
+    in_world_hub_ = false;
+    clear_gameplay();
+    show_event_backdrop();
+    put_sessions_ready();
+    hand_local_bests();
+    if (auto* home = game_ui_->screen_as<EventHomeScreen>()) {
+        home->show_home(personal_best(active_mode_code_));
+    }
+}
+
+void Main::show_world_hub() {
+    in_world_hub_ = true;
+    clear_gameplay();
+    show_only_backdrop(HUB_BACKGROUND_NODE);
+    put_sessions_ready();
+    hand_local_bests();
+    if (auto* hub = game_ui_->screen_as<WorldHubScreen>()) {
+        hub->show_world_hub();
+    }
+}
+
+// What both resting screens share before their backdrop is chosen: no ghosts, every event's
+// arena at rest with its figures hidden, the camera on the view's centre.
+void Main::clear_gameplay() {
+    if (ghost_race_ != nullptr) {
+        ghost_race_->clear_competition();
+    }
+    for (EventSession* session : sessions_) {
+        session->clear();
+    }
+    centre_camera();
+}
+
+void Main::show_event_backdrop() {
+    show_only_backdrop(event_or_climb(active_mode_code_).backdrop_node);
+}
+
+// An event whose own backdrop is not part of the scene yet shows the climb sky instead, so
+// exactly one backdrop is always visible.
+void Main::show_only_backdrop(std::string_view node_name) {
+    if (background_layer_ == nullptr) {
+        return;
+    }
+    if (background_layer_->find_child_as<engine::CanvasItem>(node_name, false) == nullptr) {
+        node_name = CLIMB_BACKGROUND_NODE;
+    }
+    for (const auto& child : background_layer_->children()) {
+        if (auto* backdrop = dynamic_cast<engine::CanvasItem*>(child.get())) {
+            backdrop->set_visible(backdrop->name() == node_name);
+        }
+    }
+}
+
+engine::CanvasItem* Main::visible_backdrop() const {
+    if (background_layer_ == nullptr) {
+        return nullptr;
+    }
+    for (const auto& child : background_layer_->children()) {
+        auto* backdrop = dynamic_cast<engine::CanvasItem*>(child.get());
+        if (backdrop != nullptr && backdrop->is_visible()) {
+            return backdrop;
+        }
+    }
+    return nullptr;
+}
+
+// The backdrops fill the view.
+void Main::size_backdrops() {
+    if (background_layer_ == nullptr) {
+        return;
+    }
+    for (const auto& child : background_layer_->children()) {
+        if (auto* backdrop = dynamic_cast<engine::Control*>(child.get())) {
+            backdrop->set_position({0.0, 0.0});
+            backdrop->set_size(viewport_size_);
+        }
+    }
+}
+
+void Main::put_sessions_ready() {
+    for (EventSession* session : sessions_) {
+        session->enter_ready();
+    }
+}
+
+void Main::hand_local_bests() {
+    if (auto* hub = game_ui_->screen_as<WorldHubScreen>()) {
+        std::map<std::string, int64_t, std::less<>> bests;
+        for (std::string_view code : EVENT_CODES) {
+            bests[std::string(code)] = personal_best(code);
+        }
+        hub->set_mode_hub_local_bests(bests);
+    }
+}
+
+void Main::on_mode_selected(const std::string& mode_code) {
+    if (!is_event_released(mode_code)) {
+        return;
+    }
+    if (OfficialStartFlow* official = flow<OfficialStartFlow>()) {
+        official->leave_event_home();
+    }
+    make_event_active(mode_code);
+    show_home();
+    refresh_online_home_later();
+}
+
+// The server client and the interface follow the active event. An event that is built but not
+// released becomes active only through a run started for it, never through a selection.
+void Main::make_event_active(std::string_view mode_code) {
+    active_mode_code_ = std::string(mode_code);
+    if (OnlineService* service = this->service<OnlineService>()) {
+        service->set_active_mode(active_mode_code_);
+    }
+    game_ui_->set_run_mode(active_mode_code_);
+}
+
+void Main::on_world_hub_pressed() {
+    if (OfficialStartFlow* official = flow<OfficialStartFlow>()) {
+        official->leave_event_home();
+    }
+    show_world_hub();
+    refresh_online_home_later();
+}
+
+void Main::on_practice_pressed() {
+    start_run(-1, "", engine::Json{{"modeCode", active_mode_code_}});
+}
+
+void Main::on_retry_pressed() {
+    if (last_run_was_official_) {
+        if (OfficialStartFlow* official = flow<OfficialStartFlow>()) {
+            official->begin_official_run();
+        }
+        return;
+    }
+    on_practice_pressed();
+}
+
+// Home at once with the local best; the online refresh runs on by itself.
+void Main::on_home_pressed() {
+    show_home();
+    if (HomeRefreshFlow* refresh = flow<HomeRefreshFlow>()) {
+        refresh->refresh_online_home();
+    }
 }
 
 }  // namespace zenvar

@@ -141,24 +141,22 @@ class Main : public engine::Node {
     void process(double delta) override;
 
   private:
-    // main.cpp: start-up and services.
+    // Start-up and services.
     bool find_scene_nodes();
     void connect_interface();
     void attach_sessions();
     void connect_session(EventSession& session);
     void connect_ghost_race();
     void connect_flows();
-    void connect_official_start(OfficialStartFlow& official);
-    void connect_shop_flow();
-    void connect_rankings_flow();
-    void connect_public_profile_flow();
+    void connect_profile_hand_offs();
+    void connect_run_hand_offs();
+    void connect_flow_returns();
+    void connect_settings_hand_offs();
     void connect_rewarded_ads();
     void connect_official_rewards(RewardedAdFlow& rewarded, OfficialStartFlow& official);
     // Every screen offers its rewarded-ad choice exactly while the road is built and ads are
     // available.
     void offer_rewarded_ads();
-    void connect_settings_flows();
-    void connect_news_flow();
     void show_account_deleted();
     void connect_lifecycle();
     engine::Device* device() const;
@@ -167,7 +165,7 @@ class Main : public engine::Node {
     void refresh_online_home_later();
     int64_t personal_best(std::string_view mode_code) const;
 
-    // main_frame_loop.cpp: the frame loop and the viewport.
+    // The frame loop and the viewport.
     void on_viewport_size_changed();
     void centre_camera();
     void size_backdrops();
@@ -189,7 +187,7 @@ class Main : public engine::Node {
     void on_run_exit_cancelled(int64_t pause_duration_ms);
     void compensate_run_pause(int64_t pause_duration_ms);
 
-    // main_screens.cpp: resting screens and switching events.
+    // Resting screens and switching events.
     void clear_gameplay();
     void show_only_backdrop(std::string_view node_name);
     void show_event_backdrop();

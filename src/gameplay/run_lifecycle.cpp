@@ -48,10 +48,17 @@ RunResult RunLifecycle::begin_result() const {
     return result;
 }
 
-void RunLifecycle::finish(int64_t final_elapsed_ms) {
+void RunLifecycle::finish(RunResult& result, int64_t final_elapsed_ms,
+                          const std::function<engine::Json()>& build_submission,
+                          const std::function<engine::Json()>& write_record) {
     if (!is_playing()) {
         return;
     }
+    if (result.official && result.completed) {
+        result.submission = build_submission();
+        submission_ready.emit(result.submission);
+    }
+    result.record = write_record();
     final_elapsed_ms_ = final_elapsed_ms;
     state_ = RunState::GAME_OVER;
 }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/signal.h"
 #include "engine/records/json.h"
 #include "src/data/event_table.h"
 #include "src/gameplay/checkpoint_sampler.h"
@@ -53,10 +54,16 @@ class RunLifecycle {
     // A new run from any state: the identity is taken, the clock starts, the samples go.
     void start(int64_t seed, std::string run_id, std::string course_id);
     // The result of the playing run as far as the lifecycle knows it (event, run id, official,
-    // the time limit); the run manager adds the record and the submission, then finishes.
+    // the time limit); the run manager says whether the run completed, then finishes it.
     RunResult begin_result() const;
-    // The playing run ends; the run clock reads final_elapsed_ms until the next rest or start.
-    void finish(int64_t final_elapsed_ms);
+    // The playing run ends into `result`. An official run that completed its course first gets
+    // its submission from build_submission and hands it on with submission_ready, before
+    // write_record writes anything of the run, so a process ending in between loses no run;
+    // then the result takes its record. The run clock reads final_elapsed_ms until the next
+    // rest or start.
+    void finish(RunResult& result, int64_t final_elapsed_ms,
+                const std::function<engine::Json()>& build_submission,
+                const std::function<engine::Json()>& write_record);
     void enter_ready();
     void abandon_run();
     void compensate_pause(int64_t duration_ms);
@@ -77,6 +84,10 @@ class RunLifecycle {
 
     CheckpointSampler& sampler() { return sampler_; }
     const engine::Json& checkpoints() const { return sampler_.samples(); }
+
+    // An official run's submission as the run ends, before its records are written: whoever
+    // keeps it for sending does so first.
+    engine::Signal<const engine::Json&> submission_ready;
 
   private:
     const EventFacts* event_;

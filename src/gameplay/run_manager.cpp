@@ -153,13 +153,13 @@ std::optional<RunResult> RunManager::finish_run(double player_y, double player_x
     lifecycle_.sampler().offer(duration_ms, true, [&] { return make_checkpoint(duration_ms, s); });
 
     RecordService* service = this->service<RecordService>();
-    result.record = service != nullptr
-                        ? service->complete_run(current_run_height_m_, lifecycle_.current_seed())
-                        : fallback_record_part();
-    if (result.official) {
-        result.submission = build_submission(duration_ms);
-    }
-    lifecycle_.finish(duration_ms);
+    lifecycle_.finish(
+        result, duration_ms, [&] { return build_submission(duration_ms); },
+        [&] {
+            return service != nullptr
+                       ? service->complete_run(current_run_height_m_, lifecycle_.current_seed())
+                       : fallback_record_part();
+        });
     run_finished.emit(result);
     return result;
 }

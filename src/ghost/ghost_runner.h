@@ -144,7 +144,7 @@ class GhostRunner : public engine::Node2D {
     double archery_value(int64_t replay_time_ms);
     engine::Vector2 view_size() const;
 
-    // ghost_runner_drawing.cpp
+    // Drawing.
     void draw_afterimage(engine::Canvas& canvas) const;
     void draw_climb_ghost(engine::Canvas& canvas) const;
     void draw_skin_mark(engine::Canvas& canvas) const;

@@ -467,6 +467,25 @@ Json CosmeticCatalog::event_catalog(std::string_view mode_code) const {
     return own != own_section_by_mode_.end() ? own->second : launch_cosmetic_catalog(mode_code);
 }
 
+std::string CosmeticCatalog::display_name(std::string_view cosmetic_id) const {
+    const auto name_in = [cosmetic_id](const Json& items) -> std::string {
+        for (const Json& item : items) {
+            if (engine::get_string(item, "id") == cosmetic_id) {
+                return engine::get_string(item, "displayName");
+            }
+        }
+        return "";
+    };
+    for (const auto* catalogs : {&launch_by_mode_, &own_section_by_mode_}) {
+        for (const auto& [mode, items] : *catalogs) {
+            if (std::string name = name_in(items); !name.empty()) {
+                return name;
+            }
+        }
+    }
+    return "";
+}
+
 Json CosmeticCatalog::catalog_item(std::string_view id, std::string_view category,
                                    std::string_view display_name, int64_t price_coin,
                                    bool purchasable, const Json& extra, Json look) {

@@ -46,6 +46,8 @@ class CosmeticCatalog {
     // The catalog the offline storefront of an event is built from: the section of its own
     // for an event that has one (the sprint's), else the launch catalog.
     engine::Json event_catalog(std::string_view mode_code) const;
+    // The display name of an item of any event's catalog; empty when no catalog has it.
+    std::string display_name(std::string_view cosmetic_id) const;
 
     // A catalog item: the given fields, `rewardCode` null, then the extra fields (any of
     // `acquisitionType`, `rewardCode`, `heightRequirementM`) laid over them. Without an

@@ -546,6 +546,7 @@ constexpr TextKey TEXT_KEYS[] = {
     {"PROFILE_MODERATION_HIDDEN", ""},
     {"PROFILE_MODERATION_REJECTED", ""},
     {"REACTIONS_RECEIVED", "%s"},
+    {"REACTIONS_RECEIVED_ONE", "%s"},
     {"NICE", ""},
     {"AMAZING", ""},
     {"RESPECT", ""},

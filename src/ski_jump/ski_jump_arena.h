@@ -186,7 +186,7 @@ class SkiJumpArena : public engine::Node2D {
     void place_jumper();
     void place_on_run_in(double progress);
 
-    // ski_jump_arena_input.cpp: the finger and the left mouse button.
+    // Input: the finger and the left mouse button.
     bool handle_flight_input(engine::InputEvent& event);
     bool passes_through(const engine::InputEvent& event);
     void handle_stage_input();

@@ -12,6 +12,8 @@
 #include "src/gameplay/run_math.h"
 #include "src/services/localization_service.h"
 #include "src/ski_jump/ski_jump_arena.h"
+
+#include "engine/render/text_server.h"
 #include "src/ski_jump/ski_jump_contact_marker.h"
 #include "src/ski_jump/ski_jumper.h"
 
@@ -58,7 +60,9 @@ constexpr LabelSpec PHASE_LABEL{"PhaseLabel", 27, YELLOW, {70, 238, 580, 44}, fa
 constexpr LabelSpec INSTRUCTION_LABEL{"InstructionLabel", 19,   INSTRUCTION_COLOR,
                                       {48, 282, 624, 70}, true, 4};
 constexpr LabelSpec FEEDBACK_LABEL{"TimingFeedbackLabel", 26, GREEN, {60, 356, 600, 54}, false, 4};
-constexpr LabelSpec FLIGHT_HINT_LABEL{"FlightHintLabel", 42, YELLOW, {28, 420, 664, 96}, true, 7};
+// One line over the jumper's head: a hint too long for it at full size is set smaller.
+constexpr LabelSpec FLIGHT_HINT_LABEL{"FlightHintLabel", 42, YELLOW, {28, 420, 664, 96}, false, 7};
+constexpr int FLIGHT_HINT_MIN_FONT_SIZE = 24;
 
 engine::Label* make_label(engine::Node& parent, const LabelSpec& spec) {
     auto* label = parent.make_child<engine::Label>("", spec.name);
@@ -76,6 +80,23 @@ engine::Label* make_label(engine::Node& parent, const LabelSpec& spec) {
     label->add_theme_color_override("font_outline_color", LABEL_OUTLINE);
     label->add_theme_constant_override("outline_size", spec.outline_size);
     return label;
+}
+
+// Sets the text at the label's own size, or at the largest smaller size that keeps it on one line.
+void set_single_line_text(engine::Label& label, const LabelSpec& spec, int min_font_size,
+                          std::string text) {
+    if (label.text() == text) {
+        return;
+    }
+    int size = spec.font_size;
+    if (engine::TextServer* text_server = label.text_server()) {
+        const double room = spec.box.size.x - 2.0 * spec.outline_size;
+        while (size > min_font_size && text_server->line_width(text, size) > room) {
+            --size;
+        }
+    }
+    label.add_theme_font_size_override("font_size", size);
+    label.set_text(std::move(text));
 }
 
 // A colour override draws the label again even when it is the colour it has, so a label whose
@@ -203,10 +224,13 @@ void SkiJumpArena::refresh_labels() {
                 const double left_s = std::max(0.0, rules::BALANCE_CONTROL_DURATION_S - flight_t);
                 phase_label_->set_text(engine::format_text(
                     "%s  •  %0.1f s", {text("SKI_JUMP_PHASE_BALANCE"), left_s}));
-                flight_hint_label_->set_text(text("SKI_JUMP_BALANCE_BIG_HINT"));
+                set_single_line_text(*flight_hint_label_, FLIGHT_HINT_LABEL,
+                                     FLIGHT_HINT_MIN_FONT_SIZE, text("SKI_JUMP_BALANCE_BIG_HINT"));
             } else {
                 phase_label_->set_text(text("SKI_JUMP_PHASE_FLIGHT"));
-                flight_hint_label_->set_text(text("SKI_JUMP_BALANCE_AND_LAND_HINT"));
+                set_single_line_text(*flight_hint_label_, FLIGHT_HINT_LABEL,
+                                     FLIGHT_HINT_MIN_FONT_SIZE,
+                                     text("SKI_JUMP_BALANCE_AND_LAND_HINT"));
             }
             instruction_label_->set_visible(false);
             set_font_color(

@@ -63,12 +63,13 @@ void draw_thumbnail_crown(const ThumbnailPass& pass, const ThumbnailItem& item,
 }
 
 std::string result_detail(const GameUI& ui, const Json& result) {
-    std::string text = ui.t("SKI_JUMP_RESULT_DETAIL",
-                            {format_signed(engine::get_int(result, "speed_offset_ms")),
-                             format_signed(engine::get_int(result, "takeoff_offset_ms")),
-                             format_signed(engine::get_int(result, "landing_offset_ms")),
-                             ui.t(std::string(LANDING_KEY_PREFIX) +
-                                  engine::get_string(result, "landing_quality", "SAFE"))});
+    // Wrapped only between its parts: never inside "+534 ms" or inside a word.
+    std::string text = keep_parts_together(ui.t(
+        "SKI_JUMP_RESULT_DETAIL", {format_signed(engine::get_int(result, "speed_offset_ms")),
+                                   format_signed(engine::get_int(result, "takeoff_offset_ms")),
+                                   format_signed(engine::get_int(result, "landing_offset_ms")),
+                                   ui.t(std::string(LANDING_KEY_PREFIX) +
+                                        engine::get_string(result, "landing_quality", "SAFE"))}));
     const int64_t bonus = engine::get_int(result, "bonus_round_count");
     if (bonus > 0) {
         append_line(text, ui.t("SKI_JUMP_BONUS_RESULT", {bonus}));

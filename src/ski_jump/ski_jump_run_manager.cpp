@@ -86,21 +86,9 @@ void SkiJumpRunManager::update_run(const SkiJumpArena& arena) {
     emit_distance();
 }
 
-std::optional<RunResult> SkiJumpRunManager::finish_run(const SkiJumpArena& arena,
-                                                       const Json& jump_result) {
-    if (!lifecycle_.is_playing()) {
-        return std::nullopt;
-    }
-    RunResult result = lifecycle_.begin_result();
-    const int64_t run_clock = lifecycle_.get_elapsed_ms();
-    const int64_t duration_ms =
-        std::max(MIN_DURATION_MS, engine::get_int(jump_result, "durationMs", run_clock));
-    current_distance_cm_ =
-        std::max<int64_t>(0, engine::get_int(jump_result, "distanceCm", arena.get_distance_cm()));
-    lifecycle_.sampler().offer(run_clock, true, [&] { return make_checkpoint(run_clock, arena); });
-
+Json SkiJumpRunManager::write_record(const Json& jump_result) const {
     const Json& r = jump_result;
-    Json& record = result.record;
+    Json record = Json::object();
     if (RecordService* service = records()) {
         record = service->complete_ski_jump_run(
             current_distance_cm_, lifecycle_.current_seed(),
@@ -120,10 +108,25 @@ std::optional<RunResult> SkiJumpRunManager::finish_run(const SkiJumpArena& arena
     }
     record["round_count"] = engine::get_int(r, "roundCount", 1);
     record["bonus_round_count"] = engine::get_int(r, "bonusRoundCount", 0);
-    if (result.official) {
-        result.submission = build_submission(r, duration_ms);
+    return record;
+}
+
+std::optional<RunResult> SkiJumpRunManager::finish_run(const SkiJumpArena& arena,
+                                                       const Json& jump_result) {
+    if (!lifecycle_.is_playing()) {
+        return std::nullopt;
     }
-    lifecycle_.finish(duration_ms);
+    RunResult result = lifecycle_.begin_result();
+    const int64_t run_clock = lifecycle_.get_elapsed_ms();
+    const int64_t duration_ms =
+        std::max(MIN_DURATION_MS, engine::get_int(jump_result, "durationMs", run_clock));
+    current_distance_cm_ =
+        std::max<int64_t>(0, engine::get_int(jump_result, "distanceCm", arena.get_distance_cm()));
+    lifecycle_.sampler().offer(run_clock, true, [&] { return make_checkpoint(run_clock, arena); });
+
+    lifecycle_.finish(
+        result, duration_ms, [&] { return build_submission(jump_result, duration_ms); },
+        [&] { return write_record(jump_result); });
     run_finished.emit(result);
     return result;
 }

@@ -66,6 +66,8 @@ class SkiJumpRunManager : public engine::Node {
     RecordService* records() const;
     void emit_distance();
     engine::Json build_submission(const engine::Json& jump_result, int64_t duration_ms) const;
+    // The run's local result, written by the records service when there is one.
+    engine::Json write_record(const engine::Json& jump_result) const;
 
     RunLifecycle lifecycle_{EVENT, RunLifecycle::CapRule::EVERY_RUN};
     int64_t current_distance_cm_ = 0;

@@ -161,7 +161,7 @@ class SprintArena : public engine::Node2D {
     void apply_perfect(int64_t now);
     void set_speed(double speed_mps);
 
-    // The jump line label (sprint_arena_label.cpp).
+    // The jump line label.
     void make_label();
     void layout_label();
     void refresh_label();

@@ -156,15 +156,17 @@ std::optional<RunResult> SprintRunManager::finish_run(double progress_m, const S
     sample(duration_ms, true, progress_m, player, current_speed_mps);
 
     RecordService* service = records();
-    result.record = service != nullptr
-                        ? service->complete_sprint_run(duration_ms, lifecycle_.current_seed(),
-                                                       completed, collision_count_, failure_reason)
-                        : fallback_record_part(duration_ms, completed, failure_reason);
-    result.record["perfect_boost_count"] = perfect_boost_count_;
-    if (completed && result.official) {
-        result.submission = build_submission(duration_ms);
-    }
-    lifecycle_.finish(duration_ms);
+    lifecycle_.finish(
+        result, duration_ms, [&] { return build_submission(duration_ms); },
+        [&] {
+            Json record =
+                service != nullptr
+                    ? service->complete_sprint_run(duration_ms, lifecycle_.current_seed(),
+                                                   completed, collision_count_, failure_reason)
+                    : fallback_record_part(duration_ms, completed, failure_reason);
+            record["perfect_boost_count"] = perfect_boost_count_;
+            return record;
+        });
     run_finished.emit(result);
     return result;
 }

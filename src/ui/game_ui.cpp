@@ -175,6 +175,13 @@ void GameUI::hide_all_primary_screens() {
     }
 }
 
+void GameUI::hide_hub_and_primary_screens() {
+    hide_all_primary_screens();
+    if (UiScreen* hub = screen(ScreenId::WorldHub)) {
+        hub->hide();
+    }
+}
+
 engine::Window* GameUI::add_dialog(std::unique_ptr<engine::Window> dialog) {
     if (!dialog || root_panel_ == nullptr) {
         return nullptr;

@@ -27,6 +27,9 @@ class Window;
 
 namespace zenvar {
 
+// What a shop card asks for its cosmetic.
+enum class ShopItemAction { Purchase, Equip };
+
 class AppExitDialog;
 class LocalizationService;
 class RecordService;
@@ -95,7 +98,7 @@ class GameUI : public engine::UiRoot {
     engine::Signal<> shop_pressed;
     engine::Signal<> customize_pressed;
     engine::Signal<> shop_back_pressed;
-    engine::Signal<std::string, bool> shop_item_action;  // cosmetic_id, purchase
+    engine::Signal<std::string, ShopItemAction> shop_item_action;  // cosmetic_id, action
     engine::Signal<> settings_pressed;
     engine::Signal<> settings_back_pressed;
     engine::Signal<> live_ops_pressed;
@@ -185,6 +188,8 @@ class GameUI : public engine::UiRoot {
     // rankings, the ranked profile form, the public profile, the ranked access overlay and
     // news and rewards; the world hub and the quick start overlay stay as they are.
     void hide_all_primary_screens();
+    // The same and the world hub too: for the overlays of the official-run road.
+    void hide_hub_and_primary_screens();
     // Attaches a dialog to the root panel outside the safe area, below the app exit dialog.
     engine::Window* add_dialog(std::unique_ptr<engine::Window> dialog);
 

@@ -1,5 +1,8 @@
 #include "src/ui/ui_format.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "engine/core/strings.h"
 #include "src/services/localization_service.h"
 
@@ -137,6 +140,41 @@ std::string format_amount(RecordUnit unit, int64_t amount, std::string (*write_m
             break;
     }
     return write_meters(amount);
+}
+
+std::string keep_together(std::string_view text) {
+    constexpr std::string_view WORD_JOINER = "\u2060";
+    std::string kept;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool continuation = (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80;
+        if (i > 0 && !continuation) {
+            kept += WORD_JOINER;
+        }
+        kept += text[i];
+    }
+    return kept;
+}
+
+std::string keep_parts_together(std::string_view text) {
+    constexpr std::string_view SEPARATORS[] = {"  \u2022  ", " \u00b7 ", "\u30fb"};
+    std::string kept;
+    size_t part_start = 0;
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto separator =
+            std::find_if(std::begin(SEPARATORS), std::end(SEPARATORS),
+                         [&](std::string_view s) { return text.substr(i).starts_with(s); });
+        if (separator == std::end(SEPARATORS)) {
+            ++i;
+            continue;
+        }
+        kept += keep_together(text.substr(part_start, i - part_start));
+        kept += *separator;
+        i += separator->size();
+        part_start = i;
+    }
+    kept += keep_together(text.substr(part_start));
+    return kept;
 }
 
 std::string format_signed(int64_t value) {

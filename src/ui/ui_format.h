@@ -63,6 +63,11 @@ std::string format_mode_record(std::string_view mode_code, int64_t value);
 std::string format_amount(RecordUnit unit, int64_t amount, std::string (*write_meters)(int64_t));
 // An offset with its sign, a plus for 0 and above: 12 -> "+12", -7 -> "-7", 0 -> "+0".
 std::string format_signed(int64_t value);
+// The text with a word joiner between every two characters, so that no line breaks inside it.
+std::string keep_together(std::string_view text);
+// A line of parts between separators (" · ", "・", "  •  "): a wrapped line breaks only at a
+// separator, never inside a number with its unit or inside a word.
+std::string keep_parts_together(std::string_view text);
 // Adds a line below the text.
 void append_line(std::string& text, const std::string& line);
 

@@ -1,17 +1,22 @@
 // The official road through the program itself. A scripted walk against the game server
 // program: hub, the event home with the server's king, the ranked profile, an official climb,
 // a fall, "verifying" and then the verdict with the world rank, in English and Japanese. And a
-// program killed while its submission is on the way: the next start over the same user data
-// sends the run again and it is settled.
+// program killed while its submission is on the way, or at any write after its run ended: the
+// next start over the same user data sends the run (again) and it is settled.
 //
 // The program runs with --wait-network, so every reply lands on the frame after its request
 // and the script's frames mean the same screens on every machine.
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +24,7 @@
 #include "engine/records/json.h"
 #include "engine/ui/accept_dialog.h"
 #include "src/services/online_service.h"
+#include "src/services/record_service.h"
 #include "src/ui/screens/live_ops_screen.h"
 #include "src/ui/screens/quick_start_screen.h"
 #include "src/ui/screens/ranked_profile_screen.h"
@@ -159,6 +165,58 @@ class OfficialWalkTest : public test::OnlineFlowTest {
     engine::test::TempDir dir;
 };
 
+// The files renamed into one folder (each the end of an atomic write), in their order, as the
+// system reports them.
+class FolderRenames {
+  public:
+    explicit FolderRenames(const std::string& folder)
+        : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        if (fd_ >= 0) {
+            inotify_add_watch(fd_, folder.c_str(), IN_MOVED_TO);
+        }
+    }
+    ~FolderRenames() {
+        if (fd_ >= 0) {
+            close(fd_);
+        }
+    }
+    FolderRenames(const FolderRenames&) = delete;
+    FolderRenames& operator=(const FolderRenames&) = delete;
+
+    // The name of the next file renamed into the folder; empty when none came within `limit`.
+    std::string next(std::chrono::milliseconds limit) {
+        if (names_.empty()) {
+            pollfd ready{fd_, POLLIN, 0};
+            if (fd_ < 0 || poll(&ready, 1, static_cast<int>(limit.count())) <= 0) {
+                return "";
+            }
+            read_events();
+        }
+        if (names_.empty()) {
+            return "";
+        }
+        std::string name = std::move(names_.front());
+        names_.pop_front();
+        return name;
+    }
+
+  private:
+    void read_events() {
+        alignas(inotify_event) char buffer[4096];
+        const ssize_t length = read(fd_, buffer, sizeof buffer);
+        for (ssize_t at = 0; at < length;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            if (event->len > 0) {
+                names_.emplace_back(event->name);
+            }
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+
+    int fd_;
+    std::deque<std::string> names_;
+};
+
 // The run the server holds for the only player who is not one of its synthetic ones.
 Json player_run(const Json& state) {
     for (const auto& [id, run] : state["runs"].items()) {
@@ -265,6 +323,59 @@ TEST_F(OfficialWalkTest, AProgramKilledBeforeItsSubmissionIsAnsweredSendsTheRunA
     EXPECT_EQ(server.requests_to("POST", "/v1/runs/" + run_id + "/submit").size(), 2u);
     EXPECT_FALSE(server.requests_to("GET", "/v1/runs/" + run_id + "/status").empty());
     EXPECT_EQ(read_file(queue).find(run_id), std::string::npos) << read_file(queue);
+}
+
+// The instants after an official run ends at which a program is killed: as each of the files
+// it writes from then on is in place, from the first one of the finished run (its pending
+// submission or its records, whichever comes first) on, up to the run's verdict.
+constexpr int KILL_POINTS = 6;
+
+TEST_F(OfficialWalkTest, AProgramKilledAnywhereAfterItsRunEndsSendsTheRunAtItsNextStart) {
+    const WalkTaps taps = measure_taps();
+    game.set_polls_until_verified(0);
+    const std::string settings = settings_file(server.base_url());
+    const std::string script = dir.write("walk.txt", walk_script(taps, ""));
+    const std::string queue_name(OnlineService::PENDING_OFFICIAL_RUNS_FILE);
+    const std::string records_name(RecordService::RECORDS_FILE);
+    // The runs of the earlier kills.
+    std::set<std::string> sent;
+
+    for (int point = 1; point <= KILL_POINTS; ++point) {
+        const std::string at = std::to_string(point);
+        SCOPED_TRACE("killed as write " + at + " of the finished run is in place");
+        // A new device each time: a new account, a new run.
+        const std::string user_data = dir.file("user-" + at);
+        const int64_t issued = game.runs_issued();
+        std::vector<std::string> first_args = game_args(settings, user_data);
+        first_args.insert(first_args.end(), {"--script", script});
+        test::ChildProcess first(first_args, dir.file("first-" + at + ".log"));
+        ASSERT_TRUE(test::wait_for([&] { return game.runs_issued() > issued; }, seconds(60)))
+            << first.log();
+        FolderRenames renames(user_data);
+        int written = 0;
+        while (written < point && !first.has_ended()) {
+            const std::string name = renames.next(std::chrono::milliseconds(100));
+            if (written > 0 || name == queue_name || name == records_name) {
+                written += name.empty() ? 0 : 1;
+            }
+        }
+        first.kill_now();
+
+        std::vector<std::string> second_args = game_args(settings, user_data);
+        second_args.insert(second_args.end(), {"--frames", "300"});
+        test::ChildProcess second(second_args, dir.file("second-" + at + ".log"));
+        ASSERT_EQ(second.wait_exit(seconds(60)), 0) << second.log();
+
+        const Json runs = game.state()["runs"];
+        ASSERT_EQ(runs.size(), static_cast<size_t>(game.runs_issued()));
+        for (const auto& [run_id, run] : runs.items()) {
+            if (sent.insert(run_id).second) {
+                EXPECT_FALSE(run["submitted"].is_null()) << "run " << run_id << " was never sent";
+            }
+        }
+        EXPECT_EQ(read_file(user_data + "/" + queue_name).find("runId"), std::string::npos)
+            << read_file(user_data + "/" + queue_name);
+    }
 }
 
 }  // namespace

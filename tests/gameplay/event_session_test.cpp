@@ -34,7 +34,10 @@ class RecordingSession : public EventSession {
     void step(double) override { ++steps; }
     void finish_run() override {
         ++finishes;
-        run_.finish(run_.get_elapsed_ms());
+        RunResult result = run_.begin_result();
+        run_.finish(
+            result, run_.get_elapsed_ms(), [] { return engine::Json::object(); },
+            [] { return engine::Json::object(); });
     }
     void clear() override { ++clears; }
     int64_t ghost_progress() const override { return progress; }

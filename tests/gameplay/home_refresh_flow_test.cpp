@@ -23,6 +23,13 @@ class HomeRefreshFlowTest : public test::OnlineFlowTest {
   protected:
     // The home state the interface was last given.
     Json shown() const { return home_screen().last_home_state(); }
+    std::string king_name() const { return home_screen().king_name_button()->text(); }
+    bool shows_up_king() const { return king_name().find("Skylark") != std::string::npos; }
+    // Starts the game and waits until the climb's home shows its king.
+    void start_at_up_home() {
+        start_game();
+        ASSERT_TRUE(run_until([&] { return home_requests().size() == 4 && shows_up_king(); }));
+    }
 };
 
 TEST_F(HomeRefreshFlowTest, StartUpFillsTheEventHomeAndEveryHubCardFromTheServer) {
@@ -50,6 +57,13 @@ TEST_F(HomeRefreshFlowTest, WithoutAServerTheEventHomeReachesOfflinePractice) {
     start_game();
     ASSERT_TRUE(run_until([&] { return status_text() == text("OFFLINE_PRACTICE"); }));
     EXPECT_EQ(home_screen().climb_button()->text(), text("OFFICIAL_RUN"));
+    // The king panel shows its empty state rather than waiting for ever.
+    EXPECT_EQ(king_name(), text("THRONE_UNCLAIMED"));
+    // An official start says that the server cannot be reached.
+    main->game_ui()->climb_pressed.emit();
+    const std::string unreachable = main->game_ui()->t(
+        "OFFICIAL_START_FAILED", {main->game_ui()->error_text("network_unavailable")});
+    ASSERT_TRUE(run_until([&] { return status_text() == unreachable; }));
     // Going to the event home again tries again, and ends offline again.
     home_screen().status_label()->set_text("");
     main->game_ui()->mode_selected.emit("UP");
@@ -68,7 +82,44 @@ TEST_F(HomeRefreshFlowTest, TheAnswerForAnEventThePlayerLeftIsNotShown) {
     frames(30);
     EXPECT_EQ(shown()["modeCode"], "DODGE");
     EXPECT_EQ(shown()["king"], dodge_home["king"]);
+    EXPECT_FALSE(shows_up_king());
     EXPECT_NE(status_text(), text("OFFLINE_PRACTICE"));
+}
+
+TEST_F(HomeRefreshFlowTest, ANewEventsHomeWaitsForItsOwnStateInsteadOfShowingTheLastKing) {
+    start_at_up_home();
+    game.hold_home_replies("DODGE");
+    main->game_ui()->mode_selected.emit("DODGE");
+    frames(10);
+    EXPECT_EQ(king_name(), text("CONNECTING"));
+    EXPECT_EQ(home_screen().world_rank_label()->text(), text("HOME_WORLD_RANK_UNRANKED"));
+    EXPECT_EQ(status_text(), text("CONNECTING"));
+    server.release_held();
+    ASSERT_TRUE(run_until([&] { return engine::get_string(shown(), "modeCode") == "DODGE"; }));
+    const std::string dodge_king = shown()["king"]["nickname"];
+    EXPECT_NE(king_name().find(dodge_king), std::string::npos);
+    EXPECT_FALSE(home_screen().status_label()->is_visible());
+}
+
+TEST_F(HomeRefreshFlowTest, ANewEventWhoseRefreshFailsShowsItsOwnOfflineState) {
+    start_at_up_home();
+    server.route("GET", "/v1/home", test::LoopbackHttpServer::close_without_reply());
+    main->game_ui()->mode_selected.emit("DODGE");
+    ASSERT_TRUE(run_until([&] { return status_text() == text("OFFLINE_PRACTICE"); }));
+    EXPECT_EQ(king_name(), text("THRONE_UNCLAIMED"));
+    EXPECT_EQ(home_screen().king_record_label()->text(), "\u2014");
+    EXPECT_EQ(home_screen().world_rank_label()->text(), text("HOME_WORLD_RANK_UNRANKED"));
+}
+
+TEST_F(HomeRefreshFlowTest, AnotherEventsStateHandedToTheHomeFillsOnlyItsHubCard) {
+    start_at_up_home();
+    main->game_ui()->mode_selected.emit("DODGE");
+    ASSERT_TRUE(run_until([&] { return engine::get_string(shown(), "modeCode") == "DODGE"; }));
+    const Json dodge_home = shown();
+    home_screen().show_online_home(
+        Json{{"modeCode", "UP"}, {"king", {{"nickname", "Skylark"}, {"profileId", "p-1"}}}});
+    EXPECT_FALSE(shows_up_king());
+    EXPECT_EQ(shown(), dodge_home);
 }
 
 TEST_F(HomeRefreshFlowTest, ARunWaitingOnThisDeviceIsSentAtTheNextRefreshAndReported) {

@@ -77,6 +77,7 @@ TEST_F(OfficialStartFlowTest, AFreeClimbOffersTheQuickStartThenRunsToAVerifiedCa
     // No official best yet: only the ground start and the way back.
     EXPECT_FALSE(quick_start().coin_button()->is_visible());
     EXPECT_EQ(quick_start().status_label()->text(), text("QUICK_START_UNAVAILABLE"));
+    EXPECT_FALSE(quick_start().rule_label()->is_visible()) << "no official best to start below";
     quick_start().zero_button()->pressed.emit();
     ASSERT_TRUE(run_until([&] { return official_run_playing(); }));
     const std::string run_id(active()->current_run_id());
@@ -99,6 +100,26 @@ TEST_F(OfficialStartFlowTest, AnotherEventWithAFreeAttemptGoesStraightToItsRun) 
     EXPECT_EQ(active()->event().code, "DODGE");
     EXPECT_FALSE(showing(ScreenId::QuickStart));
     EXPECT_EQ(server.requests_to("POST", "/v1/runs").back().body_json()["modeCode"], "DODGE");
+}
+
+TEST_F(OfficialStartFlowTest, AnOfficialRunEndedInTheBackgroundIsToldUntilThePlayerActs) {
+    start_at_home("DODGE");
+    press_official();
+    ASSERT_TRUE(run_until([&] { return official_run_playing(); }));
+    const size_t homes_before = home_requests().size();
+    device->notify_background();
+    device->notify_foreground();
+    const std::string interrupted = start_error("official_run_interrupted");
+    EXPECT_EQ(status_text(), interrupted);
+    // The home refresh that follows leaves the message on screen.
+    ASSERT_TRUE(run_until([&] { return home_requests().size() >= homes_before + 4; }));
+    frames(30);
+    EXPECT_TRUE(home_screen().status_label()->is_visible());
+    EXPECT_EQ(status_text(), interrupted);
+    // Once the player acts, the next home state no longer keeps it.
+    home_screen().rankings_button()->pressed.emit();
+    main->game_ui()->home_pressed.emit();
+    ASSERT_TRUE(run_until([&] { return !home_screen().status_label()->is_visible(); }));
 }
 
 TEST_F(OfficialStartFlowTest, CoinsPayWhenTheFreeAttemptsAreUsedAndTheQuickStartShowsWhatIsLeft) {
@@ -147,6 +168,7 @@ TEST_F(OfficialStartFlowTest, AQuickStartForCoinsStartsTheClimbBelowTheOfficialB
     press_official();
     ASSERT_TRUE(run_until([&] { return showing(ScreenId::QuickStart); }));
     EXPECT_EQ(quick_start().height_label()->text(), format_meters(1600));
+    EXPECT_TRUE(quick_start().rule_label()->is_visible());
     ASSERT_TRUE(quick_start().coin_button()->is_visible());
     const int64_t coins = game.coins();
     quick_start().coin_button()->pressed.emit();
@@ -224,6 +246,18 @@ TEST_F(OfficialStartFlowTest, AnIncompleteProfileOpensTheFormAndSavingItGoesOnTo
     EXPECT_EQ(active()->event().code, "DODGE");
     EXPECT_FALSE(showing(ScreenId::RankedProfile));
     EXPECT_EQ(server.requests_to("POST", "/v1/runs").size(), 1u);
+    // The home was brought up to date before the run was asked for.
+    EXPECT_EQ(home_screen().last_home_state()["profile"]["rankedProfileComplete"], true);
+    std::vector<std::string> after_save;
+    bool saved = false;
+    for (const auto& request : server.requests()) {
+        saved = saved || request.path == "/v1/profile/ranked";
+        if (saved && (request.path == "/v1/home" || request.path == "/v1/runs")) {
+            after_save.push_back(request.path);
+        }
+    }
+    ASSERT_GE(after_save.size(), 2u);
+    EXPECT_EQ(after_save[0], "/v1/home");
 }
 
 TEST_F(OfficialStartFlowTest, TheFormsCancelAndALateSaveReplyStartNothing) {

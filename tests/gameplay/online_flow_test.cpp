@@ -69,7 +69,7 @@ class OnlineFlowTest : public MainTest {
         MainTest::SetUp();
         start_game();
         auto made = std::make_unique<DelayedFlow>();
-        made->connect_stage({main->game_ui(), main});
+        made->connect({main->game_ui(), main});
         flow = tree.root()->add_child(std::move(made));
         main->show_home();
     }

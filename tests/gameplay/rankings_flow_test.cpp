@@ -155,13 +155,18 @@ TEST_F(RankingsFlowTest, LeavingWhileTheNeighbourhoodLoadsAsksNothingMoreAndShow
     game.hold_social_replies(true);
     server.clear_requests();
     ui().rankings_pressed.emit();
-    // Hold until the world neighbourhood is asked for, then leave.
-    ASSERT_TRUE(run_until([&] { return ranking_queries("/v1/rankings/world").size() == 1; }));
-    server.release_held();
-    ASSERT_TRUE(run_until([&] { return !flow().is_in_flight(); }));
+    // The top lists and showcases come one by one; the world neighbourhood is asked for and
+    // its reply held while the player leaves.
+    for (const char* path :
+         {"/v1/rankings/world", "/v1/rankings/country", "/v1/rank-showcases/me"}) {
+        ASSERT_TRUE(run_until([&] { return server.requests_to("GET", path).size() == 1; })) << path;
+        server.release_held_so_far();
+    }
     ASSERT_TRUE(run_until([&] { return ranking_queries("/v1/rankings/world").size() == 2; }));
     ui().rankings_back_pressed.emit();
+    server.release_held();
     settle();
+    EXPECT_EQ(ranking_queries("/v1/rankings/world").size(), 2u);
     EXPECT_TRUE(showing(ScreenId::Home));
     EXPECT_FALSE(showing(ScreenId::Rankings));
     EXPECT_FALSE(rankings().around_header(false)->is_visible());
@@ -420,6 +425,9 @@ TEST_F(RankingsFlowTest, EditingTheOwnRankedProfileFromTheRankingsOpensThemAgain
               "Renamed");
     EXPECT_EQ(rankings().identity_button()->text(), "KR \u00b7 Renamed");
     EXPECT_EQ(main->flow<OfficialStartFlow>()->is_requesting_run(), false);
+    // The event home, whose profile the next result card names its player by, has it too.
+    EXPECT_EQ(ui().screen_as<EventHomeScreen>()->last_home_state()["profile"]["nickname"],
+              "Renamed");
 }
 
 TEST_F(RankingsFlowTest, TheEventHomeProfileButtonOpensTheOwnEditableProfile) {

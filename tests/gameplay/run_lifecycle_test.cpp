@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/core/clock.h"
@@ -12,6 +13,13 @@ namespace zenvar {
 namespace {
 
 using engine::Json;
+
+// Ends the playing run with no submission or record of its own.
+void finish_at(RunLifecycle& run, int64_t final_elapsed_ms) {
+    RunResult result = run.begin_result();
+    run.finish(
+        result, final_elapsed_ms, [] { return Json::object(); }, [] { return Json::object(); });
+}
 
 TEST(RunLifecycleTest, TheCourseIdIsTextOrAWholeNumberWrittenOut) {
     const std::vector<std::pair<Json, std::string>> cases = {
@@ -50,7 +58,7 @@ TEST(RunLifecycleTest, TheCapRuleHoldsThePlayingClockAndOnlyOfficialRunsReachThe
         EXPECT_TRUE(run.has_reached_official_time_limit());
         clock.advance_ms(500);
         EXPECT_EQ(run.get_elapsed_ms(), cap);
-        run.finish(cap);
+        finish_at(run, cap);
         EXPECT_FALSE(run.has_reached_official_time_limit()) << "a finished run is past asking";
         EXPECT_EQ(run.get_elapsed_ms(), cap);
     }
@@ -78,7 +86,7 @@ TEST(RunLifecycleTest, AbandoningForgetsAPlayingRunAndReadyKeepsItsIdentity) {
     EXPECT_EQ(run.get_elapsed_ms(), 0);
 
     run.start(4, "run-3", "c-3");
-    run.finish(700);
+    finish_at(run, 700);
     run.compensate_pause(100);
     EXPECT_EQ(run.get_elapsed_ms(), 700);
     run.abandon_run();
@@ -89,6 +97,61 @@ TEST(RunLifecycleTest, AbandoningForgetsAPlayingRunAndReadyKeepsItsIdentity) {
     EXPECT_EQ(run.current_seed(), 4);
     EXPECT_EQ(run.get_elapsed_ms(), 0);
     EXPECT_EQ(rests, (std::vector{RunLifecycle::Rest::ABANDONED, RunLifecycle::Rest::READY}));
+}
+
+// Whatever the event, an official run that completed its course hands its submission on before
+// its record is written (a process ending in between must not lose it); any other run is
+// only written.
+TEST(RunLifecycleTest, AnOfficialCompletedRunHandsOnItsSubmissionBeforeItsRecordIsWritten) {
+    struct Case {
+        std::string run_id;
+        bool completed;
+        std::vector<std::string> steps;
+    };
+    const std::vector<Case> cases = {
+        {"run-1", true, {"build", "handed on", "record"}},
+        {"run-1", false, {"record"}},
+        {"", true, {"record"}},
+    };
+    for (const Case& c : cases) {
+        engine::ManualClock clock;
+        RunLifecycle run(event_or_climb(SPRINT_EVENT_CODE), RunLifecycle::CapRule::EVERY_RUN);
+        run.set_clock(&clock);
+        std::vector<std::string> steps;
+        Json handed_on;
+        run.submission_ready.connect([&](const Json& submission) {
+            steps.push_back("handed on");
+            handed_on = submission;
+        });
+        run.start(5, c.run_id, "c-5");
+        RunResult result = run.begin_result();
+        result.completed = c.completed;
+        run.finish(
+            result, 900,
+            [&] {
+                steps.push_back("build");
+                return Json{{"runId", c.run_id}};
+            },
+            [&] {
+                steps.push_back("record");
+                return Json{{"survival_ms", 900}};
+            });
+        EXPECT_EQ(steps, c.steps) << "run id '" << c.run_id << "' completed " << c.completed;
+        EXPECT_EQ(result.record, Json({{"survival_ms", 900}}));
+        EXPECT_EQ(result.submission,
+                  c.steps.size() > 1 ? Json({{"runId", "run-1"}}) : Json::object());
+        EXPECT_EQ(handed_on, c.steps.size() > 1 ? result.submission : Json());
+        EXPECT_EQ(run.state(), RunState::GAME_OVER);
+        EXPECT_EQ(run.get_elapsed_ms(), 900);
+
+        run.finish(
+            result, 1000, [&] { return Json::object(); },
+            [&] {
+                steps.push_back("written again");
+                return Json::object();
+            });
+        EXPECT_EQ(steps, c.steps) << "a finished run is not finished again";
+    }
 }
 
 }  // namespace

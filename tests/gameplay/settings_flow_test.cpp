@@ -49,6 +49,19 @@ class SettingsFlowTest : public OnlineFlowTest {
         ASSERT_TRUE(run_until([&] { return news().urgent_notice()->is_open(); }));
         news().urgent_notice()->hide();
     }
+    // Whether a label at or below `node` reads `text`.
+    static bool shows_text(const engine::Node& node, const std::string& text) {
+        const auto* label = dynamic_cast<const engine::Label*>(&node);
+        if (label != nullptr && label->text() == text) {
+            return true;
+        }
+        for (const auto& child : node.children()) {
+            if (shows_text(*child, text)) {
+                return true;
+            }
+        }
+        return false;
+    }
     void open_settings() {
         ui().settings_pressed.emit();
         ASSERT_TRUE(run_until([&] { return settings().is_settings_visible(); }));
@@ -136,9 +149,26 @@ TEST_F(SettingsFlowTest, DeletionLeavesNothingToClaim) {
     start();
     ASSERT_EQ(hub_badge(), "3");
     open_settings();
+    ASSERT_TRUE(run_until(
+        [&] { return engine::get_string(home_screen().last_home_state(), "modeCode") == "UP"; }));
+    const std::string name = home_screen().player_name_button()->text();
     ui().account_delete_confirmed.emit();
     ASSERT_TRUE(run_until([&] { return settings().deleted_notice()->is_open(); }));
     EXPECT_EQ(hub_badge(), "");
+    // The home says why it shows no account, and keeps nothing of the deleted one; a refresh
+    // before the next official start says the same.
+    for (int refresh = 0; refresh < 2; ++refresh) {
+        SCOPED_TRACE(refresh);
+        EXPECT_EQ(status_text(), text("ACCOUNT_DELETED_MESSAGE"));
+        EXPECT_NE(home_screen().player_name_button()->text(), name);
+        EXPECT_EQ(home_screen().coin_label()->text(), ui().t("COIN_AMOUNT", {std::string("0")}));
+        // A home refresh sent before the deletion may still be on its way to the server.
+        frames(30);
+        const size_t homes = server.requests_to("GET", "/v1/home").size();
+        ui().home_pressed.emit();
+        frames(30);
+        EXPECT_EQ(server.requests_to("GET", "/v1/home").size(), homes) << "nothing is sent";
+    }
 }
 
 TEST_F(SettingsFlowTest, GoogleOnTheDesktopAnswersAndLeavesTheButtonUsable) {
@@ -303,7 +333,7 @@ TEST_F(SettingsFlowTest, DeletionWipesTheAccountOnlyAfterTheServerConfirmed) {
     ui().account_delete_confirmed.emit();
     ASSERT_TRUE(run_until([&] { return settings().deleted_notice()->is_open(); }));
     EXPECT_TRUE(ui().is_screen_visible(ScreenId::Home));
-    EXPECT_EQ(status_text(), text("OFFLINE_PRACTICE"));
+    EXPECT_EQ(status_text(), text("ACCOUNT_DELETED_MESSAGE"));
     EXPECT_TRUE(online()->has_locally_deleted_account());
     EXPECT_FALSE(online()->holds_device_secret());
     EXPECT_TRUE(online()->user_id().empty());
@@ -325,6 +355,8 @@ TEST_F(SettingsFlowTest, MailAttendanceAndCouponsPayOnceEach) {
     EXPECT_EQ(news().announcement_list()->child_count(), 2u);
     ASSERT_NE(news().mail_button("welcome"), nullptr);
     ASSERT_NE(news().mail_button("founder-trail"), nullptr);
+    // The server names the mailed trail by its id only: the catalog's name shows instead.
+    EXPECT_TRUE(shows_text(*news().mailbox_list(), ui().t("MAIL_REWARD_COSMETIC", {"Comet"})));
 
     ui().mail_claim_pressed.emit("welcome");
     ASSERT_TRUE(run_until([&] {

@@ -57,7 +57,7 @@ class ShopFlowTest : public ::testing::Test {
         ui_ = h_.tree->root()->make_child<GameUI>(config);
         ui_->set_viewport_size({720, 1280});
         flow_ = h_.tree->root()->make_child<ShopFlow>();
-        flow_->connect_stage({ui_, nullptr});
+        flow_->connect({ui_, nullptr});
         flow_->profile_changed.connect(
             [this](const Json& equipped, const Json&) { applied_.push_back(equipped); });
         h_.frame();
@@ -97,11 +97,11 @@ TEST_F(ShopFlowTest, BuyingThenEquippingShowsEachNewStorefrontAndDressesTheFigur
     EXPECT_EQ(shown_balance(), 150);
     EXPECT_EQ(card("skin_sunset")->action(), CosmeticCardAction::Buy);
 
-    flow_->item_action("skin_sunset", true);
+    flow_->item_action("skin_sunset", ShopItemAction::Purchase);
     EXPECT_EQ(shop()->status_label()->text(), ui_->t("SERVER_TRANSACTION"));
     EXPECT_TRUE(card("skin_sunset")->action_button()->is_disabled());
     // A second tap while the purchase is on its way does nothing.
-    flow_->item_action("skin_void", true);
+    flow_->item_action("skin_void", ShopItemAction::Purchase);
     settle();
     EXPECT_EQ(h_.requests_to("POST", "/v1/shop/purchase").size(), 1u);
     EXPECT_EQ(game_.coins(), 30);
@@ -114,7 +114,7 @@ TEST_F(ShopFlowTest, BuyingThenEquippingShowsEachNewStorefrontAndDressesTheFigur
     settle();
     EXPECT_TRUE(shop()->is_customize_view());
     ASSERT_EQ(card("skin_sunset")->action(), CosmeticCardAction::Equip);
-    flow_->item_action("skin_sunset", false);
+    flow_->item_action("skin_sunset", ShopItemAction::Equip);
     settle();
     EXPECT_EQ(game_.equipped("UP", "skin"), "skin_sunset");
     EXPECT_EQ(card("skin_sunset")->status_label()->text(), ui_->t("EQUIPPED"));
@@ -130,7 +130,7 @@ TEST_F(ShopFlowTest, ARefusedPurchaseLeavesWalletLoadoutAndShopAsTheyWere) {
     settle();
     const Json before = shop()->last_storefront();
 
-    flow_->item_action("skin_void", true);
+    flow_->item_action("skin_void", ShopItemAction::Purchase);
     settle();
     EXPECT_EQ(shop()->status_label()->text(), ui_->error_text("insufficient_coins"));
     EXPECT_EQ(game_.coins(), 100);
@@ -163,7 +163,7 @@ TEST_F(ShopFlowTest, OutOfReachTheLastStorefrontReceivedIsShownOverTheOfflineOne
     start();
     flow_->open_cosmetics("shop");
     settle();
-    flow_->item_action("skin_sunset", true);
+    flow_->item_action("skin_sunset", ShopItemAction::Purchase);
     settle();
     ASSERT_EQ(shown_balance(), 30);
 
@@ -193,7 +193,7 @@ TEST_F(ShopFlowTest, LateRepliesNeverReopenTheShop) {
 
     flow_->open_cosmetics("shop");
     settle();
-    flow_->item_action("skin_sunset", true);
+    flow_->item_action("skin_sunset", ShopItemAction::Purchase);
     flow_->close();
     ui_->screen_as<EventHomeScreen>()->show_home(0);
     settle();

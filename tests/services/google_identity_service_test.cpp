@@ -185,6 +185,30 @@ TEST_F(GoogleIdentityServiceTest, WithoutAPluginOrASetUpServerNothingIsAsked) {
     }
 }
 
+TEST_F(GoogleIdentityServiceTest, ANonceShorterThanThirtyTwoCharactersIsRefusedUnsent) {
+    start();
+    for (const size_t length : {size_t{31}, size_t{32}}) {
+        SCOPED_TRACE(length);
+        h_.server.route(
+            "POST", "/v1/account/google/nonce",
+            test::LoopbackHttpServer::json_value(
+                200, engine::Json{{"nonce", std::string(length, 'n')}, {"clientId", CLIENT_ID}}));
+        const size_t asked = plugin_->calls.size();
+        plugin_->cancel_next();
+        begin_connect();
+        const Response reply = finish();
+        if (length < GoogleIdentityService::NONCE_MIN_CHARS) {
+            EXPECT_EQ(reply.error, "google_sign_in_not_configured");
+            EXPECT_EQ(plugin_->calls.size(), asked);
+        } else {
+            // Handed to the plugin as it came, whose cancel is the answer.
+            ASSERT_EQ(plugin_->calls.size(), asked + 1);
+            EXPECT_EQ(plugin_->calls.back().nonce, std::string(length, 'n'));
+            EXPECT_EQ(reply.error, "google_sign_in_cancelled");
+        }
+    }
+}
+
 TEST_F(GoogleIdentityServiceTest, DisconnectingUnlinksOnTheServerWithOrWithoutThePlugin) {
     start();
     begin_connect();

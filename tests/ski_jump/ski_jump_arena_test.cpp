@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/text_server.h"
 #include "engine/ui/label.h"
 #include "server/event_run_checks.h"
 #include "src/ski_jump/ski_jump_contact_marker.h"
@@ -372,6 +373,33 @@ TEST_F(SkiJumpArenaTest, LabelsFollowThePhasesAndAChangeOfLanguage) {
     ASSERT_TRUE(run_until_phase("LANDED"));
     EXPECT_EQ(arena->phase_label()->text(), texts->text("SKI_JUMP_LANDING_FALL"));
     EXPECT_FALSE(arena->flight_hint_label()->is_visible());
+}
+
+TEST_F(SkiJumpArenaTest, TheFlightHintsStayOnOneLineOverTheJumperInEveryLanguage) {
+    auto* text_server = tree->add_service(
+        std::make_unique<engine::TextServer>(engine::TextServer::default_fonts_dir()));
+    ASSERT_TRUE(text_server->load().ok);
+    engine::Label* hint = arena->flight_hint_label();
+    const auto expect_one_line = [&] {
+        const int size = hint->theme_font_size("font_size", 0);
+        EXPECT_FALSE(hint->autowrap());
+        EXPECT_LE(text_server->line_width(hint->text(), size), hint->size().x) << hint->text();
+    };
+    for (const auto& language : LocalizationService::languages()) {
+        SCOPED_TRACE(language.code);
+        texts->set_language(language.code);
+        text_server->set_language(language.code);
+        start();
+        perfect_locks();
+        ASSERT_TRUE(run_until_phase("FLIGHT"));
+        frame();
+        EXPECT_EQ(hint->text(), texts->text("SKI_JUMP_BALANCE_BIG_HINT"));
+        expect_one_line();
+        ASSERT_TRUE(run_until_phase("LANDING_APPROACH"));
+        frame();
+        EXPECT_EQ(hint->text(), texts->text("SKI_JUMP_BALANCE_AND_LAND_HINT"));
+        expect_one_line();
+    }
 }
 
 }  // namespace

@@ -93,9 +93,9 @@ class IntentScreen : public UiScreen {
         card = add();
         connect_intent(card, ui.mode_selected, "SKI_JUMP");
         buy = add();
-        connect_intent(buy, ui.shop_item_action, "trail_comet", true);
+        connect_intent(buy, ui.shop_item_action, "trail_comet", ShopItemAction::Purchase);
         equip = add();
-        connect_intent(equip, ui.shop_item_action, "trail_comet", false);
+        connect_intent(equip, ui.shop_item_action, "trail_comet", ShopItemAction::Equip);
         save = add();
         connect_intent(save, ui.rank_showcase_save_pressed, "WORLD_KING", std::nullopt,
                        std::optional<std::string>("https://example.com/king"));
@@ -115,8 +115,8 @@ TEST_F(GameUiTest, TapsOnWiredButtonsReportTheirIntentsWithTheirArguments) {
     std::vector<std::string> heard;
     ui->climb_pressed.connect([&] { heard.push_back("climb"); });
     ui->mode_selected.connect([&](const std::string& code) { heard.push_back("mode " + code); });
-    ui->shop_item_action.connect([&](const std::string& id, bool purchase) {
-        heard.push_back(id + (purchase ? " buy" : " equip"));
+    ui->shop_item_action.connect([&](const std::string& id, ShopItemAction action) {
+        heard.push_back(id + (action == ShopItemAction::Purchase ? " buy" : " equip"));
     });
     ui->rank_showcase_save_pressed.connect([&](const std::string& role,
                                                const std::optional<std::string>& message,

@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "src/ui/screens/event_home_screen.h"
 #include "src/ui/screens/quick_start_screen.h"
 #include "src/ui/screens/ranked_access_screen.h"
+#include "src/ui/screens/ranked_profile_screen.h"
 #include "tests/ui/screen_test_support.h"
 
 namespace zenvar::test {
@@ -64,6 +67,38 @@ TEST_F(RewardedChoiceTest, TheAdChoicesShowOnlyWhileAdsAreOffered) {
     quick().show_quick_start(json(PAID_OFFER));
     quick().set_rewarded_ads_offered(true);
     EXPECT_TRUE(quick().ad_button()->is_visible());
+}
+
+TEST_F(RewardedChoiceTest, TheOfficialRoadsOverlaysHideTheWorldHub) {
+    const struct {
+        const char* name;
+        std::function<void()> show;
+    } cases[] = {
+        {"quick start", [&] { quick().show_quick_start(json(PAID_OFFER)); }},
+        {"ranked access", [&] { ranked().show_ranked_access_choice(json("{}")); }},
+        {"ranked profile form",
+         [&] {
+             ui->screen_as<RankedProfileScreen>()->show_ranked_profile_setup(json("{}"), true);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui->show_only_screen(ScreenId::WorldHub);
+        c.show();
+        EXPECT_FALSE(ui->is_screen_visible(ScreenId::WorldHub));
+    }
+}
+
+TEST_F(RewardedChoiceTest, TheRankedAdWaitChangesTheHomesTextsOnly) {
+    EventHomeScreen* home = home_screen();
+    home->show_online_home(json(R"({"profile":{"rankedProfileComplete":true}})"));
+    ASSERT_FALSE(home->status_label()->is_visible());
+    ranked().show_ranked_access_choice(json("{}"));
+    home->show_ranked_ad_pending();
+    EXPECT_EQ(home->status_label()->text(), ui->t("RANKED_AD_VERIFYING"));
+    EXPECT_EQ(home->climb_button()->text(), ui->t("RANKED_AD_VERIFYING"));
+    EXPECT_FALSE(home->status_label()->is_visible());
+    EXPECT_TRUE(ranked().is_visible());
 }
 
 TEST_F(RewardedChoiceTest, AdChoicesWaitWhilePendingAndReturnAfterAnError) {

@@ -37,10 +37,10 @@ class ScreenTest : public GameUiTest {
         return std::string(ZENVAR_SOURCE_DIR) + "/localization/translations.json";
     }
 
-    GameUI* start_screens() {
+    GameUI* start_screens(bool has_display = false) {
         GameUI::Config config;
         config.preferences_file = dir.file("zenvar_preferences.cfg");
-        config.has_display = false;
+        config.has_display = has_display;
         ui = tree.root()->make_child<GameUI>(config);
         ui->set_viewport_size({720, 1280});
         frame();

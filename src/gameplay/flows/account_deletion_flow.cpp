@@ -10,6 +10,10 @@ namespace zenvar {
 
 AccountDeletionFlow::AccountDeletionFlow() : OnlineFlow(std::string(NODE_NAME)) {}
 
+void AccountDeletionFlow::connect_intents(GameUI& ui) {
+    ui.account_delete_confirmed.connect(this, [this] { delete_account(); });
+}
+
 void AccountDeletionFlow::delete_account() {
     if (is_in_flight() || screen() == nullptr || service<OnlineService>() == nullptr) {
         return;

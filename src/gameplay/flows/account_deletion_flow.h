@@ -8,6 +8,7 @@
 
 namespace zenvar {
 
+class GameUI;
 class SettingsScreen;
 
 // Deleting the player's account: one request at a time, from the settings screen after its
@@ -25,6 +26,9 @@ class AccountDeletionFlow : public OnlineFlow {
 
     // The server deleted the account: Main shows the event home offline and the notice.
     engine::Signal<> account_deleted;
+
+  protected:
+    void connect_intents(GameUI& ui) override;
 
   private:
     engine::Task<void> run();

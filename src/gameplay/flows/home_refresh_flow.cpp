@@ -75,11 +75,19 @@ engine::Task<void> HomeRefreshFlow::refresh() {
     if (!is_current(mode_code, serial)) {
         co_return;
     }
+    // An answer for the account deleted while it was on its way shows nothing of it.
+    if (service->has_locally_deleted_account()) {
+        if (EventHomeScreen* home = home_screen()) {
+            home->show_account_deleted();
+        }
+        co_return;
+    }
     if (!reply.ok) {
         EventHomeScreen* home = home_screen();
-        if (reply.error != STALE_MODE_ERROR && home != nullptr) {
-            home->show_online_unavailable();
+        if (home == nullptr || reply.error == STALE_MODE_ERROR) {
+            co_return;
         }
+        home->show_online_unavailable();
         co_return;
     }
     if (EventHomeScreen* home = home_screen()) {

@@ -17,9 +17,48 @@ std::string_view error_or(const Response& reply, std::string_view fallback) {
     return reply.error.empty() ? fallback : std::string_view(reply.error);
 }
 
+// A mailed item the server names only by its id (or not at all) takes the catalog's name.
+engine::Json with_reward_names(engine::Json live_ops, const CosmeticCatalog& catalog) {
+    engine::Json* items = live_ops.is_object() && live_ops.contains("mailbox") &&
+                                  live_ops["mailbox"].is_object() &&
+                                  live_ops["mailbox"].contains("items")
+                              ? &live_ops["mailbox"]["items"]
+                              : nullptr;
+    if (items == nullptr || !items->is_array()) {
+        return live_ops;
+    }
+    for (engine::Json& mail : *items) {
+        engine::Json* reward =
+            mail.is_object() && mail.contains("reward") ? &mail["reward"] : nullptr;
+        if (reward == nullptr || !reward->is_object()) {
+            continue;
+        }
+        const std::string id = engine::get_string(*reward, "cosmeticId");
+        const std::string given = engine::get_string(*reward, "displayName");
+        if (id.empty() || (!given.empty() && given != id)) {
+            continue;
+        }
+        if (std::string name = catalog.display_name(id); !name.empty()) {
+            (*reward)["displayName"] = std::move(name);
+        }
+    }
+    return live_ops;
+}
+
 }  // namespace
 
 NewsFlow::NewsFlow() : OnlineFlow(std::string(NODE_NAME)) {}
+
+void NewsFlow::connect_intents(GameUI& ui) {
+    ui.live_ops_pressed.connect(this, [this] { open_live_ops(); });
+    ui.live_ops_back_pressed.connect(this, [this] { close_live_ops(); });
+    ui.attendance_claim_pressed.connect(this, [this] { claim_attendance(); });
+    ui.coupon_redeem_pressed.connect(this,
+                                     [this](const std::string& code) { redeem_coupon(code); });
+    ui.mail_claim_pressed.connect(this, [this](const std::string& id) { claim_mail(id); });
+    ui.announcement_seen.connect(this,
+                                 [this](const std::string& id) { mark_announcement_seen(id); });
+}
 
 void NewsFlow::check_urgent_announcements() {
     if (screen() == nullptr || online() == nullptr) {
@@ -85,7 +124,8 @@ engine::Task<void> NewsFlow::load() {
         co_return;
     }
     if (reply.ok) {
-        screen()->show_live_operations(reply.data_or_empty());
+        screen()->show_live_operations(
+            with_reward_names(reply.data_or_empty(), online()->shop().cosmetic_catalog()));
     } else {
         screen()->show_live_operations(engine::Json::object(), error_or(reply, NETWORK_ERROR));
     }

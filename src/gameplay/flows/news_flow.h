@@ -10,6 +10,7 @@
 
 namespace zenvar {
 
+class GameUI;
 class LiveOpsScreen;
 class OnlineService;
 
@@ -51,6 +52,9 @@ class NewsFlow : public OnlineFlow {
     engine::Signal<Origin> return_wanted;
     // A claim paid out: Main refreshes the home state.
     engine::Signal<> home_refresh_wanted;
+
+  protected:
+    void connect_intents(GameUI& ui) override;
 
   private:
     engine::Task<void> load();

@@ -27,13 +27,32 @@ constexpr std::string_view PROFILE_UPDATE_FAILED = "profile_update_failed";
 constexpr std::string_view METHOD_INVALID = "ranked_access_method_invalid";
 constexpr std::string_view REWARDED_AD_UNAVAILABLE = "rewarded_ad_unavailable";
 
+// A reply that never came whole says the connection failed, whatever its transport code.
 std::string_view error_or(const Response& reply, std::string_view fallback) {
+    if (reply.error.rfind(Response::TRANSPORT_ERROR_PREFIX, 0) == 0) {
+        return NETWORK_UNAVAILABLE;
+    }
     return reply.error.empty() ? fallback : std::string_view(reply.error);
 }
 
 }  // namespace
 
 OfficialStartFlow::OfficialStartFlow() : OnlineFlow(std::string(NODE_NAME)) {}
+
+void OfficialStartFlow::connect_intents(GameUI& ui) {
+    ui.climb_pressed.connect(this, [this] { begin_official_run(); });
+    ui.ranked_access_selected.connect(
+        this, [this](const std::string& method) { on_ranked_access_selected(method); });
+    ui.quick_start_selected.connect(
+        this, [this](const std::string& method) { on_quick_start_selected(method); });
+    ui.ranked_access_cancel_pressed.connect(this, [this] { cancel_start(); });
+    ui.quick_start_cancel_pressed.connect(this, [this] { cancel_start(); });
+    ui.ranked_profile_submit_pressed.connect(
+        this, [this](const std::string& nickname, const std::string& country_code) {
+            on_ranked_profile_submitted(nickname, country_code);
+        });
+    ui.ranked_profile_cancel_pressed.connect(this, [this] { cancel_start(); });
+}
 
 OnlineService* OfficialStartFlow::online() const {
     return service<OnlineService>();
@@ -71,9 +90,9 @@ bool OfficialStartFlow::is_current(int64_t serial, const std::string& mode_code)
     return serial == start_serial_ && mode_code == active_mode_code() && !run_playing;
 }
 
-void OfficialStartFlow::show_start_error(std::string_view error_code, std::string_view fallback) {
+void OfficialStartFlow::show_start_error(std::string_view error_code) {
     if (EventHomeScreen* home = home_screen()) {
-        home->show_official_start_error(error_code.empty() ? fallback : error_code);
+        home->show_official_start_error(error_code);
     }
 }
 
@@ -96,7 +115,7 @@ engine::Task<void> OfficialStartFlow::start(int64_t serial) {
     OnlineService* service = online();
     const std::string mode_code = active_mode_code();
     if (service == nullptr) {
-        show_start_error("", OFFICIAL_RUN_UNAVAILABLE);
+        show_start_error(OFFICIAL_RUN_UNAVAILABLE);
         co_return;
     }
     if (service->has_locally_deleted_account()) {
@@ -104,7 +123,7 @@ engine::Task<void> OfficialStartFlow::start(int64_t serial) {
     }
     const Response open = service->runs().can_start_official_run();
     if (!open.ok) {
-        show_start_error(open.error, OFFICIAL_RUN_UNAVAILABLE);
+        show_start_error(error_or(open, OFFICIAL_RUN_UNAVAILABLE));
         co_return;
     }
     const Response profile = co_await service->rankings().fetch_ranked_profile();
@@ -112,13 +131,13 @@ engine::Task<void> OfficialStartFlow::start(int64_t serial) {
         co_return;
     }
     if (!profile.ok) {
-        show_start_error(profile.error, NETWORK_UNAVAILABLE);
+        show_start_error(error_or(profile, NETWORK_UNAVAILABLE));
         co_return;
     }
     if (!engine::get_bool(profile.data, "rankedProfileComplete")) {
         RankedProfileScreen* form = ranked_profile_screen();
         if (form == nullptr) {
-            show_start_error("", RANKED_PROFILE_INCOMPLETE);
+            show_start_error(RANKED_PROFILE_INCOMPLETE);
             co_return;
         }
         profile_form_serial_ = serial;
@@ -157,8 +176,16 @@ engine::Task<void> OfficialStartFlow::save_ranked_profile(int64_t serial, std::s
         co_return;
     }
     profile_form_serial_ = -1;
-    // The start goes on from the event home, where its errors show.
+    // The start goes on from the event home, where its errors show, once the home carries the
+    // saved name and the finished profile.
     stage().game_ui->show_only_screen(ScreenId::Home);
+    const Response home = co_await service->live_ops().fetch_home_state();
+    if (!is_current(serial, mode_code)) {
+        co_return;
+    }
+    if (home.ok && home_screen() != nullptr) {
+        home_screen()->show_online_home(home.data);
+    }
     co_await continue_ranked_start(serial);
 }
 
@@ -170,7 +197,7 @@ engine::Task<void> OfficialStartFlow::continue_ranked_start(int64_t serial) {
         co_return;
     }
     if (!access.ok) {
-        show_start_error(access.error, RANKED_ACCESS_UNAVAILABLE);
+        show_start_error(error_or(access, RANKED_ACCESS_UNAVAILABLE));
         co_return;
     }
     const int64_t free = engine::get_int(access.data, "freeRemaining");
@@ -296,7 +323,7 @@ engine::Task<void> OfficialStartFlow::load_quick_start_offer(int64_t serial,
         co_return;
     }
     if (!access.ok) {
-        show_start_error(access.error, RANKED_ACCESS_UNAVAILABLE);
+        show_start_error(error_or(access, RANKED_ACCESS_UNAVAILABLE));
         co_return;
     }
     offer_quick_start(engine::get_object(access.data, "quickStart"), std::move(ad_session_id),
@@ -331,15 +358,13 @@ engine::Task<void> OfficialStartFlow::request_run(int64_t serial, std::string ad
     }
     const std::string run_id = engine::get_string(reply.data_or_empty(), "runId");
     if (!reply.ok || run_id.empty()) {
-        std::string error(OFFICIAL_RUN_UNAVAILABLE);
-        if (!reply.ok && !reply.error.empty()) {
-            error = reply.error;
-        }
+        const std::string error(reply.ok ? OFFICIAL_RUN_UNAVAILABLE
+                                         : error_or(reply, OFFICIAL_RUN_UNAVAILABLE));
         QuickStartScreen* overlay = quick_start_screen();
         if (climb && overlay != nullptr) {
             overlay->show_quick_start_error(error);
         } else {
-            show_start_error(error, OFFICIAL_RUN_UNAVAILABLE);
+            show_start_error(error);
         }
         co_return;
     }

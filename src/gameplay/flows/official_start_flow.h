@@ -10,6 +10,7 @@
 
 namespace zenvar {
 
+class GameUI;
 class EventHomeScreen;
 class OnlineService;
 class QuickStartScreen;
@@ -70,6 +71,9 @@ class OfficialStartFlow : public OnlineFlow {
     // A choice to be paid by a rewarded ad: reward kind, reference key, start serial.
     engine::Signal<std::string, std::string, int64_t> rewarded_ad_wanted;
 
+  protected:
+    void connect_intents(GameUI& ui) override;
+
   private:
     engine::Task<void> start(int64_t serial);
     engine::Task<void> continue_ranked_start(int64_t serial);
@@ -87,7 +91,7 @@ class OfficialStartFlow : public OnlineFlow {
     bool is_current(int64_t serial, const std::string& mode_code) const;
     bool is_climb() const;
     std::string active_mode_code() const;
-    void show_start_error(std::string_view error_code, std::string_view fallback);
+    void show_start_error(std::string_view error_code);
     OnlineService* online() const;
     EventHomeScreen* home_screen() const;
     QuickStartScreen* quick_start_screen() const;

@@ -16,6 +16,15 @@ OnlineFlow::OnlineFlow(std::string name)
 
 OnlineFlow::~OnlineFlow() = default;
 
+void OnlineFlow::connect(const FlowStage& stage) {
+    stage_ = stage;
+    if (stage.game_ui != nullptr) {
+        connect_intents(*stage.game_ui);
+    }
+}
+
+void OnlineFlow::connect_intents(GameUI&) {}
+
 bool OnlineFlow::is_in_flight() const {
     return state_->in_flight;
 }

@@ -41,12 +41,17 @@ class OnlineFlow : public engine::Node {
     explicit OnlineFlow(std::string name);
     ~OnlineFlow() override;
 
-    // Once, at the main controller's start-up.
-    void connect_stage(const FlowStage& stage) { stage_ = stage; }
+    // Once, at the main controller's start-up: keeps the stage and connects the interface's
+    // intents of this road to the flow.
+    void connect(const FlowStage& stage);
     bool is_in_flight() const;
 
   protected:
     struct State;
+
+    // The road's own intents of the interface; a road the player never starts from a screen
+    // has none.
+    virtual void connect_intents(GameUI& ui);
 
     // One request of the flow; while it lives, the flow is in flight. Safe to outlive the
     // flow (a cancelled task is destroyed late).

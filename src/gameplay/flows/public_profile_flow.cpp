@@ -23,6 +23,22 @@ std::string error_or(const Response& reply, std::string_view fallback) {
 
 PublicProfileFlow::PublicProfileFlow() : OnlineFlow(std::string(NODE_NAME)) {}
 
+void PublicProfileFlow::connect_intents(GameUI& ui) {
+    ui.public_profile_requested.connect(this, [this](const std::string& id) { open_profile(id); });
+    ui.public_profile_search_requested.connect(this,
+                                               [this](const std::string& query) { search(query); });
+    ui.supporters_hall_requested.connect(this, [this] { open_supporters_hall(); });
+    ui.public_profile_save_pressed.connect(
+        this, [this](const std::string& message, const std::string& url) {
+            save_own_profile(message, url);
+        });
+    ui.public_profile_reaction_pressed.connect(
+        this, [this](const std::string& id, const std::string& reaction) { react(id, reaction); });
+    ui.public_profile_link_pressed.connect(this, [this](const std::string& id) { open_link(id); });
+    ui.public_profile_report_pressed.connect(
+        this, [this](const std::string& id, const std::string& reason) { report(id, reason); });
+}
+
 void PublicProfileFlow::open_profile(std::string profile_id) {
     if (profile_screen() == nullptr || online() == nullptr) {
         return;

@@ -8,6 +8,7 @@
 
 namespace zenvar {
 
+class GameUI;
 class OnlineService;
 class PublicProfileScreen;
 class RankingsScreen;
@@ -42,6 +43,9 @@ class PublicProfileFlow : public OnlineFlow {
     void react(std::string profile_id, std::string reaction);
     void open_link(std::string profile_id);
     void report(std::string profile_id, std::string reason);
+
+  protected:
+    void connect_intents(GameUI& ui) override;
 
   private:
     // Runs one call of the open-search-save group, then a profile open that came meanwhile.

@@ -53,6 +53,30 @@ std::optional<int64_t> rank_in(const Json& ranks, const char* key) {
 RankingsFlow::RankingsFlow(const engine::ProjectSettings* settings)
     : OnlineFlow(std::string(NODE_NAME)), settings_(settings) {}
 
+void RankingsFlow::connect_intents(GameUI& ui) {
+    ui.rankings_pressed.connect(this, [this] { open_rankings(); });
+    ui.rankings_back_pressed.connect(this, [this] {
+        close();
+        return_wanted.emit();
+    });
+    ui.rank_showcase_save_pressed.connect(
+        this, [this](const std::string& role, const std::optional<std::string>& message,
+                     const std::optional<std::string>& external_url) {
+            save_showcase(role, message, external_url);
+        });
+    ui.rank_showcase_link_pressed.connect(
+        this, [this](const std::string& id) { open_showcase_link(id); });
+    ui.rank_showcase_report_pressed.connect(
+        this,
+        [this](const std::string& id, const std::string& reason) { report_showcase(id, reason); });
+    ui.ranked_profile_edit_pressed.connect(this, [this] { edit_ranked_profile(); });
+    ui.ranked_profile_submit_pressed.connect(
+        this, [this](const std::string& nickname, const std::string& country_code) {
+            submit_ranked_profile(nickname, country_code);
+        });
+    ui.ranked_profile_cancel_pressed.connect(this, [this] { cancel_ranked_profile_edit(); });
+}
+
 int64_t RankingsFlow::neighbour_offset(int64_t rank) {
     // Offsets count from 0, ranks from 1: the player's own place is at offset rank - 1.
     return std::max<int64_t>(rank - 1 - NEIGHBOURS_ABOVE, 0);
@@ -345,10 +369,14 @@ engine::Task<void> RankingsFlow::save_ranked_profile(int64_t serial, std::string
         co_return;
     }
     editing_profile_ = false;
-    // The rankings show the new name and country once the home state carries them.
-    co_await online()->live_ops().fetch_home_state();
+    // The rankings, the event home and the next result card show the new name and country
+    // once the home state carries them.
+    const Response home = co_await online()->live_ops().fetch_home_state();
     if (serial != edit_serial_ || !form->is_visible_in_tree()) {
         co_return;
+    }
+    if (auto* home_screen = stage().game_ui->screen_as<EventHomeScreen>(); home.ok && home_screen) {
+        home_screen->show_online_home(home.data);
     }
     open_rankings();
 }

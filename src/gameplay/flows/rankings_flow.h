@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/signal.h"
 #include "engine/core/task.h"
 #include "engine/records/json.h"
 #include "src/gameplay/flows/online_flow.h"
@@ -15,6 +16,7 @@ class ProjectSettings;
 
 namespace zenvar {
 
+class GameUI;
 class OnlineService;
 class RankedProfileScreen;
 class RankingsScreen;
@@ -74,6 +76,12 @@ class RankingsFlow : public OnlineFlow {
     void cancel_ranked_profile_edit();
     bool is_editing_ranked_profile() const { return editing_profile_; }
     int64_t ranking_serial() const { return ranking_serial_; }
+
+    // The player left the rankings for the event home.
+    engine::Signal<> return_wanted;
+
+  protected:
+    void connect_intents(GameUI& ui) override;
 
   private:
     engine::Task<void> load();

@@ -18,6 +18,14 @@ RecordShareFlow::RecordShareFlow(std::string user_data_dir, std::string studio_h
       user_data_dir_(std::move(user_data_dir)),
       studio_host_(std::move(studio_host)) {}
 
+void RecordShareFlow::connect_intents(GameUI& ui) {
+    ui.verified_result_share_pressed.connect(this, [this] { share_verified_result(); });
+    ui.public_profile_share_pressed.connect(this, [this] { share_public_profile(); });
+    if (auto* profile = ui.screen_as<PublicProfileScreen>()) {
+        profile->set_share_offered(true);
+    }
+}
+
 void RecordShareFlow::share_verified_result() {
     GameUI* ui = stage().game_ui;
     ResultCardScreen* card = ui != nullptr ? ui->screen_as<ResultCardScreen>() : nullptr;

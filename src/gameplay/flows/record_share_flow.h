@@ -11,6 +11,7 @@
 
 namespace zenvar {
 
+class GameUI;
 class UiScreen;
 
 // Shares a record card: draws the card image of the screen's share data off screen, waits
@@ -34,6 +35,9 @@ class RecordShareFlow : public OnlineFlow {
     // The public profile's share button: its caption and card, while the profile screen still
     // shows the same profile.
     void share_public_profile();
+
+  protected:
+    void connect_intents(GameUI& ui) override;
 
   private:
     using Present = std::function<void(const ShareService::Result&)>;

@@ -24,6 +24,23 @@ bool is_verified(const engine::Json& session) {
 
 RewardedAdFlow::RewardedAdFlow() : OnlineFlow(std::string(NODE_NAME)) {}
 
+// Only while the advertising service is up: without it no rewarded choice is ever offered.
+void RewardedAdFlow::connect_intents(GameUI& ui) {
+    MonetizationService* advertising = ads();
+    if (advertising == nullptr) {
+        return;
+    }
+    advertising->rewarded_ad_finished.connect(
+        this, [this](bool completed, const std::string& error_code) {
+            on_rewarded_ad_finished(completed, error_code);
+        });
+    ui.rewarded_coin_pressed.connect(
+        this, [this](const std::string& run_id) { on_rewarded_coin_pressed(run_id); });
+    ui.rewarded_cosmetic_pressed.connect(this, [this](const std::string& cosmetic_id) {
+        on_rewarded_cosmetic_pressed(cosmetic_id);
+    });
+}
+
 OnlineService* RewardedAdFlow::online() const {
     return service<OnlineService>();
 }

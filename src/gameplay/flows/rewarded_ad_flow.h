@@ -10,6 +10,7 @@
 
 namespace zenvar {
 
+class GameUI;
 class MonetizationService;
 class OnlineService;
 class ResultCardScreen;
@@ -65,6 +66,9 @@ class RewardedAdFlow : public OnlineFlow {
         official_reward_verified;  // reward_kind, session_id, start_serial
     // The server credited coins or a cosmetic: what shows them wants refreshing.
     engine::Signal<std::string> reward_granted;  // reward_kind
+
+  protected:
+    void connect_intents(GameUI& ui) override;
 
   private:
     struct Reward {

@@ -35,6 +35,12 @@ bool RunVerificationFlow::is_visible(const std::string& mode_code,
            is_official_result_visible(*stage().main, mode_code, run_id);
 }
 
+void RunVerificationFlow::keep_submission(const Json& submission) {
+    if (OnlineService* service = online()) {
+        service->queue_official_submission(submission);
+    }
+}
+
 void RunVerificationFlow::verify_finished_run(const RunResult& result) {
     if (tree() == nullptr || result.run_id.empty() || result.submission.empty()) {
         return;
@@ -48,8 +54,7 @@ engine::Task<void> RunVerificationFlow::submit(Json submission, std::string run_
     if (service == nullptr) {
         co_return;
     }
-    // Queued first: a reply that never comes (or a process that ends) leaves it to the retry.
-    service->queue_official_submission(submission);
+    // Already queued as the run ended: a reply that never comes leaves it to the retry.
     if (is_visible(mode_code, run_id)) {
         result_card()->show_verification_pending();
     }

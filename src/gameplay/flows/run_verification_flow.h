@@ -15,11 +15,12 @@ class OnlineService;
 class Verdict;
 class ResultCardScreen;
 
-// Submission and verification of an official result: the main controller hands it every
-// official result (with its submission and the ghost race's competition) while the result
-// card shows it. The run is put in the pending submissions before it is sent and taken out
-// once the server has taken (or refused) it, so neither leaving the card nor the end of the
-// process loses it: a later home refresh sends it again. A "VERIFYING" answer always queues
+// Submission and verification of an official result. The main controller hands it every
+// official submission the moment its run ends (keep_submission, before the run's records are
+// written), then the result (with its submission and the ghost race's competition) while the
+// result card shows it. The run stays in the pending submissions from its end until the server
+// has taken (or refused) it, so neither leaving the card nor the end of the process at any
+// point loses it: a later home refresh sends it again. A "VERIFYING" answer always queues
 // the verification; only while the result card still shows that run are the verdict and the
 // polling's progress presented, and the polling stops once the card is gone.
 class RunVerificationFlow : public OnlineFlow {
@@ -30,6 +31,8 @@ class RunVerificationFlow : public OnlineFlow {
 
     RunVerificationFlow();
 
+    // Puts a run that just ended in the pending submissions (durably, before returning).
+    void keep_submission(const engine::Json& submission);
     virtual void verify_finished_run(const RunResult& result);
 
     // New reward flags after a verdict, for every figure.

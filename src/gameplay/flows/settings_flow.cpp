@@ -28,6 +28,20 @@ constexpr std::string_view POLICY_LINK_FAILED = "policy_link_failed";
 SettingsFlow::SettingsFlow(std::string policy_host)
     : OnlineFlow(std::string(NODE_NAME)), policy_host_(std::move(policy_host)) {}
 
+void SettingsFlow::connect_intents(GameUI& ui) {
+    ui.settings_pressed.connect(this, [this] { open_settings(); });
+    ui.settings_back_pressed.connect(this, [this] { close_settings(); });
+    ui.official_account_link_submitted.connect(
+        this, [this](const std::string& code) { submit_official_link(code); });
+    ui.account_switch_requested.connect(this,
+                                        [this](const std::string& role) { switch_account(role); });
+    ui.google_account_action_requested.connect(
+        this, [this](bool disconnect) { google_account_action(disconnect); });
+    ui.language_selected.connect(this, [this](const std::string& code) { select_language(code); });
+    ui.policy_link_pressed.connect(this,
+                                   [this](const std::string& code) { open_policy_link(code); });
+}
+
 void SettingsFlow::open_settings() {
     if (is_in_flight() || screen() == nullptr || online() == nullptr) {
         return;

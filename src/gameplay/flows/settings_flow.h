@@ -12,6 +12,7 @@
 
 namespace zenvar {
 
+class GameUI;
 class GoogleIdentityService;
 class OnlineService;
 class SettingsScreen;
@@ -72,6 +73,9 @@ class SettingsFlow : public OnlineFlow {
     // An account operation succeeded (also when its answer came after the player left): the
     // active account or its links changed.
     engine::Signal<> account_changed;
+
+  protected:
+    void connect_intents(GameUI& ui) override;
 
   private:
     engine::Task<void> open();

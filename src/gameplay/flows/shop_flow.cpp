@@ -12,6 +12,17 @@ namespace zenvar {
 
 ShopFlow::ShopFlow() : OnlineFlow(std::string(NODE_NAME)) {}
 
+void ShopFlow::connect_intents(GameUI& ui) {
+    ui.shop_pressed.connect(this, [this] { open_cosmetics(ShopScreen::SHOP_VIEW); });
+    ui.customize_pressed.connect(this, [this] { open_cosmetics(ShopScreen::CUSTOMIZE_VIEW); });
+    ui.shop_item_action.connect(
+        this, [this](const std::string& id, ShopItemAction action) { item_action(id, action); });
+    ui.shop_back_pressed.connect(this, [this] {
+        close();
+        return_wanted.emit();
+    });
+}
+
 void ShopFlow::open_cosmetics(std::string_view view_mode) {
     if (is_in_flight() || shop() == nullptr || online() == nullptr) {
         return;
@@ -22,11 +33,11 @@ void ShopFlow::open_cosmetics(std::string_view view_mode) {
     tree()->spawn(open(active_view_), this);
 }
 
-void ShopFlow::item_action(std::string cosmetic_id, bool purchase) {
+void ShopFlow::item_action(std::string cosmetic_id, ShopItemAction action) {
     if (is_in_flight() || cosmetic_id.empty() || shop() == nullptr || online() == nullptr) {
         return;
     }
-    tree()->spawn(act(std::move(cosmetic_id), purchase), this);
+    tree()->spawn(act(std::move(cosmetic_id), action), this);
 }
 
 void ShopFlow::refresh_after_rewarded_cosmetic() {
@@ -56,14 +67,14 @@ engine::Task<void> ShopFlow::open(std::string view) {
     }
 }
 
-engine::Task<void> ShopFlow::act(std::string cosmetic_id, bool purchase) {
+engine::Task<void> ShopFlow::act(std::string cosmetic_id, ShopItemAction action) {
     Request request = begin_request(shop_still_shown());
     if (!request.started()) {
         co_return;
     }
     shop()->set_shop_pending(true);
     Response reply;
-    if (purchase) {
+    if (action == ShopItemAction::Purchase) {
         reply = co_await online()->shop().purchase_cosmetic(cosmetic_id);
     } else {
         reply = co_await online()->shop().equip_cosmetic(cosmetic_id);

@@ -10,8 +10,10 @@
 
 namespace zenvar {
 
+class GameUI;
 class OnlineService;
 class ShopScreen;
+enum class ShopItemAction;
 struct Response;
 
 // The cosmetics shop's road: opens the active event's shop or customize view at once with the
@@ -30,7 +32,7 @@ class ShopFlow : public OnlineFlow {
     // Nothing happens while a shop request is in flight.
     void open_cosmetics(std::string_view view_mode);
     // Buys (purchase) or equips an item. Ignored while a request is in flight or for no id.
-    void item_action(std::string cosmetic_id, bool purchase);
+    void item_action(std::string cosmetic_id, ShopItemAction action);
     // After a rewarded cosmetic was granted: the fresh storefront, shown only if the player
     // is still on the cosmetics screen.
     void refresh_after_rewarded_cosmetic();
@@ -42,10 +44,15 @@ class ShopFlow : public OnlineFlow {
 
     // A successful action's loadout and reward flags, for the climber and every arena.
     engine::Signal<engine::Json, engine::Json> profile_changed;
+    // The player left the cosmetics screen for the event home.
+    engine::Signal<> return_wanted;
+
+  protected:
+    void connect_intents(GameUI& ui) override;
 
   private:
     engine::Task<void> open(std::string view);
-    engine::Task<void> act(std::string cosmetic_id, bool purchase);
+    engine::Task<void> act(std::string cosmetic_id, ShopItemAction action);
     engine::Task<void> refresh();
     // The expectation of a request made now: the cosmetics screen of the active event shows.
     StaleReplyGuard::Expectation shop_still_shown() const;

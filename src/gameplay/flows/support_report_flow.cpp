@@ -15,6 +15,13 @@ namespace zenvar {
 
 SupportReportFlow::SupportReportFlow() : OnlineFlow(std::string(NODE_NAME)) {}
 
+void SupportReportFlow::connect_intents(GameUI& ui) {
+    ui.support_report_submitted.connect(
+        this, [this](const std::string& category, const std::string& message) {
+            submit_report(category, message);
+        });
+}
+
 void SupportReportFlow::submit_report(std::string category, std::string message) {
     if (is_in_flight() || screen() == nullptr || service<OnlineService>() == nullptr) {
         return;

@@ -9,6 +9,7 @@
 
 namespace zenvar {
 
+class GameUI;
 class SettingsScreen;
 
 // Sending a support report from the settings screen, one at a time. The report carries the
@@ -27,6 +28,9 @@ class SupportReportFlow : public OnlineFlow {
 
     // {screenWidth, screenHeight, renderer} of this device.
     engine::Json collect_diagnostics() const;
+
+  protected:
+    void connect_intents(GameUI& ui) override;
 
   private:
     engine::Task<void> run(std::string category, std::string message);

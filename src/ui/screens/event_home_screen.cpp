@@ -6,6 +6,7 @@
 
 #include "engine/core/scene_tree.h"
 #include "engine/core/strings.h"
+#include "engine/render/text_server.h"
 #include "engine/render/texture_library.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
@@ -115,6 +116,8 @@ EventHomeScreen::EventHomeScreen(GameUI& ui) : UiScreen(ui, ScreenId::Home) {
 engine::Button* EventHomeScreen::add_button(engine::Control* parent, std::string_view key,
                                             const Color& color, bool prominent, double height) {
     auto* button = parent->add_child(make_keyed_button(ui(), key, color, prominent));
+    // Connected first, so a press that fails again at once leaves its new message held.
+    button->pressed.connect(this, [this] { status_held_ = false; });
     button->set_h_size_flags(engine::SIZE_EXPAND_FILL);
     if (height > 0.0) {
         button->set_custom_minimum_size({0.0, height});
@@ -138,7 +141,10 @@ void EventHomeScreen::build() {
         column->add_child(make_keyed_button(ui(), "WORLD_HUB", WORLD_HUB_BUTTON_COLOR, false));
     world_hub_button_->set_custom_minimum_size(WORLD_HUB_BUTTON_SIZE_PX);
     world_hub_button_->set_h_size_flags(engine::SIZE_SHRINK_BEGIN);
-    world_hub_button_->pressed.connect(this, [this] { ui().world_hub_pressed.emit(); });
+    world_hub_button_->pressed.connect(this, [this] {
+        status_held_ = false;
+        ui().world_hub_pressed.emit();
+    });
 
     description_panel_ =
         add_panel(column, "HomeDescriptionPanel", make_stat_panel_style(PRIMARY_COLOR));
@@ -243,6 +249,7 @@ void EventHomeScreen::build_player_panel(engine::Control* column) {
     player_name_button_ = add_button(info, "PROFILE", PLAYER_NAME_COLOR, false, 0.0);
     player_name_button_->set_text_overrun_ellipsis(true);
     player_name_button_->pressed.connect(this, [this] { open_own_profile(); });
+    player_name_button_->resized.connect(this, [this] { fit_player_name(); });
     world_rank_label_ = add_label(
         info, make_keyed_label(ui(), "HOME_WORLD_RANK_UNRANKED", TEXT_FONT_SIZE, Color::WHITE),
         "HomeWorldRank");
@@ -333,6 +340,7 @@ void EventHomeScreen::build_practice_guide() {
 // --- Presenting ---
 
 void EventHomeScreen::show_home(int64_t personal_best) {
+    status_held_ = false;  // coming back to the home is acting on what it said
     set_plain_text(best_label_, ui().format_record(personal_best));
     scroll_->set_v_scroll(0.0);
     ui().show_only_screen(ScreenId::Home);
@@ -347,6 +355,15 @@ void EventHomeScreen::set_last_home_state(Json home_state) {
 }
 
 void EventHomeScreen::show_online_home(const Json& home_state) {
+    const std::string mode_code =
+        engine::get_string(home_state, "modeCode", ui().active_mode_code());
+    if (mode_code != ui().active_mode_code()) {
+        // Another event's state never fills this event's panels; its hub card still takes it.
+        if (auto* hub = ui().screen_as<WorldHubScreen>()) {
+            hub->set_mode_hub_summary(mode_code, home_state);
+        }
+        return;
+    }
     set_last_home_state(home_state);
     if (auto* card = ui().screen_as<ResultCardScreen>()) {
         card->cache_owner_share_link(engine::get_object(last_home_state_, "profile"));
@@ -372,7 +389,9 @@ void EventHomeScreen::present_home_state(const Json& home_state, bool arrived_no
     }
     present_player(home_state);
     present_ranks(engine::get_object(home_state, "ranks"));
-    status_label_->hide();
+    if (!status_held_) {
+        status_label_->hide();
+    }
     present_player_look(home_state);
     present_coins(home_state);
     present_official_switch();
@@ -425,14 +444,19 @@ void EventHomeScreen::present_king(const Json& king, bool arrived_now) {
 }
 
 void EventHomeScreen::present_no_king() {
+    clear_king("THRONE_UNCLAIMED");
+    set_keyed_text(king_reign_label_, ui(), "BE_FIRST_WORLD_KING");
+}
+
+void EventHomeScreen::clear_king(std::string_view name_key) {
     king_flag_->hide();
-    set_keyed_text(king_name_button_, ui(), "THRONE_UNCLAIMED");
+    set_keyed_text(king_name_button_, ui(), name_key);
     king_profile_id_.clear();
     king_name_button_->set_disabled(true);
     king_profile_button_->set_disabled(true);
     set_plain_text(king_record_label_, NO_RECORD);
     set_king_reign(-1);
-    set_keyed_text(king_reign_label_, ui(), "BE_FIRST_WORLD_KING");
+    set_plain_text(king_reign_label_, "");
     king_portrait_->world_king_active = false;
     king_portrait_->queue_redraw();
     set_keyed_text(king_message_label_, ui(), "TOP3_MESSAGE_EMPTY");
@@ -457,9 +481,33 @@ void EventHomeScreen::present_player(const Json& state) {
                              std::isalpha(static_cast<unsigned char>(country[1])) != 0;
     player_flag_->set_visible(two_letters);
     const LocalizationService* texts = ui().localization();
-    set_plain_text(player_name_button_,
-                   (texts != nullptr ? country_display(*texts, country) : country) +
-                       NAME_SEPARATOR + nickname);
+    const std::string shown_country = texts != nullptr ? country_display(*texts, country) : country;
+    // The nickname is what the player looks for: the country's name goes first, then its code.
+    player_name_choices_ = {shown_country + NAME_SEPARATOR + nickname,
+                            country + NAME_SEPARATOR + nickname, nickname};
+    fit_player_name();
+}
+
+void EventHomeScreen::fit_player_name() {
+    if (player_name_choices_.empty()) {
+        return;
+    }
+    engine::TextServer* text_server = player_name_button_->text_server();
+    const double room = player_name_button_->current_face()
+                            ->content_rect({{0.0, 0.0}, player_name_button_->size()})
+                            .size.x;
+    const engine::TextStyle style = player_name_button_->text_style();
+    std::string chosen = player_name_choices_.back();
+    for (const std::string& choice : player_name_choices_) {
+        if (text_server == nullptr || room <= 0.0 ||
+            text_server->line_width(choice, style.size, style.bold) <= room) {
+            chosen = choice;
+            break;
+        }
+    }
+    if (chosen != player_name_button_->text()) {
+        set_plain_text(player_name_button_, std::move(chosen));
+    }
 }
 
 void EventHomeScreen::present_player_look(const Json& state) {
@@ -508,15 +556,35 @@ void EventHomeScreen::show_status(std::string text) {
 }
 
 void EventHomeScreen::show_online_unavailable() {
-    set_keyed_text(status_label_, ui(), "OFFLINE_PRACTICE");
-    status_label_->show();
+    present_no_king();
+    if (!status_held_) {
+        set_keyed_text(status_label_, ui(), "OFFLINE_PRACTICE");
+        status_label_->show();
+    }
     set_keyed_text(climb_button_, ui(), "OFFICIAL_RUN");
+}
+
+void EventHomeScreen::show_account_deleted() {
+    last_home_state_ = Json::object();
+    home_state_received_ = false;
+    status_held_ = false;
+    present_no_king();
+    player_flag_->hide();
+    player_name_choices_.clear();
+    set_keyed_text(player_name_button_, ui(), "PROFILE");
+    player_portrait_->apply_character(Json::object(), false);
+    present_ranks(Json::object());
+    present_coins(Json::object());
+    set_keyed_text(status_label_, ui(), "ACCOUNT_DELETED_MESSAGE");
+    status_label_->show();
+    refresh_ranked_button();
 }
 
 void EventHomeScreen::show_official_start_error(std::string_view error_code) {
     const RecordService* records = ui().records();
     show_home(records != nullptr ? records->get_personal_best(ui().active_mode_code()) : 0);
     show_status(ui().t("OFFICIAL_START_FAILED", {ui().error_text(error_code)}));
+    status_held_ = true;
     if (!runtime_operation_error("official_runs").empty()) {
         return;  // the disabled button keeps reading "OFFICIAL_RUN"
     }
@@ -527,8 +595,9 @@ void EventHomeScreen::show_official_start_error(std::string_view error_code) {
     }
 }
 
+// Under the ranked access overlay: the texts change, what shows stays as it was.
 void EventHomeScreen::show_ranked_ad_pending() {
-    show_status(ui().t("RANKED_AD_VERIFYING"));
+    set_keyed_text(status_label_, ui(), "RANKED_AD_VERIFYING");
     set_keyed_text(climb_button_, ui(), "RANKED_AD_VERIFYING");
 }
 
@@ -553,6 +622,9 @@ std::string EventHomeScreen::ranked_button_text() const {
     const Json profile = engine::get_object(state, "profile");
     if (!engine::get_bool(profile, "rankedProfileComplete")) {
         return ui().t("SET_RANKED_PROFILE");
+    }
+    if (!home_state_received_) {
+        return ui().t("OFFICIAL_RUN");  // this event's attempts are not known yet
     }
     const Json access = engine::get_object(state, "rankedAccess");
     const int64_t free_remaining = engine::get_int(access, "freeRemaining", DEFAULT_FREE_RUNS);
@@ -635,6 +707,10 @@ void EventHomeScreen::open_own_profile() {
 // --- Event and language ---
 
 void EventHomeScreen::apply_active_mode(const ModeDefinition& mode) {
+    if (mode.code != shown_mode_code_) {
+        shown_mode_code_ = std::string(mode.code);
+        clear_event_state();
+    }
     if (const ModeHomeTexts* texts = find_mode_home_texts(mode.code)) {
         set_keyed_text(description_label_, ui(), texts->description_key);
         set_keyed_text(control_hint_, ui(), texts->control_hint_key);
@@ -659,6 +735,26 @@ void EventHomeScreen::apply_active_mode(const ModeDefinition& mode) {
     apply_button_palette(climb_button_, theme.official_button, true);
     apply_button_palette(practice_button_, theme.practice_button, false);
     apply_button_palette(rankings_button_, theme.rankings_button, false);
+}
+
+// The king, the ranks, the free attempts and the runtime state belong to one event: a new
+// event starts from "connecting" until its own home state or its offline state comes. The
+// player's profile and coins are the account's and stay.
+void EventHomeScreen::clear_event_state() {
+    Json kept = Json::object();
+    for (const char* key : {"profile", "coinBalance"}) {
+        if (const Json* value = engine::find_value(last_home_state_, key)) {
+            kept[key] = *value;
+        }
+    }
+    last_home_state_ = std::move(kept);
+    home_state_received_ = false;
+    status_held_ = false;
+    clear_king("CONNECTING");
+    present_ranks(Json::object());
+    set_keyed_text(status_label_, ui(), "CONNECTING");
+    status_label_->show();
+    refresh_ranked_button();
 }
 
 // --- The reign clock ---

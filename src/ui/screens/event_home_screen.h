@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/records/json.h"
 #include "src/ui/ui_screen.h"
@@ -46,6 +47,9 @@ class EventHomeScreen : public UiScreen {
     const engine::Json& last_home_state() const { return last_home_state_; }
     void set_last_home_state(engine::Json home_state);
     void show_online_unavailable();
+    // The account was deleted on this device: nothing of it stays on the home, and the status
+    // line says that practice goes on and the next official run makes a new account.
+    void show_account_deleted();
     void set_start_pending(bool pending);
     void show_official_start_error(std::string_view error_code);
     // A ranked attempt's rewarded ad is being set up or verified: the status line and the
@@ -116,8 +120,13 @@ class EventHomeScreen : public UiScreen {
     void present_home_state(const engine::Json& home_state, bool arrived_now);
     void present_king(const engine::Json& king, bool arrived_now);
     void present_no_king();
+    // The king panel without a king: its name button reads `name_key`, the rest is empty.
+    void clear_king(std::string_view name_key);
+    void clear_event_state();
     void present_player(const engine::Json& state);
     void present_player_look(const engine::Json& state);
+    // The longest of the name's forms that fits the name button.
+    void fit_player_name();
     void present_ranks(const engine::Json& ranks);
     void present_coins(const engine::Json& state);
     void present_official_switch();
@@ -135,6 +144,13 @@ class EventHomeScreen : public UiScreen {
                                const engine::Color& color, bool prominent, double height);
 
     bool home_state_received_ = false;
+    // A failed start's message stays on the status line until the player presses something
+    // here or comes back to the home, whatever home state or offline state comes meanwhile.
+    bool status_held_ = false;
+    // The player's name from its longest form to its shortest.
+    std::vector<std::string> player_name_choices_;
+    // The event whose panels are on screen.
+    std::string shown_mode_code_;
     engine::Json last_home_state_ = engine::Json::object();
     int64_t king_reign_base_seconds_ = -1;
     int64_t king_reign_received_ticks_ = 0;

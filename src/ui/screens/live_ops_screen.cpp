@@ -286,11 +286,23 @@ void LiveOpsScreen::open_urgent_notice(const Json& announcement) {
     if (urgent_notice_ == nullptr) {
         return;
     }
+    // The studio splash lies over everything: the notice waits until it is gone.
+    if (ui().studio_splash() != nullptr) {
+        notice_after_splash_ = announcement;
+        return;
+    }
     const Json* title = engine::find_value(announcement, "title");
     urgent_notice_->set_title(title != nullptr && title->is_string() ? title->get<std::string>()
                                                                      : ui().t("URGENT_NOTICE"));
     urgent_notice_->set_text(engine::get_string(announcement, "body"));
     urgent_notice_->popup_centered();
+}
+
+void LiveOpsScreen::process(double delta) {
+    UiScreen::process(delta);
+    if (!notice_after_splash_.is_null() && ui().studio_splash() == nullptr) {
+        open_urgent_notice(std::exchange(notice_after_splash_, Json()));
+    }
 }
 
 void LiveOpsScreen::show_urgent_announcement_if_needed(const Json& data) {

@@ -56,6 +56,7 @@ class LiveOpsScreen : public UiScreen {
     void refresh_live_ops_badges();
     // "99+" above 99, else the number with thousands grouping.
     static std::string badge_text(int64_t pending);
+    void process(double delta) override;
 
     int64_t mail_unclaimed_count() const { return mail_unclaimed_count_; }
     bool attendance_claimable() const { return attendance_claimable_; }
@@ -108,6 +109,8 @@ class LiveOpsScreen : public UiScreen {
     int64_t mail_unclaimed_count_ = 0;
     bool attendance_claimable_ = false;
     std::string pending_urgent_id_;
+    // An urgent announcement that came while the studio splash showed; null when none.
+    engine::Json notice_after_splash_;
     std::map<std::string, engine::Button*, std::less<>> mail_buttons_;
 };
 

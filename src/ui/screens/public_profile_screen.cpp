@@ -478,8 +478,9 @@ void PublicProfileScreen::show_share_result(bool share_sheet, std::string_view e
 
 void PublicProfileScreen::present_reactions(const Json& profile) {
     const Json reactions = engine::get_object(profile, "reactions");
-    reactions_line_->set_text(
-        ui().t("REACTIONS_RECEIVED", {format_number(engine::get_int(reactions, "total"))}));
+    const int64_t total = engine::get_int(reactions, "total");
+    reactions_line_->set_text(ui().t(total == 1 ? "REACTIONS_RECEIVED_ONE" : "REACTIONS_RECEIVED",
+                                     {format_number(total)}));
     reactions_line_->add_theme_color_override("font_color", MUTED_COLOR);
     reactions_line_->show();
     reactions_row_->show();

@@ -89,14 +89,17 @@ void QuickStartScreen::build() {
 }
 
 void QuickStartScreen::show_quick_start(const Json& offer) {
-    ui().hide_all_primary_screens();
+    ui().hide_hub_and_primary_screens();
     show();
     set_plain_text(height_label_, format_meters(engine::get_int(offer, "eligibleStartHeightM")));
+    // Without an official best there is nothing to start below: the line is left out.
+    const int64_t official_best_m = engine::get_int(offer, "officialBestM");
     set_plain_text(
         rule_label_,
         ui().t("QUICK_START_RULE",
-               {format_meters(engine::get_int(offer, "officialBestM")),
+               {format_meters(official_best_m),
                 format_meters(engine::get_int(offer, "recordOffsetM", DEFAULT_RECORD_OFFSET_M))}));
+    rule_label_->set_visible(official_best_m > 0);
     const bool available = engine::get_bool(offer, "available");
     const bool supporter = engine::get_bool(offer, "premiumSupporter");
     supporter_button_->set_visible(available && supporter);

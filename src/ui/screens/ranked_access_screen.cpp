@@ -70,7 +70,7 @@ void RankedAccessScreen::build() {
 }
 
 void RankedAccessScreen::show_ranked_access_choice(const Json& access) {
-    ui().hide_all_primary_screens();
+    ui().hide_hub_and_primary_screens();
     if (auto* quick = ui().screen_as<QuickStartScreen>()) {
         quick->hide();
     }

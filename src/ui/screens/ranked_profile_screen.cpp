@@ -108,7 +108,7 @@ void RankedProfileScreen::fill_countries(std::string_view selected_code) {
 
 void RankedProfileScreen::show_ranked_profile_setup(const Json& profile, bool mandatory,
                                                     std::string_view status_key) {
-    ui().hide_all_primary_screens();
+    ui().hide_hub_and_primary_screens();
     show();
     profile_mandatory_ = mandatory;
     nickname_field_->set_text(engine::get_string(profile, "nickname"));

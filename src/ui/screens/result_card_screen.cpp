@@ -355,9 +355,14 @@ void ResultCardScreen::show_verification_deferred() {
     show_line(verification_label_, ui().t("OFFICIAL_VERIFICATION_SAVED"));
 }
 
+// A run kept for sending again is sent on its own: its failure is not the player's to retry.
 void ResultCardScreen::show_submission_error(std::string_view error_code, bool saved_for_retry) {
-    show_line(state_label_,
-              ui().t(saved_for_retry ? "OFFICIAL_SUBMISSION_SAVED" : "RECORD_REJECTED"));
+    if (saved_for_retry) {
+        show_line(state_label_, ui().t("OFFICIAL_SUBMISSION_SAVED"));
+        hide_line(verification_label_);
+        return;
+    }
+    show_line(state_label_, ui().t("RECORD_REJECTED"));
     show_line(verification_label_, ui().t("SUBMISSION_FAILED", {ui().error_text(error_code)}));
 }
 

@@ -175,9 +175,9 @@ void CosmeticItemCard::build_action(GameUI& ui, engine::Control* row,
     if (action_ == CosmeticCardAction::Watch) {
         button->pressed.connect(this, [&ui, id] { ui.rewarded_cosmetic_pressed.emit(id); });
     } else {
-        const bool purchase = action_ == CosmeticCardAction::Buy;
-        button->pressed.connect(this,
-                                [&ui, id, purchase] { ui.shop_item_action.emit(id, purchase); });
+        const ShopItemAction action =
+            action_ == CosmeticCardAction::Buy ? ShopItemAction::Purchase : ShopItemAction::Equip;
+        button->pressed.connect(this, [&ui, id, action] { ui.shop_item_action.emit(id, action); });
     }
 }
 

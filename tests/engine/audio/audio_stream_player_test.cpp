@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/audio/audio_server.h"
@@ -25,6 +27,14 @@ class AudioStreamPlayerTest : public ::testing::Test {
     SceneTree tree;
     AudioServer* server = nullptr;
 };
+
+// Without a sound card the sound library would print its own lines for every driver tried.
+TEST(AudioServerDeviceTest, OpeningTheDeviceSaysAtMostOneLine) {
+    testing::internal::CaptureStderr();
+    { const AudioServer server(AudioServer::Output::Device); }
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_LE(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+}
 
 TEST_F(AudioStreamPlayerTest, TwoPlayersMixAndMuteSilencesBoth) {
     auto* a = tree.root()->make_child<AudioStreamPlayer>("A");

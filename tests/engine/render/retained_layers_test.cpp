@@ -357,7 +357,8 @@ TEST(RetainedLayersMemory, KeptPicturesStayWithinTheBudgetAt720x1280) {
     size_t counted = 0;
     for (const auto& [id, image] : layers.images()) {
         counted += static_cast<size_t>(image.texture->width()) * image.texture->height() *
-                   (image.through != nullptr ? 16 : 8);
+                   (image.through != nullptr ? RetainedLayers::BYTES_PER_TRANSLUCENT_PIXEL
+                                             : RetainedLayers::BYTES_PER_OPAQUE_PIXEL);
     }
     EXPECT_GT(layers.image_count(), 4u);
     EXPECT_LE(counted, 64u * 1024u * 1024u);

@@ -187,6 +187,28 @@ TEST_F(TextServerTest, WrapsBetweenCjkCharactersAndInsideOverlongWords) {
         EXPECT_FALSE(line.starts_with("。")) << line;
 }
 
+TEST_F(TextServerTest, AWordJoinerKeepsItsNeighboursOnOneLine) {
+    text.set_language("ja");
+    const std::string joiner = "\u2060";
+    const struct {
+        const char* name;
+        std::string text;
+        std::string fitting_prefix;
+        std::string last_line;
+    } cases[] = {
+        {"a number with its unit", "Speed +534" + joiner + " " + joiner + "ms", "Speed +534 ",
+         "+534" + joiner + " " + joiner + "ms"},
+        {"a CJK word", "あいうえお転" + joiner + "倒", "あいうえお転", "転" + joiner + "倒"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto lines = text.wrap(c.text, 24, false, text.line_width(c.fitting_prefix, 24) + 1);
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[1], c.last_line);
+    }
+    EXPECT_EQ(text.line_width("a" + joiner + "b", 24), text.line_width("ab", 24));
+}
+
 TEST_F(TextServerTest, NewlinesLineLimitAndEllipsis) {
     const auto paragraphs = text.wrap("one\n\nthree", 20, false, 500);
     EXPECT_EQ(paragraphs, (std::vector<std::string>{"one", "", "three"}));

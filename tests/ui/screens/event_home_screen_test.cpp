@@ -141,9 +141,9 @@ TEST_F(EventHomeScreenTest, ALanguageChangeKeepsTheReignCountingFromItsArrival) 
 TEST_F(EventHomeScreenTest, ThePlayerPanelShowsIdentityAndRanks) {
     home->show_online_home(json(R"({"profile":{"countryCode":"kr","nickname":"Joon",
         "accountRole":"OFFICIAL"},"ranks":{"worldRank":12345,"countryRank":null}})"));
-    EXPECT_EQ(home->player_name_button()->text(), "KR \u00b7 " + t("COUNTRY_NAME_KR") +
-                                                      " \u00b7 Joon  \u2022  " +
-                                                      t("OFFICIAL_ACCOUNT_SHORT"));
+    // Too long for the name button with the country's name: its code stands for it.
+    EXPECT_EQ(home->player_name_button()->text(),
+              "KR \u00b7 Joon  \u2022  " + t("OFFICIAL_ACCOUNT_SHORT"));
     EXPECT_TRUE(home->player_flag()->is_visible());
     EXPECT_EQ(home->world_rank_label()->text(), t("HOME_WORLD_RANK", {std::string("12,345")}));
     EXPECT_EQ(home->country_rank_label()->text(), t("HOME_COUNTRY_RANK_UNRANKED"));
@@ -256,6 +256,23 @@ TEST_F(EventHomeScreenTest, ALongStatusLineGrowsTheCompetitorPanel) {
     // The info box keeps to the left half, the portrait to the right one.
     EXPECT_LE(status.end().x, panel.get_center().x + 1.0);
     EXPECT_GE(home->player_portrait()->global_rect().position.x, panel.get_center().x - 1.0);
+}
+
+TEST_F(EventHomeScreenTest, ThePlayersNicknameStaysWholeInEveryLanguage) {
+    engine::Button* button = home->player_name_button();
+    for (const auto& language : LocalizationService::languages()) {
+        SCOPED_TRACE(language.code);
+        texts->set_language(language.code);
+        home->show_online_home(
+            json(R"({"profile":{"countryCode":"KR","nickname":"Climber-913CAF"}})"));
+        ui->update_layout();
+        const engine::TextStyle style = button->text_style();
+        const double room =
+            button->current_face()->content_rect({{0.0, 0.0}, button->size()}).size.x;
+        EXPECT_NE(button->text().find("Climber-913CAF"), std::string::npos) << button->text();
+        EXPECT_LE(text_server->line_width(button->text(), style.size, style.bold), room)
+            << button->text();
+    }
 }
 
 TEST_F(EventHomeScreenTest, TheOfficialRunButtonNeverWidensTheScreen) {

@@ -393,6 +393,28 @@ Json other_profile() {
           {"total", 4}}}};
 }
 
+TEST_F(RankingsScreenTest, TheReactionsLineCountsInTheLanguagesSingularAndPlural) {
+    const struct {
+        const char* language;
+        int64_t total;
+        const char* line;
+    } cases[] = {
+        {"en", 1, "1 reaction received"},  {"en", 4, "4 reactions received"},
+        {"es", 1, "1 reacción recibida"},  {"es", 0, "0 reacciones recibidas"},
+        {"pt_BR", 1, "1 reação recebida"}, {"pt_BR", 2, "2 reações recebidas"},
+    };
+    home_screen()->show_home(0);
+    open_public_profile(*ui, "p2");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.total));
+        texts->set_language(c.language);
+        Json shown = other_profile();
+        shown["reactions"]["total"] = c.total;
+        profile().show_public_profile(shown);
+        EXPECT_EQ(profile().reactions_line()->text(), c.line);
+    }
+}
+
 TEST_F(RankingsScreenTest, AnotherPlayersProfileShowsTheirDataWithReactionsAndReport) {
     home_screen()->show_home(0);
     open_public_profile(*ui, "p2");

@@ -13,6 +13,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/panel_container.h"
 #include "src/services/localization_service.h"
+#include "src/ui/ui_format.h"
 #include "src/ui/widgets/country_flag.h"
 #include "src/ui/widgets/safe_area_container.h"
 #include "tests/ui/screen_test_support.h"
@@ -122,8 +123,9 @@ TEST_F(ResultCardScreenTest, TheDetailLineDescribesEachEvent) {
         {R"({"mode_code":"SPRINT","completed":true})", t("SPRINT_CLEAN_RUN")},
         {R"({"mode_code":"SKI_JUMP","speed_offset_ms":0,"takeoff_offset_ms":-7,
             "landing_offset_ms":12,"landing_quality":"TELEMARK","bonus_round_count":2})",
-         t("SKI_JUMP_RESULT_DETAIL", {std::string("+0"), std::string("-7"), std::string("+12"),
-                                      t("SKI_JUMP_LANDING_TELEMARK")}) +
+         keep_parts_together(
+             t("SKI_JUMP_RESULT_DETAIL", {std::string("+0"), std::string("-7"), std::string("+12"),
+                                          t("SKI_JUMP_LANDING_TELEMARK")})) +
              "\n" + t("SKI_JUMP_BONUS_RESULT", {int64_t{2}})},
         {R"({"mode_code":"ARCHERY","rank_value":1965466999,"total_error_q":1234})",
          t("ARCHERY_RESULT_DETAIL", {std::string("49.25"), 12.34})},
@@ -132,6 +134,31 @@ TEST_F(ResultCardScreenTest, TheDetailLineDescribesEachEvent) {
         card->show_game_over(json(c.result));
         EXPECT_EQ(card->detail_label()->text(), c.detail) << c.result;
         EXPECT_EQ(card->detail_label()->is_visible(), !c.detail.empty()) << c.result;
+    }
+}
+
+TEST_F(ResultCardScreenTest, TheSkiJumpTimingLineBreaksOnlyBetweenItsParts) {
+    const Json result = json(R"({"mode_code":"SKI_JUMP","speed_offset_ms":534,
+        "takeoff_offset_ms":-118,"landing_offset_ms":-1250,"landing_quality":"FALL"})");
+    for (const auto& language : LocalizationService::languages()) {
+        SCOPED_TRACE(language.code);
+        texts->set_language(language.code);
+        card->show_game_over(result);
+        ui->update_layout();
+        engine::Label* line = card->detail_label();
+        const std::string fall = t("SKI_JUMP_LANDING_FALL");
+        const std::vector<std::string> lines = text_server->wrap(
+            line->text(), line->theme_font_size("font_size", 19), false, line->size().x);
+        bool fall_whole = false;
+        for (const std::string& wrapped : lines) {
+            std::string plain = wrapped;
+            for (size_t at; (at = plain.find("\u2060")) != std::string::npos;) {
+                plain.erase(at, 3);
+            }
+            EXPECT_FALSE(plain.starts_with("ms") || plain.starts_with("\u6beb\u79d2")) << plain;
+            fall_whole = fall_whole || plain.find(fall) != std::string::npos;
+        }
+        EXPECT_TRUE(fall_whole) << fall;
     }
 }
 
@@ -170,13 +197,14 @@ TEST_F(ResultCardScreenTest, NoticesOfTheOfficialRoad) {
     EXPECT_EQ(card->verification_label()->text(), t("SERVER_CHECK_PROGRESS"));
     card->show_verification_deferred();
     EXPECT_EQ(card->verification_label()->text(), t("OFFICIAL_VERIFICATION_SAVED"));
+    // A run kept for sending again says only that: nothing asks the player to try again.
     card->show_submission_error("network_unavailable", true);
     EXPECT_EQ(card->state_label()->text(), t("OFFICIAL_SUBMISSION_SAVED"));
-    EXPECT_EQ(card->verification_label()->text(),
-              t("SUBMISSION_FAILED", {texts->error_text("network_unavailable")}));
+    EXPECT_FALSE(card->verification_label()->is_visible());
     card->show_submission_error("http_403");
     EXPECT_EQ(card->state_label()->text(), t("RECORD_REJECTED"));
     EXPECT_EQ(card->verification_label()->text(), t("SUBMISSION_FAILED", {t("ERROR_GENERIC")}));
+    EXPECT_TRUE(card->verification_label()->is_visible());
 }
 
 TEST_F(ResultCardScreenTest, TheVerdictFillsRankGoalAndCoins) {

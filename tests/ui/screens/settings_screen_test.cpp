@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,31 @@ class SettingsScreenTest : public ScreenTest {
         }
     }
 };
+
+// What a text says with its short words (articles) and blanks left out, in lower case:
+// "Borrar la cuenta" and "Borrar cuenta" say the same.
+std::string gist(const std::string& text) {
+    std::string kept;
+    std::istringstream words(text);
+    for (std::string word; words >> word;) {
+        if (word.size() > 2) {
+            for (char c : word) {
+                kept += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            }
+        }
+    }
+    return kept;
+}
+
+TEST_F(SettingsScreenTest, TheDeletionPageLinkAndTheDeleteButtonReadApartInEveryLanguage) {
+    settings().show_settings("", PLAYER_ALONE);
+    for (const LocalizationService::LanguageOption& language : LocalizationService::languages()) {
+        SCOPED_TRACE(language.code);
+        texts->set_language(language.code);
+        EXPECT_NE(gist(settings().policy_button(2)->text()),
+                  gist(settings().delete_button()->text()));
+    }
+}
 
 TEST_F(SettingsScreenTest, EachAccountStateOffersItsOwnButtons) {
     struct Case {
@@ -384,6 +411,29 @@ TEST_F(SettingsScreenTest, TheNewsRecordFillsEverySection) {
     EXPECT_EQ(news().mail_status()->text(), t("ONLINE_REQUIRED"));
     EXPECT_TRUE(news().attendance_button()->is_disabled());
     EXPECT_FALSE(news().redeem_button()->is_disabled());
+}
+
+class SplashFirstTest : public ScreenTest {
+  protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        start_screens(true);
+    }
+};
+
+TEST_F(SplashFirstTest, AnUrgentNoticeThatComesDuringTheSplashOpensOnceItIsGone) {
+    LiveOpsScreen& news = *ui->screen_as<LiveOpsScreen>();
+    ASSERT_NE(ui->studio_splash(), nullptr);
+    frames(8);
+    news.show_urgent_announcement_if_needed(live_operations());
+    frames(10);
+    EXPECT_FALSE(news.urgent_notice()->is_open());
+    while (ui->studio_splash() != nullptr) {
+        frame();
+    }
+    frame();
+    EXPECT_TRUE(news.urgent_notice()->is_open());
+    EXPECT_FALSE(news.pending_urgent_announcement_id().empty());
 }
 
 TEST_F(SettingsScreenTest, TheStartUpCheckOpensNoNoticeForAnUrgentEntryWithoutId) {

@@ -268,9 +268,9 @@ TEST_F(ShopScreenTest, EmptyListsAndTheLoadingAndUnavailableStates) {
 // A transaction disables the live buttons and gives back exactly those; a refusal shows its
 // error and leaves the list usable.
 TEST_F(ShopScreenTest, PendingAndRefusalKeepTheButtonsThatWereLive) {
-    std::vector<std::pair<std::string, bool>> actions;
+    std::vector<std::pair<std::string, ShopItemAction>> actions;
     ui->shop_item_action.connect(
-        [&](const std::string& id, bool purchase) { actions.emplace_back(id, purchase); });
+        [&](const std::string& id, ShopItemAction action) { actions.emplace_back(id, action); });
     shop->show_shop(storefront(R"([
         {"id":"skin_a","category":"skin","owned":true,"equipped":true},
         {"id":"skin_b","category":"skin","owned":true},
@@ -279,7 +279,7 @@ TEST_F(ShopScreenTest, PendingAndRefusalKeepTheButtonsThatWereLive) {
     shop->show_shop(shop->last_storefront(), "shop");
     tap(shop->find_card("trail_c")->action_button());
     ASSERT_EQ(actions.size(), 1u);
-    EXPECT_EQ(actions[0], std::make_pair(std::string("trail_c"), true));
+    EXPECT_EQ(actions[0], std::make_pair(std::string("trail_c"), ShopItemAction::Purchase));
 
     shop->set_shop_pending(true);
     EXPECT_EQ(shop->status_label()->text(), t("SERVER_TRANSACTION"));
