@@ -211,14 +211,52 @@ int TextServer::cjk_face_index() const {
 
 void TextServer::clear_faces() {
     for (auto& [key, f] : faces_) {
-        if (f.primary != nullptr) {
-            TTF_CloseFont(f.primary);
-        }
         if (f.fallback != nullptr) {
             TTF_CloseFont(f.fallback);
         }
     }
     faces_.clear();
+    for (auto& [key, font] : primaries_) {
+        if (font != nullptr) {
+            TTF_CloseFont(font);
+        }
+    }
+    primaries_.clear();
+    for (TTF_Font*& font : metrics_fonts_) {
+        if (font != nullptr) {
+            TTF_CloseFont(font);
+            font = nullptr;
+        }
+    }
+}
+
+TTF_Font* TextServer::metrics_font(bool bold) {
+    TTF_Font*& font = metrics_fonts_[bold ? 1 : 0];
+    if (font == nullptr) {
+        const std::string path = fonts_dir_ + "/" + (bold ? CJK_BOLD : CJK_REGULAR);
+        font = TTF_OpenFontIndex(path.c_str(), MIN_SIZE_PX, cjk_face_index());
+    }
+    return font;
+}
+
+TTF_Font* TextServer::primary(Face& f) {
+    if (f.primary == nullptr) {
+        const auto key = std::make_pair(f.size, f.bold);
+        auto it = primaries_.find(key);
+        if (it == primaries_.end()) {
+            const std::string path = fonts_dir_ + "/" + (f.bold ? CJK_BOLD : CJK_REGULAR);
+            it = primaries_.emplace(key, TTF_OpenFontIndex(path.c_str(), f.size, cjk_face_index()))
+                     .first;
+        }
+        f.primary = it->second;
+        if (f.primary == nullptr) {
+            return nullptr;
+        }
+    }
+    if (TTF_GetFontOutline(f.primary) != f.outline) {
+        TTF_SetFontOutline(f.primary, f.outline);
+    }
+    return f.primary;
 }
 
 TextServer::Face* TextServer::face(int size, bool bold, int outline) {
@@ -232,28 +270,27 @@ TextServer::Face* TextServer::face(int size, bool bold, int outline) {
     if (it != faces_.end()) {
         return &it->second;
     }
-    Face f;
-    const std::string primary = fonts_dir_ + "/" + (bold ? CJK_BOLD : CJK_REGULAR);
-    const std::string fallback = fonts_dir_ + "/" + (bold ? SYMBOL_BOLD : SYMBOL_REGULAR);
-    f.primary = TTF_OpenFontIndex(primary.c_str(), size, cjk_face_index());
-    f.fallback = TTF_OpenFont(fallback.c_str(), size);
-    if (f.primary == nullptr) {
-        if (f.fallback != nullptr) {
-            TTF_CloseFont(f.fallback);
-        }
+    TTF_Font* metrics = metrics_font(bold);
+    if (metrics == nullptr) {
         return nullptr;
     }
-    if (outline > 0) {
-        TTF_SetFontOutline(f.primary, outline);
-        if (f.fallback != nullptr) {
-            TTF_SetFontOutline(f.fallback, outline);
-        }
-    }
+    TTF_SetFontSize(metrics, size);
+    TTF_SetFontOutline(metrics, outline);
+    Face f;
+    f.size = size;
+    f.bold = bold;
     f.outline = outline;
     // With an outline SDL_ttf reports the ascent two outline widths taller.
-    f.ascent = TTF_FontAscent(f.primary) - 2 * outline;
-    f.fallback_ascent = f.fallback != nullptr ? TTF_FontAscent(f.fallback) - 2 * outline : 0;
-    f.line_height = TTF_FontLineSkip(f.primary);
+    f.ascent = TTF_FontAscent(metrics) - 2 * outline;
+    f.line_height = TTF_FontLineSkip(metrics);
+    const std::string fallback = fonts_dir_ + "/" + (bold ? SYMBOL_BOLD : SYMBOL_REGULAR);
+    f.fallback = TTF_OpenFont(fallback.c_str(), size);
+    if (f.fallback != nullptr) {
+        if (outline > 0) {
+            TTF_SetFontOutline(f.fallback, outline);
+        }
+        f.fallback_ascent = TTF_FontAscent(f.fallback) - 2 * outline;
+    }
     return &faces_.emplace(key, std::move(f)).first->second;
 }
 
@@ -263,16 +300,22 @@ const TextServer::Glyph& TextServer::glyph(Face& f, char32_t code) {
         return it->second;
     }
     Glyph g;
-    TTF_Font* font = f.primary;
+    TTF_Font* font = nullptr;
     if (f.fallback != nullptr && has_latin_form(code) && !is_cjk_language() &&
         TTF_GlyphIsProvided32(f.fallback, code)) {
         font = f.fallback;
         g.present = true;
-    } else if (TTF_GlyphIsProvided32(f.primary, code)) {
+    } else if (TTF_Font* cjk = primary(f); cjk != nullptr && TTF_GlyphIsProvided32(cjk, code)) {
+        font = cjk;
         g.present = true;
     } else if (f.fallback != nullptr && TTF_GlyphIsProvided32(f.fallback, code)) {
         font = f.fallback;
         g.present = true;
+    } else {
+        font = cjk != nullptr ? cjk : f.fallback;
+    }
+    if (font == nullptr) {
+        return f.glyphs.emplace(code, std::move(g)).first->second;
     }
     g.font = font;
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;

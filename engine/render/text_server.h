@@ -26,7 +26,9 @@ class GlyphAtlas;
 // Faces: Noto Sans CJK regular and bold (one family for Latin, Hangul, Kana and Han), with
 // DejaVu Sans as a per-glyph fallback for symbols the first font lacks. The CJK face follows
 // the language because unified Han characters are drawn differently in Japanese, Korean and
-// Chinese. Text is always plain text: nothing in it is interpreted as markup.
+// Chinese. A CJK font is opened once per size and weight, when a character first needs it,
+// and shared by every outline width of that size. Text is always plain text: nothing in it is
+// interpreted as markup.
 class TextServer : public Node {
   public:
     static constexpr std::string_view SERVICE_NAME = "TextServer";
@@ -90,6 +92,10 @@ class TextServer : public Node {
         TTF_Font* font = nullptr;  // the face that drew it (kerning is looked up within a face)
     };
     struct Face {
+        int size = 0;
+        bool bold = false;
+        // The CJK face, opened when a character first needs it (shared by every outline of
+        // the size), and the symbol face.
         TTF_Font* primary = nullptr;
         TTF_Font* fallback = nullptr;
         int outline = 0;
@@ -100,6 +106,10 @@ class TextServer : public Node {
     };
 
     Face* face(int size, bool bold, int outline);
+    // The face's CJK font set to its outline; null when it does not open.
+    TTF_Font* primary(Face& face);
+    // One CJK font of each weight, sized in turn to read every face's line metrics.
+    TTF_Font* metrics_font(bool bold);
     const Glyph& glyph(Face& face, char32_t code);
     // The one walk through a line that measuring and drawing share, so a line is drawn exactly
     // as wide as it was measured: calls at_glyph(code, metrics, pen) for each character with
@@ -115,6 +125,9 @@ class TextServer : public Node {
     std::string language_ = "en";
     bool loaded_ = false;
     std::map<std::tuple<int, bool, int>, Face> faces_;
+    // A CJK font holds a few megabytes of tables: one per size and weight, opened on first use.
+    std::map<std::pair<int, bool>, TTF_Font*> primaries_;
+    TTF_Font* metrics_fonts_[2] = {nullptr, nullptr};
     std::unique_ptr<GlyphAtlas> atlas_;
 };
 
