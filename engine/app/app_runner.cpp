@@ -1,6 +1,9 @@
 #include "engine/app/app_runner.h"
 
 #include <SDL.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -106,6 +109,12 @@ int64_t AppRunner::last_frame_to_run() const {
 }
 
 bool AppRunner::start() {
+#if defined(__GLIBC__)
+    // Images (kept pictures, decoded art) come and go by the megabyte. Left to itself the C
+    // library raises its threshold for mapping large blocks after the first is freed, so
+    // later images come from the heap and what they leave there is never returned.
+    mallopt(M_MMAP_THRESHOLD, LARGE_BLOCK_BYTES);
+#endif
     if (!options_.script_path.empty()) {
         InputScriptParse parsed = load_input_script(options_.script_path);
         if (!parsed.ok) {

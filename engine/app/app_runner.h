@@ -68,6 +68,8 @@ class AppRunner {
     // With --wait-network, a frame waits at most this long for replies, then goes on.
     static constexpr int NETWORK_WAIT_LIMIT_MS = 10000;
     static constexpr int NETWORK_POLL_MS = 20;
+    // Blocks of this size and larger are mapped from the system and returned to it when freed.
+    static constexpr int LARGE_BLOCK_BYTES = 256 * 1024;
 
     // The product's names are views of strings that outlive the runner (literals).
     AppRunner(AppOptions options, const ProductNames& product);

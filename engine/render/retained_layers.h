@@ -45,7 +45,7 @@ class RetainedLayers {
     static constexpr size_t BYTES_PER_OPAQUE_PIXEL = 4;
     static constexpr size_t BYTES_PER_TRANSLUCENT_PIXEL = 8;
     // Budget for a 720 x 1280 output; other outputs scale it by their area.
-    static constexpr size_t BUDGET_BYTES_AT_720X1280 = 64u * 1024u * 1024u;
+    static constexpr size_t BUDGET_BYTES_AT_720X1280 = 32u * 1024u * 1024u;
     // Pictures made in one frame cover at most this many outputs' area.
     static constexpr double MAX_BUILT_OUTPUTS_PER_FRAME = 2.0;
     // A subtree is kept once it has held still this many frames; each time its picture is

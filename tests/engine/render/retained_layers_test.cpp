@@ -329,7 +329,7 @@ TEST_F(RetainedLayersTest, AnOpaqueBackdropCutToTheViewIsKeptOpaque) {
     }
 }
 
-// Many still subtrees at 720 x 1280: the kept pictures stay within the 64 MB budget, counted
+// Many still subtrees at 720 x 1280: the kept pictures stay within the budget, counted
 // from the images themselves, and what does not fit is drawn item by item.
 TEST(RetainedLayersMemory, KeptPicturesStayWithinTheBudgetAt720x1280) {
     ManualClock clock;
@@ -365,7 +365,7 @@ TEST(RetainedLayersMemory, KeptPicturesStayWithinTheBudgetAt720x1280) {
                                              : RetainedLayers::BYTES_PER_OPAQUE_PIXEL);
     }
     EXPECT_GT(layers.image_count(), 4u);
-    EXPECT_LE(counted, 64u * 1024u * 1024u);
+    EXPECT_LE(counted, RetainedLayers::BUDGET_BYTES_AT_720X1280);
     EXPECT_EQ(counted, layers.memory_bytes());
     EXPECT_GT(kept->last_retained_copies(), 0u);
     auto a = kept->read_pixels();
