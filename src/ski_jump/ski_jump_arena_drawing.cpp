@@ -72,13 +72,13 @@ engine::Label* make_label(engine::Node& parent, const LabelSpec& spec) {
     label->set_vertical_alignment(engine::VAlign::Center);
     label->set_autowrap(spec.wrap);
     label->set_mouse_filter(engine::Control::MouseFilter::Ignore);
-    label->add_theme_font_size_override("font_size", spec.font_size);
-    label->add_theme_color_override("font_color", spec.color);
-    label->add_theme_color_override("font_shadow_color", LABEL_SHADOW);
-    label->add_theme_constant_override("shadow_offset_x", 2);
-    label->add_theme_constant_override("shadow_offset_y", 3);
-    label->add_theme_color_override("font_outline_color", LABEL_OUTLINE);
-    label->add_theme_constant_override("outline_size", spec.outline_size);
+    label->add_theme_font_size_override(engine::ThemeFontSize::FONT_SIZE, spec.font_size);
+    label->add_theme_color_override(engine::ThemeColor::FONT_COLOR, spec.color);
+    label->add_theme_color_override(engine::ThemeColor::FONT_SHADOW_COLOR, LABEL_SHADOW);
+    label->add_theme_constant_override(engine::ThemeConstant::SHADOW_OFFSET_X, 2);
+    label->add_theme_constant_override(engine::ThemeConstant::SHADOW_OFFSET_Y, 3);
+    label->add_theme_color_override(engine::ThemeColor::FONT_OUTLINE_COLOR, LABEL_OUTLINE);
+    label->add_theme_constant_override(engine::ThemeConstant::OUTLINE_SIZE, spec.outline_size);
     return label;
 }
 
@@ -95,18 +95,18 @@ void set_single_line_text(engine::Label& label, const LabelSpec& spec, int min_f
             --size;
         }
     }
-    label.add_theme_font_size_override("font_size", size);
+    label.add_theme_font_size_override(engine::ThemeFontSize::FONT_SIZE, size);
     label.set_text(std::move(text));
 }
 
 // A colour override draws the label again even when it is the colour it has, so a label whose
 // text and colour stay would be drawn anew every frame: only a new colour is set.
 void set_font_color(engine::Label& label, const Color& color) {
-    if (label.has_theme_color_override("font_color") &&
-        label.theme_color("font_color", color) == color) {
+    if (label.has_theme_color_override(engine::ThemeColor::FONT_COLOR) &&
+        label.theme_color(engine::ThemeColor::FONT_COLOR, color) == color) {
         return;
     }
-    label.add_theme_color_override("font_color", color);
+    label.add_theme_color_override(engine::ThemeColor::FONT_COLOR, color);
 }
 
 Color grade_color(std::string_view grade) {

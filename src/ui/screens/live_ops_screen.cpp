@@ -116,7 +116,7 @@ void LiveOpsScreen::build() {
     scroll_->set_scroll_deadzone(GameUI::MOBILE_SCROLL_DEADZONE_PX);
     auto* column = scroll_->make_child<engine::VBoxContainer>("LiveOpsColumn");
     column->set_h_size_flags(engine::SIZE_EXPAND_FILL);
-    column->add_theme_constant_override("separation", 14);
+    column->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 14);
 
     auto* header = column->make_child<engine::HBoxContainer>("Header");
     back_button_ = header->add_child(make_keyed_button(ui(), "BACK", PRIMARY_COLOR, false));
@@ -131,12 +131,12 @@ void LiveOpsScreen::build() {
 
     column->add_child(make_keyed_label(ui(), "ANNOUNCEMENTS", HEADING_FONT_SIZE, TITLE_COLOR));
     announcement_list_ = column->make_child<engine::VBoxContainer>("AnnouncementList");
-    announcement_list_->add_theme_constant_override("separation", 10);
+    announcement_list_->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 10);
 
     engine::VBoxContainer* mail = add_panel(column, "MailboxPanel", "MAILBOX", MAILBOX_FRAME);
     add_rule(ui(), mail, "MAILBOX_RULE");
     mailbox_list_ = mail->make_child<engine::VBoxContainer>("MailboxList");
-    mailbox_list_->add_theme_constant_override("separation", 10);
+    mailbox_list_->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 10);
     mail_status_ = add_text(mail, "", BODY_FONT_SIZE, STATUS_COLOR);
     mail_status_->show();
     mail_status_->set_name("MailStatus");
@@ -146,8 +146,8 @@ void LiveOpsScreen::build() {
     add_rule(ui(), attendance, "ATTENDANCE_RULE");
     day_grid_ = attendance->make_child<engine::GridContainer>("DayGrid");
     day_grid_->set_columns(2);
-    day_grid_->add_theme_constant_override("h_separation", 10);
-    day_grid_->add_theme_constant_override("v_separation", 10);
+    day_grid_->add_theme_constant_override(engine::ThemeConstant::H_SEPARATION, 10);
+    day_grid_->add_theme_constant_override(engine::ThemeConstant::V_SEPARATION, 10);
     attendance_status_ = add_text(attendance, "", BODY_FONT_SIZE, STATUS_COLOR);
     attendance_status_->show();
     attendance_status_->set_name("AttendanceStatus");
@@ -159,7 +159,7 @@ void LiveOpsScreen::build() {
 
     engine::VBoxContainer* coupon = add_panel(column, "CouponPanel", "EVENT_COUPON", COUPON_FRAME);
     auto* coupon_row = coupon->make_child<engine::HBoxContainer>("CouponRow");
-    coupon_row->add_theme_constant_override("separation", 10);
+    coupon_row->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 10);
     coupon_field_ = coupon_row->make_child<engine::LineEdit>("CouponField");
     coupon_field_->set_max_length(COUPON_MAX_CHARS);
     coupon_field_->set_h_size_flags(engine::SIZE_EXPAND_FILL);
@@ -176,17 +176,19 @@ void LiveOpsScreen::build() {
     auto notice_style = make_panel_style();
     notice_style->set_bg_color(NOTICE_FILL);
     notice_style->set_border_color(URGENT_FRAME);
-    notice->add_theme_stylebox_override("panel", notice_style);
+    notice->add_theme_stylebox_override(engine::ThemeStyle::PANEL, notice_style);
     notice->set_custom_minimum_size({600.0, 0.0});
     notice->set_always_on_top(true);
-    notice->title_label()->add_theme_color_override("font_color", URGENT_HEADING);
-    notice->title_label()->add_theme_font_size_override("font_size", 25);
-    notice->message_label()->add_theme_color_override("font_color", ANNOUNCEMENT_BODY);
+    notice->title_label()->add_theme_color_override(engine::ThemeColor::FONT_COLOR, URGENT_HEADING);
+    notice->title_label()->add_theme_font_size_override(engine::ThemeFontSize::FONT_SIZE, 25);
+    notice->message_label()->add_theme_color_override(engine::ThemeColor::FONT_COLOR,
+                                                      ANNOUNCEMENT_BODY);
     notice->set_title(ui().t("URGENT_NOTICE"));
     notice->set_ok_button_text(ui().t("OK"));
     apply_button_palette(notice->ok_button(), URGENT_FRAME, true);
     notice->ok_button()->set_custom_minimum_size(AppExitDialog::BUTTON_MIN_SIZE_PX);
-    notice->ok_button()->add_theme_font_size_override("font_size", AppExitDialog::BUTTON_FONT_SIZE);
+    notice->ok_button()->add_theme_font_size_override(engine::ThemeFontSize::FONT_SIZE,
+                                                      AppExitDialog::BUTTON_FONT_SIZE);
     notice->hide();
     urgent_notice_ = static_cast<engine::AcceptDialog*>(ui().add_dialog(std::move(notice)));
     if (urgent_notice_ != nullptr) {
@@ -198,9 +200,9 @@ void LiveOpsScreen::build() {
 engine::VBoxContainer* LiveOpsScreen::add_panel(engine::VBoxContainer* column, const char* name,
                                                 std::string_view heading_key, const Color& frame) {
     auto* panel = column->make_child<engine::PanelContainer>(name);
-    panel->add_theme_stylebox_override("panel", make_feature_panel_style(frame));
+    panel->add_theme_stylebox_override(engine::ThemeStyle::PANEL, make_feature_panel_style(frame));
     auto* inner = panel->make_child<engine::VBoxContainer>("Inner");
-    inner->add_theme_constant_override("separation", 10);
+    inner->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 10);
     inner->add_child(make_keyed_label(ui(), heading_key, HEADING_FONT_SIZE, TITLE_COLOR));
     return inner;
 }
@@ -266,7 +268,8 @@ void LiveOpsScreen::fill_announcements(const Json& announcements) {
             const bool urgent = engine::get_string(entry, "priority", "NORMAL") == "URGENT";
             auto* card = announcement_list_->make_child<engine::PanelContainer>("Announcement");
             card->add_theme_stylebox_override(
-                "panel", make_feature_panel_style(urgent ? URGENT_FRAME : NORMAL_FRAME));
+                engine::ThemeStyle::PANEL,
+                make_feature_panel_style(urgent ? URGENT_FRAME : NORMAL_FRAME));
             auto* inner = card->make_child<engine::VBoxContainer>("Inner");
             add_text(inner, engine::get_string(entry, "title"), BODY_FONT_SIZE + 3,
                      urgent ? URGENT_HEADING : Color::WHITE);
@@ -371,7 +374,8 @@ void LiveOpsScreen::add_mail_row(const Json& mail) {
     const std::string id = engine::get_string(mail, "id");
     auto* row = mailbox_list_->make_child<engine::PanelContainer>("MailRow");
     row->add_theme_stylebox_override(
-        "panel", make_feature_panel_style(claimed ? CLAIMED_FRAME : MAILBOX_FRAME));
+        engine::ThemeStyle::PANEL,
+        make_feature_panel_style(claimed ? CLAIMED_FRAME : MAILBOX_FRAME));
     auto* inner = row->make_child<engine::VBoxContainer>("Inner");
     add_text(inner, engine::get_string(mail, "title"), BODY_FONT_SIZE + 2,
              claimed ? CLAIMED_HEADING : MAIL_HEADING);
@@ -388,7 +392,7 @@ void LiveOpsScreen::add_mail_row(const Json& mail) {
         claimed ? make_keyed_button(ui(), "MAIL_CLAIMED", MAIL_CLAIMED_COLOR, false)
                 : make_keyed_button(ui(), "MAIL_CLAIM", MAIL_CLAIM_COLOR, true));
     claim->set_name("MailClaimButton");
-    claim->add_theme_font_size_override("font_size", MAIL_BUTTON_FONT_SIZE);
+    claim->add_theme_font_size_override(engine::ThemeFontSize::FONT_SIZE, MAIL_BUTTON_FONT_SIZE);
     claim->set_custom_minimum_size(MAIL_BUTTON_MIN_SIZE_PX);
     claim->set_disabled(claimed || id.empty());
     if (!id.empty()) {
@@ -414,7 +418,8 @@ void LiveOpsScreen::populate_attendance(const Json& attendance) {
             auto* tile = day_grid_->make_child<engine::PanelContainer>("DayTile");
             tile->set_h_size_flags(engine::SIZE_EXPAND_FILL);
             tile->add_theme_stylebox_override(
-                "panel", make_stat_panel_style(claimed ? TILE_CLAIMED_FRAME : TILE_OPEN_FRAME));
+                engine::ThemeStyle::PANEL,
+                make_stat_panel_style(claimed ? TILE_CLAIMED_FRAME : TILE_OPEN_FRAME));
             std::string text =
                 ui().t("ATTENDANCE_DAY_REWARD",
                        {engine::get_int(day, "day"), format_number(engine::get_int(day, "coin"))});

@@ -45,10 +45,11 @@ void RankedAccessScreen::build() {
     center->set_anchors_and_offsets_preset(engine::LayoutPreset::FullRect);
     center->set_mouse_filter(MouseFilter::Ignore);
     auto* panel = center->make_child<engine::PanelContainer>("RankedAccessPanel");
-    panel->add_theme_stylebox_override("panel", make_feature_panel_style(ACCENT_COLOR));
+    panel->add_theme_stylebox_override(engine::ThemeStyle::PANEL,
+                                       make_feature_panel_style(ACCENT_COLOR));
     panel->set_custom_minimum_size({PANEL_MIN_WIDTH_PX, 0.0});
     auto* column = panel->make_child<engine::VBoxContainer>("Column");
-    column->add_theme_constant_override("separation", 12);
+    column->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 12);
 
     column->add_child(make_keyed_label(ui(), "RANKED_ACCESS_TITLE", 34, Color::WHITE));
     rule_label_ = column->add_child(make_keyed_label(ui(), "RANKED_ACCESS_RULE", 18, MUTED_COLOR));

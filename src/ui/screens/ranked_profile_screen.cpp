@@ -54,10 +54,10 @@ void RankedProfileScreen::build() {
     center->set_anchors_and_offsets_preset(engine::LayoutPreset::FullRect);
     center->set_mouse_filter(MouseFilter::Ignore);
     auto* panel = center->make_child<engine::PanelContainer>("RankedProfilePanel");
-    panel->add_theme_stylebox_override("panel", make_panel_style());
+    panel->add_theme_stylebox_override(engine::ThemeStyle::PANEL, make_panel_style());
     panel->set_custom_minimum_size({PANEL_MIN_WIDTH_PX, 0.0});
     auto* column = panel->make_child<engine::VBoxContainer>("Column");
-    column->add_theme_constant_override("separation", 12);
+    column->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 12);
 
     column->add_child(make_keyed_label(ui(), "JOIN_WORLD_RANKING", 34, Color::WHITE));
     auto* explanation =
@@ -69,7 +69,7 @@ void RankedProfileScreen::build() {
     nickname_field_->set_placeholder(ui().t("NICKNAME_HINT"));
     column->add_child(make_keyed_label(ui(), "REPRESENTATIVE_COUNTRY", 18, MUTED_COLOR));
     auto* country_row = column->make_child<engine::HBoxContainer>("CountryRow");
-    country_row->add_theme_constant_override("separation", 12);
+    country_row->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 12);
     country_flag_ = country_row->make_child<CountryFlag>("CountryFlag");
     country_choice_ = country_row->make_child<engine::OptionButton>("CountryChoice");
     country_choice_->set_h_size_flags(engine::SIZE_EXPAND_FILL);
@@ -77,7 +77,7 @@ void RankedProfileScreen::build() {
     status_label_->set_name("Status");
     status_label_->set_autowrap(true);
     auto* actions = column->make_child<engine::HBoxContainer>("Actions");
-    actions->add_theme_constant_override("separation", 12);
+    actions->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 12);
     save_button_ = actions->add_child(make_keyed_button(ui(), "SAVE_PROFILE", SAVE_COLOR, true));
     save_button_->set_name("SaveButton");
     save_button_->set_h_size_flags(engine::SIZE_EXPAND_FILL);
