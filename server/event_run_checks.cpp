@@ -182,7 +182,8 @@ double craft_reach_px(int64_t ms) {
 }
 
 // The playfield the craft stays in. Its width is the logical view's; its height is not sent,
-// but the craft starts at rest at 0.62 of it, so the first sample bounds it.
+// but the craft starts at rest at 0.62 of it, so the first sample bounds it. In a view too low
+// for the playfield's top the start lies above it until the first step moves the craft down.
 struct CraftField {
     double min_x = 0.0;
     double max_x = 0.0;
@@ -198,7 +199,7 @@ CraftField craft_field(const CraftSample& first) {
     const double tallest_view_px =
         std::ceil((first.position.y + craft_reach_px(first.t_ms)) / R::SPAWN_Y_SHARE) + 1.0;
     return {R::FIELD_SIDE_MARGIN_PX, engine::LOGICAL_WIDTH_PX - R::FIELD_SIDE_MARGIN_PX,
-            R::FIELD_TOP_PX,
+            std::min(R::FIELD_TOP_PX, first.position.y),
             std::max(R::FIELD_TOP_PX, tallest_view_px - R::FIELD_BOTTOM_MARGIN_PX)};
 }
 

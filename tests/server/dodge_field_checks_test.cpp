@@ -72,6 +72,8 @@ class DodgePilot : public test::ArenaFixture {
         auto* run = tree.root()->make_child<DodgeRunManager>();
         arena->start_run(seed, viewport);
         run->start_run(seed, "run-1", Json{{"courseId", "course-1"}});
+        // A sample at the start, before the first step has moved the craft.
+        feed(*run);
         for (int64_t tick_index = 0; arena->active() && arena->elapsed_seconds() < limit_s;
              ++tick_index) {
             if (tick_index % 2 == 0) {
@@ -97,7 +99,9 @@ class DodgePilot : public test::ArenaFixture {
 
 TEST_F(DodgePilot, EveryRunThePilotFliesIsAcceptedOnEverySeedAndView) {
     const RunVerifier verifier;
-    for (const Vector2 viewport : {Vector2{720.0, 1280.0}, Vector2{720.0, 1560.0}}) {
+    // A phone, a taller phone, and a wide window whose view is too low for the playfield's top.
+    for (const Vector2 viewport :
+         {Vector2{720.0, 1280.0}, Vector2{720.0, 1560.0}, Vector2{720.0, 200.0}}) {
         for (const int64_t seed : {int64_t{20}, int64_t{60}, int64_t{8191}, int64_t{424242}}) {
             SCOPED_TRACE(std::to_string(seed) + " in a view " +
                          std::to_string(static_cast<int>(viewport.y)) + " tall");
