@@ -240,7 +240,7 @@ class Bots {
     void play() {
         end_long_run();
         if (auto* climb = main_.session_as<zenvar::ClimbSession>();
-            climb != nullptr && climb->run_manager()->is_playing()) {
+            climb != nullptr && climb->is_playing()) {
             climb_frame(*climb);
         } else {
             steer_keys(0);

@@ -15,8 +15,13 @@ enum class RecordBetter { HIGHER, LOWER };
 
 // The build text every official run request and submission carries.
 inline constexpr std::string_view CLIENT_BUILD = "0.2.0";
-// The climb: the event a record without a mode code belongs to, and the one shown first.
+// Every event's code, spelled here once. The climb is the event a record without a mode
+// code belongs to, and the one shown first.
 inline constexpr std::string_view CLIMB_EVENT_CODE = "UP";
+inline constexpr std::string_view DODGE_EVENT_CODE = "DODGE";
+inline constexpr std::string_view SKI_JUMP_EVENT_CODE = "SKI_JUMP";
+inline constexpr std::string_view ARCHERY_EVENT_CODE = "ARCHERY";
+inline constexpr std::string_view SPRINT_EVENT_CODE = "SPRINT";
 // A practice run of an event without a fixed practice course takes a seed of its own.
 inline constexpr int64_t NO_PRACTICE_SEED = -1;
 
@@ -70,7 +75,7 @@ struct EventFacts {
 // Every event, in hub order; the sprint, complete but not released, comes last.
 inline constexpr std::array<EventFacts, 5> EVENT_TABLE = {{
     {
-        .code = "UP",
+        .code = CLIMB_EVENT_CODE,
         .released = true,
         .record_unit = RecordUnit::METRES,
         .better = RecordBetter::HIGHER,
@@ -94,7 +99,7 @@ inline constexpr std::array<EventFacts, 5> EVENT_TABLE = {{
         .ghosts_drawn = true,
     },
     {
-        .code = "DODGE",
+        .code = DODGE_EVENT_CODE,
         .released = true,
         .record_unit = RecordUnit::MILLISECONDS,
         .better = RecordBetter::HIGHER,
@@ -118,7 +123,7 @@ inline constexpr std::array<EventFacts, 5> EVENT_TABLE = {{
         .ghosts_drawn = false,
     },
     {
-        .code = "SKI_JUMP",
+        .code = SKI_JUMP_EVENT_CODE,
         .released = true,
         .record_unit = RecordUnit::CENTIMETRES,
         .better = RecordBetter::HIGHER,
@@ -142,7 +147,7 @@ inline constexpr std::array<EventFacts, 5> EVENT_TABLE = {{
         .ghosts_drawn = false,
     },
     {
-        .code = "ARCHERY",
+        .code = ARCHERY_EVENT_CODE,
         .released = true,
         .record_unit = RecordUnit::ARCHERY_RANK,
         .better = RecordBetter::HIGHER,
@@ -166,7 +171,7 @@ inline constexpr std::array<EventFacts, 5> EVENT_TABLE = {{
         .ghosts_drawn = false,
     },
     {
-        .code = "SPRINT",
+        .code = SPRINT_EVENT_CODE,
         .released = false,
         .record_unit = RecordUnit::MILLISECONDS,
         .better = RecordBetter::LOWER,

@@ -140,7 +140,7 @@ TEST(ArcheryHeadless, APracticeMatchFromTheHubToTheResultCardThroughTheScript) {
             }
         });
         archery->run_manager()->run_finished.connect(
-            [&results](const engine::Json& result) { results.push_back(result); });
+            [&results](const RunResult& result) { results.push_back(result.to_json()); });
         return scene;
     });
     ASSERT_EQ(runner.run(), 0) << runner.error();

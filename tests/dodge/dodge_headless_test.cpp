@@ -138,7 +138,7 @@ TEST(DodgeHeadless, APracticeDodgeFromTheHubToTheResultCard) {
             }
         });
         dodge->run_manager()->run_finished.connect(
-            [&results](const engine::Json& r) { results.push_back(r); });
+            [&results](const RunResult& r) { results.push_back(r.to_json()); });
         return scene;
     });
     const int code = runner.run();

@@ -201,9 +201,9 @@ TEST(MainHeadless, APracticeClimbFromTheHubToTheResultCardAndBackThroughTheScrip
         static_cast<Main*>(scene.get())
             ->session_as<ClimbSession>()
             ->run_manager()
-            ->run_finished.connect([&heights_m, &seeds](const engine::Json& result) {
-                heights_m.push_back(engine::get_int(result, "height_m", -1));
-                seeds.push_back(engine::get_int(result, "seed", -1));
+            ->run_finished.connect([&heights_m, &seeds](const RunResult& result) {
+                heights_m.push_back(engine::get_int(result.record, "height_m", -1));
+                seeds.push_back(engine::get_int(result.record, "seed", -1));
             });
         return scene;
     });

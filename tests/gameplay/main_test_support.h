@@ -143,7 +143,9 @@ class MainTest : public ::testing::Test {
         struct Verification : RunVerificationFlow {
             std::vector<engine::Json>* results;
             explicit Verification(std::vector<engine::Json>* r) : results(r) {}
-            void verify_finished_run(const engine::Json& r) override { results->push_back(r); }
+            void verify_finished_run(const RunResult& r) override {
+                results->push_back(r.to_json());
+            }
         };
         scene.add_flow(std::make_unique<Refresh>(&home_refreshes));
         scene.add_flow(std::make_unique<News>(&announcement_checks));

@@ -178,7 +178,7 @@ std::unique_ptr<Played> play(const std::string& user_dir, const std::string& lan
                         }
                     });
                 session->run_finished.connect(
-                    [p](const engine::Json& r) { p->results.push_back(r); });
+                    [p](const RunResult& r) { p->results.push_back(r.to_json()); });
             }
             if (*origin_us >= 0 && session->arena()->active()) {
                 const double precise = (tree->clock().monotonic_us() - *origin_us) / 1.0e6;

@@ -132,7 +132,7 @@ TEST(SprintHeadless, APracticeSprintFromItsStartToTheResultCard) {
             }
         });
         sprint->run_manager()->run_finished.connect(
-            [&results](const engine::Json& r) { results.push_back(r); });
+            [&results](const RunResult& r) { results.push_back(r.to_json()); });
         return scene;
     });
     const int code = runner.run();
