@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "server/run_verifier.h"
@@ -83,10 +84,11 @@ class DodgePilot : public test::ArenaFixture {
             feed(*run);
         }
         const DodgePlayer& craft = *arena->player();
-        const Json result = run->finish_run(craft.position(), craft.velocity(), craft.dragging(),
-                                            arena->get_active_missile_count());
+        const std::optional<RunResult> result =
+            run->finish_run(craft.position(), craft.velocity(), craft.dragging(),
+                            arena->get_active_missile_count());
         run->queue_free();
-        return result["submission"];
+        return result.has_value() ? result->submission : Json::object();
     }
 
   private:
