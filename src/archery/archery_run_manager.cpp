@@ -27,8 +27,9 @@ std::string course_id_text(const Json& run_context) {
     if (value->is_string()) {
         return value->get<std::string>();
     }
+    // The number's own digits, whatever its size.
     if (value->is_number_integer()) {
-        return std::to_string(engine::get_int(run_context, "courseId"));
+        return value->dump();
     }
     return "";
 }

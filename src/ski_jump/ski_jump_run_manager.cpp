@@ -25,8 +25,9 @@ std::string course_id_of(const Json& run_context) {
     if (value->is_string()) {
         return value->get<std::string>();
     }
+    // The number's own digits, whatever its size.
     if (value->is_number_integer()) {
-        return std::to_string(value->get<int64_t>());
+        return value->dump();
     }
     return "";
 }

@@ -99,12 +99,6 @@ engine::PanelContainer* add_panel(engine::Control* parent, std::string name,
     return panel;
 }
 
-// A number that may be missing or null: the rank texts show "unranked" then.
-bool has_number(const Json& record, std::string_view key) {
-    const Json* value = engine::find_value(record, key);
-    return value != nullptr && value->is_number();
-}
-
 }  // namespace
 
 EventHomeScreen::EventHomeScreen(GameUI& ui) : UiScreen(ui, ScreenId::Home) {
@@ -517,18 +511,16 @@ void EventHomeScreen::present_player_look(const Json& state) {
 }
 
 void EventHomeScreen::present_ranks(const Json& ranks) {
-    if (has_number(ranks, "worldRank")) {
-        set_plain_text(
-            world_rank_label_,
-            ui().t("HOME_WORLD_RANK", {format_number(engine::get_int(ranks, "worldRank"))}));
+    // A rank that is missing, null or no rank at all shows "unranked".
+    if (const std::optional<int64_t> world = read_rank(ranks, "worldRank")) {
+        set_plain_text(world_rank_label_, ui().t("HOME_WORLD_RANK", {format_number(*world)}));
     } else {
         set_keyed_text(world_rank_label_, ui(), "HOME_WORLD_RANK_UNRANKED");
     }
-    if (has_number(ranks, "countryRank")) {
-        set_plain_text(
-            country_rank_label_,
-            ui().t("HOME_COUNTRY_RANK", {engine::get_string(ranks, "countryCode", "--"),
-                                         format_number(engine::get_int(ranks, "countryRank"))}));
+    if (const std::optional<int64_t> country = read_rank(ranks, "countryRank")) {
+        set_plain_text(country_rank_label_,
+                       ui().t("HOME_COUNTRY_RANK", {engine::get_string(ranks, "countryCode", "--"),
+                                                    format_number(*country)}));
     } else {
         set_keyed_text(country_rank_label_, ui(), "HOME_COUNTRY_RANK_UNRANKED");
     }

@@ -328,10 +328,10 @@ void PublicProfileScreen::show_public_profile(const Json& profile_value) {
     portrait_->apply_character(character,
                                engine::get_string(character, "crown").ends_with(KING_CROWN_SUFFIX));
     portrait_->show();
-    stats_line_->set_text(ui().t("PUBLIC_PROFILE_STATS",
-                                 {rank_text(profile.value("worldRank", Json())), code,
-                                  rank_text(profile.value("countryRank", Json())),
-                                  ui().format_record(engine::get_int(profile, "personalBestM"))}));
+    stats_line_->set_text(
+        ui().t("PUBLIC_PROFILE_STATS",
+               {rank_text(profile, "worldRank"), code, rank_text(profile, "countryRank"),
+                ui().format_record(engine::get_int(profile, "personalBestM"))}));
     career_line_->set_text(career_text(profile));
 
     const bool own = is_own_profile();
@@ -401,8 +401,9 @@ bool PublicProfileScreen::is_own_profile() const {
 
 // --- Parts ---
 
-std::string PublicProfileScreen::rank_text(const Json& value) const {
-    return value.is_number() ? format_number(value.get<int64_t>()) : std::string(NO_RANK);
+std::string PublicProfileScreen::rank_text(const Json& record, std::string_view key) const {
+    const std::optional<int64_t> rank = read_rank(record, key);
+    return rank ? format_number(*rank) : std::string(NO_RANK);
 }
 
 std::string PublicProfileScreen::career_text(const Json& profile) const {
@@ -431,7 +432,7 @@ void PublicProfileScreen::present_share_card(const Json& profile) {
                                  {event_name, engine::get_string(card, "nickname", "--"),
                                   engine::get_string(profile, "countryCode", "--"),
                                   ui().format_record(engine::get_int(card, "personalBestM")),
-                                  rank_text(card.value("worldRank", Json()))}));
+                                  rank_text(card, "worldRank")}));
     share_panel_->show();
     share_button_->set_visible(share_offered_);
 }
@@ -459,12 +460,10 @@ Json PublicProfileScreen::share_card_data() const {
     if (nickname.empty()) {
         nickname = engine::get_string(current_profile_, "nickname", "--");
     }
-    const Json* rank = engine::find_value(share, "worldRank");
     return card->build_share_card_data(
         nickname, engine::get_string(current_profile_, "countryCode", "--"),
         ui().format_record(engine::get_int(share, "personalBestM")),
-        rank != nullptr && rank->is_number_integer() ? rank->get<int64_t>() : 0,
-        ui().t("OFFICIAL_RECORD_VERIFIED"), "",
+        read_rank(share, "worldRank").value_or(0), ui().t("OFFICIAL_RECORD_VERIFIED"), "",
         engine::get_string(current_profile_, "linkHostname"));
 }
 

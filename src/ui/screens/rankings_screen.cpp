@@ -72,15 +72,6 @@ engine::Button* add_small_button(engine::Control* parent, const GameUI& ui, std:
     return button;
 }
 
-// A rank of the home state, or nothing when it is not a number.
-std::optional<int64_t> rank_of(const Json& ranks, const char* key) {
-    const Json* value = engine::find_value(ranks, key);
-    if (value == nullptr || !value->is_number()) {
-        return std::nullopt;
-    }
-    return value->get<int64_t>();
-}
-
 // A career entry: its code with each "_" shown as " #", then " ×" and its count.
 std::string career_part(const Json& entry) {
     std::string text;
@@ -357,8 +348,8 @@ void RankingsScreen::show_profile_panel(const Json& home_state) {
                    code + NAME_SEPARATOR + engine::get_string(profile, "nickname", "--"));
     identity_button_->set_disabled(own_profile_id_.empty());
 
-    const std::optional<int64_t> world = rank_of(ranks, "worldRank");
-    const std::optional<int64_t> country = rank_of(ranks, "countryRank");
+    const std::optional<int64_t> world = read_rank(ranks, "worldRank");
+    const std::optional<int64_t> country = read_rank(ranks, "countryRank");
     // A world rank without a country rank shows the country place as "-".
     rank_line_->set_text(
         world ? ui().t("PROFILE_RANKS", {format_number(*world), code,

@@ -58,11 +58,6 @@ ResultValues result_values(const Json& result, const EventFacts& event) {
             engine::get_int(result, event.result_best_key)};
 }
 
-bool has_number(const Json& record, std::string_view key) {
-    const Json* value = engine::find_value(record, key);
-    return value != nullptr && value->is_number();
-}
-
 bool starts_with_https(const std::string& link) {
     return link.rfind(HTTPS_PREFIX, 0) == 0;
 }
@@ -406,20 +401,17 @@ void ResultCardScreen::present_verdict_identity(const Json& server_result) {
 }
 
 void ResultCardScreen::present_verdict_rank(const Json& server_result) {
-    if (!has_number(server_result, "worldRank")) {
+    const std::optional<int64_t> world_rank = read_rank(server_result, "worldRank");
+    if (!world_rank) {
         show_line(rank_label_, ui().t("UNRANKED"));
         return;
     }
-    const std::string world = format_number(engine::get_int(server_result, "worldRank"));
+    const std::string world = format_number(*world_rank);
     // Without a country rank the rank line shows "--" in its place.
-    const std::string country = has_number(server_result, "countryRank")
-                                    ? format_number(engine::get_int(server_result, "countryRank"))
-                                    : "--";
-    if (has_number(server_result, "previousWorldRank")) {
-        show_line(rank_label_,
-                  ui().t("RANK_CHANGE",
-                         {format_number(engine::get_int(server_result, "previousWorldRank")), world,
-                          country}));
+    const std::optional<int64_t> country_rank = read_rank(server_result, "countryRank");
+    const std::string country = country_rank ? format_number(*country_rank) : "--";
+    if (const std::optional<int64_t> previous = read_rank(server_result, "previousWorldRank")) {
+        show_line(rank_label_, ui().t("RANK_CHANGE", {format_number(*previous), world, country}));
     } else {
         show_line(rank_label_, ui().t("RANK_FIRST", {world, country}));
     }
@@ -432,16 +424,16 @@ std::string ResultCardScreen::remaining_text(int64_t remaining) const {
 
 void ResultCardScreen::present_verdict_goal(const Json& server_result) {
     const Json goal = engine::get_object(server_result, "nextGoal");
+    const std::optional<int64_t> goal_rank = read_rank(goal, "rank");
     std::string text;
-    if (!goal.empty()) {
+    if (goal_rank) {
         const RecordUnit unit = event_or_climb(ui().active_mode_code()).record_unit;
         const char* key = is_time_unit(unit)                 ? "TOP_TIME_TO_GO"
                           : unit == RecordUnit::ARCHERY_RANK ? "ARCHERY_TOP_TO_GO"
                                                              : "TOP_TO_GO";
-        text = ui().t(key, {format_number(engine::get_int(goal, "rank")),
-                            remaining_text(engine::get_int(goal, "remainingM"))});
-    } else if (has_number(server_result, "worldRank") &&
-               engine::get_int(server_result, "worldRank") == 1) {
+        text = ui().t(
+            key, {format_number(*goal_rank), remaining_text(engine::get_int(goal, "remainingM"))});
+    } else if (read_rank(server_result, "worldRank") == 1) {
         text = ui().t("ZENVAR_REACHED");
     }
     set_plain_text(next_goal_label_, text);
@@ -479,8 +471,9 @@ void ResultCardScreen::present_verdict_share(const Json& server_result) {
     if (engine::get_string(owner, "shareLinkHostname").empty()) {
         owner["shareLinkHostname"] = own_share_link_hostname_;
     }
-    const bool ranked = has_number(server_result, "worldRank");
-    const int64_t world_rank = ranked ? engine::get_int(server_result, "worldRank") : 0;
+    const std::optional<int64_t> rank = read_rank(server_result, "worldRank");
+    const bool ranked = rank.has_value();
+    const int64_t world_rank = rank.value_or(0);
     const std::string caption =
         ui().t("OFFICIAL_RECORD_SHARE_CARD",
                {spaced_code(ui().active_mode_code()), verdict_nickname_, verdict_country_,

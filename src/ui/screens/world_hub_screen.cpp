@@ -190,10 +190,9 @@ HubCardContent WorldHubScreen::content_for(const ModeDefinition& mode) const {
     c.metric = ui().t(mode.metric_key);
 
     const engine::Json ranks = engine::get_object(state, "ranks");
+    const std::optional<int64_t> world_rank = read_rank(ranks, "worldRank");
     const std::string rank_text =
-        engine::find_value(ranks, "worldRank") != nullptr && !engine::is_null_at(ranks, "worldRank")
-            ? "WORLD #" + format_number(engine::get_int(ranks, "worldRank"))
-            : ui().t("UNRANKED");
+        world_rank ? "WORLD #" + format_number(*world_rank) : ui().t("UNRANKED");
     c.best_caption = ui().t("HUB_MY_BEST") + SEPARATOR + rank_text;
 
     const engine::Json profile = engine::get_object(state, "profile");
