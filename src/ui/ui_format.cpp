@@ -37,10 +37,6 @@ int64_t divide_rounded(int64_t value, int64_t divisor) {
 
 }  // namespace
 
-std::optional<int64_t> read_rank(const engine::Json& record, std::string_view key) {
-    return engine::get_int_in(record, key, 1, INT64_MAX);
-}
-
 std::string format_number(int64_t value) {
     const std::string digits = std::to_string(clamp_non_negative(value));
     std::string grouped;

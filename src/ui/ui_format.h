@@ -1,21 +1,15 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
-#include "engine/records/json.h"
 #include "src/data/archery_rank.h"
 #include "src/data/event_table.h"
 
 namespace zenvar {
 
 class LocalizationService;
-
-// A rank in a server reply: a whole number from 1 up. Anything else (absent, null, 0, negative,
-// fractional, past the 64-bit range, a string) is no rank.
-std::optional<int64_t> read_rank(const engine::Json& record, std::string_view key);
 
 // The formatters of every number the interface shows. Each one takes any
 // integer and shows a negative one as 0, except format_signed, which exists to

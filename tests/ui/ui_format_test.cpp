@@ -4,9 +4,7 @@
 
 #include <cstdint>
 #include <limits>
-#include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "tests/ui/ui_test_localization.h"
@@ -194,35 +192,6 @@ TEST(UiFormatTest, CountryDisplayAddsTheNameWhenTheTableHasOne) {
     EXPECT_EQ(country_display(korean.service(), ""), "");
     test::TestLocalization empty("{}");
     EXPECT_EQ(country_display(empty.service(), "gb"), "GB");
-}
-
-// Every screen reads a reply's ranks through read_rank: whatever a server sends, a rank is a
-// whole number from 1 or none at all.
-TEST(ReadRankTest, OnlyAWholeNumberFromOneIsARank) {
-    const std::vector<std::pair<std::string, std::optional<int64_t>>> cases = {
-        {"1", 1},
-        {"57", 57},
-        {"9.0", 9},
-        {"9223372036854775807", INT64_MAX_VALUE},
-        {"1e308", std::nullopt},
-        {"-1", std::nullopt},
-        {"0", std::nullopt},
-        {"9223372036854775808", std::nullopt},
-        {"18446744073709551615", std::nullopt},
-        {"0.5", std::nullopt},
-        {"\"12\"", std::nullopt},
-        {"\"World #1\"", std::nullopt},
-        {"true", std::nullopt},
-        {"null", std::nullopt},
-        {"[1]", std::nullopt},
-    };
-    for (const auto& [text, expected] : cases) {
-        const std::optional<engine::Json> record =
-            engine::parse_json("{\"worldRank\": " + text + "}");
-        ASSERT_TRUE(record.has_value()) << text;
-        EXPECT_EQ(read_rank(*record, "worldRank"), expected) << text;
-    }
-    EXPECT_EQ(read_rank(engine::Json::object(), "worldRank"), std::nullopt);
 }
 
 }  // namespace

@@ -10,13 +10,13 @@
 #include "src/gameplay/event_session.h"
 #include "src/gameplay/main.h"
 #include "src/services/online_service.h"
+#include "src/services/reply_numbers.h"
 #include "src/services/response.h"
 #include "src/ui/event_looks.h"
 #include "src/ui/game_ui.h"
 #include "src/ui/screens/event_home_screen.h"
 #include "src/ui/screens/ranked_profile_screen.h"
 #include "src/ui/screens/rankings_screen.h"
-#include "src/ui/ui_format.h"
 
 namespace zenvar {
 

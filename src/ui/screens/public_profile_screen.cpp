@@ -11,6 +11,7 @@
 #include "engine/ui/margin_container.h"
 #include "engine/ui/panel_container.h"
 #include "engine/ui/style_box.h"
+#include "src/services/reply_numbers.h"
 #include "src/ui/game_ui.h"
 #include "src/ui/keyed_text.h"
 #include "src/ui/mode_definitions.h"
@@ -331,7 +332,7 @@ void PublicProfileScreen::show_public_profile(const Json& profile_value) {
     stats_line_->set_text(
         ui().t("PUBLIC_PROFILE_STATS",
                {rank_text(profile, "worldRank"), code, rank_text(profile, "countryRank"),
-                ui().format_record(engine::get_int(profile, "personalBestM"))}));
+                ui().format_record(read_amount(profile, "personalBestM").value_or(0))}));
     career_line_->set_text(career_text(profile));
 
     const bool own = is_own_profile();
@@ -428,11 +429,12 @@ void PublicProfileScreen::present_share_card(const Json& profile) {
     for (char& c : event_name) {
         c = c == '_' ? ' ' : c;
     }
-    share_text_->set_text(ui().t(supporter ? "SUPPORTER_SHARE_CARD" : "STANDARD_RECORD_SHARE_CARD",
-                                 {event_name, engine::get_string(card, "nickname", "--"),
-                                  engine::get_string(profile, "countryCode", "--"),
-                                  ui().format_record(engine::get_int(card, "personalBestM")),
-                                  rank_text(card, "worldRank")}));
+    share_text_->set_text(
+        ui().t(supporter ? "SUPPORTER_SHARE_CARD" : "STANDARD_RECORD_SHARE_CARD",
+               {event_name, engine::get_string(card, "nickname", "--"),
+                engine::get_string(profile, "countryCode", "--"),
+                ui().format_record(read_amount(card, "personalBestM").value_or(0)),
+                rank_text(card, "worldRank")}));
     share_panel_->show();
     share_button_->set_visible(share_offered_);
 }
@@ -462,7 +464,7 @@ Json PublicProfileScreen::share_card_data() const {
     }
     return card->build_share_card_data(
         nickname, engine::get_string(current_profile_, "countryCode", "--"),
-        ui().format_record(engine::get_int(share, "personalBestM")),
+        ui().format_record(read_amount(share, "personalBestM").value_or(0)),
         read_rank(share, "worldRank").value_or(0), ui().t("OFFICIAL_RECORD_VERIFIED"), "",
         engine::get_string(current_profile_, "linkHostname"));
 }
@@ -477,7 +479,7 @@ void PublicProfileScreen::show_share_result(bool share_sheet, std::string_view e
 
 void PublicProfileScreen::present_reactions(const Json& profile) {
     const Json reactions = engine::get_object(profile, "reactions");
-    const int64_t total = engine::get_int(reactions, "total");
+    const int64_t total = read_amount(reactions, "total").value_or(0);
     reactions_line_->set_text(ui().t(total == 1 ? "REACTIONS_RECEIVED_ONE" : "REACTIONS_RECEIVED",
                                      {format_number(total)}));
     reactions_line_->add_theme_color_override("font_color", MUTED_COLOR);
@@ -490,7 +492,7 @@ void PublicProfileScreen::present_reactions(const Json& profile) {
         const bool was_sent = std::find(sent.begin(), sent.end(), Json(code)) != sent.end();
         set_plain_text(reaction_buttons_[i],
                        (was_sent ? std::string(CHECK_MARK) : std::string()) + ui().t(code) + "  " +
-                           format_number(engine::get_int(counts, code.c_str())));
+                           format_number(read_amount(counts, code).value_or(0)));
     }
     refresh_reaction_buttons(false);
 }

@@ -14,6 +14,7 @@
 #include "engine/ui/panel_container.h"
 #include "engine/ui/style_box.h"
 #include "src/services/localization_service.h"
+#include "src/services/reply_numbers.h"
 #include "src/ui/dialogs/external_link_dialog.h"
 #include "src/ui/dialogs/report_dialog.h"
 #include "src/ui/dialogs/showcase_editor_dialog.h"
@@ -78,7 +79,7 @@ std::string career_part(const Json& entry) {
     for (char c : engine::get_string(entry, "code")) {
         text += c == '_' ? std::string(" #") : std::string(1, c);
     }
-    return text + " \u00d7" + std::to_string(engine::get_int(entry, "count"));
+    return text + " \u00d7" + std::to_string(read_amount(entry, "count").value_or(0));
 }
 
 Json entries_of(const Json& page) {
@@ -562,7 +563,7 @@ void RankingsScreen::add_profile_result(const Json& entry) {
     if (engine::get_bool(entry, "isOfficial")) {
         text += PART_SEPARATOR + ui().t("OFFICIAL_ACCOUNT");
     }
-    text += RESULT_SEPARATOR + ui().format_record(engine::get_int(entry, "personalBestM"));
+    text += RESULT_SEPARATOR + ui().format_record(read_amount(entry, "personalBestM").value_or(0));
     auto* button = search_box_->add_child(make_button(std::move(text), RESULT_COLOR, false));
     button->set_name("ProfileResult");
     button->set_text_alignment(engine::HAlign::Left);

@@ -15,6 +15,7 @@
 #include "engine/ui/panel_container.h"
 #include "src/data/event_table.h"
 #include "src/services/localization_service.h"
+#include "src/services/reply_numbers.h"
 #include "src/ui/event_looks.h"
 #include "src/ui/game_ui.h"
 #include "src/ui/keyed_text.h"
@@ -288,8 +289,9 @@ void ResultCardScreen::present_detail(const Json& result, const std::string& cod
 
 void ResultCardScreen::present_competition(const Json& competition) {
     if (!competition.empty()) {
-        show_line(overtake_label_,
-                  ui().t("PASSED_PLAYERS", {engine::get_int(competition, "overtakenCount")}));
+        show_line(
+            overtake_label_,
+            ui().t("PASSED_PLAYERS", {read_amount(competition, "overtakenCount").value_or(0)}));
     }
     populate_profiles(competition);
 }
@@ -383,7 +385,7 @@ void ResultCardScreen::apply_verified_result(const Json& server_result) {
     present_verdict_rank(server_result);
     show_line(overtake_label_,
               ui().t("PASSED_PLAYERS",
-                     {format_number(engine::get_int(server_result, "overtakenCount"))}));
+                     {format_number(read_amount(server_result, "overtakenCount").value_or(0))}));
     present_verdict_goal(server_result);
     present_verdict_coins(server_result);
     present_verdict_share(server_result);
@@ -431,8 +433,8 @@ void ResultCardScreen::present_verdict_goal(const Json& server_result) {
         const char* key = is_time_unit(unit)                 ? "TOP_TIME_TO_GO"
                           : unit == RecordUnit::ARCHERY_RANK ? "ARCHERY_TOP_TO_GO"
                                                              : "TOP_TO_GO";
-        text = ui().t(
-            key, {format_number(*goal_rank), remaining_text(engine::get_int(goal, "remainingM"))});
+        text = ui().t(key, {format_number(*goal_rank),
+                            remaining_text(read_amount(goal, "remainingM").value_or(0))});
     } else if (read_rank(server_result, "worldRank") == 1) {
         text = ui().t("ZENVAR_REACHED");
     }
@@ -441,17 +443,19 @@ void ResultCardScreen::present_verdict_goal(const Json& server_result) {
 }
 
 void ResultCardScreen::present_verdict_coins(const Json& server_result) {
-    const int64_t earned = engine::get_int(server_result, "coinEarned");
+    const int64_t earned = read_amount(server_result, "coinEarned").value_or(0);
     const Json* balance_record = engine::find_value(server_result, "coinBalance");
     const int64_t balance = balance_record != nullptr && balance_record->is_object()
-                                ? engine::get_int(*balance_record, "balance")
+                                ? read_amount(*balance_record, "balance").value_or(0)
                                 : 0;
     std::string text = ui().t("COIN_RESULT", {format_number(earned), format_number(balance)});
-    const int64_t bonus_bps = engine::get_int(server_result, "coinBonusBps");
+    const int64_t bonus_bps = read_amount(server_result, "coinBonusBps").value_or(0);
     if (bonus_bps > 0) {
-        append_line(text, ui().t("COIN_BONUS_RESULT",
-                                 {bonus_bps / 100, format_number(engine::get_int(
-                                                       server_result, "coinBonusAmount"))}));
+        append_line(
+            text,
+            ui().t("COIN_BONUS_RESULT",
+                   {bonus_bps / 100,
+                    format_number(read_amount(server_result, "coinBonusAmount").value_or(0))}));
     }
     const Json unlocked = engine::get_array(server_result, "unlockedCosmetics");
     if (!unlocked.empty()) {
