@@ -166,7 +166,7 @@ void ArcheryArena::configure_competition(const Json& snapshot) {
         if (!marker.is_object()) {
             continue;
         }
-        const int64_t value = read_amount(marker, "heightM").value_or(0);
+        const int64_t value = engine::get_int(marker, "heightM", 0);
         if (value > 0 && (goal_rank_value_ == 0 || value < goal_rank_value_)) {
             goal_rank_value_ = value;
             goal_rank_ = read_rank(marker, "rank").value_or(0);
