@@ -242,7 +242,7 @@ TEST(AppRunner, AMistypedSettingAndAMissingDataFolderAreEachToldOnce) {
         });
     };
     {
-        AppRunner runner(o);
+        AppRunner runner(o, TEST_PRODUCT);
         runner.set_scene_factory([](AppContext&) -> std::unique_ptr<Node> { return nullptr; });
         ASSERT_EQ(runner.run(), AppRunner::EXIT_CODE_OK) << runner.error();
     }
@@ -250,7 +250,7 @@ TEST(AppRunner, AMistypedSettingAndAMissingDataFolderAreEachToldOnce) {
 
     o.data_dir = packaged;
     std::string seen;
-    AppRunner runner(o);
+    AppRunner runner(o, TEST_PRODUCT);
     runner.set_scene_factory([&](AppContext& ctx) -> std::unique_ptr<Node> {
         seen = ctx.settings.get_string("online/server_base_url");
         return nullptr;
