@@ -165,17 +165,34 @@ bool DeviceIdentity::write_slot(engine::ConfigFile& file, std::string_view secti
 
 std::optional<std::string> DeviceIdentity::load_active() {
     engine::ConfigFile file;
-    const bool readable = file.load(file_path_).ok;
-    if (!readable) {
+    const engine::LoadResult loaded = file.load(file_path_);
+    if (!loaded.ok) {
         file.clear();
     }
     active_ = read_section(file, ACTIVE_SECTION, IdentitySnapshot{});
     std::string stored_address = std::move(active_.server_base_url);
     active_.server_base_url.clear();
-    if (!readable) {
+    if (!loaded.ok) {
+        return std::nullopt;
+    }
+    // Every save writes the active section with its address: a file without it (empty, only a
+    // header, a damaged section name) was damaged, not written for another server.
+    if (!file.has_key(ACTIVE_SECTION, "server_base_url")) {
+        keep_partial_file_aside();
         return std::nullopt;
     }
     return stored_address;
+}
+
+void DeviceIdentity::keep_partial_file_aside() const {
+    const engine::WriteResult copied =
+        engine::copy_aside_file(file_path_, CORRUPT_SUFFIX, IDENTITY_FILE_MODE);
+    const std::string what = copied.ok
+                                 ? "kept a copy as " + file_path_ + std::string(CORRUPT_SUFFIX)
+                                 : "could not keep a copy (" + copied.error + ")";
+    engine::log_warn("OnlineService found the identity file " + file_path_ + " without its [" +
+                     std::string(ACTIVE_SECTION) + "] server address; " + what +
+                     ", and kept the queues, caches and secrets");
 }
 
 void DeviceIdentity::save(const std::string& server_base_url, SlotWrite slot) {
