@@ -7,9 +7,12 @@
 #include "engine/ui/accept_dialog.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
+#include "engine/ui/center_container.h"
+#include "engine/ui/color_rect.h"
 #include "engine/ui/label.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/option_button.h"
+#include "engine/ui/panel_container.h"
 #include "engine/ui/style_box.h"
 #include "src/data/draw_depth.h"
 #include "src/services/localization_service.h"
@@ -207,6 +210,29 @@ void style_form_dialog(engine::AcceptDialog& dialog, double width_px) {
     dialog.title_label()->add_theme_color_override(engine::ThemeColor::FONT_COLOR, TITLE_COLOR);
     dialog.ok_button()->hide();
     dialog.content_column()->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 12);
+}
+
+engine::ColorRect* add_overlay_shade(engine::Control& screen, const Color& color,
+                                     std::string name) {
+    auto* shade = screen.make_child<engine::ColorRect>(color, std::move(name));
+    shade->set_anchors_and_offsets_preset(engine::LayoutPreset::FullRect,
+                                          -OVERLAY_SHADE_OVERHANG_PX);
+    shade->set_mouse_filter(engine::Control::MouseFilter::Stop);
+    return shade;
+}
+
+CentredPanel add_centred_panel(engine::Control& screen, std::string panel_name,
+                               std::shared_ptr<StyleBox> style, engine::Vector2 min_size,
+                               int separation_px) {
+    auto* center = screen.make_child<engine::CenterContainer>("Center");
+    center->set_anchors_and_offsets_preset(engine::LayoutPreset::FullRect);
+    center->set_mouse_filter(engine::Control::MouseFilter::Ignore);
+    auto* panel = center->make_child<engine::PanelContainer>(std::move(panel_name));
+    panel->add_theme_stylebox_override(engine::ThemeStyle::PANEL, std::move(style));
+    panel->set_custom_minimum_size(min_size);
+    auto* column = panel->make_child<engine::VBoxContainer>("Column");
+    column->add_theme_constant_override(engine::ThemeConstant::SEPARATION, separation_px);
+    return {panel, column};
 }
 
 std::shared_ptr<StyleBox> make_panel_style() {

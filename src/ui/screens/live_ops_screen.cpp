@@ -8,7 +8,6 @@
 #include "engine/ui/accept_dialog.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
-#include "engine/ui/color_rect.h"
 #include "engine/ui/grid_container.h"
 #include "engine/ui/label.h"
 #include "engine/ui/layout.h"
@@ -55,7 +54,6 @@ constexpr Color TILE_CLAIMED_FRAME = rgb_hex(0x61e1a0);
 constexpr Color TILE_CLAIMED_TEXT = rgb_hex(0x91f2be);
 constexpr Color TILE_OPEN_FRAME = rgb_hex(0x355080);
 constexpr Color STATUS_COLOR = rgb_hex(0xffe3a8);
-constexpr double SHADE_OVERHANG_PX = 200.0;
 constexpr double SCROLL_BAR_WIDTH_PX = 6.0;
 constexpr double SCREEN_MARGIN_PX = 18.0;
 constexpr double BACK_BUTTON_WIDTH_PX = 150.0;
@@ -108,9 +106,7 @@ LiveOpsScreen::LiveOpsScreen(GameUI& ui) : UiScreen(ui, ID) {
 }
 
 void LiveOpsScreen::build() {
-    auto* shade = make_child<engine::ColorRect>(BACKDROP_COLOR, "Backdrop");
-    shade->set_anchors_and_offsets_preset(engine::LayoutPreset::FullRect, -SHADE_OVERHANG_PX);
-    shade->set_mouse_filter(MouseFilter::Stop);
+    add_overlay_shade(*this, BACKDROP_COLOR, "Backdrop");
     scroll_ = make_child<MobileDragScrollContainer>("LiveOpsScroll");
     scroll_->set_anchors_and_offsets_preset(engine::LayoutPreset::FullRect, SCREEN_MARGIN_PX);
     scroll_->set_scroll_deadzone(GameUI::MOBILE_SCROLL_DEADZONE_PX);

@@ -8,7 +8,6 @@
 
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
-#include "engine/ui/center_container.h"
 #include "engine/ui/color_rect.h"
 #include "engine/ui/label.h"
 #include "engine/ui/layout.h"
@@ -93,14 +92,11 @@ void ResultCardScreen::build() {
     shade_->set_anchors_and_offsets_preset(engine::LayoutPreset::FullRect);
     shade_->set_mouse_filter(MouseFilter::Stop);
 
-    auto* center = make_child<engine::CenterContainer>("Center");
-    center->set_anchors_and_offsets_preset(engine::LayoutPreset::FullRect);
-    center->set_mouse_filter(MouseFilter::Ignore);
-    panel_ = center->make_child<engine::PanelContainer>("ResultPanel");
-    panel_->add_theme_stylebox_override(engine::ThemeStyle::PANEL, make_panel_style());
-    panel_->set_custom_minimum_size({PANEL_MIN_WIDTH_PX, PRACTICE_PANEL_MIN_HEIGHT_PX});
-    auto* column = panel_->make_child<engine::VBoxContainer>("Column");
-    column->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 8);
+    const CentredPanel centred =
+        add_centred_panel(*this, "ResultPanel", make_panel_style(),
+                          {PANEL_MIN_WIDTH_PX, PRACTICE_PANEL_MIN_HEIGHT_PX}, 8);
+    panel_ = centred.panel;
+    auto* column = centred.column;
     column->set_alignment(engine::BoxAlignment::Center);
 
     add_line(column, "Title", make_keyed_label(ui(), "GAME_OVER", 44, Color::WHITE));

@@ -8,7 +8,6 @@
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
 #include "engine/ui/check_box.h"
-#include "engine/ui/color_rect.h"
 #include "engine/ui/confirmation_dialog.h"
 #include "engine/ui/grid_container.h"
 #include "engine/ui/label.h"
@@ -43,7 +42,6 @@ constexpr Color LEGAL_COLOR = rgb_hex(0x7380ad);
 constexpr Color DELETE_COLOR = rgb_hex(0xff718f);
 constexpr Color BACK_COLOR = rgb_hex(0x67e8ff);
 constexpr double PANEL_MARGIN_PX = 22.0;
-constexpr double SHADE_OVERHANG_PX = 200.0;
 constexpr double DRAG_SPEED_MULTIPLIER = 0.75;
 constexpr double DIALOG_WIDTH_PX = 600.0;
 constexpr int HEADING_FONT_SIZE = 22;
@@ -93,9 +91,7 @@ SettingsScreen::SettingsScreen(GameUI& ui) : UiScreen(ui, ID) {
 }
 
 void SettingsScreen::build() {
-    auto* shade = make_child<engine::ColorRect>(SHADE_COLOR, "Shade");
-    shade->set_anchors_and_offsets_preset(engine::LayoutPreset::FullRect, -SHADE_OVERHANG_PX);
-    shade->set_mouse_filter(MouseFilter::Stop);
+    add_overlay_shade(*this, SHADE_COLOR);
     auto* panel = make_child<engine::PanelContainer>("SettingsPanel");
     panel->set_anchors_and_offsets_preset(engine::LayoutPreset::FullRect, PANEL_MARGIN_PX);
     panel->add_theme_stylebox_override(engine::ThemeStyle::PANEL, make_panel_style());
