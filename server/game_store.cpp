@@ -58,9 +58,10 @@ CREATE TABLE IF NOT EXISTS bests (
   at TEXT NOT NULL,
   PRIMARY KEY (mode, user_id));
 CREATE INDEX IF NOT EXISTS bests_by_user ON bests (user_id);
-CREATE INDEX IF NOT EXISTS bests_world ON bests (mode, score, at_length, at, user_id);
+CREATE INDEX IF NOT EXISTS bests_world
+  ON bests (mode, score, at_length, at, user_id, country_code, value);
 CREATE INDEX IF NOT EXISTS bests_country
-  ON bests (mode, country_code, score, at_length, at, user_id);
+  ON bests (mode, country_code, score, at_length, at, user_id, value);
 )sql";
 
 constexpr const char* RANK_KEY_SQL =
@@ -71,6 +72,12 @@ constexpr const char* WORLD_PLACES_SQL =
 constexpr const char* COUNTRY_PLACES_SQL =
     "SELECT COUNT(*) FROM bests WHERE mode = ?1 AND country_code = ?6 AND (score, at_length, at, "
     "user_id) < (?2, ?3, ?4, ?5)";
+constexpr const char* WORLD_PLACES_WITHIN_SQL =
+    "SELECT COUNT(*) FROM (SELECT 1 FROM bests WHERE mode = ?1 AND (score, at_length, at, "
+    "user_id) < (?2, ?3, ?4, ?5) LIMIT ?7)";
+constexpr const char* COUNTRY_PLACES_WITHIN_SQL =
+    "SELECT COUNT(*) FROM (SELECT 1 FROM bests WHERE mode = ?1 AND country_code = ?6 AND (score, "
+    "at_length, at, user_id) < (?2, ?3, ?4, ?5) LIMIT ?7)";
 constexpr const char* WORLD_PAGE_SQL =
     "SELECT user_id, country_code, value, at FROM bests WHERE mode = ?1 "
     "ORDER BY score, at_length, at, user_id LIMIT ?2 OFFSET ?3";
@@ -537,6 +544,17 @@ int64_t GameStore::ranked_count(const std::string& mode_code,
 
 int64_t GameStore::rank_of(const std::string& mode_code, const std::string& country_code,
                            const std::string& user_id) const {
+    return place_of(mode_code, country_code, user_id, 0);
+}
+
+bool GameStore::ranks_within(const std::string& mode_code, const std::string& country_code,
+                             const std::string& user_id, int64_t places) const {
+    const int64_t place = place_of(mode_code, country_code, user_id, places);
+    return place > 0 && place <= places;
+}
+
+int64_t GameStore::place_of(const std::string& mode_code, const std::string& country_code,
+                            const std::string& user_id, int64_t at_most) const {
     return read([&](Connection& db) {
         sqlite3_stmt* key = db.statement(RANK_KEY_SQL);
         if (!run(key, mode_code, user_id) || sqlite3_data_count(key) == 0) {
@@ -548,13 +566,27 @@ int64_t GameStore::rank_of(const std::string& mode_code, const std::string& coun
         if (!country_code.empty() && column_text(key, 3) != country_code) {
             return int64_t{0};
         }
-        sqlite3_stmt* places =
-            db.statement(country_code.empty() ? WORLD_PLACES_SQL : COUNTRY_PLACES_SQL);
-        const bool counted =
-            country_code.empty()
-                ? run(places, mode_code, score, at_length, at, user_id)
-                : run(places, mode_code, score, at_length, at, user_id, country_code);
-        return counted ? int64_t{sqlite3_column_int64(places, 0)} + 1 : int64_t{0};
+        const bool world = country_code.empty();
+        const char* sql = at_most > 0
+                              ? (world ? WORLD_PLACES_WITHIN_SQL : COUNTRY_PLACES_WITHIN_SQL)
+                              : (world ? WORLD_PLACES_SQL : COUNTRY_PLACES_SQL);
+        sqlite3_stmt* places = db.statement(sql);
+        if (places == nullptr) {
+            return int64_t{0};
+        }
+        bind(places, 1, mode_code);
+        bind(places, 2, score);
+        bind(places, 3, at_length);
+        bind(places, 4, at);
+        bind(places, 5, user_id);
+        if (!world) {
+            bind(places, 6, country_code);
+        }
+        if (at_most > 0) {
+            bind(places, 7, at_most);
+        }
+        return sqlite3_step(places) == SQLITE_ROW ? int64_t{sqlite3_column_int64(places, 0)} + 1
+                                                  : int64_t{0};
     });
 }
 

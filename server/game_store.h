@@ -87,6 +87,9 @@ class GameStore {
     // The user's 1-based place in the ranking; 0 when unranked.
     int64_t rank_of(const std::string& mode_code, const std::string& country_code,
                     const std::string& user_id) const;
+    // Whether the user holds one of the first `places` places, counting no further.
+    bool ranks_within(const std::string& mode_code, const std::string& country_code,
+                      const std::string& user_id, int64_t places) const;
 
   private:
     struct Connection;
@@ -95,6 +98,9 @@ class GameStore {
     auto read(Read read) const;
     // The writer with its transaction open.
     Connection& change();
+    // The user's place, counting at most `at_most` places before it when that is above 0.
+    int64_t place_of(const std::string& mode_code, const std::string& country_code,
+                     const std::string& user_id, int64_t at_most) const;
     void report_once(const std::string& what);
 
     std::string path_;
