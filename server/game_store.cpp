@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <limits>
 #include <map>
@@ -24,6 +25,7 @@ constexpr std::string_view SCHEMA_VERSION = "1";
 // Every player's data: only its owner reads it.
 constexpr mode_t DATABASE_FILE_MODE = 0600;
 constexpr int BUSY_TIMEOUT_MS = 5000;
+constexpr auto CHECKPOINT_INTERVAL = std::chrono::seconds(1);
 // The state document's keyed collections, and its lists; every other key is a setting.
 constexpr std::array<std::string_view, 3> RECORD_COLLECTIONS = {"runs", "adSessions", "requestIds"};
 constexpr std::array<std::string_view, 2> ITEM_COLLECTIONS = {"reports", "supportReports"};
@@ -253,7 +255,34 @@ GameStore::GameStore() : writer_(std::make_unique<Connection>()) {
 }
 
 GameStore::~GameStore() {
+    stop_checkpoints();
     rollback();
+}
+
+void GameStore::stop_checkpoints() {
+    {
+        std::lock_guard lock(checkpoint_mutex_);
+        checkpoints_stopped_ = true;
+    }
+    checkpoint_wakeup_.notify_all();
+    if (checkpointer_.joinable()) {
+        checkpointer_.join();
+    }
+    checkpoints_stopped_ = false;
+}
+
+void GameStore::checkpoint_until_stopped(std::unique_ptr<Connection> connection) {
+    std::unique_lock lock(checkpoint_mutex_);
+    while (!checkpoint_wakeup_.wait_for(lock, CHECKPOINT_INTERVAL,
+                                        [this] { return checkpoints_stopped_; })) {
+        lock.unlock();
+        // Copies what no reader still needs; never waits for a change or a reader.
+        connection->exec("PRAGMA wal_checkpoint(PASSIVE)");
+        lock.lock();
+    }
+    // The last copy, so the log is small when the store closes.
+    lock.unlock();
+    connection->exec("PRAGMA wal_checkpoint(PASSIVE)");
 }
 
 GameStore::Result GameStore::open(const std::string& path) {
@@ -289,8 +318,8 @@ GameStore::Result GameStore::open(const std::string& path) {
     ::chmod(path.c_str(), DATABASE_FILE_MODE);
     auto writer = std::make_unique<Connection>();
     std::string error = writer->open(path, SQLITE_OPEN_READWRITE);
-    for (const char* step :
-         {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL", "BEGIN IMMEDIATE", SCHEMA}) {
+    for (const char* step : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL",
+                             "PRAGMA wal_autocheckpoint = 0", "BEGIN IMMEDIATE", SCHEMA}) {
         error = error.empty() ? writer->exec(step) : error;
     }
     if (error.empty() &&
@@ -302,12 +331,21 @@ GameStore::Result GameStore::open(const std::string& path) {
     if (!error.empty()) {
         return {false, path + ": " + error};
     }
+    auto checkpoints = std::make_unique<Connection>();
+    error = checkpoints->open(path, SQLITE_OPEN_READWRITE);
+    if (!error.empty()) {
+        return {false, path + ": " + error};
+    }
+    stop_checkpoints();
     rollback();
     writer_ = std::move(writer);
-    std::lock_guard lock(pool_mutex_);
-    pool_.clear();
-    uri_ = path;
-    path_ = path;
+    {
+        std::lock_guard lock(pool_mutex_);
+        pool_.clear();
+        uri_ = path;
+        path_ = path;
+    }
+    checkpointer_ = std::thread(&GameStore::checkpoint_until_stopped, this, std::move(checkpoints));
     return {true, ""};
 }
 

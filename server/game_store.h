@@ -1,10 +1,12 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/records/json.h"
@@ -23,6 +25,9 @@ namespace zenvar::server {
 // connections, one per reading thread at a time, so readers never wait for each other; while a
 // change is open its own reads go through its transaction and see what it wrote. The caller
 // keeps readers and a change apart (the game server's lock does).
+//
+// A database file's log is copied back into it (checkpointed) by a thread of the store's own,
+// so no change waits for the disk's flush.
 //
 // The SQL is plain (tables, indexes, row comparisons) so that the store could move to a
 // server database.
@@ -102,6 +107,9 @@ class GameStore {
     int64_t place_of(const std::string& mode_code, const std::string& country_code,
                      const std::string& user_id, int64_t at_most) const;
     void report_once(const std::string& what);
+    // Checkpoints the database file's log until the store goes.
+    void checkpoint_until_stopped(std::unique_ptr<Connection> connection);
+    void stop_checkpoints();
 
     std::string path_;
     std::unique_ptr<Connection> writer_;
@@ -111,6 +119,10 @@ class GameStore {
     // What new pooled connections open.
     std::string uri_;
     std::string failure_reported_;
+    std::mutex checkpoint_mutex_;
+    std::condition_variable checkpoint_wakeup_;
+    bool checkpoints_stopped_ = false;
+    std::thread checkpointer_;
 };
 
 }  // namespace zenvar::server

@@ -23,6 +23,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -122,12 +123,27 @@ std::string token_for(httplib::Client& client, const std::string& installation) 
                               "accessToken");
 }
 
+// Why requests failed, over the whole run: an HTTP status, or the client's transport error.
+std::mutex failure_mutex;
+std::map<std::string, size_t> failure_reasons;
+
+bool answered(const httplib::Result& reply) {
+    if (reply && reply->status == 200) {
+        return true;
+    }
+    const std::string reason = reply ? "status " + std::to_string(reply->status)
+                                     : "transport: " + httplib::to_string(reply.error());
+    std::lock_guard lock(failure_mutex);
+    ++failure_reasons[reason];
+    return false;
+}
+
 // One official climb: issued, then submitted with telemetry of a 30 s climb.
 bool run_once(httplib::Client& client) {
     const auto issued =
         client.Post("/v1/runs", Json{{"modeCode", "UP"}, {"rankedAttemptMethod", "AUTO"}}.dump(),
                     "application/json");
-    if (!issued || issued->status != 200) {
+    if (!answered(issued)) {
         return false;
     }
     const Json grant = engine::parse_json(issued->body).value_or(Json::object());
@@ -146,18 +162,16 @@ bool run_once(httplib::Client& client) {
                              {"telemetry", {{"version", 3}, {"checkpoints", checkpoints}}}};
     const auto submitted = client.Post("/v1/runs/" + engine::get_string(grant, "runId") + "/submit",
                                        submission.dump(), "application/json");
-    return submitted && submitted->status == 200;
+    return answered(submitted);
 }
 
 bool home(httplib::Client& client) {
-    const auto reply = client.Get("/v1/home?mode=UP");
-    return reply && reply->status == 200;
+    return answered(client.Get("/v1/home?mode=UP"));
 }
 
 // A page from the middle of the ranking: its places are counted through the index.
 bool ranking_page(httplib::Client& client) {
-    const auto reply = client.Get("/v1/rankings/world?mode=UP&offset=5000&limit=50");
-    return reply && reply->status == 200;
+    return answered(client.Get("/v1/rankings/world?mode=UP&offset=5000&limit=50"));
 }
 
 using Request = bool (*)(httplib::Client&);
@@ -169,6 +183,8 @@ class Crowd {
         for (int c = 0; c < clients; ++c) {
             auto client = std::make_unique<httplib::Client>("127.0.0.1", port);
             client->set_keep_alive(true);
+            // A body written after its headers must not wait for the server's delayed ACK.
+            client->set_tcp_nodelay(true);
             client->set_read_timeout(30);
             client->set_bearer_token_auth(token_for(*client, "bench-" + std::to_string(next_++)));
             run_once(*client);
@@ -267,8 +283,8 @@ class Loiterers {
     std::vector<std::thread> threads_;
 };
 
-// A newcomer's home request on a new connection, one after another.
-Figures probe(int port, const std::string& token) {
+// One client's requests, one after another, each on a new connection.
+Figures probe(int port, const std::string& token, Request request) {
     std::vector<double> latencies;
     size_t failures = 0;
     const auto started = Clock::now();
@@ -277,7 +293,7 @@ Figures probe(int port, const std::string& token) {
         client.set_read_timeout(30);
         client.set_bearer_token_auth(token);
         const auto start = Clock::now();
-        failures += home(client) ? 0 : 1;
+        failures += request(client) ? 0 : 1;
         latencies.push_back(
             std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
@@ -399,18 +415,23 @@ int main(int argc, char* argv[]) {
         const int port = file.http->port();
         httplib::Client newcomer("127.0.0.1", port);
         const std::string token = token_for(newcomer, "bench-newcomer");
-        const Figures quiet = probe(port, token);
+        const Figures quiet = probe(port, token, home);
+        const Figures page = probe(port, token, ranking_page);
         Figures crowded;
         {
             const Loiterers loiterers(port, IDLE_CONNECTIONS, SLOW_CONNECTIONS);
             // Every loiterer has connected and holds a worker.
             std::this_thread::sleep_for(std::chrono::seconds(3));
-            crowded = probe(port, token);
+            crowded = probe(port, token, home);
         }
         std::printf(
             "\n| a newcomer's GET /v1/home on a new connection | p50 ms | p99 ms | max ms "
             "|\n|---|---|---|---|\n");
         std::printf("| alone | %.2f | %.2f | %.2f |\n", quiet.p50_ms, quiet.p99_ms, quiet.max_ms);
+        std::printf(
+            "| alone, GET /v1/rankings/world (50 from place 5,001) instead | %.2f | %.2f | "
+            "%.2f |\n",
+            page.p50_ms, page.p99_ms, page.max_ms);
         std::printf("| with %d idle and %d slow connections open | %.2f | %.2f | %.2f |\n",
                     IDLE_CONNECTIONS, SLOW_CONNECTIONS, crowded.p50_ms, crowded.p99_ms,
                     crowded.max_ms);
@@ -440,6 +461,9 @@ int main(int argc, char* argv[]) {
     } else {
         std::printf("\n");
         print_table(file_table, memory_table);
+    }
+    for (const auto& [reason, count] : failure_reasons) {
+        std::printf("failed requests, %s: %zu\n", reason.c_str(), count);
     }
     std::printf("load average %.1f at the end\n", load_average());
     std::filesystem::remove_all(folder);
