@@ -42,7 +42,7 @@ std::unique_ptr<bench::BenchGame> start_climb(benchmark::State& state) {
     for (int i = 0; i < WARM_UP_FRAMES; ++i) {
         game->step();
     }
-    if (!game->main->session_as<zenvar::ClimbSession>()->run_manager()->is_playing()) {
+    if (!game->main->session_as<zenvar::ClimbSession>()->is_playing()) {
         state.SkipWithError("the climb ended during the warm-up");
         return nullptr;
     }
@@ -64,7 +64,7 @@ void run_frames(benchmark::State& state, FramePart part) {
         game->step();
         bench::draw_frame_part(part, renderer.get(), game->tree);
     }
-    if (!game->main->session_as<zenvar::ClimbSession>()->run_manager()->is_playing()) {
+    if (!game->main->session_as<zenvar::ClimbSession>()->is_playing()) {
         state.SkipWithError("the climb ended while measured");
     }
     if (renderer) {

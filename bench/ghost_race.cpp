@@ -106,7 +106,7 @@ void run_climb(benchmark::State& state, bool with_ghosts) {
     for (auto _ : state) {
         game.step();
     }
-    if (!climb->run_manager()->is_playing()) {
+    if (!climb->is_playing()) {
         state.SkipWithError("the climb ended while measured");
     }
 }

@@ -57,7 +57,7 @@ std::shared_ptr<StyleBox> panel_style(const Color& fill, int radius) {
 
 Label* label(Node* parent, const std::string& text, int size, int h_flags = SIZE_FILL) {
     auto* l = parent->make_child<Label>(text);
-    l->add_theme_font_size_override("font_size", size);
+    l->add_theme_font_size_override(engine::ThemeFontSize::FONT_SIZE, size);
     l->set_h_size_flags(h_flags);
     l->set_v_size_flags(SIZE_SHRINK_CENTER);
     return l;
@@ -66,8 +66,9 @@ Label* label(Node* parent, const std::string& text, int size, int h_flags = SIZE
 Button* button(Node* parent, const std::string& text) {
     auto* b = parent->make_child<Button>(text);
     b->set_custom_minimum_size({0, 64});
-    b->add_theme_font_size_override("font_size", 24);
-    b->add_theme_stylebox_override("normal", panel_style(Color::from_rgba8(0x38, 0x67, 0xd6), 16));
+    b->add_theme_font_size_override(engine::ThemeFontSize::FONT_SIZE, 24);
+    b->add_theme_stylebox_override(engine::ThemeStyle::NORMAL,
+                                   panel_style(Color::from_rgba8(0x38, 0x67, 0xd6), 16));
     return b;
 }
 
@@ -79,10 +80,10 @@ void build_screen(UiRoot* ui) {
     margin->set_anchors_and_offsets_preset(LayoutPreset::FullRect);
     margin->set_margins(24, 48, 24, 40);
     auto* column = margin->make_child<VBoxContainer>();
-    column->add_theme_constant_override("separation", 16);
+    column->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 16);
 
     auto* header = column->make_child<PanelContainer>();
-    header->add_theme_stylebox_override("panel",
+    header->add_theme_stylebox_override(engine::ThemeStyle::PANEL,
                                         panel_style(Color::from_rgba8(0x08, 0x13, 0x29), 24));
     auto* header_row = header->make_child<HBoxContainer>();
     label(header_row, "World ranking", 32, SIZE_EXPAND_FILL);
@@ -93,13 +94,14 @@ void build_screen(UiRoot* ui) {
     scroll->set_v_size_flags(SIZE_EXPAND_FILL);
     auto* list = scroll->make_child<VBoxContainer>();
     list->set_h_size_flags(SIZE_EXPAND_FILL);
-    list->add_theme_constant_override("separation", 10);
+    list->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 10);
     for (int i = 0; i < ROWS; ++i) {
         auto* row_panel = list->make_child<PanelContainer>();
         row_panel->add_theme_stylebox_override(
-            "panel", panel_style(Color(Color::from_rgba8(0x14, 0x1f, 0x3d), 0.92f), 18));
+            engine::ThemeStyle::PANEL,
+            panel_style(Color(Color::from_rgba8(0x14, 0x1f, 0x3d), 0.92f), 18));
         auto* row = row_panel->make_child<HBoxContainer>();
-        row->add_theme_constant_override("separation", 12);
+        row->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 12);
         label(row, std::string("#").append(std::to_string(i + 1)), 26)
             ->set_custom_minimum_size({56, 0});
         label(row, "Climber " + std::to_string(1000 + i * 37), 24, SIZE_EXPAND_FILL);
@@ -108,7 +110,7 @@ void build_screen(UiRoot* ui) {
     }
 
     auto* footer = column->make_child<HBoxContainer>();
-    footer->add_theme_constant_override("separation", 12);
+    footer->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 12);
     for (const char* text : {"World", "Country", "Friends"}) {
         button(footer, text)->set_h_size_flags(SIZE_EXPAND_FILL);
     }

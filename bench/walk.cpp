@@ -45,6 +45,7 @@
 #include "src/archery/archery_arena.h"
 #include "src/archery/archery_session.h"
 #include "src/data/event_table.h"
+#include "src/data/product_names.h"
 #include "src/dodge/dodge_arena.h"
 #include "src/dodge/dodge_missile.h"
 #include "src/dodge/dodge_player.h"
@@ -239,7 +240,7 @@ class Bots {
     void play() {
         end_long_run();
         if (auto* climb = main_.session_as<zenvar::ClimbSession>();
-            climb != nullptr && climb->run_manager()->is_playing()) {
+            climb != nullptr && climb->is_playing()) {
             climb_frame(*climb);
         } else {
             steer_keys(0);
@@ -524,7 +525,7 @@ int main(int argc, char** argv) {
     options.frame_times_path =
         args.times_path.empty() ? folder.path + "/frame_times.txt" : args.times_path;
     engine::HttpClient http;
-    engine::AppRunner runner(options);
+    engine::AppRunner runner(options, zenvar::PRODUCT_NAMES);
     std::unique_ptr<Bots> bots;
     std::unique_ptr<Walk> walk;
     std::vector<long> cycle_rss_kib;

@@ -22,8 +22,9 @@
 #include "engine/net/http_client.h"
 #include "engine/platform/platform_services.h"
 #include "engine/render/text_server.h"
+#include "src/app/main_scene.h"
+#include "src/data/product_names.h"
 #include "src/gameplay/main.h"
-#include "src/gameplay/main_scene.h"
 
 namespace bench {
 
@@ -73,7 +74,8 @@ struct BenchGame {
             state.SkipWithError("no user data folder or no fonts");
             return false;
         }
-        tree.add_service(engine::PlatformServices::create_desktop(paths));
+        tree.add_service(engine::PlatformServices::create_desktop(
+            paths, zenvar::PRODUCT_NAMES.credentials_file));
         engine::AppContext context{tree, options, paths, settings};
         zenvar::add_global_services(context, http);
         main = tree.root()->add_child(zenvar::make_main_scene(context));

@@ -167,8 +167,9 @@ AppOptionsResult parse_app_options(const std::vector<std::string>& args) {
     return result;
 }
 
-std::string_view app_usage() {
-    return "usage: zenvarup [options]\n"
+std::string app_usage(std::string_view program_name) {
+    return "usage: " + std::string(program_name) +
+           " [options]\n"
            "  --headless                 no window: software rendering, silent audio\n"
            "  --frames N                 run N frames of exactly 1/60 s, then exit 0\n"
            "  --script FILE              timed input, one 'FRAME EVENT ARGS' a line\n"

@@ -57,7 +57,8 @@ struct AppOptionsResult {
 // or after '=' ("--frames 120", "--frames=120"). Unknown flags and bad values are errors.
 AppOptionsResult parse_app_options(const std::vector<std::string>& args);
 
-// One paragraph per flag, for --help and for usage errors.
-std::string_view app_usage();
+// One paragraph per flag under a usage line naming the program, for --help and for usage
+// errors.
+std::string app_usage(std::string_view program_name);
 
 }  // namespace engine

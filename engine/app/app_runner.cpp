@@ -25,7 +25,6 @@ namespace engine {
 
 namespace {
 
-constexpr const char* WINDOW_TITLE = "Zenvar Up";
 constexpr int64_t US_PER_S = 1000000;
 constexpr int64_t FRAMES_PER_S = 60;
 // A driven run's wall clock starts on a fixed day (2026-01-01 00:00 UTC), so scripted runs
@@ -38,15 +37,16 @@ constexpr int64_t MIN_FRAME_US = US_PER_S / 120;
 // A default window taller than this share of the usable display is shrunk to fit.
 constexpr double MAX_WINDOW_SHARE = 0.9;
 
-Paths make_paths(const AppOptions& o) {
-    return Paths(o.user_data_dir.empty() ? Paths::default_user_data_dir() : o.user_data_dir,
+Paths make_paths(const AppOptions& o, const ProductNames& product) {
+    return Paths(o.user_data_dir.empty() ? Paths::default_user_data_dir(product.data_folder)
+                                         : o.user_data_dir,
                  o.data_dir.empty() ? Paths::default_data_dir() : o.data_dir);
 }
 
 }  // namespace
 
-AppRunner::AppRunner(AppOptions options)
-    : options_(std::move(options)), paths_(make_paths(options_)) {}
+AppRunner::AppRunner(AppOptions options, const ProductNames& product)
+    : options_(std::move(options)), product_(product), paths_(make_paths(options_, product_)) {}
 
 AppRunner::~AppRunner() {
     shut_down();
@@ -201,8 +201,8 @@ void AppRunner::add_services() {
     text_server_ = tree_->add_service(std::move(text));
 
     SceneTree* tree = tree_.get();
-    auto platform =
-        PlatformServices::create_desktop(paths_, [tree](int code) { tree->quit(code); });
+    auto platform = PlatformServices::create_desktop(paths_, product_.credentials_file,
+                                                     [tree](int code) { tree->quit(code); });
     if (auto* desktop = dynamic_cast<DesktopDevice*>(&platform->device());
         desktop != nullptr && options_.safe_area_insets) {
         const AppOptions::Insets& in = *options_.safe_area_insets;
@@ -249,8 +249,9 @@ bool AppRunner::open_output() {
         width = std::max(1, static_cast<int>(std::lround(width * shrink)));
         height = std::max(1, static_cast<int>(std::lround(height * shrink)));
     }
-    window_ = SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                               height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ = SDL_CreateWindow(std::string(product_.window_title).c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ == nullptr) {
         error_ = std::string("cannot open the window: ") + SDL_GetError();
         return false;

@@ -13,6 +13,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/connection.h"
 #include "engine/core/node.h"
+#include "engine/core/product_names.h"
 #include "engine/core/scene_tree.h"
 #include "engine/input/sdl_input_translator.h"
 #include "engine/io/paths.h"
@@ -68,7 +69,8 @@ class AppRunner {
     static constexpr int NETWORK_WAIT_LIMIT_MS = 10000;
     static constexpr int NETWORK_POLL_MS = 20;
 
-    explicit AppRunner(AppOptions options);
+    // The product's names are views of strings that outlive the runner (literals).
+    AppRunner(AppOptions options, const ProductNames& product);
     ~AppRunner();
     AppRunner(const AppRunner&) = delete;
     AppRunner& operator=(const AppRunner&) = delete;
@@ -111,6 +113,7 @@ class AppRunner {
     void shut_down();
 
     AppOptions options_;
+    ProductNames product_;
     SceneFactory factory_;
     NetworkWait network_wait_;
     std::string error_;

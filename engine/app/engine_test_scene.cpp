@@ -66,7 +66,7 @@ void EngineTestScene::draw(Canvas& canvas) {
     title.size = 44;
     title.bold = true;
     title.color = Color(0.15f, 0.15f, 0.25f);
-    canvas.draw_text_box({60.0, 120.0, w - 120.0, 200.0}, "Zenvar Up engine", title,
+    canvas.draw_text_box({60.0, 120.0, w - 120.0, 200.0}, "Engine test scene", title,
                          TextBoxLayout{HAlign::Center, VAlign::Center});
 
     // Platforms of a little tower.

@@ -25,7 +25,7 @@ std::string_view log_level_name(LogLevel level) {
     return "info";
 }
 
-Logger::Logger() : min_level_(ZENVAR_DEBUG ? LogLevel::Debug : LogLevel::Info) {}
+Logger::Logger() : min_level_(ENGINE_DEBUG ? LogLevel::Debug : LogLevel::Info) {}
 
 Logger& Logger::instance() {
     static Logger logger;

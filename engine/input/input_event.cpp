@@ -81,18 +81,6 @@ InputEvent InputEvent::app_lifecycle(LifecycleKind kind) {
     return e;
 }
 
-bool InputEvent::is_pointer() const {
-    switch (type) {
-        case Type::ScreenTouch:
-        case Type::ScreenDrag:
-        case Type::MouseButton:
-        case Type::MouseMotion:
-            return true;
-        default:
-            return false;
-    }
-}
-
 bool InputEvent::is_press() const {
     return pressed && (type == Type::ScreenTouch ||
                        (type == Type::MouseButton && button == MouseButtonIndex::Left));

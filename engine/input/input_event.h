@@ -84,8 +84,6 @@ class InputEvent {
     bool is_drag() const { return type == Type::ScreenDrag; }
     bool is_mouse_button() const { return type == Type::MouseButton; }
     bool is_key() const { return type == Type::Key; }
-    // Touch or mouse: the event has a position in the viewport.
-    bool is_pointer() const;
     // A touch down or a left-button press / their releases.
     bool is_press() const;
     bool is_release() const;

@@ -42,42 +42,23 @@ std::string join_path(std::string_view a, std::string_view b) {
 Paths::Paths(std::string user_data_dir, std::string data_dir)
     : user_data_dir_(std::move(user_data_dir)), data_dir_(std::move(data_dir)) {}
 
-std::optional<std::string> Paths::option_value(const std::vector<std::string>& args,
-                                               std::string_view name) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        if (arg == name && i + 1 < args.size()) {
-            return args[i + 1];
-        }
-        if (arg.size() > name.size() && arg.starts_with(name) && arg[name.size()] == '=') {
-            return std::string(arg.substr(name.size() + 1));
-        }
-    }
-    return std::nullopt;
-}
-
-Paths Paths::from_command_line(const std::vector<std::string>& args) {
-    return Paths(option_value(args, "--user-data").value_or(default_user_data_dir()),
-                 option_value(args, "--data-dir").value_or(default_data_dir()));
-}
-
-std::string Paths::default_user_data_dir() {
+std::string Paths::default_user_data_dir(std::string_view folder) {
 #if defined(_WIN32)
     const char* appdata = std::getenv("APPDATA");
-    return join_path(appdata ? appdata : ".", APP_FOLDER);
+    return join_path(appdata ? appdata : ".", folder);
 #elif defined(__APPLE__)
-    return join_path(join_path(home_dir(), "Library/Application Support"), APP_FOLDER);
+    return join_path(join_path(home_dir(), "Library/Application Support"), folder);
 #else
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg != nullptr && xdg[0] == '/') {
-        return join_path(xdg, APP_FOLDER);
+        return join_path(xdg, folder);
     }
-    return join_path(join_path(home_dir(), ".local/share"), APP_FOLDER);
+    return join_path(join_path(home_dir(), ".local/share"), folder);
 #endif
 }
 
 std::string Paths::default_data_dir() {
-    return ZENVAR_DEFAULT_DATA_DIR;
+    return ENGINE_DEFAULT_DATA_DIR;
 }
 
 std::string Paths::user_path(std::string_view name) const {

@@ -14,25 +14,14 @@ namespace engine {
 // assets/, localization/ as shipped; read only).
 class Paths {
   public:
-    // The folder name under the platform's application data home.
-    static constexpr std::string_view APP_FOLDER = "zenvarup";
-
     Paths(std::string user_data_dir, std::string data_dir);
 
-    // Defaults, overridden by "--user-data DIR" and "--data-dir DIR" (also
-    // written "--user-data=DIR"). Every test passes its own --user-data.
-    static Paths from_command_line(const std::vector<std::string>& args);
-
-    // The value of "--name VALUE" or "--name=VALUE" in args, if present.
-    static std::optional<std::string> option_value(const std::vector<std::string>& args,
-                                                   std::string_view name);
-
-    // Linux and other Unix desktops: $XDG_DATA_HOME/zenvarup when that is an
-    // absolute path, else ~/.local/share/zenvarup. macOS:
-    // ~/Library/Application Support/zenvarup. Windows: %APPDATA%\zenvarup.
-    // Android and iOS builds pass the app's own data folder from the
+    // The folder named `folder` under the platform's application data home. Linux and other
+    // Unix desktops: $XDG_DATA_HOME/<folder> when that is an absolute path, else
+    // ~/.local/share/<folder>. macOS: ~/Library/Application Support/<folder>. Windows:
+    // %APPDATA%\<folder>. Android and iOS builds pass the app's own data folder from the
     // platform layer to the constructor instead.
-    static std::string default_user_data_dir();
+    static std::string default_user_data_dir(std::string_view folder);
 
     // The packaged data folder of this build (set at compile time).
     static std::string default_data_dir();
@@ -40,7 +29,7 @@ class Paths {
     const std::string& user_data_dir() const { return user_data_dir_; }
     const std::string& data_dir() const { return data_dir_; }
 
-    // name inside the user data folder, e.g. "zenvarup_records.cfg".
+    // name inside the user data folder, e.g. "records.cfg".
     std::string user_path(std::string_view name) const;
     // relative inside the packaged folder, e.g. "data/project_settings.json".
     std::string data_path(std::string_view relative) const;

@@ -27,8 +27,8 @@ constexpr std::string_view OS_FEATURE =
 
 }  // namespace
 
-ProjectSettings::ProjectSettings() : debug_build_(ZENVAR_DEBUG != 0) {
-    features_.emplace(ZENVAR_TEST_BUILD ? "test" : "production");
+ProjectSettings::ProjectSettings() : debug_build_(ENGINE_DEBUG != 0) {
+    features_.emplace(ENGINE_TEST_BUILD ? "test" : "production");
     features_.emplace(debug_build_ ? "debug" : "release");
     features_.emplace(OS_FEATURE);
 }

@@ -17,7 +17,6 @@ namespace engine {
 // it may still hold, and refuses to write while it cannot be moved.
 class FileSecureStore : public SecureStore {
   public:
-    static constexpr std::string_view FILE_NAME = "zenvarup_credentials.json";
     static constexpr mode_t FILE_MODE = 0600;
     // Larger files are not credentials this game wrote.
     static constexpr size_t MAX_FILE_BYTES = 1024 * 1024;

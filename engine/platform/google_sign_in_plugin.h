@@ -13,7 +13,6 @@ namespace engine {
 // two signals carrying the same request id.
 class GoogleSignInPlugin : public Plugin {
   public:
-    static constexpr std::string_view PLUGIN_NAME = "ZenvarGoogleIdentity";
     // The plugin's error code when the player cancelled.
     static constexpr std::string_view CANCELLED_CODE = "google_sign_in_cancelled";
 

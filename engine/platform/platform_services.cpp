@@ -16,10 +16,10 @@ PlatformServices::PlatformServices(OsInfo os, std::unique_ptr<Device> device,
       secure_store_(std::move(secure_store)) {}
 
 std::unique_ptr<PlatformServices> PlatformServices::create_desktop(
-    const Paths& paths, std::function<void(int)> quit_handler) {
+    const Paths& paths, std::string_view credentials_file, std::function<void(int)> quit_handler) {
     return std::make_unique<PlatformServices>(
         OsInfo::detect(), std::make_unique<DesktopDevice>(std::move(quit_handler)),
-        std::make_unique<FileSecureStore>(paths.user_path(FileSecureStore::FILE_NAME)));
+        std::make_unique<FileSecureStore>(paths.user_path(credentials_file)));
 }
 
 }  // namespace engine

@@ -23,10 +23,11 @@ class PlatformServices : public Node {
     PlatformServices(OsInfo os, std::unique_ptr<Device> device,
                      std::unique_ptr<SecureStore> secure_store);
 
-    // The desktop set: detected system facts, a DesktopDevice, the credentials file in the user
-    // data folder, and no plugins.
+    // The desktop set: detected system facts, a DesktopDevice, the credentials file named
+    // `credentials_file` in the user data folder, and no plugins.
     static std::unique_ptr<PlatformServices> create_desktop(
-        const Paths& paths, std::function<void(int)> quit_handler = {});
+        const Paths& paths, std::string_view credentials_file,
+        std::function<void(int)> quit_handler = {});
 
     OsInfo& os() { return os_; }
     const OsInfo& os() const { return os_; }

@@ -200,11 +200,6 @@ void Canvas::pop_transform() {
     update_affine();
 }
 
-void Canvas::set_transform(const Transform2D& transform) {
-    transform_ = transform;
-    update_affine();
-}
-
 void Canvas::update_affine() {
     affine_ = {static_cast<float>(transform_.x.x),      static_cast<float>(transform_.x.y),
                static_cast<float>(transform_.y.x),      static_cast<float>(transform_.y.y),

@@ -75,7 +75,6 @@ class Canvas {
     // Transform stack; push composes with the current transform.
     void push_transform(const Transform2D& transform);
     void pop_transform();
-    void set_transform(const Transform2D& transform);
     const Transform2D& transform() const { return transform_; }
 
     // Clip stack in the current coordinates (an axis-aligned bound when rotated); nested clips

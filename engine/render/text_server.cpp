@@ -155,7 +155,7 @@ TextServer::~TextServer() {
 }
 
 std::string TextServer::default_fonts_dir() {
-    return std::string(ZENVAR_DEFAULT_DATA_DIR) + "/fonts";
+    return std::string(ENGINE_DEFAULT_DATA_DIR) + "/fonts";
 }
 
 TextServer::LoadResult TextServer::load() {

@@ -9,10 +9,10 @@ namespace engine {
 
 AcceptDialog::AcceptDialog(std::string name) : Window(std::move(name)) {
     column_ = make_child<VBoxContainer>("Column");
-    column_->add_theme_constant_override("separation", 14);
+    column_->add_theme_constant_override(ThemeConstant::SEPARATION, 14);
     title_ = column_->make_child<Label>("", "Title");
     title_->set_horizontal_alignment(HAlign::Center);
-    title_->add_theme_font_size_override("font_size", 23);
+    title_->add_theme_font_size_override(ThemeFontSize::FONT_SIZE, 23);
     title_->hide();
     message_ = column_->make_child<Label>("", "Message");
     message_->set_autowrap(true);
@@ -24,7 +24,7 @@ AcceptDialog::AcceptDialog(std::string name) : Window(std::move(name)) {
     content_->set_v_size_flags(SIZE_EXPAND_FILL);
     buttons_ = column_->make_child<HBoxContainer>("Buttons");
     buttons_->set_alignment(BoxAlignment::Center);
-    buttons_->add_theme_constant_override("separation", 18);
+    buttons_->add_theme_constant_override(ThemeConstant::SEPARATION, 18);
     ok_ = buttons_->make_child<Button>("OK", "Ok");
     ok_->pressed.connect([this] { confirm(); });
 }

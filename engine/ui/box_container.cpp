@@ -13,7 +13,7 @@ void BoxContainer::set_alignment(BoxAlignment alignment) {
 }
 
 int BoxContainer::separation() const {
-    return theme_constant("separation", DEFAULT_SEPARATION);
+    return theme_constant(ThemeConstant::SEPARATION, DEFAULT_SEPARATION);
 }
 
 double BoxContainer::child_width_in_column(const Control* child, double width) {
@@ -86,6 +86,10 @@ void BoxContainer::layout_children() {
                                      : Rect2{spans[i].position, 0.0, spans[i].size, s.y};
         fit_child_in_rect(items[i], cell);
     }
+}
+
+ThemeKeys BoxContainer::theme_keys() const {
+    return Container::theme_keys().with(ThemeConstant::SEPARATION);
 }
 
 }  // namespace engine

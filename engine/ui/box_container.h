@@ -14,6 +14,7 @@ class BoxContainer : public Container {
     static constexpr int DEFAULT_SEPARATION = 4;
 
     BoxContainer(bool vertical, std::string name = "");
+    ThemeKeys theme_keys() const override;
 
     bool is_vertical() const { return vertical_; }
     void set_alignment(BoxAlignment alignment);

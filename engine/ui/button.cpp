@@ -100,47 +100,48 @@ Button::DrawMode Button::draw_mode() const {
 }
 
 std::shared_ptr<StyleBox> Button::current_face() const {
-    static const char* const NAMES[4] = {"normal", "hover", "pressed", "disabled"};
+    static constexpr ThemeStyle FACES[4] = {ThemeStyle::NORMAL, ThemeStyle::HOVER,
+                                            ThemeStyle::PRESSED, ThemeStyle::DISABLED};
     const DrawMode mode = draw_mode();
-    if (auto face = theme_stylebox(NAMES[static_cast<int>(mode)])) {
+    if (auto face = theme_stylebox(FACES[static_cast<int>(mode)])) {
         return face;
     }
-    if (auto face = theme_stylebox("normal")) {
+    if (auto face = theme_stylebox(ThemeStyle::NORMAL)) {
         return face;
     }
     return default_face(mode);
 }
 
 Color Button::current_font_color() const {
-    const Color base = theme_color("font_color", Color::WHITE);
+    const Color base = theme_color(ThemeColor::FONT_COLOR, Color::WHITE);
     switch (draw_mode()) {
         case DrawMode::Disabled:
-            return theme_color("font_disabled_color", base.at_opacity(0.5f));
+            return theme_color(ThemeColor::FONT_DISABLED_COLOR, base.at_opacity(0.5f));
         case DrawMode::Pressed:
-            return theme_color("font_pressed_color", base);
+            return theme_color(ThemeColor::FONT_PRESSED_COLOR, base);
         case DrawMode::Hover:
-            return theme_color("font_hover_color", base);
+            return theme_color(ThemeColor::FONT_HOVER_COLOR, base);
         case DrawMode::Normal:
             break;
     }
-    return has_focus() ? theme_color("font_focus_color", base) : base;
+    return has_focus() ? theme_color(ThemeColor::FONT_FOCUS_COLOR, base) : base;
 }
 
 TextStyle Button::text_style() const {
     TextStyle style;
-    style.size = theme_font_size("font_size", DEFAULT_FONT_SIZE);
+    style.size = theme_font_size(ThemeFontSize::FONT_SIZE, DEFAULT_FONT_SIZE);
     style.color = current_font_color();
-    style.outline_size = theme_constant("outline_size", 0);
-    style.outline_color = theme_color("font_outline_color", Color::BLACK);
-    style.shadow_color = theme_color("font_shadow_color", Color::TRANSPARENT);
-    style.shadow_offset = {static_cast<double>(theme_constant("shadow_offset_x", 1)),
-                           static_cast<double>(theme_constant("shadow_offset_y", 1))};
+    style.outline_size = theme_constant(ThemeConstant::OUTLINE_SIZE, 0);
+    style.outline_color = theme_color(ThemeColor::FONT_OUTLINE_COLOR, Color::BLACK);
+    style.shadow_color = theme_color(ThemeColor::FONT_SHADOW_COLOR, Color::TRANSPARENT);
+    style.shadow_offset = {static_cast<double>(theme_constant(ThemeConstant::SHADOW_OFFSET_X, 1)),
+                           static_cast<double>(theme_constant(ThemeConstant::SHADOW_OFFSET_Y, 1))};
     return style;
 }
 
 Vector2 Button::content_minimum_size() const {
-    const auto face =
-        theme_stylebox("normal") ? theme_stylebox("normal") : default_face(DrawMode::Normal);
+    const auto face = theme_stylebox(ThemeStyle::NORMAL) ? theme_stylebox(ThemeStyle::NORMAL)
+                                                         : default_face(DrawMode::Normal);
     Vector2 min = face->minimum_size() + extra_minimum_size();
     TextServer* ts = text_server();
     if (ts == nullptr) {
@@ -238,7 +239,7 @@ void Button::draw(Canvas& canvas) {
         current_face()->draw(canvas, {{0.0, 0.0}, size()});
     }
     if (has_focus()) {
-        if (const auto focus = theme_stylebox("focus")) {
+        if (const auto focus = theme_stylebox(ThemeStyle::FOCUS)) {
             focus->draw(canvas, {{0.0, 0.0}, size()});
         }
     }
@@ -250,6 +251,16 @@ void Button::draw(Canvas& canvas) {
     layout.v_align = VAlign::Center;
     layout.ellipsis = ellipsis_;
     canvas.draw_text_box(text_rect(), text_, text_style(), layout);
+}
+
+ThemeKeys Button::theme_keys() const {
+    return Control::theme_keys().with(
+        ThemeFontSize::FONT_SIZE, ThemeColor::FONT_COLOR, ThemeColor::FONT_HOVER_COLOR,
+        ThemeColor::FONT_PRESSED_COLOR, ThemeColor::FONT_FOCUS_COLOR,
+        ThemeColor::FONT_DISABLED_COLOR, ThemeColor::FONT_OUTLINE_COLOR,
+        ThemeColor::FONT_SHADOW_COLOR, ThemeConstant::OUTLINE_SIZE, ThemeConstant::SHADOW_OFFSET_X,
+        ThemeConstant::SHADOW_OFFSET_Y, ThemeStyle::NORMAL, ThemeStyle::HOVER, ThemeStyle::PRESSED,
+        ThemeStyle::DISABLED, ThemeStyle::FOCUS);
 }
 
 }  // namespace engine

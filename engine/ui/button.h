@@ -24,6 +24,7 @@ class Button : public Control {
     static constexpr int DEFAULT_FONT_SIZE = 20;
 
     explicit Button(std::string text = "", std::string name = "");
+    ThemeKeys theme_keys() const override;
 
     void set_text(std::string text);
     const std::string& text() const { return text_; }

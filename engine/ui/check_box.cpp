@@ -29,9 +29,9 @@ void CheckBox::draw(Canvas& canvas) {
     const double s = check_size();
     const Rect2 box{content.position.x, std::floor((size().y - s) * 0.5), s, s};
     BoxStyle style;
-    style.bg_color = theme_color("check_box_color", Color(0.04f, 0.08f, 0.2f, 0.9f));
+    style.bg_color = theme_color(ThemeColor::CHECK_BOX_COLOR, Color(0.04f, 0.08f, 0.2f, 0.9f));
     style.border_width = 2.0;
-    style.border_color = theme_color("check_color", Color(0.4f, 0.91f, 1.0f, 1.0f));
+    style.border_color = theme_color(ThemeColor::CHECK_COLOR, Color(0.4f, 0.91f, 1.0f, 1.0f));
     style.set_corner_radius_all(6.0);
     canvas.draw_box(box, style);
     if (is_pressed()) {
@@ -41,6 +41,11 @@ void CheckBox::draw(Canvas& canvas) {
         canvas.draw_polyline(pts, style.border_color, 3.0);
     }
     Button::draw(canvas);
+}
+
+ThemeKeys CheckBox::theme_keys() const {
+    return Button::theme_keys().with(ThemeColor::CHECK_COLOR, ThemeColor::CHECK_BOX_COLOR,
+                                     ThemeConstant::CHECK_SIZE, ThemeConstant::CHECK_SEPARATION);
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@ namespace engine {
 class CheckBox : public Button {
   public:
     explicit CheckBox(std::string text = "", std::string name = "");
+    ThemeKeys theme_keys() const override;
 
     void draw(Canvas& canvas) override;
 
@@ -19,8 +20,8 @@ class CheckBox : public Button {
     Vector2 extra_minimum_size() const override;
 
   private:
-    double check_size() const { return theme_constant("check_size", 26); }
-    double check_separation() const { return theme_constant("check_separation", 10); }
+    double check_size() const { return theme_constant(ThemeConstant::CHECK_SIZE, 26); }
+    double check_separation() const { return theme_constant(ThemeConstant::CHECK_SEPARATION, 10); }
 };
 
 }  // namespace engine

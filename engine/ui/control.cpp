@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/log.h"
 #include "engine/input/input_event.h"
 #include "engine/ui/ui_root.h"
 #include "engine/ui/window.h"
@@ -260,64 +261,62 @@ void Control::remove_meta(const std::string& key) {
     meta_.erase(key);
 }
 
-void Control::add_theme_color_override(const std::string& name, const Color& color) {
-    color_overrides_[name] = color;
+template <typename Key>
+void Control::check_theme_key(Key key) const {
+    if (!theme_keys().has(key)) {
+        log_warn("theme override " + std::string(theme_key_name(key)) + " on " + name() +
+                 " is never read");
+    }
+}
+
+void Control::add_theme_color_override(ThemeColor key, const Color& color) {
+    check_theme_key(key);
+    color_overrides_[key] = color;
     queue_redraw();
 }
 
-void Control::add_theme_constant_override(const std::string& name, int value) {
-    constant_overrides_[name] = value;
-    queue_redraw();
-    update_minimum_size();
-}
-
-void Control::add_theme_font_size_override(const std::string& name, int size) {
-    font_size_overrides_[name] = size;
-    queue_redraw();
-    update_minimum_size();
-}
-
-void Control::add_theme_stylebox_override(const std::string& name,
-                                          std::shared_ptr<StyleBox> style) {
-    style_overrides_[name] = std::move(style);
+void Control::add_theme_constant_override(ThemeConstant key, int value) {
+    check_theme_key(key);
+    constant_overrides_[key] = value;
     queue_redraw();
     update_minimum_size();
 }
 
-void Control::remove_theme_override(const std::string& name) {
-    color_overrides_.erase(name);
-    constant_overrides_.erase(name);
-    font_size_overrides_.erase(name);
-    style_overrides_.erase(name);
+void Control::add_theme_font_size_override(ThemeFontSize key, int size) {
+    check_theme_key(key);
+    font_size_overrides_[key] = size;
     queue_redraw();
     update_minimum_size();
 }
 
-bool Control::has_theme_color_override(const std::string& name) const {
-    return color_overrides_.contains(name);
+void Control::add_theme_stylebox_override(ThemeStyle key, std::shared_ptr<StyleBox> style) {
+    check_theme_key(key);
+    style_overrides_[key] = std::move(style);
+    queue_redraw();
+    update_minimum_size();
 }
 
-bool Control::has_theme_stylebox_override(const std::string& name) const {
-    return style_overrides_.contains(name);
+bool Control::has_theme_color_override(ThemeColor key) const {
+    return color_overrides_.contains(key);
 }
 
-Color Control::theme_color(const std::string& name, const Color& fallback) const {
-    const auto it = color_overrides_.find(name);
+Color Control::theme_color(ThemeColor key, const Color& fallback) const {
+    const auto it = color_overrides_.find(key);
     return it != color_overrides_.end() ? it->second : fallback;
 }
 
-int Control::theme_constant(const std::string& name, int fallback) const {
-    const auto it = constant_overrides_.find(name);
+int Control::theme_constant(ThemeConstant key, int fallback) const {
+    const auto it = constant_overrides_.find(key);
     return it != constant_overrides_.end() ? it->second : fallback;
 }
 
-int Control::theme_font_size(const std::string& name, int fallback) const {
-    const auto it = font_size_overrides_.find(name);
+int Control::theme_font_size(ThemeFontSize key, int fallback) const {
+    const auto it = font_size_overrides_.find(key);
     return it != font_size_overrides_.end() ? it->second : fallback;
 }
 
-std::shared_ptr<StyleBox> Control::theme_stylebox(const std::string& name) const {
-    const auto it = style_overrides_.find(name);
+std::shared_ptr<StyleBox> Control::theme_stylebox(ThemeStyle key) const {
+    const auto it = style_overrides_.find(key);
     return it != style_overrides_.end() ? it->second : nullptr;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/render/color.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/style_box.h"
+#include "engine/ui/theme_key.h"
 
 namespace engine {
 
@@ -103,22 +104,21 @@ class Control : public CanvasItem {
     bool has_meta(const std::string& key) const;
     void remove_meta(const std::string& key);
 
-    // Theme overrides by name ("font_color", "font_hover_color", "font_size",
-    // "outline_size", "font_outline_color", "font_shadow_color", "shadow_offset_x",
-    // "shadow_offset_y", "separation", "normal", "hover", "pressed", "disabled", "focus",
-    // "panel", ...). Each control documents the names it reads and their defaults.
-    void add_theme_color_override(const std::string& name, const Color& color);
-    void add_theme_constant_override(const std::string& name, int value);
-    void add_theme_font_size_override(const std::string& name, int size);
-    void add_theme_stylebox_override(const std::string& name, std::shared_ptr<StyleBox> style);
-    void remove_theme_override(const std::string& name);
-    bool has_theme_color_override(const std::string& name) const;
-    bool has_theme_stylebox_override(const std::string& name) const;
-    Color theme_color(const std::string& name, const Color& fallback) const;
-    int theme_constant(const std::string& name, int fallback) const;
-    int theme_font_size(const std::string& name, int fallback) const;
+    // Theme overrides by key. Each control documents the keys it reads and their defaults,
+    // and names them in theme_keys(); an override of a key the control never reads is logged
+    // as a warning, since it would change nothing.
+    void add_theme_color_override(ThemeColor key, const Color& color);
+    void add_theme_constant_override(ThemeConstant key, int value);
+    void add_theme_font_size_override(ThemeFontSize key, int size);
+    void add_theme_stylebox_override(ThemeStyle key, std::shared_ptr<StyleBox> style);
+    bool has_theme_color_override(ThemeColor key) const;
+    Color theme_color(ThemeColor key, const Color& fallback) const;
+    int theme_constant(ThemeConstant key, int fallback) const;
+    int theme_font_size(ThemeFontSize key, int fallback) const;
     // Null when there is no override.
-    std::shared_ptr<StyleBox> theme_stylebox(const std::string& name) const;
+    std::shared_ptr<StyleBox> theme_stylebox(ThemeStyle key) const;
+    // The keys this kind of control reads; a plain control reads none.
+    virtual ThemeKeys theme_keys() const { return {}; }
 
     // The UiRoot this control belongs to (the nearest one above it), or null.
     UiRoot* ui_root() const;
@@ -189,6 +189,9 @@ class Control : public CanvasItem {
   private:
     friend class UiRoot;
 
+    template <typename Key>
+    void check_theme_key(Key key) const;
+
     Rect2 rect_;
     SideValues anchors_{0.0, 0.0, 0.0, 0.0};
     SideValues offsets_{0.0, 0.0, 0.0, 0.0};
@@ -206,10 +209,10 @@ class Control : public CanvasItem {
     bool hovered_ = false;
 
     std::map<std::string, std::string, std::less<>> meta_;
-    std::map<std::string, Color, std::less<>> color_overrides_;
-    std::map<std::string, int, std::less<>> constant_overrides_;
-    std::map<std::string, int, std::less<>> font_size_overrides_;
-    std::map<std::string, std::shared_ptr<StyleBox>, std::less<>> style_overrides_;
+    std::map<ThemeColor, Color> color_overrides_;
+    std::map<ThemeConstant, int> constant_overrides_;
+    std::map<ThemeFontSize, int> font_size_overrides_;
+    std::map<ThemeStyle, std::shared_ptr<StyleBox>> style_overrides_;
 
     // Cached minimum sizes, valid while min_cache_valid_ holds.
     mutable bool min_cache_valid_ = false;

@@ -44,8 +44,9 @@ Vector2 GridContainer::content_minimum_size() const {
     for (size_t i = 0; i < items.size(); ++i) {
         rows[i / n].min_size = std::max(rows[i / n].min_size, items[i]->combined_minimum_size().y);
     }
-    return {box_minimum(column_items(items), theme_constant("h_separation", DEFAULT_SEPARATION)),
-            box_minimum(rows, theme_constant("v_separation", DEFAULT_SEPARATION))};
+    return {box_minimum(column_items(items),
+                        theme_constant(ThemeConstant::H_SEPARATION, DEFAULT_SEPARATION)),
+            box_minimum(rows, theme_constant(ThemeConstant::V_SEPARATION, DEFAULT_SEPARATION))};
 }
 
 bool GridContainer::has_height_for_width() const {
@@ -54,26 +55,31 @@ bool GridContainer::has_height_for_width() const {
 
 double GridContainer::content_minimum_height_for_width(double width) const {
     const std::vector<Control*> items = layout_items();
-    const std::vector<AxisSpan> cols =
-        distribute_box(column_items(items), width,
-                       theme_constant("h_separation", DEFAULT_SEPARATION), BoxAlignment::Begin);
-    return box_minimum(row_items(items, cols), theme_constant("v_separation", DEFAULT_SEPARATION));
+    const std::vector<AxisSpan> cols = distribute_box(
+        column_items(items), width, theme_constant(ThemeConstant::H_SEPARATION, DEFAULT_SEPARATION),
+        BoxAlignment::Begin);
+    return box_minimum(row_items(items, cols),
+                       theme_constant(ThemeConstant::V_SEPARATION, DEFAULT_SEPARATION));
 }
 
 void GridContainer::layout_children() {
     const std::vector<Control*> items = layout_items();
     const size_t n = static_cast<size_t>(column_count());
-    const std::vector<AxisSpan> cols =
-        distribute_box(column_items(items), size().x,
-                       theme_constant("h_separation", DEFAULT_SEPARATION), BoxAlignment::Begin);
-    const std::vector<AxisSpan> rows =
-        distribute_box(row_items(items, cols), size().y,
-                       theme_constant("v_separation", DEFAULT_SEPARATION), BoxAlignment::Begin);
+    const std::vector<AxisSpan> cols = distribute_box(
+        column_items(items), size().x,
+        theme_constant(ThemeConstant::H_SEPARATION, DEFAULT_SEPARATION), BoxAlignment::Begin);
+    const std::vector<AxisSpan> rows = distribute_box(
+        row_items(items, cols), size().y,
+        theme_constant(ThemeConstant::V_SEPARATION, DEFAULT_SEPARATION), BoxAlignment::Begin);
     for (size_t i = 0; i < items.size(); ++i) {
         const AxisSpan c = cols[i % n];
         const AxisSpan r = rows[i / n];
         fit_child_in_rect(items[i], {c.position, r.position, c.size, r.size});
     }
+}
+
+ThemeKeys GridContainer::theme_keys() const {
+    return Container::theme_keys().with(ThemeConstant::H_SEPARATION, ThemeConstant::V_SEPARATION);
 }
 
 }  // namespace engine

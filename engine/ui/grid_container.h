@@ -16,6 +16,7 @@ class GridContainer : public Container {
     static constexpr int DEFAULT_SEPARATION = 4;
 
     explicit GridContainer(std::string name = "");
+    ThemeKeys theme_keys() const override;
 
     void set_columns(int columns);
     int columns() const { return columns_; }

@@ -52,19 +52,19 @@ void Label::set_text_overrun_ellipsis(bool ellipsis) {
 
 TextStyle Label::text_style() const {
     TextStyle style;
-    style.size = theme_font_size("font_size", DEFAULT_FONT_SIZE);
-    style.color = theme_color("font_color", Color::WHITE);
-    style.outline_size = theme_constant("outline_size", 0);
-    style.outline_color = theme_color("font_outline_color", Color::BLACK);
-    style.shadow_color = theme_color("font_shadow_color", Color::TRANSPARENT);
-    style.shadow_offset = {static_cast<double>(theme_constant("shadow_offset_x", 1)),
-                           static_cast<double>(theme_constant("shadow_offset_y", 1))};
-    style.line_spacing = theme_constant("line_spacing", 0);
+    style.size = theme_font_size(ThemeFontSize::FONT_SIZE, DEFAULT_FONT_SIZE);
+    style.color = theme_color(ThemeColor::FONT_COLOR, Color::WHITE);
+    style.outline_size = theme_constant(ThemeConstant::OUTLINE_SIZE, 0);
+    style.outline_color = theme_color(ThemeColor::FONT_OUTLINE_COLOR, Color::BLACK);
+    style.shadow_color = theme_color(ThemeColor::FONT_SHADOW_COLOR, Color::TRANSPARENT);
+    style.shadow_offset = {static_cast<double>(theme_constant(ThemeConstant::SHADOW_OFFSET_X, 1)),
+                           static_cast<double>(theme_constant(ThemeConstant::SHADOW_OFFSET_Y, 1))};
+    style.line_spacing = theme_constant(ThemeConstant::LINE_SPACING, 0);
     return style;
 }
 
 Vector2 Label::padding() const {
-    const auto style = theme_stylebox("normal");
+    const auto style = theme_stylebox(ThemeStyle::NORMAL);
     return style ? style->minimum_size() : Vector2{};
 }
 
@@ -136,7 +136,7 @@ double Label::content_minimum_height_for_width(double width) const {
 
 Rect2 Label::text_rect() const {
     const Rect2 full{{0.0, 0.0}, size()};
-    const auto style = theme_stylebox("normal");
+    const auto style = theme_stylebox(ThemeStyle::NORMAL);
     return style ? style->content_rect(full) : full;
 }
 
@@ -145,7 +145,7 @@ std::vector<std::string> Label::visible_lines() const {
 }
 
 void Label::draw(Canvas& canvas) {
-    if (const auto style = theme_stylebox("normal")) {
+    if (const auto style = theme_stylebox(ThemeStyle::NORMAL)) {
         style->draw(canvas, {{0.0, 0.0}, size()});
     }
     if (text_.empty()) {
@@ -158,6 +158,13 @@ void Label::draw(Canvas& canvas) {
     layout.max_lines = max_lines_;
     layout.ellipsis = ellipsis_;
     canvas.draw_text_box(text_rect(), text_, text_style(), layout);
+}
+
+ThemeKeys Label::theme_keys() const {
+    return Control::theme_keys().with(
+        ThemeFontSize::FONT_SIZE, ThemeColor::FONT_COLOR, ThemeColor::FONT_OUTLINE_COLOR,
+        ThemeColor::FONT_SHADOW_COLOR, ThemeConstant::OUTLINE_SIZE, ThemeConstant::SHADOW_OFFSET_X,
+        ThemeConstant::SHADOW_OFFSET_Y, ThemeConstant::LINE_SPACING, ThemeStyle::NORMAL);
 }
 
 }  // namespace engine

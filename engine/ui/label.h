@@ -19,6 +19,7 @@ class Label : public Control {
     static constexpr int DEFAULT_FONT_SIZE = 16;
 
     explicit Label(std::string text = "", std::string name = "");
+    ThemeKeys theme_keys() const override;
 
     void set_text(std::string text);
     const std::string& text() const { return text_; }

@@ -30,12 +30,6 @@ void LineEdit::set_alignment(HAlign align) {
     queue_redraw();
 }
 
-void LineEdit::set_caret_column(size_t column) {
-    state_.set_caret(column);
-    keep_caret_visible();
-    queue_redraw();
-}
-
 void LineEdit::select_all() {
     state_.select_all();
     queue_redraw();
@@ -69,7 +63,7 @@ std::shared_ptr<StyleBox> LineEdit::default_face() const {
 
 std::shared_ptr<StyleBox> LineEdit::face() const {
     if (!is_editable()) {
-        if (auto s = theme_stylebox("read_only")) {
+        if (auto s = theme_stylebox(ThemeStyle::READ_ONLY)) {
             return s;
         }
     }
@@ -186,8 +180,9 @@ void LineEdit::draw(Canvas& canvas) {
         if (has_focus() && state_.has_selection()) {
             const double a = text_width(state_.slice(0, state_.selection_from()));
             const double b = text_width(state_.slice(0, state_.selection_to()));
-            canvas.draw_rect({x0 + a, y, b - a, line_h},
-                             theme_color("selection_color", Color(0.4f, 0.7f, 1.0f, 0.45f)));
+            canvas.draw_rect(
+                {x0 + a, y, b - a, line_h},
+                theme_color(ThemeColor::SELECTION_COLOR, Color(0.4f, 0.7f, 1.0f, 0.45f)));
         }
         const std::string before = state_.slice(0, state_.caret());
         const std::string after = state_.slice(state_.caret(), state_.length());
@@ -212,6 +207,10 @@ void LineEdit::draw(Canvas& canvas) {
         draw_caret(canvas, {caret_x, y}, line_h);
     }
     canvas.pop_clip_rect();
+}
+
+ThemeKeys LineEdit::theme_keys() const {
+    return TextField::theme_keys().with(ThemeColor::SELECTION_COLOR, ThemeStyle::READ_ONLY);
 }
 
 }  // namespace engine

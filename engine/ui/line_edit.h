@@ -16,6 +16,7 @@ namespace engine {
 class LineEdit : public TextField {
   public:
     explicit LineEdit(std::string name = "");
+    ThemeKeys theme_keys() const override;
 
     // In code points; 0 is no limit.
     void set_max_length(size_t code_points);
@@ -23,7 +24,6 @@ class LineEdit : public TextField {
     void set_alignment(HAlign align);
     HAlign alignment() const { return align_; }
 
-    void set_caret_column(size_t column);
     void select_all();
     bool has_selection() const { return state_.has_selection(); }
     std::string selected_text() const { return state_.selected_text(); }

@@ -5,21 +5,23 @@
 namespace engine {
 namespace {
 
-const char* const MARGIN_NAMES[4] = {"margin_left", "margin_top", "margin_right", "margin_bottom"};
+constexpr ThemeConstant MARGIN_KEYS[4] = {ThemeConstant::MARGIN_LEFT, ThemeConstant::MARGIN_TOP,
+                                          ThemeConstant::MARGIN_RIGHT,
+                                          ThemeConstant::MARGIN_BOTTOM};
 
 }  // namespace
 
 MarginContainer::MarginContainer(std::string name) : Container(std::move(name)) {}
 
 void MarginContainer::set_margins(double left, double top, double right, double bottom) {
-    add_theme_constant_override(MARGIN_NAMES[0], static_cast<int>(left));
-    add_theme_constant_override(MARGIN_NAMES[1], static_cast<int>(top));
-    add_theme_constant_override(MARGIN_NAMES[2], static_cast<int>(right));
-    add_theme_constant_override(MARGIN_NAMES[3], static_cast<int>(bottom));
+    add_theme_constant_override(MARGIN_KEYS[0], static_cast<int>(left));
+    add_theme_constant_override(MARGIN_KEYS[1], static_cast<int>(top));
+    add_theme_constant_override(MARGIN_KEYS[2], static_cast<int>(right));
+    add_theme_constant_override(MARGIN_KEYS[3], static_cast<int>(bottom));
 }
 
 double MarginContainer::margin(Side side) const {
-    return theme_constant(MARGIN_NAMES[static_cast<size_t>(side)], 0);
+    return theme_constant(MARGIN_KEYS[static_cast<size_t>(side)], 0);
 }
 
 Vector2 MarginContainer::content_minimum_size() const {
@@ -40,6 +42,11 @@ void MarginContainer::layout_children() {
     for (Control* c : layout_items()) {
         fit_child_in_rect(c, inner);
     }
+}
+
+ThemeKeys MarginContainer::theme_keys() const {
+    return Container::theme_keys().with(ThemeConstant::MARGIN_LEFT, ThemeConstant::MARGIN_TOP,
+                                        ThemeConstant::MARGIN_RIGHT, ThemeConstant::MARGIN_BOTTOM);
 }
 
 }  // namespace engine

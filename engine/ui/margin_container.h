@@ -11,6 +11,7 @@ namespace engine {
 class MarginContainer : public Container {
   public:
     explicit MarginContainer(std::string name = "");
+    ThemeKeys theme_keys() const override;
 
     void set_margins(double left, double top, double right, double bottom);
     double margin(Side side) const;

@@ -39,10 +39,6 @@ std::string OptionButton::item_text(size_t index) const {
     return index < items_.size() ? items_[index].text : "";
 }
 
-int OptionButton::item_id(size_t index) const {
-    return index < items_.size() ? items_[index].id : -1;
-}
-
 void OptionButton::set_item_metadata(size_t index, std::string metadata) {
     if (index < items_.size()) {
         items_[index].metadata = std::move(metadata);
@@ -56,10 +52,6 @@ std::string OptionButton::item_metadata(size_t index) const {
 void OptionButton::select(int index) {
     selected_ = index >= 0 && static_cast<size_t>(index) < items_.size() ? index : -1;
     set_text(selected_ >= 0 ? items_[static_cast<size_t>(selected_)].text : "");
-}
-
-int OptionButton::selected_id() const {
-    return selected_ >= 0 ? items_[static_cast<size_t>(selected_)].id : -1;
 }
 
 std::string OptionButton::selected_metadata() const {

@@ -20,14 +20,12 @@ class OptionButton : public Button {
     void clear();
     size_t item_count() const { return items_.size(); }
     std::string item_text(size_t index) const;
-    int item_id(size_t index) const;
     void set_item_metadata(size_t index, std::string metadata);
     std::string item_metadata(size_t index) const;
 
     // -1 selects nothing.
     void select(int index);
     int selected() const { return selected_; }
-    int selected_id() const;
     std::string selected_metadata() const;
 
     PopupList* popup_list() const { return popup_; }

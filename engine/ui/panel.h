@@ -14,6 +14,7 @@ class Panel : public Control {
     explicit Panel(std::string name = "") : Control(std::move(name)) {}
 
     void draw(Canvas& canvas) override;
+    ThemeKeys theme_keys() const override;
 };
 
 }  // namespace engine

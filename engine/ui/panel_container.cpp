@@ -9,7 +9,7 @@ PanelContainer::PanelContainer(std::string name) : Container(std::move(name)) {
 }
 
 Vector2 PanelContainer::margins_size() const {
-    const auto style = theme_stylebox("panel");
+    const auto style = theme_stylebox(ThemeStyle::PANEL);
     return style ? style->minimum_size() : Vector2{};
 }
 
@@ -24,7 +24,7 @@ double PanelContainer::content_minimum_height_for_width(double width) const {
 
 void PanelContainer::layout_children() {
     const Rect2 full{{0.0, 0.0}, size()};
-    const auto style = theme_stylebox("panel");
+    const auto style = theme_stylebox(ThemeStyle::PANEL);
     const Rect2 inner = style ? style->content_rect(full) : full;
     for (Control* c : layout_items()) {
         fit_child_in_rect(c, inner);
@@ -32,9 +32,13 @@ void PanelContainer::layout_children() {
 }
 
 void PanelContainer::draw(Canvas& canvas) {
-    if (const auto style = theme_stylebox("panel")) {
+    if (const auto style = theme_stylebox(ThemeStyle::PANEL)) {
         style->draw(canvas, {{0.0, 0.0}, size()});
     }
+}
+
+ThemeKeys PanelContainer::theme_keys() const {
+    return Container::theme_keys().with(ThemeStyle::PANEL);
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@ namespace engine {
 class PanelContainer : public Container {
   public:
     explicit PanelContainer(std::string name = "");
+    ThemeKeys theme_keys() const override;
 
     bool has_height_for_width() const override { return any_child_has_height_for_width(); }
     void layout_children() override;

@@ -17,11 +17,11 @@ PopupList::PopupList(std::string name) : Window(std::move(name)) {
     panel->set_border_color(Color::from_rgba8(0x67, 0xe8, 0xff, 0x80));
     panel->set_corner_radius_all(12);
     panel->set_content_margin_all(6);
-    add_theme_stylebox_override("panel", panel);
+    add_theme_stylebox_override(ThemeStyle::PANEL, panel);
     scroll_ = make_child<ScrollContainer>("Scroll");
     scroll_->set_touch_drag_scroll(true, 3.0);
     list_ = scroll_->make_child<VBoxContainer>("Items");
-    list_->add_theme_constant_override("separation", 2);
+    list_->add_theme_constant_override(ThemeConstant::SEPARATION, 2);
 }
 
 void PopupList::set_items(const std::vector<std::string>& texts, int selected) {
@@ -45,9 +45,9 @@ void PopupList::set_items(const std::vector<std::string>& texts, int selected) {
         b->set_text_overrun_ellipsis(true);
         b->set_custom_minimum_size({0.0, ITEM_HEIGHT_PX});
         const bool is_selected = static_cast<int>(i) == selected;
-        b->add_theme_stylebox_override("normal", is_selected ? chosen : plain);
-        b->add_theme_stylebox_override("hover", chosen);
-        b->add_theme_stylebox_override("pressed", held);
+        b->add_theme_stylebox_override(ThemeStyle::NORMAL, is_selected ? chosen : plain);
+        b->add_theme_stylebox_override(ThemeStyle::HOVER, chosen);
+        b->add_theme_stylebox_override(ThemeStyle::PRESSED, held);
         b->pressed.connect([this, i] {
             hide();
             index_pressed.emit(static_cast<int>(i));

@@ -25,7 +25,7 @@ Control* ScrollContainer::content() const {
 }
 
 double ScrollContainer::bar_width() const {
-    return theme_constant("scrollbar_width", 6);
+    return theme_constant(ThemeConstant::SCROLLBAR_WIDTH, 6);
 }
 
 double ScrollContainer::v_scroll_max() const {
@@ -192,7 +192,7 @@ void ScrollContainer::draw(Canvas& canvas) {
     }
     const double w = bar_width();
     const Rect2 track{size().x - w, 0.0, w, size().y};
-    canvas.draw_rect(track, theme_color("scrollbar_track_color", Color(1, 1, 1, 0.06f)));
+    canvas.draw_rect(track, theme_color(ThemeColor::SCROLLBAR_TRACK_COLOR, Color(1, 1, 1, 0.06f)));
     if (content_height_ <= 0.0) {
         return;
     }
@@ -201,9 +201,14 @@ void ScrollContainer::draw(Canvas& canvas) {
     const double max = v_scroll_max();
     const double grab_y = max > 0.0 ? (page - grab_h) * offset_ / max : 0.0;
     BoxStyle grab;
-    grab.bg_color = theme_color("scrollbar_color", Color(0.78f, 0.86f, 1.0f, 0.45f));
+    grab.bg_color = theme_color(ThemeColor::SCROLLBAR_COLOR, Color(0.78f, 0.86f, 1.0f, 0.45f));
     grab.set_corner_radius_all(w * 0.5);
     canvas.draw_box({track.position.x, grab_y, w, grab_h}, grab);
+}
+
+ThemeKeys ScrollContainer::theme_keys() const {
+    return Container::theme_keys().with(ThemeConstant::SCROLLBAR_WIDTH, ThemeColor::SCROLLBAR_COLOR,
+                                        ThemeColor::SCROLLBAR_TRACK_COLOR);
 }
 
 }  // namespace engine

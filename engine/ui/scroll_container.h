@@ -18,6 +18,7 @@ class ScrollContainer : public Container {
     static constexpr double WHEEL_STEP_PX = 60.0;
 
     explicit ScrollContainer(std::string name = "");
+    ThemeKeys theme_keys() const override;
 
     void set_vertical_scroll_mode(ScrollMode mode);
     ScrollMode vertical_scroll_mode() const { return mode_; }

@@ -36,15 +36,6 @@ std::shared_ptr<StyleBox> TextEdit::default_face() const {
     return style;
 }
 
-std::vector<std::string> TextEdit::wrapped_lines() const {
-    TextServer* ts = text_server();
-    if (ts == nullptr) {
-        return {};
-    }
-    const TextStyle style = text_style();
-    return ts->wrap(state_.text(), style.size, style.bold, content_rect().size.x);
-}
-
 Vector2 TextEdit::caret_position() const {
     TextServer* ts = text_server();
     if (ts == nullptr) {

@@ -16,8 +16,6 @@ class TextEdit : public TextField {
   public:
     explicit TextEdit(std::string name = "");
 
-    // The text as wrapped at the current width.
-    std::vector<std::string> wrapped_lines() const;
 
     void gui_input(InputEvent& event) override;
     void draw(Canvas& canvas) override;

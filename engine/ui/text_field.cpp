@@ -85,19 +85,19 @@ bool TextField::move_caret_for_key(int32_t, bool) {
 
 TextStyle TextField::text_style() const {
     TextStyle style;
-    style.size = theme_font_size("font_size", DEFAULT_FONT_SIZE);
-    style.color = theme_color("font_color", Color::WHITE);
+    style.size = theme_font_size(ThemeFontSize::FONT_SIZE, DEFAULT_FONT_SIZE);
+    style.color = theme_color(ThemeColor::FONT_COLOR, Color::WHITE);
     return style;
 }
 
 TextStyle TextField::placeholder_style() const {
     TextStyle style = text_style();
-    style.color = theme_color("font_placeholder_color", style.color.at_opacity(0.45f));
+    style.color = theme_color(ThemeColor::FONT_PLACEHOLDER_COLOR, style.color.at_opacity(0.45f));
     return style;
 }
 
 std::shared_ptr<StyleBox> TextField::face() const {
-    auto s = theme_stylebox("normal");
+    auto s = theme_stylebox(ThemeStyle::NORMAL);
     return s ? s : default_face();
 }
 
@@ -213,7 +213,7 @@ void TextField::draw_face(Canvas& canvas) const {
     const Rect2 full{{0.0, 0.0}, size()};
     face()->draw(canvas, full);
     if (has_focus()) {
-        if (auto focus = theme_stylebox("focus")) {
+        if (auto focus = theme_stylebox(ThemeStyle::FOCUS)) {
             focus->draw(canvas, full);
         }
     }
@@ -221,7 +221,13 @@ void TextField::draw_face(Canvas& canvas) const {
 
 void TextField::draw_caret(Canvas& canvas, Vector2 top_left, double height) const {
     canvas.draw_rect({top_left.x, top_left.y, CARET_WIDTH_PX, height},
-                     theme_color("caret_color", Color::WHITE));
+                     theme_color(ThemeColor::CARET_COLOR, Color::WHITE));
+}
+
+ThemeKeys TextField::theme_keys() const {
+    return Control::theme_keys().with(ThemeFontSize::FONT_SIZE, ThemeColor::FONT_COLOR,
+                                      ThemeColor::FONT_PLACEHOLDER_COLOR, ThemeColor::CARET_COLOR,
+                                      ThemeStyle::NORMAL, ThemeStyle::FOCUS);
 }
 
 }  // namespace engine

@@ -47,6 +47,7 @@ class TextField : public Control {
     static constexpr double CARET_WIDTH_PX = 2.0;
 
     explicit TextField(std::string name);
+    ThemeKeys theme_keys() const override;
 
     Vector2 content_minimum_size() const override;
     void on_focus_exited() override;

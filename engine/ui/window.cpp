@@ -65,12 +65,12 @@ void Window::set_stack_index(int index) {
 }
 
 Vector2 Window::margins() const {
-    const auto style = theme_stylebox("panel");
+    const auto style = theme_stylebox(ThemeStyle::PANEL);
     return (style ? style : default_panel())->minimum_size();
 }
 
 Rect2 Window::content_rect() const {
-    const auto style = theme_stylebox("panel");
+    const auto style = theme_stylebox(ThemeStyle::PANEL);
     return (style ? style : default_panel())->content_rect({{0.0, 0.0}, size()});
 }
 
@@ -117,7 +117,7 @@ void Window::layout_children() {
 }
 
 void Window::draw(Canvas& canvas) {
-    const auto style = theme_stylebox("panel");
+    const auto style = theme_stylebox(ThemeStyle::PANEL);
     (style ? style : default_panel())->draw(canvas, {{0.0, 0.0}, size()});
 }
 
@@ -150,6 +150,10 @@ void Window::on_visibility_changed() {
         root->window_closed(this);
     }
     window_hidden.emit();
+}
+
+ThemeKeys Window::theme_keys() const {
+    return Control::theme_keys().with(ThemeStyle::PANEL);
 }
 
 }  // namespace engine

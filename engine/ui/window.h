@@ -18,6 +18,7 @@ class Window : public Control {
     static constexpr int WINDOW_Z_BASE = 1000;
 
     explicit Window(std::string name = "");
+    ThemeKeys theme_keys() const override;
 
     bool is_top_level_control() const override { return true; }
 

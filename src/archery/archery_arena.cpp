@@ -559,20 +559,20 @@ void ArcheryArena::build_labels() {
         l->set_horizontal_alignment(spec.left_aligned ? engine::HAlign::Left
                                                       : engine::HAlign::Center);
         l->set_vertical_alignment(engine::VAlign::Center);
-        l->add_theme_font_size_override("font_size", spec.font_size);
-        l->add_theme_color_override("font_color", spec.colour);
-        l->add_theme_color_override("font_outline_color", LABEL_OUTLINE);
-        l->add_theme_constant_override("outline_size", LABEL_OUTLINE_PX);
+        l->add_theme_font_size_override(engine::ThemeFontSize::FONT_SIZE, spec.font_size);
+        l->add_theme_color_override(engine::ThemeColor::FONT_COLOR, spec.colour);
+        l->add_theme_color_override(engine::ThemeColor::FONT_OUTLINE_COLOR, LABEL_OUTLINE);
+        l->add_theme_constant_override(engine::ThemeConstant::OUTLINE_SIZE, LABEL_OUTLINE_PX);
         add_child(std::move(made));
         labels_[static_cast<size_t>(spec.role)] = l;
     }
     label(LabelRole::INSTRUCTION)->set_autowrap(true);
     label(LabelRole::WIND)
-        ->add_theme_stylebox_override("normal",
+        ->add_theme_stylebox_override(engine::ThemeStyle::NORMAL,
                                       panel_style(Color{0.01f, 0.055f, 0.13f, 0.92f},
                                                   Color{0.4f, 0.91f, 1.0f, 0.88f}, 16.0, 12.0));
     label(LabelRole::ARROW_COUNT)
-        ->add_theme_stylebox_override("normal",
+        ->add_theme_stylebox_override(engine::ThemeStyle::NORMAL,
                                       panel_style(Color{0.01f, 0.04f, 0.11f, 0.9f},
                                                   Color{1.0f, 0.84f, 0.31f, 0.78f}, 12.0, 12.0));
     label(LabelRole::RELEASE_GUIDE)->hide();
@@ -593,7 +593,7 @@ void ArcheryArena::show_shot_feedback(std::string message, const Color& colour) 
         return;
     }
     feedback->set_text(std::move(message));
-    feedback->add_theme_color_override("font_color", colour);
+    feedback->add_theme_color_override(engine::ThemeColor::FONT_COLOR, colour);
     feedback->show();
 }
 

@@ -44,7 +44,6 @@ class ArcheryArena : public engine::Node2D {
   public:
     enum class Phase { READY, AIMING, ARROW_FLIGHT, SHOT_RESULT, COMPLETE };
 
-    static constexpr std::string_view MODE_CODE = "ARCHERY";
     static constexpr int64_t BASE_ARROW_COUNT = ArcheryRules::BASE_ARROW_COUNT;
     static constexpr double TARGET_RADIUS_PX = 220.0;
     static constexpr double AIM_LIMIT_PX = 188.0;

@@ -9,6 +9,7 @@
 #include "src/archery/portrait_archer.h"
 #include "src/cosmetics/cosmetic_color.h"
 #include "src/data/archery_rank.h"
+#include "src/data/event_table.h"
 #include "src/ui/game_ui.h"
 #include "src/ui/thumbnails/thumbnail_rewards.h"
 #include "src/ui/thumbnails/thumbnail_skins.h"
@@ -95,7 +96,7 @@ constexpr std::array<int64_t, 5> preview_scores() {
 
 // Archery's card has art of its own; without it, the glow discs alone.
 const EventLooks ARCHERY_LOOKS = {
-    .code = "ARCHERY",
+    .code = ARCHERY_EVENT_CODE,
     .portrait_figure = draw_archer,
     .portrait_trail = draw_trail,
     .portrait_style_item = draw_no_portrait_part,

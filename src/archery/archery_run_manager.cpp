@@ -1,10 +1,8 @@
 #include "src/archery/archery_run_manager.h"
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
-#include "engine/core/clock.h"
 #include "engine/core/scene_tree.h"
 #include "src/archery/archery_arena.h"
 #include "src/gameplay/run_math.h"
@@ -15,34 +13,16 @@ namespace zenvar {
 
 using engine::Json;
 
-namespace {
-
-// The run context's courseId as text: a text as it stands, a whole number in decimal,
-// anything else (or nothing) empty.
-std::string course_id_text(const Json& run_context) {
-    const Json* value = engine::find_value(run_context, "courseId");
-    if (value == nullptr) {
-        return "";
-    }
-    if (value->is_string()) {
-        return value->get<std::string>();
-    }
-    if (value->is_number_integer()) {
-        return std::to_string(engine::get_int(run_context, "courseId"));
-    }
-    return "";
-}
-
-}  // namespace
-
-ArcheryRunManager::ArcheryRunManager(std::string name) : Node(std::move(name)) {}
-
-void ArcheryRunManager::set_clock(const engine::Clock* clock) {
-    clock_.set_clock(clock);
+ArcheryRunManager::ArcheryRunManager(std::string name) : Node(std::move(name)) {
+    // At rest, however it came, the rank value reads 0.
+    lifecycle_.set_rest_handler([this](RunLifecycle::Rest) {
+        current_rank_value_ = 0;
+        emit_score();
+    });
 }
 
 void ArcheryRunManager::enter_tree() {
-    clock_.set_default_clock(&tree()->clock());
+    lifecycle_.set_default_clock(&tree()->clock());
 }
 
 RecordService* ArcheryRunManager::records() const {
@@ -51,67 +31,27 @@ RecordService* ArcheryRunManager::records() const {
 
 int64_t ArcheryRunManager::stored_best() const {
     const RecordService* service = records();
-    return service != nullptr ? service->get_personal_best(MODE_CODE) : 0;
+    return service != nullptr ? service->get_personal_best(EVENT.code) : 0;
 }
 
 void ArcheryRunManager::emit_score() {
     score_changed.emit(current_rank_value_, stored_best());
 }
 
-void ArcheryRunManager::enter_ready() {
-    state_ = RunState::READY;
-    current_rank_value_ = 0;
-    emit_score();
-}
-
 void ArcheryRunManager::start_run(int64_t seed_value, int64_t wind_seed_value,
                                   std::string official_run_id, const Json& run_context) {
-    current_seed_ = seed_value;
+    lifecycle_.start(seed_value, std::move(official_run_id),
+                     RunLifecycle::course_id_of(run_context));
     current_wind_seed_ = wind_seed_value;
-    current_run_id_ = std::move(official_run_id);
-    current_course_id_ = course_id_text(run_context);
     current_rank_value_ = 0;
-    current_elapsed_ms_ = 0;
-    clock_.start();
-    state_ = RunState::PLAYING;
     emit_score();
 }
 
 void ArcheryRunManager::update_run(const ArcheryArena& arena) {
-    if (!is_playing()) {
+    if (!lifecycle_.is_playing()) {
         return;
     }
-    current_elapsed_ms_ = get_elapsed_ms();
     current_rank_value_ = arena.current_rank_value();
-    emit_score();
-}
-
-int64_t ArcheryRunManager::get_elapsed_ms() const {
-    if (!is_playing()) {
-        return current_elapsed_ms_;
-    }
-    return clock_.elapsed_ms_capped(OFFICIAL_MAX_DURATION_MS);
-}
-
-void ArcheryRunManager::compensate_pause(int64_t duration_ms) {
-    if (is_playing()) {
-        clock_.compensate_pause(duration_ms);
-    }
-}
-
-bool ArcheryRunManager::has_reached_official_time_limit() const {
-    return is_official() && get_elapsed_ms() >= OFFICIAL_MAX_DURATION_MS;
-}
-
-void ArcheryRunManager::abandon_run() {
-    if (!is_playing()) {
-        return;
-    }
-    state_ = RunState::READY;
-    current_run_id_.clear();
-    current_course_id_.clear();
-    current_rank_value_ = 0;
-    current_elapsed_ms_ = 0;
     emit_score();
 }
 
@@ -150,7 +90,7 @@ Json ArcheryRunManager::build_submission(const Json& match_result, int64_t rank_
                                          int64_t duration_ms) const {
     const Json shots = engine::get_array(match_result, "shots");
     Json extensions = Json::object();
-    extensions["modeCode"] = MODE_CODE;
+    extensions["modeCode"] = EVENT.code;
     extensions["metric"] = METRIC;
     extensions["control"] = CONTROL;
     extensions["scoringProfile"] = SCORING_PROFILE;
@@ -163,10 +103,10 @@ Json ArcheryRunManager::build_submission(const Json& match_result, int64_t rank_
     extensions["finalRankValue"] = rank_value;
 
     RunSubmission submission;
-    submission.run_id = current_run_id_;
-    submission.mode_code = MODE_CODE;
-    submission.course_id = current_course_id_;
-    submission.seed = current_seed_;
+    submission.run_id = lifecycle_.current_run_id();
+    submission.mode_code = EVENT.code;
+    submission.course_id = lifecycle_.current_course_id();
+    submission.seed = lifecycle_.current_seed();
     submission.ranking_value = rank_value;
     submission.duration_ms = duration_ms;
     submission.physics_profile = PHYSICS_PROFILE;
@@ -177,49 +117,44 @@ Json ArcheryRunManager::build_submission(const Json& match_result, int64_t rank_
     return submission.to_json();
 }
 
-Json ArcheryRunManager::finish_run(const Json& match_result) {
-    if (!is_playing()) {
-        return Json::object();
-    }
-    const int64_t duration_ms =
-        std::max<int64_t>(engine::get_int(match_result, "durationMs", get_elapsed_ms()), 1);
-    const int64_t rank_value = engine::get_int(match_result, "rankValue", 0);
+Json ArcheryRunManager::write_record(const Json& match_result, int64_t rank_value) const {
     const int64_t score = engine::get_int(match_result, "scoreCenti", 0);
     const int64_t error = engine::get_int(match_result, "totalErrorQ", 0);
-    current_elapsed_ms_ = get_elapsed_ms();
-    current_rank_value_ = rank_value;
-
-    const Json submission =
-        is_official() ? build_submission(match_result, rank_value, duration_ms) : Json();
-    if (is_official()) {
-        submission_ready.emit(submission);
-    }
-    Json result;
+    Json record = Json::object();
     if (RecordService* service = records()) {
-        result = service->complete_archery_run(rank_value, score, error, current_seed_);
+        record = service->complete_archery_run(rank_value, score, error, lifecycle_.current_seed());
     } else {
         // Without the records service the run still gets a result, with nothing stored.
         const int64_t rank = std::max<int64_t>(rank_value, 0);
-        result = Json::object();
-        result["mode_code"] = MODE_CODE;
-        result["height_m"] = rank;
-        result["rank_value"] = rank;
-        result["score_centi"] = std::max<int64_t>(score, 0);
-        result["total_error_q"] = std::max<int64_t>(error, 0);
-        result["previous_best_m"] = int64_t{0};
-        result["personal_best_m"] = int64_t{0};
-        result["is_new_record"] = false;
-        result["seed"] = current_seed_;
-        const engine::Clock* clock = clock_.clock();
-        result["finished_at_unix"] =
-            clock != nullptr ? static_cast<int64_t>(std::floor(clock->unix_seconds())) : int64_t{0};
+        record["mode_code"] = EVENT.code;
+        record["height_m"] = rank;
+        record["rank_value"] = rank;
+        record["score_centi"] = std::max<int64_t>(score, 0);
+        record["total_error_q"] = std::max<int64_t>(error, 0);
+        record["previous_best_m"] = int64_t{0};
+        record["personal_best_m"] = int64_t{0};
+        record["is_new_record"] = false;
+        record["seed"] = lifecycle_.current_seed();
+        record["finished_at_unix"] = lifecycle_.unix_seconds();
     }
-    result["official"] = is_official();
-    result["bonus_arrow_count"] = engine::get_int(match_result, "bonusArrowCount", 0);
-    if (is_official()) {
-        result["submission"] = submission;
+    record["bonus_arrow_count"] = engine::get_int(match_result, "bonusArrowCount", 0);
+    return record;
+}
+
+std::optional<RunResult> ArcheryRunManager::finish_run(const Json& match_result) {
+    if (!lifecycle_.is_playing()) {
+        return std::nullopt;
     }
-    state_ = RunState::GAME_OVER;
+    RunResult result = lifecycle_.begin_result();
+    const int64_t run_clock = lifecycle_.get_elapsed_ms();
+    const int64_t duration_ms =
+        std::max<int64_t>(engine::get_int(match_result, "durationMs", run_clock), 1);
+    const int64_t rank_value = engine::get_int(match_result, "rankValue", 0);
+    current_rank_value_ = rank_value;
+
+    lifecycle_.finish(
+        result, run_clock, [&] { return build_submission(match_result, rank_value, duration_ms); },
+        [&] { return write_record(match_result, rank_value); });
     run_finished.emit(result);
     return result;
 }

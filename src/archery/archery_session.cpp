@@ -15,11 +15,15 @@
 namespace zenvar {
 
 ArcherySession::ArcherySession()
-    : EventSession(MODE_CODE, std::string(NODE_NAME)),
+    : EventSession(std::string(NODE_NAME)),
       viewport_size_{engine::LOGICAL_WIDTH_PX, engine::DEFAULT_LOGICAL_HEIGHT_PX},
       run_manager_(make_child<ArcheryRunManager>()) {}
 
 ArcherySession::~ArcherySession() = default;
+
+RunLifecycle& ArcherySession::lifecycle() const {
+    return run_manager_->lifecycle();
+}
 
 bool ArcherySession::on_attach() {
     const EventStage& on = stage();
@@ -33,10 +37,8 @@ bool ArcherySession::on_attach() {
     run_manager_->score_changed.connect(this, [this](int64_t rank_value, int64_t best) {
         progress_changed.emit(rank_value, best);
     });
-    run_manager_->submission_ready.connect(
-        this, [this](const engine::Json& submission) { submission_ready.emit(submission); });
     run_manager_->run_finished.connect(
-        this, [this](const engine::Json& result) { run_finished.emit(result); });
+        this, [this](const RunResult& result) { run_finished.emit(result); });
     connect_arena();
     return true;
 }
@@ -54,7 +56,7 @@ void ArcherySession::connect_arena() {
 }
 
 void ArcherySession::on_match_finished(const engine::Json& match_result) {
-    if (run_manager_->is_playing()) {
+    if (is_playing()) {
         run_manager_->finish_run(match_result);
     }
 }
@@ -91,23 +93,19 @@ void ArcherySession::step(double delta) {
 }
 
 void ArcherySession::finish_run() {
-    if (!run_manager_->is_playing()) {
+    if (!is_playing()) {
         return;
     }
     arena_->stop();
-    run_manager_->enter_ready();
+    enter_ready();
 }
 
 void ArcherySession::abandon_run() {
-    if (!run_manager_->is_playing()) {
+    if (!is_playing()) {
         return;
     }
     arena_->stop();
-    run_manager_->abandon_run();
-}
-
-void ArcherySession::enter_ready() {
-    run_manager_->enter_ready();
+    EventSession::abandon_run();
 }
 
 void ArcherySession::clear() {
@@ -116,32 +114,12 @@ void ArcherySession::clear() {
 }
 
 void ArcherySession::configure_competition(const engine::Json& snapshot) {
-    if (run_manager_->is_playing()) {
+    if (is_playing()) {
         arena_->configure_competition(snapshot);
     }
 }
 
 // --- The run, read ---
-
-RunState ArcherySession::state() const {
-    return run_manager_->state();
-}
-
-bool ArcherySession::has_reached_official_time_limit() const {
-    return run_manager_->has_reached_official_time_limit();
-}
-
-const std::string& ArcherySession::current_run_id() const {
-    return run_manager_->current_run_id();
-}
-
-int64_t ArcherySession::current_seed() const {
-    return run_manager_->current_seed();
-}
-
-int64_t ArcherySession::get_elapsed_ms() const {
-    return run_manager_->get_elapsed_ms();
-}
 
 int64_t ArcherySession::ghost_progress() const {
     return arena_->current_rank_value();
@@ -153,7 +131,7 @@ engine::Vector2 ArcherySession::figure_position() const {
 }
 
 void ArcherySession::compensate_pause(int64_t duration_ms) {
-    run_manager_->compensate_pause(duration_ms);
+    EventSession::compensate_pause(duration_ms);
     arena_->compensate_pause(duration_ms);
 }
 

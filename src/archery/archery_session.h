@@ -18,7 +18,6 @@ class ArcheryRunManager;
 // at the official time limit the match is stopped without a result.
 class ArcherySession : public EventSession {
   public:
-    static constexpr std::string_view MODE_CODE = "ARCHERY";
     static constexpr std::string_view NODE_NAME = "ArcherySession";
 
     ArcherySession();
@@ -33,16 +32,10 @@ class ArcherySession : public EventSession {
     // and the session is back at READY, so the main controller opens the event home.
     void finish_run() override;
     void abandon_run() override;
-    void enter_ready() override;
     void clear() override;
     // The competition snapshot of the playing run: the arena's final-arrow goal.
     void configure_competition(const engine::Json& snapshot) override;
 
-    RunState state() const override;
-    bool has_reached_official_time_limit() const override;
-    const std::string& current_run_id() const override;
-    int64_t current_seed() const override;
-    int64_t get_elapsed_ms() const override;
     int64_t ghost_progress() const override;
     engine::Vector2 figure_position() const override;
     void compensate_pause(int64_t duration_ms) override;
@@ -58,6 +51,7 @@ class ArcherySession : public EventSession {
     ArcheryBackground* background() const { return background_; }
 
   protected:
+    RunLifecycle& lifecycle() const override;
     bool on_attach() override;
 
   private:

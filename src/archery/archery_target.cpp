@@ -4,6 +4,7 @@
 
 #include "engine/render/canvas.h"
 #include "src/cosmetics/cosmetic_color.h"
+#include "src/data/draw_depth.h"
 
 namespace zenvar {
 
@@ -23,7 +24,7 @@ Color ring_colour(int ring) {
 }  // namespace
 
 ArcheryTarget::ArcheryTarget(std::string name) : Node2D(std::move(name)) {
-    set_z_index(-1);
+    set_z_index(draw_depth::BENEATH_PARENT);
 }
 
 void ArcheryTarget::draw(engine::Canvas& canvas) {

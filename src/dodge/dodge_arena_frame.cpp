@@ -1,5 +1,6 @@
 #include "src/dodge/dodge_arena_frame.h"
 
+#include "src/data/draw_depth.h"
 #include "src/dodge/dodge_pixel_strokes.h"
 
 namespace zenvar {
@@ -9,8 +10,7 @@ using engine::Color;
 using engine::Vector2;
 
 DodgeArenaFrame::DodgeArenaFrame() : Node2D("DodgeArenaFrame") {
-    // Below the arena's own (animated) drawing.
-    set_z_index(-1);
+    set_z_index(draw_depth::BENEATH_PARENT);
 }
 
 void DodgeArenaFrame::set_viewport_size(const Vector2& size) {

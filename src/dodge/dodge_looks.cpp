@@ -5,6 +5,7 @@
 
 #include "engine/core/math.h"
 #include "src/cosmetics/cosmetic_color.h"
+#include "src/data/event_table.h"
 #include "src/dodge/portrait_dodge_craft.h"
 #include "src/ui/game_ui.h"
 #include "src/ui/thumbnails/thumbnail_rewards.h"
@@ -179,7 +180,7 @@ std::string result_detail(const GameUI& ui, const Json& result) {
 }  // namespace
 
 const EventLooks DODGE_LOOKS = {
-    .code = "DODGE",
+    .code = DODGE_EVENT_CODE,
     .portrait_figure = draw_dodge_craft,
     .portrait_trail = draw_trail,
     .portrait_style_item = draw_style_item,

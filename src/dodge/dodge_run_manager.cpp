@@ -1,9 +1,7 @@
 #include "src/dodge/dodge_run_manager.h"
 
 #include <algorithm>
-#include <cmath>
 
-#include "engine/core/clock.h"
 #include "engine/core/scene_tree.h"
 #include "src/gameplay/run_math.h"
 #include "src/gameplay/run_submission.h"
@@ -13,14 +11,12 @@ namespace zenvar {
 
 using engine::Json;
 
-DodgeRunManager::DodgeRunManager(std::string name) : Node(std::move(name)) {}
-
-void DodgeRunManager::set_clock(const engine::Clock* clock) {
-    clock_.set_clock(clock);
+DodgeRunManager::DodgeRunManager(std::string name) : Node(std::move(name)) {
+    lifecycle_.set_rest_handler([this](RunLifecycle::Rest rest) { on_rest(rest); });
 }
 
 void DodgeRunManager::enter_tree() {
-    clock_.set_default_clock(&tree()->clock());
+    lifecycle_.set_default_clock(&tree()->clock());
 }
 
 RecordService* DodgeRunManager::records() const {
@@ -29,44 +25,40 @@ RecordService* DodgeRunManager::records() const {
 
 int64_t DodgeRunManager::stored_best() const {
     const RecordService* service = records();
-    return service != nullptr ? service->get_personal_best(MODE_CODE) : 0;
+    return service != nullptr ? service->get_personal_best(EVENT.code) : 0;
 }
 
 void DodgeRunManager::emit_elapsed() {
     elapsed_changed.emit(current_survival_ms_, stored_best());
 }
 
-int64_t DodgeRunManager::official_cap_ms() const {
-    return is_official() ? OFFICIAL_MAX_DURATION_MS : RunClock::NO_CAP;
-}
-
-void DodgeRunManager::enter_ready() {
-    state_ = RunState::READY;
+// Back to ready the survival reads 0; an abandoned run also drops its near misses.
+void DodgeRunManager::on_rest(RunLifecycle::Rest rest) {
+    if (rest == RunLifecycle::Rest::ABANDONED) {
+        near_miss_total_ = 0;
+        best_near_miss_combo_ = 0;
+    }
     current_survival_ms_ = 0;
     emit_elapsed();
 }
 
 void DodgeRunManager::start_run(int64_t seed_value, std::string official_run_id,
                                 const Json& run_context) {
-    current_seed_ = seed_value;
-    current_run_id_ = std::move(official_run_id);
-    current_course_id_ = engine::get_string(run_context, "courseId", "");
+    lifecycle_.start(seed_value, std::move(official_run_id),
+                     RunLifecycle::course_id_of(run_context));
     current_survival_ms_ = 0;
     near_miss_total_ = 0;
     best_near_miss_combo_ = 0;
-    clock_.start();
-    sampler_.reset();
-    state_ = RunState::PLAYING;
     emit_elapsed();
 }
 
 void DodgeRunManager::update_run(const engine::Vector2& player_position,
                                  const engine::Vector2& player_velocity, bool dragging,
                                  int64_t active_missiles) {
-    if (!is_playing()) {
+    if (!lifecycle_.is_playing()) {
         return;
     }
-    current_survival_ms_ = get_elapsed_ms();
+    current_survival_ms_ = lifecycle_.get_elapsed_ms();
     sample(current_survival_ms_, false,
            {player_position, player_velocity, dragging, active_missiles});
     emit_elapsed();
@@ -78,7 +70,7 @@ void DodgeRunManager::set_near_miss_stats(int64_t total, int64_t best_combo) {
 }
 
 void DodgeRunManager::sample(int64_t t_ms, bool forced, const CraftSample& craft) {
-    sampler_.offer(t_ms, forced, [&] {
+    lifecycle_.sampler().offer(t_ms, forced, [&] {
         const int64_t segment = t_ms / TELEMETRY_SEGMENT_MS * TELEMETRY_SEGMENT_MS;
         Json c = Json::object();
         c["tMs"] = t_ms;
@@ -97,7 +89,7 @@ void DodgeRunManager::sample(int64_t t_ms, bool forced, const CraftSample& craft
 
 Json DodgeRunManager::build_submission(int64_t duration_ms) const {
     Json extensions = Json::object();
-    extensions["modeCode"] = MODE_CODE;
+    extensions["modeCode"] = EVENT.code;
     extensions["metric"] = "survival_ms";
     extensions["coordinateSpace"] = "screen-pixels-v1";
     extensions["control"] = "one-finger-drag-v1";
@@ -106,17 +98,17 @@ Json DodgeRunManager::build_submission(int64_t duration_ms) const {
     extensions["difficultyProfile"] = PHYSICS_PROFILE;
 
     RunSubmission submission;
-    submission.run_id = current_run_id_;
-    submission.mode_code = MODE_CODE;
-    submission.course_id = current_course_id_;
-    submission.seed = current_seed_;
+    submission.run_id = lifecycle_.current_run_id();
+    submission.mode_code = EVENT.code;
+    submission.course_id = lifecycle_.current_course_id();
+    submission.seed = lifecycle_.current_seed();
     submission.ranking_value = duration_ms;
     submission.ranking_extras["survivalMs"] = duration_ms;
     submission.duration_ms = duration_ms;
     submission.physics_profile = PHYSICS_PROFILE;
     submission.telemetry_version = TELEMETRY_VERSION;
     submission.sample_interval_ms = TELEMETRY_SAMPLE_INTERVAL_MS;
-    submission.checkpoints = sampler_.samples();
+    submission.checkpoints = lifecycle_.checkpoints();
     submission.extensions = std::move(extensions);
     return submission.to_json();
 }
@@ -124,77 +116,40 @@ Json DodgeRunManager::build_submission(int64_t duration_ms) const {
 Json DodgeRunManager::fallback_record_part(int64_t duration_ms) const {
     // Without the records service the run still gets a result, with nothing stored.
     Json part = Json::object();
-    part["mode_code"] = MODE_CODE;
+    part["mode_code"] = EVENT.code;
     part["survival_ms"] = duration_ms;
     part["previous_best_ms"] = int64_t{0};
     part["personal_best_ms"] = int64_t{0};
     part["is_new_record"] = false;
     part["near_misses"] = near_miss_total_;
     part["best_near_miss_combo"] = best_near_miss_combo_;
-    part["seed"] = current_seed_;
-    const engine::Clock* clock = clock_.clock();
-    part["finished_at_unix"] =
-        clock != nullptr ? static_cast<int64_t>(std::floor(clock->unix_seconds())) : int64_t{0};
+    part["seed"] = lifecycle_.current_seed();
+    part["finished_at_unix"] = lifecycle_.unix_seconds();
     return part;
 }
 
-Json DodgeRunManager::finish_run(const engine::Vector2& player_position,
-                                 const engine::Vector2& player_velocity, bool dragging,
-                                 int64_t active_missiles) {
-    if (!is_playing()) {
-        return Json::object();
+std::optional<RunResult> DodgeRunManager::finish_run(const engine::Vector2& player_position,
+                                                     const engine::Vector2& player_velocity,
+                                                     bool dragging, int64_t active_missiles) {
+    if (!lifecycle_.is_playing()) {
+        return std::nullopt;
     }
-    const bool time_limit_reached = has_reached_official_time_limit();
-    const int64_t duration_ms = clock_.finish_duration_ms(official_cap_ms());
+    RunResult result = lifecycle_.begin_result();
+    const int64_t duration_ms = lifecycle_.clock().finish_duration_ms(lifecycle_.official_cap_ms());
     current_survival_ms_ = duration_ms;
     sample(duration_ms, true, {player_position, player_velocity, dragging, active_missiles});
 
-    const Json submission = is_official() ? build_submission(duration_ms) : Json();
-    if (is_official()) {
-        submission_ready.emit(submission);
-    }
     RecordService* service = records();
-    Json result = service != nullptr
-                      ? service->complete_dodge_run(duration_ms, current_seed_, near_miss_total_,
-                                                    best_near_miss_combo_)
-                      : fallback_record_part(duration_ms);
-    result["official"] = is_official();
-    // The main controller reads it to tell a run ended by the cap from one ended by a hit.
-    result["officialTimeLimitReached"] = time_limit_reached;
-    if (is_official()) {
-        result["submission"] = submission;
-    }
-    state_ = RunState::GAME_OVER;
+    lifecycle_.finish(
+        result, duration_ms, [&] { return build_submission(duration_ms); },
+        [&] {
+            return service != nullptr
+                       ? service->complete_dodge_run(duration_ms, lifecycle_.current_seed(),
+                                                     near_miss_total_, best_near_miss_combo_)
+                       : fallback_record_part(duration_ms);
+        });
     run_finished.emit(result);
     return result;
-}
-
-void DodgeRunManager::abandon_run() {
-    if (!is_playing()) {
-        return;
-    }
-    current_run_id_.clear();
-    current_course_id_.clear();
-    current_survival_ms_ = 0;
-    near_miss_total_ = 0;
-    best_near_miss_combo_ = 0;
-    sampler_.reset();
-    state_ = RunState::READY;
-    emit_elapsed();
-}
-
-int64_t DodgeRunManager::get_elapsed_ms() const {
-    return is_playing() ? clock_.elapsed_ms_capped(official_cap_ms()) : current_survival_ms_;
-}
-
-void DodgeRunManager::compensate_pause(int64_t duration_ms) {
-    if (is_playing()) {
-        clock_.compensate_pause(duration_ms);
-    }
-}
-
-bool DodgeRunManager::has_reached_official_time_limit() const {
-    return is_playing() && is_official() && get_elapsed_ms() >= OFFICIAL_MAX_DURATION_MS;
 }
 
 }  // namespace zenvar

@@ -17,12 +17,16 @@
 namespace zenvar {
 
 DodgeSession::DodgeSession(const engine::ProjectSettings* settings)
-    : EventSession(MODE_CODE, std::string(NODE_NAME)),
+    : EventSession(std::string(NODE_NAME)),
       settings_(settings),
       viewport_size_{engine::LOGICAL_WIDTH_PX, engine::DEFAULT_LOGICAL_HEIGHT_PX},
       run_manager_(make_child<DodgeRunManager>()) {}
 
 DodgeSession::~DodgeSession() = default;
+
+RunLifecycle& DodgeSession::lifecycle() const {
+    return run_manager_->lifecycle();
+}
 
 bool DodgeSession::on_attach() {
     const EventStage& on = stage();
@@ -53,10 +57,8 @@ void DodgeSession::connect_arena() {
 void DodgeSession::connect_run_manager() {
     run_manager_->elapsed_changed.connect(
         this, [this](int64_t ms, int64_t best) { progress_changed.emit(ms, best); });
-    run_manager_->submission_ready.connect(
-        this, [this](const engine::Json& submission) { submission_ready.emit(submission); });
     run_manager_->run_finished.connect(
-        this, [this](const engine::Json& result) { run_finished.emit(result); });
+        this, [this](const RunResult& result) { run_finished.emit(result); });
 }
 
 void DodgeSession::on_near_miss(int64_t total, int64_t combo) {
@@ -85,7 +87,7 @@ void DodgeSession::start_run(int64_t seed, const std::string& official_run_id,
     run_manager_->start_run(seed, official_run_id, run_context);
     const RecordService* records = service<RecordService>();
     if (HudScreen* hud = stage().game_ui->screen_as<HudScreen>()) {
-        hud->update_height(0, records != nullptr ? records->get_personal_best(MODE_CODE) : 0);
+        hud->update_height(0, records != nullptr ? records->get_personal_best(event().code) : 0);
     }
 }
 
@@ -103,7 +105,7 @@ void DodgeSession::step(double delta) {
 
 // A hit or the official time limit: the craft's last state is read before the field stops.
 void DodgeSession::finish_run() {
-    if (!run_manager_->is_playing()) {
+    if (!is_playing()) {
         return;
     }
     run_manager_->set_near_miss_stats(arena_->near_miss_total(), arena_->best_near_miss_combo());
@@ -116,14 +118,6 @@ void DodgeSession::finish_run() {
     run_manager_->finish_run(position, velocity, dragging, missiles);
 }
 
-void DodgeSession::abandon_run() {
-    run_manager_->abandon_run();
-}
-
-void DodgeSession::enter_ready() {
-    run_manager_->enter_ready();
-}
-
 void DodgeSession::clear() {
     arena_->clear_arena();
     background_->reset_time();
@@ -131,37 +125,12 @@ void DodgeSession::clear() {
 
 // --- The run, read ---
 
-RunState DodgeSession::state() const {
-    return run_manager_->state();
-}
-
-bool DodgeSession::has_reached_official_time_limit() const {
-    return run_manager_->has_reached_official_time_limit();
-}
-
-const std::string& DodgeSession::current_run_id() const {
-    return run_manager_->current_run_id();
-}
-
-int64_t DodgeSession::current_seed() const {
-    return run_manager_->current_seed();
-}
-
-int64_t DodgeSession::get_elapsed_ms() const {
-    return run_manager_->get_elapsed_ms();
-}
-
 int64_t DodgeSession::ghost_progress() const {
     return run_manager_->current_survival_ms();
 }
 
 engine::Vector2 DodgeSession::figure_position() const {
     return arena_->player()->position();
-}
-
-// The field counts time only in the physics step, which stood still during the pause.
-void DodgeSession::compensate_pause(int64_t duration_ms) {
-    run_manager_->compensate_pause(duration_ms);
 }
 
 // --- Looks ---

@@ -25,7 +25,6 @@ class DodgeRunManager;
 class DodgeSession : public EventSession {
   public:
     static constexpr std::string_view NODE_NAME = "DodgeSession";
-    static constexpr std::string_view MODE_CODE = "DODGE";
 
     // The run-time settings hold the haptics switch the field reads before each vibration.
     explicit DodgeSession(const engine::ProjectSettings* settings = nullptr);
@@ -37,18 +36,10 @@ class DodgeSession : public EventSession {
                    const engine::Json& run_context) override;
     void step(double delta) override;
     void finish_run() override;
-    void abandon_run() override;
-    void enter_ready() override;
     void clear() override;
 
-    RunState state() const override;
-    bool has_reached_official_time_limit() const override;
-    const std::string& current_run_id() const override;
-    int64_t current_seed() const override;
-    int64_t get_elapsed_ms() const override;
     int64_t ghost_progress() const override;
     engine::Vector2 figure_position() const override;
-    void compensate_pause(int64_t duration_ms) override;
 
     void apply_online_profile(const engine::Json& cosmetics, const engine::Json& rewards) override;
     void apply_online_rewards(const engine::Json& rewards) override;
@@ -58,6 +49,7 @@ class DodgeSession : public EventSession {
     DodgeRunManager* run_manager() const { return run_manager_; }
 
   protected:
+    RunLifecycle& lifecycle() const override;
     bool on_attach() override;
 
   private:

@@ -1,13 +1,13 @@
 #include "src/dodge/dodge_sky.h"
 
+#include "src/data/draw_depth.h"
 #include "src/ui/backdrop_drawing.h"
 
 namespace zenvar {
 
 DodgeSky::DodgeSky() : Control("DodgeSky") {
     set_mouse_filter(MouseFilter::Ignore);
-    // Below the backdrop's own (animated) drawing.
-    set_z_index(-1);
+    set_z_index(draw_depth::BENEATH_PARENT);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "engine/core/math.h"
 #include "src/cosmetics/cosmetic_color.h"
+#include "src/data/event_table.h"
 #include "src/gameplay/portrait_climb_robot.h"
 #include "src/ui/game_ui.h"
 #include "src/ui/portrait/portrait_headwear.h"
@@ -214,7 +215,7 @@ std::string result_detail(const GameUI& ui, const Json& result) {
 }  // namespace
 
 const EventLooks CLIMB_LOOKS = {
-    .code = "UP",
+    .code = CLIMB_EVENT_CODE,
     .portrait_figure = draw_mascot,
     .portrait_trail = draw_climb_trail,
     .portrait_style_item = draw_style_item,

@@ -24,7 +24,7 @@ namespace zenvar {
 
 ClimbSession::ClimbSession(std::shared_ptr<const GameBalance> balance,
                            std::shared_ptr<const DifficultyProfile> difficulty_profile)
-    : EventSession(CLIMB_EVENT_CODE, std::string(NODE_NAME)),
+    : EventSession(std::string(NODE_NAME)),
       balance_(balance ? std::move(balance) : std::make_shared<const GameBalance>()),
       difficulty_profile_(difficulty_profile ? std::move(difficulty_profile)
                                              : std::make_shared<const DifficultyProfile>()),
@@ -32,6 +32,10 @@ ClimbSession::ClimbSession(std::shared_ptr<const GameBalance> balance,
       run_manager_(make_child<RunManager>()) {}
 
 ClimbSession::~ClimbSession() = default;
+
+RunLifecycle& ClimbSession::lifecycle() const {
+    return run_manager_->lifecycle();
+}
 
 bool ClimbSession::on_attach() {
     const EventStage& on = stage();
@@ -58,9 +62,7 @@ void ClimbSession::connect_run_manager() {
         progress_changed.emit(height_m, best_m);
         world_background_->set_altitude(height_m);
     });
-    run_manager_->submission_ready.connect(
-        this, [this](const engine::Json& submission) { submission_ready.emit(submission); });
-    run_manager_->run_finished.connect(this, [this](const engine::Json& result) {
+    run_manager_->run_finished.connect(this, [this](const RunResult& result) {
         stage().feedback_audio->play_up_fail();
         run_finished.emit(result);
     });
@@ -154,7 +156,7 @@ void ClimbSession::maybe_rebase_world_origin() {
 
 // The climb ends with the climber's last state, read before it is stopped.
 void ClimbSession::finish_run() {
-    if (!run_manager_->is_playing()) {
+    if (!is_playing()) {
         return;
     }
     MobileInput* input = stage().mobile_input;
@@ -165,14 +167,6 @@ void ClimbSession::finish_run() {
     input->clear();
     player_->stop();
     run_manager_->finish_run(position.y, position.x, velocity.x, velocity.y, axis);
-}
-
-void ClimbSession::abandon_run() {
-    run_manager_->abandon_run();
-}
-
-void ClimbSession::enter_ready() {
-    run_manager_->enter_ready();
 }
 
 void ClimbSession::clear() {
@@ -186,37 +180,12 @@ void ClimbSession::clear() {
 
 // --- The run, read ---
 
-RunState ClimbSession::state() const {
-    return run_manager_->state();
-}
-
-bool ClimbSession::has_reached_official_time_limit() const {
-    return run_manager_->has_reached_official_time_limit();
-}
-
-const std::string& ClimbSession::current_run_id() const {
-    return run_manager_->current_run_id();
-}
-
-int64_t ClimbSession::current_seed() const {
-    return run_manager_->current_seed();
-}
-
-int64_t ClimbSession::get_elapsed_ms() const {
-    return run_manager_->get_elapsed_ms();
-}
-
 int64_t ClimbSession::ghost_progress() const {
     return run_manager_->current_run_height_m();
 }
 
 engine::Vector2 ClimbSession::figure_position() const {
     return player_->position();
-}
-
-// The climber counts time only in the physics step, which stood still during the pause.
-void ClimbSession::compensate_pause(int64_t duration_ms) {
-    run_manager_->compensate_pause(duration_ms);
 }
 
 // --- Looks ---

@@ -39,18 +39,10 @@ class ClimbSession : public EventSession {
                    const engine::Json& run_context) override;
     void step(double delta) override;
     void finish_run() override;
-    void abandon_run() override;
-    void enter_ready() override;
     void clear() override;
 
-    RunState state() const override;
-    bool has_reached_official_time_limit() const override;
-    const std::string& current_run_id() const override;
-    int64_t current_seed() const override;
-    int64_t get_elapsed_ms() const override;
     int64_t ghost_progress() const override;
     engine::Vector2 figure_position() const override;
-    void compensate_pause(int64_t duration_ms) override;
 
     void apply_online_profile(const engine::Json& cosmetics, const engine::Json& rewards) override;
     void apply_online_rewards(const engine::Json& rewards) override;
@@ -61,6 +53,7 @@ class ClimbSession : public EventSession {
     WorldBackground* world_background() const { return world_background_; }
 
   protected:
+    RunLifecycle& lifecycle() const override;
     bool on_attach() override;
 
   private:

@@ -6,12 +6,16 @@
 
 namespace zenvar {
 
-EventSession::EventSession(std::string_view code, std::string name)
-    : engine::Node(std::move(name)), event_(&event_or_climb(code)) {}
+EventSession::EventSession(std::string name) : engine::Node(std::move(name)) {}
 
 bool EventSession::attach(const EventStage& stage) {
     stage_ = stage;
-    return on_attach();
+    if (!on_attach()) {
+        return false;
+    }
+    lifecycle().submission_ready.connect(
+        this, [this](const engine::Json& submission) { submission_ready.emit(submission); });
+    return true;
 }
 
 void EventSession::advance_ghost_race() const {

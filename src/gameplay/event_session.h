@@ -9,6 +9,8 @@
 #include "engine/core/signal.h"
 #include "engine/records/json.h"
 #include "src/data/event_table.h"
+#include "src/gameplay/run_lifecycle.h"
+#include "src/gameplay/run_result.h"
 #include "src/gameplay/run_state.h"
 
 namespace engine {
@@ -46,21 +48,21 @@ struct EventStage {
 // order, and drives only the active event's; an event without a session cannot be started
 // (its hub card and home still show).
 //
-// The run follows the run-manager contract: READY -> start_run -> PLAYING -> finish_run ->
+// The run follows its run manager's lifecycle: READY -> start_run -> PLAYING -> finish_run ->
 // GAME_OVER (result emitted once with `run_finished`); abandon_run forgets a playing run
 // without a result; enter_ready returns to READY keeping the run's identity, so a result on
-// screen can still be matched with its run id. Calls in the wrong state change nothing.
+// screen can still be matched with its run id. Calls in the wrong state change nothing. The
+// session answers the run's state, identity and clock from that lifecycle itself.
 //
 // Each frame of a playing run the main controller first asks has_reached_official_time_limit
 // (and then calls finish_run), otherwise it calls step. A session ends its own run from step
 // or from its arena's end signal by calling finish_run.
 class EventSession : public engine::Node {
   public:
-    // `code` names the event's row of the event table; `name` is the session node's name.
-    EventSession(std::string_view code, std::string name);
+    explicit EventSession(std::string name);
 
-    // The event's fixed facts.
-    const EventFacts& event() const { return *event_; }
+    // The event's fixed facts, from its run manager's lifecycle.
+    const EventFacts& event() const { return lifecycle().event(); }
 
     // Start-up, once, after the shared nodes are ready and before the first frame: keeps the
     // stage and builds (or finds) the event's own nodes. False when the event cannot run;
@@ -82,22 +84,24 @@ class EventSession : public engine::Node {
     // Ends a playing run with the arena's last state; the result comes with run_finished.
     virtual void finish_run() = 0;
     // Forgets a playing run without a result (an official run sent to the background).
-    virtual void abandon_run() = 0;
+    virtual void abandon_run() { lifecycle().abandon_run(); }
     // Back to READY, as every resting screen asks of every event.
-    virtual void enter_ready() = 0;
+    void enter_ready() { lifecycle().enter_ready(); }
     // The arena at rest for a resting screen: nothing running, figures hidden, input off.
     virtual void clear() = 0;
 
     // --- The run, read. ---
-    virtual RunState state() const = 0;
+    RunState state() const { return lifecycle().state(); }
     bool is_playing() const { return state() == RunState::PLAYING; }
     // Playing a run with a run id.
     bool is_official() const { return is_playing() && !current_run_id().empty(); }
-    virtual bool has_reached_official_time_limit() const = 0;
-    virtual const std::string& current_run_id() const = 0;
-    virtual int64_t current_seed() const = 0;
+    bool has_reached_official_time_limit() const {
+        return lifecycle().has_reached_official_time_limit();
+    }
+    const std::string& current_run_id() const { return lifecycle().current_run_id(); }
+    int64_t current_seed() const { return lifecycle().current_seed(); }
     // The run clock, as the event's run manager counts it.
-    virtual int64_t get_elapsed_ms() const = 0;
+    int64_t get_elapsed_ms() const { return lifecycle().get_elapsed_ms(); }
     // The run's progress in the event's ghost progress unit (the climb's height in metres,
     // the dodge's survival ms, ...): what the ghost race and the heads-up display compare.
     virtual int64_t ghost_progress() const = 0;
@@ -105,8 +109,10 @@ class EventSession : public engine::Node {
     virtual engine::Vector2 figure_position() const = 0;
 
     // Moves a playing run's clock past a pause of `duration_ms` (ignored when not playing or
-    // not positive).
-    virtual void compensate_pause(int64_t duration_ms) = 0;
+    // not positive). An event whose arena keeps a clock of its own moves that one too.
+    virtual void compensate_pause(int64_t duration_ms) {
+        lifecycle().compensate_pause(duration_ms);
+    }
 
     // The competition snapshot of the playing official run, handed over by its loader after
     // checking that it belongs to this run, before the ghost race takes it. Events that read
@@ -123,12 +129,14 @@ class EventSession : public engine::Node {
     // (current value, personal best) in the event's unit: the run manager's progress signal.
     engine::Signal<int64_t, int64_t> progress_changed;
     // The run result, once per finished run.
-    engine::Signal<const engine::Json&> run_finished;
+    engine::Signal<const RunResult&> run_finished;
     // An official run's submission, before run_finished and before anything of the run is
-    // written.
+    // written: the run lifecycle's own signal, passed on.
     engine::Signal<const engine::Json&> submission_ready;
 
   protected:
+    // The lifecycle of the event's run manager.
+    virtual RunLifecycle& lifecycle() const = 0;
     // Builds or finds the event's nodes; the stage is set.
     virtual bool on_attach() = 0;
     const EventStage& stage() const { return stage_; }
@@ -136,7 +144,6 @@ class EventSession : public engine::Node {
     void advance_ghost_race() const;
 
   private:
-    const EventFacts* event_;
     EventStage stage_;
 };
 

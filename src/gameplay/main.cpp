@@ -168,7 +168,7 @@ void Main::connect_session(EventSession& session) {
             verification->keep_submission(submission);
         }
     });
-    session.run_finished.connect(this, [this](const engine::Json& r) { on_run_finished(r); });
+    session.run_finished.connect(this, [this](const RunResult& r) { on_run_finished(r); });
 }
 
 // Every flow connects its own intents of the interface; what is left here is what a road hands

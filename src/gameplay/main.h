@@ -174,7 +174,7 @@ class Main : public engine::Node {
     int64_t choose_seed(const EventFacts& event, int64_t seed_value) const;
     void start_up_run(EventSession& session, int64_t seed_value, const std::string& official_run_id,
                       const engine::Json& run_context);
-    void on_run_finished(const engine::Json& result);
+    void on_run_finished(const RunResult& result);
     void on_competition_loaded(const std::string& mode_code, const engine::Json& snapshot,
                                engine::Vector2 start_position, int64_t elapsed_ms);
     void handle_application_backgrounded();

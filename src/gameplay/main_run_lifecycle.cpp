@@ -103,20 +103,17 @@ void Main::finish_run() {
 
 // Every event's result: the ghost race's summary joins it on the result card; an official
 // result goes on to its verification unless the run could not complete its course.
-void Main::on_run_finished(const engine::Json& result) {
-    engine::Json shown = result;
+void Main::on_run_finished(const RunResult& result) {
+    RunResult shown = result;
     if (ghost_race_ != nullptr) {
-        shown["competition"] = ghost_race_->get_summary();
+        shown.competition = ghost_race_->get_summary();
         ghost_race_->clear_competition();
     }
     auto* card = game_ui_->screen_as<ResultCardScreen>();
     if (card != nullptr) {
-        card->show_game_over(shown);
+        card->show_game_over(shown.to_json());
     }
-    const EventFacts& event = event_or_climb(engine::get_string(shown, "mode_code", ""));
-    const bool uncompleted =
-        event.can_end_uncompleted && !engine::get_bool(shown, "completed", false);
-    if (!uncompleted && engine::get_bool(shown, "official", false)) {
+    if (shown.goes_to_verification()) {
         if (RunVerificationFlow* verification = flow<RunVerificationFlow>()) {
             verification->verify_finished_run(shown);
         }

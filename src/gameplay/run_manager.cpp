@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/clock.h"
 #include "engine/core/scene_tree.h"
 #include "src/gameplay/run_math.h"
 #include "src/gameplay/run_submission.h"
@@ -13,19 +12,17 @@ namespace zenvar {
 
 using engine::Json;
 
-RunManager::RunManager(std::string name) : Node(std::move(name)) {}
-
-void RunManager::set_clock(const engine::Clock* clock) {
-    clock_.set_clock(clock);
+RunManager::RunManager(std::string name) : Node(std::move(name)) {
+    lifecycle_.set_rest_handler([this](RunLifecycle::Rest rest) { on_rest(rest); });
 }
 
 void RunManager::enter_tree() {
-    clock_.set_default_clock(&tree()->clock());
+    lifecycle_.set_default_clock(&tree()->clock());
 }
 
 int64_t RunManager::stored_best() const {
     const RecordService* service = this->service<RecordService>();
-    return service != nullptr ? service->get_personal_best(MODE_CODE) : 0;
+    return service != nullptr ? service->get_personal_best(EVENT.code) : 0;
 }
 
 void RunManager::emit_height() {
@@ -38,8 +35,10 @@ void RunManager::configure(double meters_per_pixel) {
                             : MIN_METERS_PER_PIXEL;
 }
 
-void RunManager::enter_ready() {
-    state_ = RunState::READY;
+void RunManager::on_rest(RunLifecycle::Rest rest) {
+    if (rest == RunLifecycle::Rest::ABANDONED) {
+        start_height_m_ = 0;
+    }
     current_run_height_m_ = 0;
     emit_height();
 }
@@ -54,24 +53,20 @@ int64_t RunManager::start_height_of(const Json& run_context, bool official) {
 
 void RunManager::start_run(int64_t seed_value, double start_player_y, std::string official_run_id,
                            const Json& run_context) {
-    current_seed_ = seed_value;
-    current_run_id_ = std::move(official_run_id);
-    current_mode_code_ = engine::get_string(run_context, "modeCode", std::string(MODE_CODE));
-    current_course_id_ = engine::get_string(run_context, "courseId", "");
-    start_height_m_ = start_height_of(run_context, is_official());
+    lifecycle_.start(seed_value, std::move(official_run_id),
+                     RunLifecycle::course_id_of(run_context));
+    current_mode_code_ = engine::get_string(run_context, "modeCode", std::string(EVENT.code));
+    start_height_m_ = start_height_of(run_context, lifecycle_.is_official());
     start_player_y_ = start_player_y;
     highest_ascent_px_ = 0.0;
     origin_rebase_total_px_ = 0.0;
     current_run_height_m_ = start_height_m_;
-    clock_.start();
-    sampler_.reset();
-    state_ = RunState::PLAYING;
     emit_height();
 }
 
 void RunManager::update_player_height(double player_y, double player_x, double player_velocity_x,
                                       double player_velocity_y, double input_axis) {
-    if (!is_playing()) {
+    if (!lifecycle_.is_playing()) {
         return;
     }
     const double logical_y = player_y - start_player_y_ - origin_rebase_total_px_;
@@ -82,9 +77,9 @@ void RunManager::update_player_height(double player_y, double player_x, double p
         current_run_height_m_ = height;
         emit_height();
     }
-    const int64_t t_ms = clock_.elapsed_ms();
+    const int64_t t_ms = lifecycle_.clock().elapsed_ms();
     const Sample s{player_y, player_x, player_velocity_x, player_velocity_y, input_axis};
-    sampler_.offer(t_ms, false, [&] { return make_checkpoint(t_ms, s); });
+    lifecycle_.sampler().offer(t_ms, false, [&] { return make_checkpoint(t_ms, s); });
 }
 
 Json RunManager::make_checkpoint(int64_t t_ms, const Sample& s) const {
@@ -114,10 +109,8 @@ Json RunManager::fallback_record_part() const {
     part["previous_best_m"] = int64_t{0};
     part["personal_best_m"] = int64_t{0};
     part["is_new_record"] = false;
-    part["seed"] = current_seed_;
-    const engine::Clock* clock = clock_.clock();
-    part["finished_at_unix"] =
-        clock != nullptr ? static_cast<int64_t>(std::floor(clock->unix_seconds())) : int64_t{0};
+    part["seed"] = lifecycle_.current_seed();
+    part["finished_at_unix"] = lifecycle_.unix_seconds();
     return part;
 }
 
@@ -130,87 +123,49 @@ Json RunManager::build_submission(int64_t duration_ms) const {
     extensions["originRebasing"] = true;
     extensions["metersPerPixel"] = meters_per_pixel_;
     extensions["modeCode"] = current_mode_code_;
-    extensions["courseId"] = current_course_id_;
+    extensions["courseId"] = lifecycle_.current_course_id();
     extensions["startHeightM"] = start_height_m_;
 
     RunSubmission submission;
-    submission.run_id = current_run_id_;
+    submission.run_id = lifecycle_.current_run_id();
     submission.mode_code = current_mode_code_;
-    submission.course_id = current_course_id_;
-    submission.seed = current_seed_;
+    submission.course_id = lifecycle_.current_course_id();
+    submission.seed = lifecycle_.current_seed();
     submission.ranking_value = current_run_height_m_;
     submission.duration_ms = duration_ms;
-    submission.physics_profile = event_or_climb(MODE_CODE).submission_physics_profile;
+    submission.physics_profile = EVENT.submission_physics_profile;
     submission.telemetry_version = TELEMETRY_VERSION;
     submission.sample_interval_ms = TELEMETRY_SAMPLE_INTERVAL_MS;
-    submission.checkpoints = sampler_.samples();
+    submission.checkpoints = lifecycle_.checkpoints();
     submission.extensions = std::move(extensions);
     return submission.to_json();
 }
 
-Json RunManager::finish_run(double player_y, double player_x, double player_velocity_x,
-                            double player_velocity_y, double input_axis) {
-    if (!is_playing()) {
-        return Json::object();
+std::optional<RunResult> RunManager::finish_run(double player_y, double player_x,
+                                                double player_velocity_x, double player_velocity_y,
+                                                double input_axis) {
+    if (!lifecycle_.is_playing()) {
+        return std::nullopt;
     }
-    const bool time_limit_reached = has_reached_official_time_limit();
-    const int64_t duration_ms = clock_.finish_duration_ms(official_cap_ms());
+    RunResult result = lifecycle_.begin_result();
+    const int64_t duration_ms = lifecycle_.clock().finish_duration_ms(lifecycle_.official_cap_ms());
     const Sample s{player_y, player_x, player_velocity_x, player_velocity_y, input_axis};
-    sampler_.offer(duration_ms, true, [&] { return make_checkpoint(duration_ms, s); });
+    lifecycle_.sampler().offer(duration_ms, true, [&] { return make_checkpoint(duration_ms, s); });
 
-    const Json submission = is_official() ? build_submission(duration_ms) : Json();
-    if (is_official()) {
-        submission_ready.emit(submission);
-    }
     RecordService* service = this->service<RecordService>();
-    Json result = service != nullptr ? service->complete_run(current_run_height_m_, current_seed_)
-                                     : fallback_record_part();
-    result["official"] = is_official();
-    result["officialTimeLimitReached"] = time_limit_reached;
-    if (is_official()) {
-        result["submission"] = submission;
-    }
-    state_ = RunState::GAME_OVER;
+    lifecycle_.finish(
+        result, duration_ms, [&] { return build_submission(duration_ms); },
+        [&] {
+            return service != nullptr
+                       ? service->complete_run(current_run_height_m_, lifecycle_.current_seed())
+                       : fallback_record_part();
+        });
     run_finished.emit(result);
     return result;
 }
 
-void RunManager::abandon_run() {
-    if (!is_playing()) {
-        return;
-    }
-    current_run_id_.clear();
-    current_course_id_.clear();
-    current_run_height_m_ = 0;
-    start_height_m_ = 0;
-    sampler_.reset();
-    state_ = RunState::READY;
-    emit_height();
-}
-
-int64_t RunManager::get_elapsed_ms() const {
-    if (!is_playing()) {
-        return 0;
-    }
-    return clock_.elapsed_ms_capped(official_cap_ms());
-}
-
-void RunManager::compensate_pause(int64_t duration_ms) {
-    if (is_playing()) {
-        clock_.compensate_pause(duration_ms);
-    }
-}
-
-int64_t RunManager::official_cap_ms() const {
-    return is_official() ? OFFICIAL_MAX_DURATION_MS : RunClock::NO_CAP;
-}
-
-bool RunManager::has_reached_official_time_limit() const {
-    return is_playing() && is_official() && clock_.elapsed_ms() >= OFFICIAL_MAX_DURATION_MS;
-}
-
 void RunManager::apply_origin_rebase(double delta_y) {
-    if (is_playing()) {
+    if (lifecycle_.is_playing()) {
         origin_rebase_total_px_ += delta_y;
     }
 }

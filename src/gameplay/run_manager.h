@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -8,13 +9,7 @@
 #include "engine/core/signal.h"
 #include "engine/records/json.h"
 #include "src/data/event_table.h"
-#include "src/gameplay/checkpoint_sampler.h"
-#include "src/gameplay/run_clock.h"
-#include "src/gameplay/run_state.h"
-
-namespace engine {
-class Clock;
-}
+#include "src/gameplay/run_lifecycle.h"
 
 namespace zenvar {
 
@@ -26,13 +21,11 @@ class RecordService;
 // Screen y grows downward, so an ascent is a decrease of y.
 class RunManager : public engine::Node {
   public:
-    static constexpr int64_t TELEMETRY_SAMPLE_INTERVAL_MS =
-        event_or_climb(CLIMB_EVENT_CODE).telemetry_sample_interval_ms;
+    static constexpr const EventFacts& EVENT = event_or_climb(CLIMB_EVENT_CODE);
+    static constexpr int64_t TELEMETRY_SAMPLE_INTERVAL_MS = EVENT.telemetry_sample_interval_ms;
     static constexpr int64_t TELEMETRY_VERSION = 3;
     static constexpr int64_t TELEMETRY_SEGMENT_SIZE_M = 1000;
-    static constexpr int64_t OFFICIAL_MAX_DURATION_MS =
-        event_or_climb(CLIMB_EVENT_CODE).official_max_duration_ms;
-    static constexpr std::string_view MODE_CODE = CLIMB_EVENT_CODE;
+    static constexpr int64_t OFFICIAL_MAX_DURATION_MS = EVENT.official_max_duration_ms;
     static constexpr double MIN_METERS_PER_PIXEL = 0.001;
     // The highest start a run grant may ask for: far above any quick start the server offers
     // (a quick start lies below the player's official best), and within what the tower can
@@ -46,44 +39,30 @@ class RunManager : public engine::Node {
 
     explicit RunManager(std::string name = "RunManager");
 
-    // The monotonic clock; the tree's when none is set.
-    void set_clock(const engine::Clock* clock);
+    RunLifecycle& lifecycle() { return lifecycle_; }
+    const RunLifecycle& lifecycle() const { return lifecycle_; }
 
     void configure(double meters_per_pixel);
-    void enter_ready();
     void start_run(int64_t seed_value, double start_player_y, std::string official_run_id = "",
                    const engine::Json& run_context = engine::Json::object());
     void update_player_height(double player_y = 0, double player_x = 0,
                               double player_velocity_x = 0, double player_velocity_y = 0,
                               double input_axis = 0);
-    // The run result; an empty object when not playing.
-    engine::Json finish_run(double player_y = 0, double player_x = 0, double player_velocity_x = 0,
-                            double player_velocity_y = 0, double input_axis = 0);
-    void abandon_run();
-    bool is_playing() const { return state_ == RunState::PLAYING; }
-    int64_t get_elapsed_ms() const;
-    void compensate_pause(int64_t duration_ms);
-    bool has_reached_official_time_limit() const;
+    // The run result; none when not playing.
+    std::optional<RunResult> finish_run(double player_y = 0, double player_x = 0,
+                                        double player_velocity_x = 0, double player_velocity_y = 0,
+                                        double input_axis = 0);
     void apply_origin_rebase(double delta_y);
 
-    RunState state() const { return state_; }
     int64_t current_run_height_m() const { return current_run_height_m_; }
-    int64_t current_seed() const { return current_seed_; }
-    const std::string& current_run_id() const { return current_run_id_; }
     const std::string& current_mode_code() const { return current_mode_code_; }
-    const std::string& current_course_id() const { return current_course_id_; }
     int64_t start_height_m() const { return start_height_m_; }
     double meters_per_pixel() const { return meters_per_pixel_; }
-    bool is_official() const { return !current_run_id_.empty(); }
-    const engine::Json& checkpoints() const { return sampler_.samples(); }
 
     // (current height m, stored climb best m)
     engine::Signal<int64_t, int64_t> height_changed;
     // The run result.
-    engine::Signal<const engine::Json&> run_finished;
-    // An official run's submission as the run ends, before its records are written: whoever
-    // keeps it for sending does so first, so a process ending in between loses no run.
-    engine::Signal<const engine::Json&> submission_ready;
+    engine::Signal<const RunResult&> run_finished;
 
     void enter_tree() override;
 
@@ -97,22 +76,16 @@ class RunManager : public engine::Node {
     engine::Json make_checkpoint(int64_t t_ms, const Sample& s) const;
     engine::Json build_submission(int64_t duration_ms) const;
     engine::Json fallback_record_part() const;
-    // The official cap for an official run, none for practice.
-    int64_t official_cap_ms() const;
+    void on_rest(RunLifecycle::Rest rest);
 
-    RunState state_ = RunState::READY;
+    RunLifecycle lifecycle_{EVENT, RunLifecycle::CapRule::OFFICIAL_RUNS};
     int64_t current_run_height_m_ = 0;
-    int64_t current_seed_ = 0;
-    std::string current_run_id_;
-    std::string current_mode_code_{MODE_CODE};
-    std::string current_course_id_;
+    std::string current_mode_code_{EVENT.code};
     int64_t start_height_m_ = 0;
     double start_player_y_ = 0.0;
     double highest_ascent_px_ = 0.0;
     double origin_rebase_total_px_ = 0.0;
     double meters_per_pixel_ = 0.1;
-    RunClock clock_;
-    CheckpointSampler sampler_{TELEMETRY_SAMPLE_INTERVAL_MS};
 };
 
 }  // namespace zenvar

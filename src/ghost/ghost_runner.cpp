@@ -14,6 +14,7 @@
 #include "engine/render/canvas.h"
 #include "engine/ui/label.h"
 #include "src/cosmetics/cosmetic_color.h"
+#include "src/data/draw_depth.h"
 #include "src/gameplay/run_math.h"
 #include "src/ui/widgets/country_flag.h"
 
@@ -76,7 +77,7 @@ bool has_number(const Json& c, std::string_view key) {
 }  // namespace
 
 GhostRunner::GhostRunner(std::string name) : engine::Node2D(std::move(name)) {
-    set_z_index(DRAW_LAYER);
+    set_z_index(draw_depth::GHOST_RUNNER);
     set_visible(false);
     flag_ = make_child<CountryFlag>("Flag");
     flag_->set_custom_minimum_size(FLAG_SIZE_PX);
@@ -87,10 +88,11 @@ GhostRunner::GhostRunner(std::string name) : engine::Node2D(std::move(name)) {
     label_->set_horizontal_alignment(engine::HAlign::Center);
     label_->set_vertical_alignment(engine::VAlign::Center);
     label_->set_text_overrun_ellipsis(true);
-    label_->add_theme_font_size_override("font_size", LABEL_FONT_SIZE);
-    label_->add_theme_color_override("font_shadow_color", LABEL_SHADOW);
-    label_->add_theme_constant_override("shadow_offset_x", 0);
-    label_->add_theme_constant_override("shadow_offset_y", LABEL_SHADOW_OFFSET_Y_PX);
+    label_->add_theme_font_size_override(engine::ThemeFontSize::FONT_SIZE, LABEL_FONT_SIZE);
+    label_->add_theme_color_override(engine::ThemeColor::FONT_SHADOW_COLOR, LABEL_SHADOW);
+    label_->add_theme_constant_override(engine::ThemeConstant::SHADOW_OFFSET_X, 0);
+    label_->add_theme_constant_override(engine::ThemeConstant::SHADOW_OFFSET_Y,
+                                        LABEL_SHADOW_OFFSET_Y_PX);
 }
 
 GhostRunner::~GhostRunner() = default;
@@ -253,7 +255,7 @@ void GhostRunner::place_identity() {
     flag_->set_position(place.flag);
     label_->set_position(place.label);
     label_->set_text(label_text(role, country_code, nickname, target_rank));
-    label_->add_theme_color_override("font_color", place.text);
+    label_->add_theme_color_override(engine::ThemeColor::FONT_COLOR, place.text);
     set_modulate(engine::Color(1.0f, 1.0f, 1.0f, place.opacity));
     const bool identity = kind_ != ReplayKind::ARCHERY;
     flag_->set_visible(identity);

@@ -47,8 +47,6 @@ class GhostRunner : public engine::Node2D {
     // The archery rank value: score in hundredths times this, plus the error room left.
     static constexpr int64_t ARCHERY_SCORE_WEIGHT = 399000;
     static constexpr int64_t ARCHERY_MAX_ERROR = 398999;
-    // In front of everything at the default layer.
-    static constexpr int DRAW_LAYER = 3;
     static constexpr std::string_view WORLD_NUMBER_ONE_ROLE = "ZENVAR";
     static constexpr std::string_view SHOWN_MODE_CODE = "UP";
     static constexpr engine::Vector2 FLAG_SIZE_PX{32.0, 21.0};

@@ -41,8 +41,7 @@ void GoogleIdentityService::attach_plugin() {
     if (!platform_->os().is_android()) {
         return;
     }
-    plugin_ = platform_->plugins().find_as<engine::GoogleSignInPlugin>(
-        engine::GoogleSignInPlugin::PLUGIN_NAME);
+    plugin_ = platform_->plugins().find_as<engine::GoogleSignInPlugin>(PLUGIN_NAME);
     if (plugin_ == nullptr) {
         return;
     }

@@ -28,6 +28,8 @@ class OnlineService;
 class GoogleIdentityService : public engine::Node {
   public:
     static constexpr std::string_view SERVICE_NAME = "GoogleIdentityService";
+    // The name the Android build registers its sign-in plugin under.
+    static constexpr std::string_view PLUGIN_NAME = "ZenvarGoogleIdentity";
     // The longest wait for the plugin's answer, on the monotonic clock.
     static constexpr int64_t SIGN_IN_TIMEOUT_MS = 90000;
     static constexpr size_t NONCE_MIN_CHARS = 32;

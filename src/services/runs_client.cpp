@@ -9,6 +9,7 @@
 #include "engine/net/url_path.h"
 #include "src/data/event_table.h"
 #include "src/services/online_service.h"
+#include "src/services/verdict.h"
 
 namespace zenvar {
 
@@ -17,12 +18,8 @@ using engine::Json;
 
 namespace {
 
-std::string verdict_status(const Response& response) {
-    return engine::to_upper_ascii(engine::get_string(response.data_or_empty(), "status"));
-}
-
-bool is_decided(const std::string& status) {
-    return status == "VERIFIED" || status == "REJECTED";
+Verdict verdict_of(const Response& response) {
+    return Verdict::from_reply(response.data_or_empty());
 }
 
 engine::UrlPath run_path(const std::string& run_id, std::string_view action) {
@@ -38,8 +35,7 @@ Response as_server_result(Response reply) {
     if (!reply.ok) {
         return reply;
     }
-    const std::string state = verdict_status(reply);
-    if (reply.has_data() && (state == "VERIFYING" || is_decided(state))) {
+    if (reply.has_data() && verdict_of(reply).is_known()) {
         return reply;
     }
     return Response::refusal(0, std::string(RunsClient::MALFORMED_SERVER_RESULT));
@@ -134,7 +130,6 @@ engine::Task<std::vector<SubmissionRetryResult>> RunsClient::retry_pending_offic
     std::set<std::string> settled;
     SubmissionRetryResult result;
     Response status;
-    std::string state;
     const Json entries = session_->pending_submissions().read();
     for (const Json& entry : entries) {
         if (!entry.is_object()) {
@@ -145,15 +140,15 @@ engine::Task<std::vector<SubmissionRetryResult>> RunsClient::retry_pending_offic
         result.still_pending = false;
         result.response = as_server_result(co_await submit_official_run(entry));
         if (result.response.ok) {
-            if (verdict_status(result.response) == "VERIFYING") {
+            if (verdict_of(result.response).status() == Verdict::Status::VERIFYING) {
                 session_->queue_official_verification(result.run_id, result.mode_code);
             }
             settled.insert(result.run_id);
         } else {
             status = co_await fetch_official_run_status(result.run_id);
-            state = verdict_status(status);
-            if (status.ok && (state == "VERIFYING" || is_decided(state))) {
-                if (state == "VERIFYING") {
+            const Verdict verdict = verdict_of(status);
+            if (status.ok && verdict.is_known()) {
+                if (verdict.status() == Verdict::Status::VERIFYING) {
                     session_->queue_official_verification(result.run_id, result.mode_code);
                 }
                 settled.insert(result.run_id);
@@ -182,7 +177,7 @@ RunsClient::retry_pending_official_verifications() {
         }
         result.mode_code = mode_of(entry);
         result.response = co_await fetch_official_run_status(result.run_id);
-        if (result.response.ok && is_decided(verdict_status(result.response))) {
+        if (result.response.ok && verdict_of(result.response).is_decided()) {
             settled.insert(result.run_id);
         }
         results.push_back(result);

@@ -193,7 +193,7 @@ class SkiJumpArena : public engine::Node2D {
     void release_flight_touch();
     void release_finger();
 
-    // ski_jump_arena_drawing.cpp: gauges, flashes, the contact marker, labels and feedback.
+    // Drawing: gauges, flashes, the contact marker, labels and feedback.
     void make_labels();
     void refresh_labels();
     void show_timing_feedback(std::string_view stage_key, const ski_jump::TimingLock& lock);

@@ -6,6 +6,7 @@
 #include "engine/core/strings.h"
 #include "engine/render/canvas.h"
 #include "engine/ui/texture_rect.h"
+#include "src/data/draw_depth.h"
 #include "src/ski_jump/packaged_texture.h"
 #include "src/ski_jump/ski_jump_backdrop_shade.h"
 
@@ -36,7 +37,7 @@ SkiJumpBackground::SkiJumpBackground(std::string name) : engine::Control(std::mo
     hill_ = make_child<engine::Control>("Hill");
     hill_->set_mouse_filter(MouseFilter::Ignore);
     hill_->set_clip_contents(true);
-    hill_->set_z_index(-1);
+    hill_->set_z_index(draw_depth::BENEATH_PARENT);
     const auto make_layer = [this](const char* layer_name) {
         auto* layer = hill_->make_child<engine::TextureRect>(layer_name);
         layer->set_stretch_mode(engine::TextureRect::StretchMode::KeepAspectCovered);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "src/cosmetics/cosmetic_color.h"
+#include "src/data/event_table.h"
 #include "src/ski_jump/portrait_ski_jumper.h"
 #include "src/ui/game_ui.h"
 #include "src/ui/portrait/portrait_headwear.h"
@@ -80,7 +81,7 @@ std::string result_detail(const GameUI& ui, const Json& result) {
 }  // namespace
 
 const EventLooks SKI_JUMP_LOOKS = {
-    .code = "SKI_JUMP",
+    .code = SKI_JUMP_EVENT_CODE,
     .portrait_figure = draw_ski_jumper,
     .portrait_trail = draw_snow_spray,
     .portrait_style_item = draw_no_portrait_part,

@@ -13,7 +13,7 @@
 namespace zenvar::ski_jump {
 
 // The course seed of every practice match (and of an official run granted without a seed).
-inline constexpr int64_t DEFAULT_COURSE_SEED = event_or_climb("SKI_JUMP").practice_seed;
+inline constexpr int64_t DEFAULT_COURSE_SEED = event_or_climb(SKI_JUMP_EVENT_CODE).practice_seed;
 inline constexpr int64_t SPEED_SWEEP_HALF_MS = 650;
 inline constexpr int64_t SPEED_SWEEP_PERIOD_MS = 1300;
 inline constexpr int64_t SPEED_PERFECT_MS = 325;

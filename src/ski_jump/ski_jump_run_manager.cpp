@@ -16,35 +16,22 @@ using engine::Json;
 
 namespace {
 
-// The run context's course id as text: a number is written out, anything else is empty.
-std::string course_id_of(const Json& run_context) {
-    const Json* value = engine::find_value(run_context, "courseId");
-    if (value == nullptr) {
-        return "";
-    }
-    if (value->is_string()) {
-        return value->get<std::string>();
-    }
-    if (value->is_number_integer()) {
-        return std::to_string(value->get<int64_t>());
-    }
-    return "";
-}
-
 int64_t quality_q(const Json& result, std::string_view key) {
     return run_math::round_half_away(engine::get_double(result, key, 0.0) * 1000.0);
 }
 
 }  // namespace
 
-SkiJumpRunManager::SkiJumpRunManager(std::string name) : engine::Node(std::move(name)) {}
-
-void SkiJumpRunManager::set_clock(const engine::Clock* clock) {
-    clock_.set_clock(clock);
+SkiJumpRunManager::SkiJumpRunManager(std::string name) : engine::Node(std::move(name)) {
+    // At rest, however it came, the distance reads 0.
+    lifecycle_.set_rest_handler([this](RunLifecycle::Rest) {
+        current_distance_cm_ = 0;
+        emit_distance();
+    });
 }
 
 void SkiJumpRunManager::enter_tree() {
-    clock_.set_default_clock(&tree()->clock());
+    lifecycle_.set_default_clock(&tree()->clock());
 }
 
 RecordService* SkiJumpRunManager::records() const {
@@ -54,44 +41,15 @@ RecordService* SkiJumpRunManager::records() const {
 void SkiJumpRunManager::emit_distance() {
     const RecordService* service = records();
     distance_changed.emit(current_distance_cm_,
-                          service != nullptr ? service->get_personal_best(MODE_CODE) : 0);
-}
-
-void SkiJumpRunManager::enter_ready() {
-    state_ = RunState::READY;
-    current_distance_cm_ = 0;
-    emit_distance();
+                          service != nullptr ? service->get_personal_best(EVENT.code) : 0);
 }
 
 void SkiJumpRunManager::start_run(int64_t seed_value, std::string official_run_id,
                                   const Json& run_context) {
-    current_seed_ = seed_value;
-    current_run_id_ = std::move(official_run_id);
-    current_course_id_ = course_id_of(run_context);
+    lifecycle_.start(seed_value, std::move(official_run_id),
+                     RunLifecycle::course_id_of(run_context));
     current_distance_cm_ = 0;
-    current_elapsed_ms_ = 0;
-    clock_.start();
-    sampler_.reset();
-    state_ = RunState::PLAYING;
     emit_distance();
-}
-
-int64_t SkiJumpRunManager::run_clock_ms() const {
-    return clock_.elapsed_ms_capped(OFFICIAL_MAX_DURATION_MS);
-}
-
-int64_t SkiJumpRunManager::get_elapsed_ms() const {
-    return is_playing() ? run_clock_ms() : current_elapsed_ms_;
-}
-
-void SkiJumpRunManager::compensate_pause(int64_t duration_ms) {
-    if (is_playing()) {
-        clock_.compensate_pause(duration_ms);
-    }
-}
-
-bool SkiJumpRunManager::has_reached_official_time_limit() const {
-    return is_official() && get_elapsed_ms() >= OFFICIAL_MAX_DURATION_MS;
 }
 
 Json SkiJumpRunManager::make_checkpoint(int64_t t_ms, const SkiJumpArena& arena) {
@@ -119,36 +77,22 @@ Json SkiJumpRunManager::make_checkpoint(int64_t t_ms, const SkiJumpArena& arena)
 }
 
 void SkiJumpRunManager::update_run(const SkiJumpArena& arena) {
-    if (!is_playing()) {
+    if (!lifecycle_.is_playing()) {
         return;
     }
-    current_elapsed_ms_ = run_clock_ms();
+    const int64_t run_clock = lifecycle_.get_elapsed_ms();
     current_distance_cm_ = arena.get_distance_cm();
-    sampler_.offer(current_elapsed_ms_, false,
-                   [&] { return make_checkpoint(current_elapsed_ms_, arena); });
+    lifecycle_.sampler().offer(run_clock, false, [&] { return make_checkpoint(run_clock, arena); });
     emit_distance();
 }
 
-Json SkiJumpRunManager::finish_run(const SkiJumpArena& arena, const Json& jump_result) {
-    if (!is_playing()) {
-        return Json::object();
-    }
-    const int64_t run_clock = run_clock_ms();
-    current_elapsed_ms_ =
-        std::max(MIN_DURATION_MS, engine::get_int(jump_result, "durationMs", run_clock));
-    current_distance_cm_ =
-        std::max<int64_t>(0, engine::get_int(jump_result, "distanceCm", arena.get_distance_cm()));
-    sampler_.offer(run_clock, true, [&] { return make_checkpoint(run_clock, arena); });
-
+Json SkiJumpRunManager::write_record(const Json& jump_result) const {
     const Json& r = jump_result;
-    const Json submission = is_official() ? build_submission(r) : Json();
-    if (is_official()) {
-        submission_ready.emit(submission);
-    }
-    Json result = Json::object();
+    Json record = Json::object();
     if (RecordService* service = records()) {
-        result = service->complete_ski_jump_run(
-            current_distance_cm_, current_seed_, engine::get_string(r, "landingQuality", "SAFE"),
+        record = service->complete_ski_jump_run(
+            current_distance_cm_, lifecycle_.current_seed(),
+            engine::get_string(r, "landingQuality", "SAFE"),
             engine::get_double(r, "speedQuality", 0.0),
             engine::get_double(r, "takeoffQuality", 0.0),
             engine::get_double(r, "landingQualityValue", 0.0),
@@ -157,38 +101,39 @@ Json SkiJumpRunManager::finish_run(const SkiJumpArena& arena, const Json& jump_r
             engine::get_int(r, "landingErrorMs", 0), engine::get_int(r, "landingOffsetMs", 0));
     } else {
         // Without the records service the result still carries its distance.
-        result["mode_code"] = MODE_CODE;
-        result["height_m"] = current_distance_cm_;
-        result["distance_cm"] = current_distance_cm_;
-        result["seed"] = current_seed_;
+        record["mode_code"] = EVENT.code;
+        record["height_m"] = current_distance_cm_;
+        record["distance_cm"] = current_distance_cm_;
+        record["seed"] = lifecycle_.current_seed();
     }
-    result["official"] = is_official();
-    result["round_count"] = engine::get_int(r, "roundCount", 1);
-    result["bonus_round_count"] = engine::get_int(r, "bonusRoundCount", 0);
-    if (is_official()) {
-        result["submission"] = submission;
+    record["round_count"] = engine::get_int(r, "roundCount", 1);
+    record["bonus_round_count"] = engine::get_int(r, "bonusRoundCount", 0);
+    return record;
+}
+
+std::optional<RunResult> SkiJumpRunManager::finish_run(const SkiJumpArena& arena,
+                                                       const Json& jump_result) {
+    if (!lifecycle_.is_playing()) {
+        return std::nullopt;
     }
-    state_ = RunState::GAME_OVER;
+    RunResult result = lifecycle_.begin_result();
+    const int64_t run_clock = lifecycle_.get_elapsed_ms();
+    const int64_t duration_ms =
+        std::max(MIN_DURATION_MS, engine::get_int(jump_result, "durationMs", run_clock));
+    current_distance_cm_ =
+        std::max<int64_t>(0, engine::get_int(jump_result, "distanceCm", arena.get_distance_cm()));
+    lifecycle_.sampler().offer(run_clock, true, [&] { return make_checkpoint(run_clock, arena); });
+
+    lifecycle_.finish(
+        result, duration_ms, [&] { return build_submission(jump_result, duration_ms); },
+        [&] { return write_record(jump_result); });
     run_finished.emit(result);
     return result;
 }
 
-void SkiJumpRunManager::abandon_run() {
-    if (!is_playing()) {
-        return;
-    }
-    state_ = RunState::READY;
-    current_run_id_.clear();
-    current_course_id_.clear();
-    current_distance_cm_ = 0;
-    current_elapsed_ms_ = 0;
-    sampler_.reset();
-    emit_distance();
-}
-
 Json SkiJumpRunManager::build_extensions(const Json& r, int64_t final_distance_cm) {
     Json e = Json::object();
-    e["modeCode"] = MODE_CODE;
+    e["modeCode"] = EVENT.code;
     e["metric"] = METRIC;
     e["coordinateSpace"] = "ski-jump-dual-camera-normalized-v5";
     e["cameraProfile"] = "inrun-flight-v5";
@@ -227,18 +172,18 @@ Json SkiJumpRunManager::build_extensions(const Json& r, int64_t final_distance_c
     return e;
 }
 
-Json SkiJumpRunManager::build_submission(const Json& jump_result) const {
+Json SkiJumpRunManager::build_submission(const Json& jump_result, int64_t duration_ms) const {
     RunSubmission s;
-    s.run_id = current_run_id_;
-    s.mode_code = std::string(MODE_CODE);
-    s.course_id = current_course_id_;
-    s.seed = current_seed_;
+    s.run_id = lifecycle_.current_run_id();
+    s.mode_code = std::string(EVENT.code);
+    s.course_id = lifecycle_.current_course_id();
+    s.seed = lifecycle_.current_seed();
     s.ranking_value = current_distance_cm_;
-    s.duration_ms = current_elapsed_ms_;
+    s.duration_ms = duration_ms;
     s.physics_profile = std::string(PHYSICS_PROFILE);
     s.telemetry_version = TELEMETRY_VERSION;
     s.sample_interval_ms = TELEMETRY_SAMPLE_INTERVAL_MS;
-    s.checkpoints = sampler_.samples();
+    s.checkpoints = lifecycle_.checkpoints();
     s.extensions = build_extensions(jump_result, current_distance_cm_);
     return s.to_json();
 }

@@ -16,11 +16,15 @@
 namespace zenvar {
 
 SkiJumpSession::SkiJumpSession()
-    : EventSession(MODE_CODE, std::string(NODE_NAME)),
+    : EventSession(std::string(NODE_NAME)),
       viewport_size_{engine::LOGICAL_WIDTH_PX, engine::DEFAULT_LOGICAL_HEIGHT_PX},
       run_manager_(make_child<SkiJumpRunManager>()) {}
 
 SkiJumpSession::~SkiJumpSession() = default;
+
+RunLifecycle& SkiJumpSession::lifecycle() const {
+    return run_manager_->lifecycle();
+}
 
 bool SkiJumpSession::on_attach() {
     const EventStage& on = stage();
@@ -58,7 +62,7 @@ void SkiJumpSession::connect_arena() {
         sounds->play_ski_lock(stage_name, quality);
     });
     arena_->jump_finished.connect(this, [this](const engine::Json& jump_result) {
-        if (run_manager_->is_playing()) {
+        if (is_playing()) {
             run_manager_->finish_run(*arena_, jump_result);
         }
     });
@@ -68,10 +72,8 @@ void SkiJumpSession::connect_run_manager() {
     run_manager_->distance_changed.connect(this, [this](int64_t distance_cm, int64_t best_cm) {
         progress_changed.emit(distance_cm, best_cm);
     });
-    run_manager_->submission_ready.connect(
-        this, [this](const engine::Json& submission) { submission_ready.emit(submission); });
     run_manager_->run_finished.connect(
-        this, [this](const engine::Json& result) { run_finished.emit(result); });
+        this, [this](const RunResult& result) { run_finished.emit(result); });
 }
 
 void SkiJumpSession::show_jump_state(const std::string& phase_name) {
@@ -103,20 +105,16 @@ void SkiJumpSession::step(double delta) {
 }
 
 void SkiJumpSession::finish_run() {
-    if (!run_manager_->is_playing()) {
+    if (!is_playing()) {
         return;
     }
     arena_->stop();
-    run_manager_->enter_ready();
+    enter_ready();
 }
 
 void SkiJumpSession::abandon_run() {
     arena_->stop();
-    run_manager_->abandon_run();
-}
-
-void SkiJumpSession::enter_ready() {
-    run_manager_->enter_ready();
+    EventSession::abandon_run();
 }
 
 void SkiJumpSession::clear() {
@@ -125,26 +123,6 @@ void SkiJumpSession::clear() {
 }
 
 // --- The run, read ---
-
-RunState SkiJumpSession::state() const {
-    return run_manager_->state();
-}
-
-bool SkiJumpSession::has_reached_official_time_limit() const {
-    return run_manager_->has_reached_official_time_limit();
-}
-
-const std::string& SkiJumpSession::current_run_id() const {
-    return run_manager_->current_run_id();
-}
-
-int64_t SkiJumpSession::current_seed() const {
-    return run_manager_->current_seed();
-}
-
-int64_t SkiJumpSession::get_elapsed_ms() const {
-    return run_manager_->get_elapsed_ms();
-}
 
 int64_t SkiJumpSession::ghost_progress() const {
     return arena_->get_distance_cm();
@@ -155,7 +133,7 @@ engine::Vector2 SkiJumpSession::figure_position() const {
 }
 
 void SkiJumpSession::compensate_pause(int64_t duration_ms) {
-    run_manager_->compensate_pause(duration_ms);
+    EventSession::compensate_pause(duration_ms);
     arena_->compensate_pause(duration_ms);
 }
 

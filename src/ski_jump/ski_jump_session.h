@@ -19,7 +19,6 @@ class SkiJumpRunManager;
 // result. Its lock, landing and take-off cues play from the arena's signals.
 class SkiJumpSession : public EventSession {
   public:
-    static constexpr std::string_view MODE_CODE = "SKI_JUMP";
     static constexpr std::string_view NODE_NAME = "SkiJumpSession";
     static constexpr std::string_view ARENA_NODE = "SkiJumpArena";
 
@@ -34,14 +33,8 @@ class SkiJumpSession : public EventSession {
     // READY (nothing is shown or submitted).
     void finish_run() override;
     void abandon_run() override;
-    void enter_ready() override;
     void clear() override;
 
-    RunState state() const override;
-    bool has_reached_official_time_limit() const override;
-    const std::string& current_run_id() const override;
-    int64_t current_seed() const override;
-    int64_t get_elapsed_ms() const override;
     int64_t ghost_progress() const override;
     engine::Vector2 figure_position() const override;
     void compensate_pause(int64_t duration_ms) override;
@@ -53,6 +46,7 @@ class SkiJumpSession : public EventSession {
     SkiJumpRunManager* run_manager() const { return run_manager_; }
 
   protected:
+    RunLifecycle& lifecycle() const override;
     bool on_attach() override;
 
   private:

@@ -376,10 +376,10 @@ void SprintArena::make_label() {
     label_->set_horizontal_alignment(engine::HAlign::Center);
     label_->set_vertical_alignment(engine::VAlign::Center);
     label_->set_mouse_filter(engine::Control::MouseFilter::Ignore);
-    label_->add_theme_font_size_override("font_size", LABEL_FONT_SIZE);
-    label_->add_theme_color_override("font_shadow_color", LABEL_SHADOW);
-    label_->add_theme_constant_override("shadow_offset_x", 2);
-    label_->add_theme_constant_override("shadow_offset_y", 2);
+    label_->add_theme_font_size_override(engine::ThemeFontSize::FONT_SIZE, LABEL_FONT_SIZE);
+    label_->add_theme_color_override(engine::ThemeColor::FONT_SHADOW_COLOR, LABEL_SHADOW);
+    label_->add_theme_constant_override(engine::ThemeConstant::SHADOW_OFFSET_X, 2);
+    label_->add_theme_constant_override(engine::ThemeConstant::SHADOW_OFFSET_Y, 2);
     label_->hide();
 }
 
@@ -413,7 +413,8 @@ void SprintArena::refresh_label() {
     }
     label_->set_text(std::move(text));
     label_->add_theme_color_override(
-        "font_color", at(label_color(cue_kind_), cue_active_ ? 1.0 : LABEL_DIM_OPACITY));
+        engine::ThemeColor::FONT_COLOR,
+        at(label_color(cue_kind_), cue_active_ ? 1.0 : LABEL_DIM_OPACITY));
 }
 
 }  // namespace zenvar

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "src/data/draw_depth.h"
 #include "src/sprint/sprint_crowd.h"
 #include "src/sprint/sprint_stadium.h"
 
@@ -19,8 +20,6 @@ constexpr double DASH_SPACING_PX = 86.0;
 constexpr double DASH_SCROLL_PX_PER_M = 19.0;
 // The zones from which the violet rays fall across the track.
 constexpr int FIRST_RAY_ZONE = 2;
-// The still stadium and the crowd lie below the backdrop's own drawing, in the order made.
-constexpr int LAYERS_Z = -1;
 
 Color at(const Color& color, double opacity) {
     return at_opacity(color, static_cast<float>(std::clamp(opacity, 0.0, 1.0)));
@@ -33,8 +32,9 @@ SprintBackground::SprintBackground(std::string name) : Control(std::move(name)) 
     set_mouse_filter(MouseFilter::Ignore);
     stadium_ = make_child<SprintStadium>();
     crowd_ = make_child<SprintCrowd>();
-    stadium_->set_z_index(LAYERS_Z);
-    crowd_->set_z_index(LAYERS_Z);
+    // The still stadium and the crowd, in the order made.
+    stadium_->set_z_index(draw_depth::BENEATH_PARENT);
+    crowd_->set_z_index(draw_depth::BENEATH_PARENT);
     stadium_->set_sky_color(ZONES[0].base);
     resized.connect([this] {
         stadium_->set_size(size());

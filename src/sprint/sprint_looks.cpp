@@ -7,6 +7,7 @@
 
 #include "engine/core/math.h"
 #include "src/cosmetics/cosmetic_color.h"
+#include "src/data/event_table.h"
 #include "src/services/localization_service.h"
 #include "src/sprint/portrait_sprint_runner.h"
 #include "src/ui/game_ui.h"
@@ -100,7 +101,7 @@ std::string result_detail(const GameUI& ui, const Json& result) {
 }  // namespace
 
 const EventLooks SPRINT_LOOKS = {
-    .code = "SPRINT",
+    .code = SPRINT_EVENT_CODE,
     .portrait_figure = draw_sprint_runner,
     .portrait_trail = draw_sprint_speed_preview,
     .portrait_style_item = draw_no_portrait_part,

@@ -1,9 +1,7 @@
 #include "src/sprint/sprint_run_manager.h"
 
 #include <algorithm>
-#include <cmath>
 
-#include "engine/core/clock.h"
 #include "engine/core/scene_tree.h"
 #include "src/gameplay/run_math.h"
 #include "src/gameplay/run_submission.h"
@@ -15,14 +13,15 @@ namespace zenvar {
 
 using engine::Json;
 
-SprintRunManager::SprintRunManager(std::string name) : Node(std::move(name)) {}
-
-void SprintRunManager::set_clock(const engine::Clock* clock) {
-    clock_.set_clock(clock);
+SprintRunManager::SprintRunManager(std::string name) : Node(std::move(name)) {
+    lifecycle_.set_rest_handler([this](RunLifecycle::Rest) {
+        current_elapsed_ms_ = 0;
+        emit_elapsed();
+    });
 }
 
 void SprintRunManager::enter_tree() {
-    clock_.set_default_clock(&tree()->clock());
+    lifecycle_.set_default_clock(&tree()->clock());
 }
 
 RecordService* SprintRunManager::records() const {
@@ -31,39 +30,29 @@ RecordService* SprintRunManager::records() const {
 
 int64_t SprintRunManager::stored_best() const {
     const RecordService* service = records();
-    return service != nullptr ? service->get_personal_best(MODE_CODE) : 0;
+    return service != nullptr ? service->get_personal_best(EVENT.code) : 0;
 }
 
 void SprintRunManager::emit_elapsed() {
     elapsed_changed.emit(current_elapsed_ms_, stored_best());
 }
 
-void SprintRunManager::enter_ready() {
-    state_ = RunState::READY;
-    current_elapsed_ms_ = 0;
-    emit_elapsed();
-}
-
 void SprintRunManager::start_run(int64_t seed_value, std::string official_run_id,
                                  const Json& run_context) {
-    current_seed_ = seed_value;
-    current_run_id_ = std::move(official_run_id);
-    current_course_id_ = engine::get_string(run_context, "courseId", "");
+    lifecycle_.start(seed_value, std::move(official_run_id),
+                     RunLifecycle::course_id_of(run_context));
     current_elapsed_ms_ = 0;
     collision_count_ = 0;
     perfect_boost_count_ = 0;
-    clock_.start();
-    sampler_.reset();
-    state_ = RunState::PLAYING;
     emit_elapsed();
 }
 
 void SprintRunManager::update_run(double progress_m, const SprintPlayer* player,
                                   double current_speed_mps, int64_t hits, int64_t boosts) {
-    if (!is_playing()) {
+    if (!lifecycle_.is_playing()) {
         return;
     }
-    current_elapsed_ms_ = get_elapsed_ms();
+    current_elapsed_ms_ = lifecycle_.get_elapsed_ms();
     collision_count_ = hits;
     perfect_boost_count_ = boosts;
     sample(current_elapsed_ms_, false, progress_m, player, current_speed_mps);
@@ -72,7 +61,7 @@ void SprintRunManager::update_run(double progress_m, const SprintPlayer* player,
 
 void SprintRunManager::sample(int64_t t_ms, bool forced, double progress_m,
                               const SprintPlayer* player, double speed_mps) {
-    sampler_.offer(t_ms, forced, [&] {
+    lifecycle_.sampler().offer(t_ms, forced, [&] {
         engine::Vector2 position;
         engine::Vector2 velocity;
         engine::Vector2 view{NORMALISED_WIDTH, NORMALISED_HEIGHT};
@@ -108,8 +97,8 @@ void SprintRunManager::sample(int64_t t_ms, bool forced, double progress_m,
 
 Json SprintRunManager::build_submission(int64_t completion_ms) const {
     Json extensions = Json::object();
-    extensions["modeCode"] = MODE_CODE;
-    extensions["metric"] = event_or_climb(MODE_CODE).telemetry_metric;
+    extensions["modeCode"] = EVENT.code;
+    extensions["metric"] = EVENT.telemetry_metric;
     extensions["coordinateSpace"] = "sprint-track-normalized-v1";
     extensions["control"] = "auto-run-drag-jump-v1";
     extensions["courseLengthM"] = SprintArena::COURSE_LENGTH_M;
@@ -118,17 +107,17 @@ Json SprintRunManager::build_submission(int64_t completion_ms) const {
     extensions["difficultyProfile"] = PHYSICS_PROFILE;
 
     RunSubmission submission;
-    submission.run_id = current_run_id_;
-    submission.mode_code = MODE_CODE;
-    submission.course_id = current_course_id_;
-    submission.seed = current_seed_;
+    submission.run_id = lifecycle_.current_run_id();
+    submission.mode_code = EVENT.code;
+    submission.course_id = lifecycle_.current_course_id();
+    submission.seed = lifecycle_.current_seed();
     submission.ranking_value = completion_ms;
     submission.ranking_extras["completionMs"] = completion_ms;
     submission.duration_ms = completion_ms;
     submission.physics_profile = PHYSICS_PROFILE;
     submission.telemetry_version = TELEMETRY_VERSION;
     submission.sample_interval_ms = TELEMETRY_SAMPLE_INTERVAL_MS;
-    submission.checkpoints = sampler_.samples();
+    submission.checkpoints = lifecycle_.checkpoints();
     submission.extensions = std::move(extensions);
     return submission.to_json();
 }
@@ -137,7 +126,7 @@ Json SprintRunManager::fallback_record_part(int64_t duration_ms, bool completed,
                                             const std::string& failure_reason) const {
     // Without the records service the run still gets a result, with nothing stored.
     Json part = Json::object();
-    part["mode_code"] = MODE_CODE;
+    part["mode_code"] = EVENT.code;
     part["completed"] = completed;
     part["completion_ms"] = completed ? duration_ms : int64_t{0};
     part["duration_ms"] = duration_ms;
@@ -146,57 +135,40 @@ Json SprintRunManager::fallback_record_part(int64_t duration_ms, bool completed,
     part["is_new_record"] = false;
     part["collision_count"] = std::max<int64_t>(collision_count_, 0);
     part["failure_reason"] = failure_reason;
-    part["seed"] = current_seed_;
-    const engine::Clock* clock = clock_.clock();
-    part["finished_at_unix"] =
-        clock != nullptr ? static_cast<int64_t>(std::floor(clock->unix_seconds())) : int64_t{0};
+    part["seed"] = lifecycle_.current_seed();
+    part["finished_at_unix"] = lifecycle_.unix_seconds();
     return part;
 }
 
-Json SprintRunManager::finish_run(double progress_m, const SprintPlayer* player,
-                                  double current_speed_mps, bool completed,
-                                  const std::string& failure_reason, int64_t boosts) {
-    if (!is_playing()) {
-        return Json::object();
+std::optional<RunResult> SprintRunManager::finish_run(double progress_m, const SprintPlayer* player,
+                                                      double current_speed_mps, bool completed,
+                                                      const std::string& failure_reason,
+                                                      int64_t boosts) {
+    if (!lifecycle_.is_playing()) {
+        return std::nullopt;
     }
+    RunResult result = lifecycle_.begin_result();
+    result.completed = completed;
     // The true time, even past the cap: the cap only holds the clock shown while playing.
-    const int64_t duration_ms = clock_.finish_duration_ms(RunClock::NO_CAP);
+    const int64_t duration_ms = lifecycle_.clock().finish_duration_ms(RunClock::NO_CAP);
     current_elapsed_ms_ = duration_ms;
     perfect_boost_count_ = boosts;
     sample(duration_ms, true, progress_m, player, current_speed_mps);
 
-    const bool submitted = completed && is_official();
-    const Json submission = submitted ? build_submission(duration_ms) : Json();
-    if (submitted) {
-        submission_ready.emit(submission);
-    }
     RecordService* service = records();
-    Json result = service != nullptr
-                      ? service->complete_sprint_run(duration_ms, current_seed_, completed,
-                                                     collision_count_, failure_reason)
-                      : fallback_record_part(duration_ms, completed, failure_reason);
-    result["perfect_boost_count"] = perfect_boost_count_;
-    result["official"] = is_official();
-    if (submitted) {
-        result["submission"] = submission;
-    }
-    state_ = RunState::GAME_OVER;
+    lifecycle_.finish(
+        result, duration_ms, [&] { return build_submission(duration_ms); },
+        [&] {
+            Json record =
+                service != nullptr
+                    ? service->complete_sprint_run(duration_ms, lifecycle_.current_seed(),
+                                                   completed, collision_count_, failure_reason)
+                    : fallback_record_part(duration_ms, completed, failure_reason);
+            record["perfect_boost_count"] = perfect_boost_count_;
+            return record;
+        });
     run_finished.emit(result);
     return result;
-}
-
-int64_t SprintRunManager::get_elapsed_ms() const {
-    return is_playing() ? clock_.elapsed_ms_capped(OFFICIAL_MAX_DURATION_MS) : current_elapsed_ms_;
-}
-
-void SprintRunManager::compensate_pause(int64_t duration_ms) {
-    if (is_playing()) {
-        clock_.compensate_pause(duration_ms);
-    }
-}
-
-bool SprintRunManager::has_reached_official_time_limit() const {
-    return is_playing() && is_official() && get_elapsed_ms() >= OFFICIAL_MAX_DURATION_MS;
 }
 
 }  // namespace zenvar

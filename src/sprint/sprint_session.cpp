@@ -16,11 +16,15 @@
 namespace zenvar {
 
 SprintSession::SprintSession()
-    : EventSession(MODE_CODE, std::string(NODE_NAME)),
+    : EventSession(std::string(NODE_NAME)),
       viewport_size_{engine::LOGICAL_WIDTH_PX, engine::DEFAULT_LOGICAL_HEIGHT_PX},
       run_manager_(make_child<SprintRunManager>()) {}
 
 SprintSession::~SprintSession() = default;
+
+RunLifecycle& SprintSession::lifecycle() const {
+    return run_manager_->lifecycle();
+}
 
 bool SprintSession::on_attach() {
     const EventStage& on = stage();
@@ -51,9 +55,7 @@ void SprintSession::connect_arena() {
 void SprintSession::connect_run_manager() {
     run_manager_->elapsed_changed.connect(
         this, [this](int64_t ms, int64_t best) { progress_changed.emit(ms, best); });
-    run_manager_->submission_ready.connect(
-        this, [this](const engine::Json& submission) { submission_ready.emit(submission); });
-    run_manager_->run_finished.connect(this, [this](const engine::Json& result) {
+    run_manager_->run_finished.connect(this, [this](const RunResult& result) {
         if (abandoning_) {
             last_abandoned_result_ = result;
             return;
@@ -99,7 +101,7 @@ void SprintSession::finish_run() {
 
 // The runner's last state is read before the course stops.
 void SprintSession::finish_sprint_run(bool completed, std::string_view failure_reason) {
-    if (!run_manager_->is_playing()) {
+    if (!is_playing()) {
         return;
     }
     const double progress = arena_->progress_m();
@@ -117,36 +119,12 @@ void SprintSession::abandon_run() {
     abandoning_ = false;
 }
 
-void SprintSession::enter_ready() {
-    run_manager_->enter_ready();
-}
-
 void SprintSession::clear() {
     arena_->clear_arena();
     background_->reset_progress();
 }
 
 // --- The run, read ---
-
-RunState SprintSession::state() const {
-    return run_manager_->state();
-}
-
-bool SprintSession::has_reached_official_time_limit() const {
-    return run_manager_->has_reached_official_time_limit();
-}
-
-const std::string& SprintSession::current_run_id() const {
-    return run_manager_->current_run_id();
-}
-
-int64_t SprintSession::current_seed() const {
-    return run_manager_->current_seed();
-}
-
-int64_t SprintSession::get_elapsed_ms() const {
-    return run_manager_->get_elapsed_ms();
-}
 
 int64_t SprintSession::ghost_progress() const {
     return run_math::round_half_away(arena_->progress_m() * 100.0);
@@ -157,7 +135,7 @@ engine::Vector2 SprintSession::figure_position() const {
 }
 
 void SprintSession::compensate_pause(int64_t duration_ms) {
-    run_manager_->compensate_pause(duration_ms);
+    EventSession::compensate_pause(duration_ms);
     arena_->compensate_pause(duration_ms);
 }
 

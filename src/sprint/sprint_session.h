@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,7 +24,6 @@ class SprintRunManager;
 class SprintSession : public EventSession {
   public:
     static constexpr std::string_view NODE_NAME = "SprintSession";
-    static constexpr std::string_view MODE_CODE = "SPRINT";
     static constexpr std::string_view TIME_LIMIT_REASON = "TIME_LIMIT";
     static constexpr std::string_view ABANDONED_REASON = "ABANDONED";
 
@@ -38,14 +38,8 @@ class SprintSession : public EventSession {
     // The finish line reached: completed; otherwise the official time limit.
     void finish_run() override;
     void abandon_run() override;
-    void enter_ready() override;
     void clear() override;
 
-    RunState state() const override;
-    bool has_reached_official_time_limit() const override;
-    const std::string& current_run_id() const override;
-    int64_t current_seed() const override;
-    int64_t get_elapsed_ms() const override;
     // The course progress in centimetres.
     int64_t ghost_progress() const override;
     engine::Vector2 figure_position() const override;
@@ -58,9 +52,10 @@ class SprintSession : public EventSession {
     SprintBackground* background() const { return background_; }
     SprintRunManager* run_manager() const { return run_manager_; }
     // The result of the last run given up without a result card, for a look afterwards.
-    const engine::Json& last_abandoned_result() const { return last_abandoned_result_; }
+    const std::optional<RunResult>& last_abandoned_result() const { return last_abandoned_result_; }
 
   protected:
+    RunLifecycle& lifecycle() const override;
     bool on_attach() override;
 
   private:
@@ -75,7 +70,7 @@ class SprintSession : public EventSession {
     engine::Json cosmetics_ = engine::Json::object();
     // True while a run is given up: its result stays here instead of going on.
     bool abandoning_ = false;
-    engine::Json last_abandoned_result_ = engine::Json::object();
+    std::optional<RunResult> last_abandoned_result_;
 };
 
 }  // namespace zenvar

@@ -7,10 +7,14 @@
 #include "engine/ui/accept_dialog.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
+#include "engine/ui/center_container.h"
+#include "engine/ui/color_rect.h"
 #include "engine/ui/label.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/option_button.h"
+#include "engine/ui/panel_container.h"
 #include "engine/ui/style_box.h"
+#include "src/data/draw_depth.h"
 #include "src/services/localization_service.h"
 #include "src/ui/ui_options.h"
 
@@ -83,11 +87,12 @@ void remember_key(engine::Control& control, std::string_view key) {
 std::unique_ptr<engine::Label> make_label(std::string text_value, int font_size,
                                           const Color& color) {
     auto label = std::make_unique<engine::Label>(std::move(text_value));
-    label->add_theme_font_size_override("font_size", font_size);
-    label->add_theme_color_override("font_color", color);
-    label->add_theme_color_override("font_shadow_color", LABEL_SHADOW_COLOR);
-    label->add_theme_constant_override("shadow_offset_x", 0);
-    label->add_theme_constant_override("shadow_offset_y", LABEL_SHADOW_OFFSET_Y_PX);
+    label->add_theme_font_size_override(engine::ThemeFontSize::FONT_SIZE, font_size);
+    label->add_theme_color_override(engine::ThemeColor::FONT_COLOR, color);
+    label->add_theme_color_override(engine::ThemeColor::FONT_SHADOW_COLOR, LABEL_SHADOW_COLOR);
+    label->add_theme_constant_override(engine::ThemeConstant::SHADOW_OFFSET_X, 0);
+    label->add_theme_constant_override(engine::ThemeConstant::SHADOW_OFFSET_Y,
+                                       LABEL_SHADOW_OFFSET_Y_PX);
     label->set_horizontal_alignment(engine::HAlign::Center);
     label->set_vertical_alignment(engine::VAlign::Center);
     label->set_mouse_filter(engine::Control::MouseFilter::Ignore);
@@ -108,7 +113,8 @@ std::unique_ptr<engine::Button> make_button(std::string text_value, const Color&
     button->set_custom_minimum_size(
         {0.0, prominent ? PROMINENT_BUTTON_MIN_HEIGHT_PX : PLAIN_BUTTON_MIN_HEIGHT_PX});
     button->add_theme_font_size_override(
-        "font_size", prominent ? PROMINENT_BUTTON_FONT_SIZE : PLAIN_BUTTON_FONT_SIZE);
+        engine::ThemeFontSize::FONT_SIZE,
+        prominent ? PROMINENT_BUTTON_FONT_SIZE : PLAIN_BUTTON_FONT_SIZE);
     apply_button_palette(button.get(), color, prominent);
     return button;
 }
@@ -126,23 +132,27 @@ void apply_button_palette(engine::Button* button, const Color& color, bool promi
         return;
     }
     const Color text = prominent ? INK_COLOR : PLAIN_TEXT_COLOR;
-    button->add_theme_color_override("font_color", text);
-    button->add_theme_color_override("font_hover_color",
+    button->add_theme_color_override(engine::ThemeColor::FONT_COLOR, text);
+    button->add_theme_color_override(engine::ThemeColor::FONT_HOVER_COLOR,
                                      prominent ? INK_COLOR : PLAIN_HOVER_TEXT_COLOR);
-    button->add_theme_color_override("font_pressed_color", text);
-    button->add_theme_color_override("font_focus_color", text);
-    button->add_theme_color_override("font_disabled_color", DISABLED_TEXT_COLOR);
-    button->add_theme_color_override("font_shadow_color", BUTTON_TEXT_SHADOW_COLOR);
-    button->add_theme_constant_override("shadow_offset_x", 0);
-    button->add_theme_constant_override("shadow_offset_y", BUTTON_TEXT_SHADOW_OFFSET_Y_PX);
+    button->add_theme_color_override(engine::ThemeColor::FONT_PRESSED_COLOR, text);
+    button->add_theme_color_override(engine::ThemeColor::FONT_FOCUS_COLOR, text);
+    button->add_theme_color_override(engine::ThemeColor::FONT_DISABLED_COLOR, DISABLED_TEXT_COLOR);
+    button->add_theme_color_override(engine::ThemeColor::FONT_SHADOW_COLOR,
+                                     BUTTON_TEXT_SHADOW_COLOR);
+    button->add_theme_constant_override(engine::ThemeConstant::SHADOW_OFFSET_X, 0);
+    button->add_theme_constant_override(engine::ThemeConstant::SHADOW_OFFSET_Y,
+                                        BUTTON_TEXT_SHADOW_OFFSET_Y_PX);
 
-    button->add_theme_stylebox_override("normal", make_button_style(color, 1.0f, prominent));
+    button->add_theme_stylebox_override(engine::ThemeStyle::NORMAL,
+                                        make_button_style(color, 1.0f, prominent));
     button->add_theme_stylebox_override(
-        "hover", make_button_style(color, 1.0f, prominent, BUTTON_HOVER_SHIFT));
+        engine::ThemeStyle::HOVER, make_button_style(color, 1.0f, prominent, BUTTON_HOVER_SHIFT));
     button->add_theme_stylebox_override(
-        "pressed", make_button_style(color, BUTTON_PRESSED_ALPHA, prominent, BUTTON_PRESSED_SHIFT));
-    button->add_theme_stylebox_override("disabled", make_disabled_button_style());
-    button->add_theme_stylebox_override("focus", StyleBox::make_empty());
+        engine::ThemeStyle::PRESSED,
+        make_button_style(color, BUTTON_PRESSED_ALPHA, prominent, BUTTON_PRESSED_SHIFT));
+    button->add_theme_stylebox_override(engine::ThemeStyle::DISABLED, make_disabled_button_style());
+    button->add_theme_stylebox_override(engine::ThemeStyle::FOCUS, StyleBox::make_empty());
 }
 
 engine::Label* attach_notification_badge(engine::Button* button) {
@@ -151,17 +161,16 @@ engine::Label* attach_notification_badge(engine::Button* button) {
     }
     auto badge = make_label("", BADGE_FONT_SIZE, Color::WHITE);
     badge->set_name("NotificationBadge");
-    badge->add_theme_stylebox_override("normal", make_badge_style(BADGE_COLOR));
-    badge->add_theme_color_override("font_outline_color", BADGE_OUTLINE_COLOR);
-    badge->add_theme_constant_override("outline_size", BADGE_OUTLINE_SIZE_PX);
+    badge->add_theme_stylebox_override(engine::ThemeStyle::NORMAL, make_badge_style(BADGE_COLOR));
+    badge->add_theme_color_override(engine::ThemeColor::FONT_OUTLINE_COLOR, BADGE_OUTLINE_COLOR);
+    badge->add_theme_constant_override(engine::ThemeConstant::OUTLINE_SIZE, BADGE_OUTLINE_SIZE_PX);
     badge->set_anchor(Side::Left, 1.0);
     badge->set_anchor(Side::Right, 1.0);
     badge->set_offset(Side::Left, BADGE_LEFT_PX);
     badge->set_offset(Side::Right, BADGE_RIGHT_PX);
     badge->set_offset(Side::Top, BADGE_TOP_PX);
     badge->set_offset(Side::Bottom, BADGE_BOTTOM_PX);
-    // Above the button's text and above neighbours that the badge overlaps.
-    badge->set_z_index(1);
+    badge->set_z_index(draw_depth::ABOVE_NEIGHBOURS);
     badge->hide();
     return button->add_child(std::move(badge));
 }
@@ -195,12 +204,35 @@ void fill_choice(engine::OptionButton* choice, const ChoiceList& list) {
 }
 
 void style_form_dialog(engine::AcceptDialog& dialog, double width_px) {
-    dialog.add_theme_stylebox_override("panel", make_panel_style());
+    dialog.add_theme_stylebox_override(engine::ThemeStyle::PANEL, make_panel_style());
     dialog.set_custom_minimum_size({width_px, 0.0});
-    dialog.title_label()->add_theme_font_size_override("font_size", 25);
-    dialog.title_label()->add_theme_color_override("font_color", TITLE_COLOR);
+    dialog.title_label()->add_theme_font_size_override(engine::ThemeFontSize::FONT_SIZE, 25);
+    dialog.title_label()->add_theme_color_override(engine::ThemeColor::FONT_COLOR, TITLE_COLOR);
     dialog.ok_button()->hide();
-    dialog.content_column()->add_theme_constant_override("separation", 12);
+    dialog.content_column()->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 12);
+}
+
+engine::ColorRect* add_overlay_shade(engine::Control& screen, const Color& color,
+                                     std::string name) {
+    auto* shade = screen.make_child<engine::ColorRect>(color, std::move(name));
+    shade->set_anchors_and_offsets_preset(engine::LayoutPreset::FullRect,
+                                          -OVERLAY_SHADE_OVERHANG_PX);
+    shade->set_mouse_filter(engine::Control::MouseFilter::Stop);
+    return shade;
+}
+
+CentredPanel add_centred_panel(engine::Control& screen, std::string panel_name,
+                               std::shared_ptr<StyleBox> style, engine::Vector2 min_size,
+                               int separation_px) {
+    auto* center = screen.make_child<engine::CenterContainer>("Center");
+    center->set_anchors_and_offsets_preset(engine::LayoutPreset::FullRect);
+    center->set_mouse_filter(engine::Control::MouseFilter::Ignore);
+    auto* panel = center->make_child<engine::PanelContainer>(std::move(panel_name));
+    panel->add_theme_stylebox_override(engine::ThemeStyle::PANEL, std::move(style));
+    panel->set_custom_minimum_size(min_size);
+    auto* column = panel->make_child<engine::VBoxContainer>("Column");
+    column->add_theme_constant_override(engine::ThemeConstant::SEPARATION, separation_px);
+    return {panel, column};
 }
 
 std::shared_ptr<StyleBox> make_panel_style() {

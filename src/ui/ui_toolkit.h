@@ -5,16 +5,21 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/math.h"
 #include "engine/render/color.h"
 #include "src/cosmetics/cosmetic_color.h"
 
 namespace engine {
 class AcceptDialog;
 class Button;
+class ColorRect;
+class Control;
 class Label;
 class Node;
 class OptionButton;
+class PanelContainer;
 class StyleBox;
+class VBoxContainer;
 }  // namespace engine
 
 namespace zenvar {
@@ -91,6 +96,29 @@ void fill_choice(engine::OptionButton* choice, const ChoiceList& list);
 // Dresses a form dialog that brings its own buttons: the dialog panel, at least `width_px`
 // wide, a large title in the title colour, no OK button, and 12 px between its rows.
 void style_form_dialog(engine::AcceptDialog& dialog, double width_px);
+
+// --- Overlays ---------------------------------------------------------------------------
+
+// How far an overlay's shade reaches past each edge of its screen.
+inline constexpr double OVERLAY_SHADE_OVERHANG_PX = 200.0;
+
+// The shade of an overlay screen: `color` over the whole screen and past its edges, taking
+// every touch so none reaches the screen beneath.
+engine::ColorRect* add_overlay_shade(engine::Control& screen, const engine::Color& color,
+                                     std::string name = "Shade");
+
+// A panel centred on `screen` and the column of rows inside it.
+struct CentredPanel {
+    engine::PanelContainer* panel = nullptr;
+    engine::VBoxContainer* column = nullptr;
+};
+
+// A panel named `panel_name` in the centre of `screen` ("Center", letting touches through),
+// dressed in `style`, at least `min_size` large, holding a "Column" whose rows stand
+// `separation_px` apart.
+CentredPanel add_centred_panel(engine::Control& screen, std::string panel_name,
+                               std::shared_ptr<engine::StyleBox> style, engine::Vector2 min_size,
+                               int separation_px);
 
 // --- Panel styles ------------------------------------------------------------------------
 

@@ -86,7 +86,7 @@ class OfficialWalkTest : public test::OnlineFlowTest {
     // The program beside this test is built with it: a production build talks only to its
     // HTTPS production server (the transport's tests cover that refusal), never to this one.
     void SetUp() override {
-        if (!ZENVAR_TEST_BUILD) {
+        if (!ENGINE_TEST_BUILD) {
             GTEST_SKIP() << "a production build of the program speaks only to its production "
                             "server; the walk needs a test build";
         }

@@ -437,7 +437,8 @@ TEST_F(ArcheryArenaTest, ShotFeedbackShowsPerfectFrom995AndColoursTheScore) {
                   c.perfect_text
                       ? texts->text("ARCHERY_PERFECT")
                       : texts->text("ARCHERY_SHOT_SCORE", {ArcheryArena::format_score(c.score)}));
-        EXPECT_EQ(feedback->theme_color("font_color", engine::Color::BLACK), c.colour);
+        EXPECT_EQ(feedback->theme_color(engine::ThemeColor::FONT_COLOR, engine::Color::BLACK),
+                  c.colour);
         // The next arrow hides it.
         play_out_shot();
         EXPECT_FALSE(label_visible(Role::SHOT_FEEDBACK));

@@ -22,12 +22,13 @@
 #include "engine/ui/button.h"
 #include "engine/ui/confirmation_dialog.h"
 #include "engine/ui/label.h"
+#include "src/app/main_scene.h"
 #include "src/archery/archery_arena.h"
 #include "src/archery/archery_run_manager.h"
 #include "src/archery/archery_session.h"
 #include "src/data/archery_rank.h"
+#include "src/data/product_names.h"
 #include "src/gameplay/main.h"
-#include "src/gameplay/main_scene.h"
 #include "src/services/record_service.h"
 #include "src/ui/game_ui.h"
 #include "src/ui/screens/event_home_screen.h"
@@ -121,7 +122,7 @@ TEST(ArcheryHeadless, APracticeMatchFromTheHubToTheResultCardThroughTheScript) {
     engine::AppOptions options = headless_options(user_dir);
     options.script_path = script_path;
     engine::HttpClient http;
-    engine::AppRunner runner(options);
+    engine::AppRunner runner(options, PRODUCT_NAMES);
     Main* main = nullptr;
     std::map<int64_t, std::optional<ScreenId>> screens;
     std::map<int64_t, ArcheryArena::Phase> phases;
@@ -139,7 +140,7 @@ TEST(ArcheryHeadless, APracticeMatchFromTheHubToTheResultCardThroughTheScript) {
             }
         });
         archery->run_manager()->run_finished.connect(
-            [&results](const engine::Json& result) { results.push_back(result); });
+            [&results](const RunResult& result) { results.push_back(result.to_json()); });
         return scene;
     });
     ASSERT_EQ(runner.run(), 0) << runner.error();

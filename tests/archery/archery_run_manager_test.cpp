@@ -28,7 +28,7 @@ class ArcheryRunManagerTest : public ::testing::Test {
         run = tree.root()->make_child<ArcheryRunManager>();
         run->score_changed.connect(
             [this](int64_t value, int64_t best) { scores.emplace_back(value, best); });
-        run->run_finished.connect([this](const Json& r) { finished.push_back(r); });
+        run->run_finished.connect([this](const RunResult& r) { finished.push_back(r.to_json()); });
     }
 
     static Json shot(int64_t index, int64_t hit_x_q, int64_t score, int64_t error) {
@@ -80,10 +80,10 @@ TEST_F(ArcheryRunManagerTest, OfficialSubmissionCarriesOneCheckpointPerShotAndTh
         Json::array({shot(0, -1234, 990, 220), shot(1, 400000, 0, 400000), shot(2, 5, 1000, 7),
                      shot(3, -400000, 0, 400000), shot(4, 19, 999, 19)});
     const Json match = match_result(shots, 9123);
-    const Json result = run->finish_run(match);
+    const Json result = run->finish_run(match)->to_json();
     ASSERT_EQ(finished.size(), 1u);
     EXPECT_EQ(finished[0], result);
-    EXPECT_EQ(run->state(), RunState::GAME_OVER);
+    EXPECT_EQ(run->lifecycle().state(), RunState::GAME_OVER);
 
     const int64_t rank = encode_archery_rank_value(2989, 800246);
     Json checkpoints = Json::array();
@@ -148,7 +148,7 @@ TEST_F(ArcheryRunManagerTest, PracticeResultHasNoSubmissionAndSettlesThe64BitBes
     for (int64_t i = 0; i < 6; ++i) {
         shots.push_back(shot(i, 0, 1000, 0));
     }
-    const Json result = run->finish_run(match_result(shots));
+    const Json result = run->finish_run(match_result(shots))->to_json();
     EXPECT_EQ(result["official"], false);
     EXPECT_FALSE(result.contains("submission"));
     EXPECT_EQ(result["bonus_arrow_count"], 1);
@@ -163,14 +163,16 @@ TEST_F(ArcheryRunManagerTest, PracticeResultHasNoSubmissionAndSettlesThe64BitBes
     // The same rank value again is no record.
     run->start_run(12, 12);
     EXPECT_EQ(scores.back(), (std::pair<int64_t, int64_t>{0, 2394398999LL}));
-    EXPECT_EQ(run->finish_run(match_result(shots))["is_new_record"], false);
+    EXPECT_EQ(run->finish_run(match_result(shots))->to_json()["is_new_record"], false);
 }
 
 TEST_F(ArcheryRunManagerTest, MatchResultWithMissingOrJunkKeysGivesZerosAndTheDictionaryShots) {
     run->start_run(5, 5, "run-1");
     clock.advance_ms(700);
-    const Json result = run->finish_run(
-        {{"scoreCenti", "lots"}, {"shots", Json::array({7, shot(0, 30, 998, 30), "x", nullptr})}});
+    const Json result =
+        run->finish_run({{"scoreCenti", "lots"},
+                         {"shots", Json::array({7, shot(0, 30, 998, 30), "x", nullptr})}})
+            ->to_json();
     EXPECT_EQ(result["rank_value"], 0);
     EXPECT_EQ(result["score_centi"], 0);
     EXPECT_EQ(result["bonus_arrow_count"], 0);
@@ -181,23 +183,23 @@ TEST_F(ArcheryRunManagerTest, MatchResultWithMissingOrJunkKeysGivesZerosAndTheDi
     EXPECT_EQ(submission["telemetry"]["checkpoints"][0]["xQ"], 3);
     // A duration of 0 is raised to 1.
     run->start_run(6, 6, "run-2", {{"courseId", 77}});
-    EXPECT_EQ(run->finish_run({{"durationMs", 0}})["submission"]["durationMs"], 1);
-    EXPECT_EQ(run->current_course_id(), "77");
+    EXPECT_EQ(run->finish_run({{"durationMs", 0}})->to_json()["submission"]["durationMs"], 1);
+    EXPECT_EQ(run->lifecycle().current_course_id(), "77");
 }
 
 TEST_F(ArcheryRunManagerTest, RunClockIsCappedAtTwoHoursAndOnlyOfficialRunsHitTheLimit) {
     run->start_run(1, 1);
     clock.advance_ms(7200000 + 5000);
-    EXPECT_EQ(run->get_elapsed_ms(), 7200000);
-    EXPECT_FALSE(run->has_reached_official_time_limit());
+    EXPECT_EQ(run->lifecycle().get_elapsed_ms(), 7200000);
+    EXPECT_FALSE(run->lifecycle().has_reached_official_time_limit());
     run->start_run(1, 1, "run-3");
     clock.advance_ms(7199999);
-    EXPECT_FALSE(run->has_reached_official_time_limit());
-    run->compensate_pause(1000);
+    EXPECT_FALSE(run->lifecycle().has_reached_official_time_limit());
+    run->lifecycle().compensate_pause(1000);
     clock.advance_ms(1000);
-    EXPECT_FALSE(run->has_reached_official_time_limit());
+    EXPECT_FALSE(run->lifecycle().has_reached_official_time_limit());
     clock.advance_ms(1);
-    EXPECT_TRUE(run->has_reached_official_time_limit());
+    EXPECT_TRUE(run->lifecycle().has_reached_official_time_limit());
 }
 
 TEST_F(ArcheryRunManagerTest, ProgressFollowsTheArenaWhilePlayingAndTheStatesKeepTheirIds) {
@@ -215,37 +217,37 @@ TEST_F(ArcheryRunManagerTest, ProgressFollowsTheArenaWhilePlayingAndTheStatesKee
     clock.advance_ms(100);
     run->update_run(*arena);
     EXPECT_EQ(run->current_rank_value(), arena->current_rank_value());
-    EXPECT_EQ(run->current_elapsed_ms(), 620);
+    EXPECT_EQ(run->lifecycle().get_elapsed_ms(), 620);
     EXPECT_EQ(scores.back(), (std::pair<int64_t, int64_t>{arena->current_rank_value(), 0}));
 
     // Outside play: update, abandon and finish change nothing.
-    run->enter_ready();
+    run->lifecycle().enter_ready();
     EXPECT_EQ(scores.back(), (std::pair<int64_t, int64_t>{0, 0}));
-    EXPECT_EQ(run->current_run_id(), "run-4") << "enter_ready keeps the run id";
-    EXPECT_EQ(run->get_elapsed_ms(), 620) << "and the stored clock";
+    EXPECT_EQ(run->lifecycle().current_run_id(), "run-4") << "enter_ready keeps the run id";
+    EXPECT_EQ(run->lifecycle().get_elapsed_ms(), 0) << "and the clock reads 0 at rest";
     const size_t reports = scores.size();
     run->update_run(*arena);
-    run->abandon_run();
+    run->lifecycle().abandon_run();
     EXPECT_EQ(scores.size(), reports);
-    EXPECT_TRUE(run->finish_run(match_result(Json::array())).empty());
+    EXPECT_FALSE(run->finish_run(match_result(Json::array())).has_value());
     EXPECT_TRUE(finished.empty());
 
     // Abandoning a playing run forgets it without a result.
     run->start_run(8, 9, "run-5", {{"courseId", "d"}});
     EXPECT_EQ(run->current_wind_seed(), 9);
     clock.advance_ms(50);
-    run->abandon_run();
-    EXPECT_EQ(run->state(), RunState::READY);
-    EXPECT_EQ(run->current_run_id(), "");
-    EXPECT_EQ(run->current_course_id(), "");
-    EXPECT_EQ(run->get_elapsed_ms(), 0);
+    run->lifecycle().abandon_run();
+    EXPECT_EQ(run->lifecycle().state(), RunState::READY);
+    EXPECT_EQ(run->lifecycle().current_run_id(), "");
+    EXPECT_EQ(run->lifecycle().current_course_id(), "");
+    EXPECT_EQ(run->lifecycle().get_elapsed_ms(), 0);
     EXPECT_EQ(scores.back(), (std::pair<int64_t, int64_t>{0, 0}));
     EXPECT_TRUE(finished.empty());
 
     // A second finish of a finished run gives nothing and emits nothing.
     run->start_run(8, 9);
     run->finish_run(match_result(Json::array()));
-    EXPECT_TRUE(run->finish_run(match_result(Json::array())).empty());
+    EXPECT_FALSE(run->finish_run(match_result(Json::array())).has_value());
     EXPECT_EQ(finished.size(), 1u);
 }
 

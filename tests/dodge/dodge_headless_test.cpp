@@ -22,11 +22,12 @@
 #include "engine/ui/button.h"
 #include "engine/ui/confirmation_dialog.h"
 #include "engine/ui/label.h"
+#include "src/app/main_scene.h"
+#include "src/data/product_names.h"
 #include "src/dodge/dodge_background.h"
 #include "src/dodge/dodge_run_manager.h"
 #include "src/dodge/dodge_session.h"
 #include "src/gameplay/main.h"
-#include "src/gameplay/main_scene.h"
 #include "src/services/record_service.h"
 #include "src/ui/game_ui.h"
 #include "src/ui/screens/event_home_screen.h"
@@ -105,7 +106,7 @@ TEST(DodgeHeadless, APracticeDodgeFromTheHubToTheResultCard) {
     engine::AppOptions options = headless_options(user_dir);
     options.script_path = script_path;
     engine::HttpClient http;
-    engine::AppRunner runner(options);
+    engine::AppRunner runner(options, PRODUCT_NAMES);
     Main* main = nullptr;
     std::map<int64_t, std::optional<ScreenId>> screens;
     std::vector<engine::Json> results;
@@ -137,7 +138,7 @@ TEST(DodgeHeadless, APracticeDodgeFromTheHubToTheResultCard) {
             }
         });
         dodge->run_manager()->run_finished.connect(
-            [&results](const engine::Json& r) { results.push_back(r); });
+            [&results](const RunResult& r) { results.push_back(r.to_json()); });
         return scene;
     });
     const int code = runner.run();

@@ -34,7 +34,8 @@ class DodgeRunManagerTest : public ::testing::Test {
         run_ = tree_->root()->make_child<DodgeRunManager>();
         run_->elapsed_changed.connect(
             [this](int64_t ms, int64_t best) { progress_.emplace_back(ms, best); });
-        run_->run_finished.connect([this](const Json& r) { finished_.push_back(r); });
+        run_->run_finished.connect(
+            [this](const RunResult& r) { finished_.push_back(r.to_json()); });
     }
     void TearDown() override {
         tree_.reset();
@@ -62,42 +63,42 @@ TEST_F(DodgeRunManagerTest, SurvivalIsTheRunClockWithPausesTakenOut) {
     frame(4000);
     EXPECT_EQ(run_->current_survival_ms(), 4000);
     clock_.advance_ms(10000);  // paused in the background for 10 s
-    run_->compensate_pause(10000);
-    run_->compensate_pause(-50);  // ignored
+    run_->lifecycle().compensate_pause(10000);
+    run_->lifecycle().compensate_pause(-50);  // ignored
     frame(0);
     EXPECT_EQ(run_->current_survival_ms(), 4000);
     frame(1500);
-    const Json result = run_->finish_run({}, {}, false, 0);
+    const Json result = run_->finish_run({}, {}, false, 0)->to_json();
     EXPECT_EQ(result["survival_ms"], 5500);
-    EXPECT_EQ(run_->get_elapsed_ms(), 5500) << "after the finish: the final survival";
+    EXPECT_EQ(run_->lifecycle().get_elapsed_ms(), 5500) << "after the finish: the final survival";
     EXPECT_EQ(progress_.front(), std::make_pair(int64_t{0}, int64_t{0}));
     EXPECT_EQ(progress_.back(), std::make_pair(int64_t{5500}, int64_t{0}));
-    run_->compensate_pause(1000);
-    EXPECT_EQ(run_->get_elapsed_ms(), 5500) << "a pause outside a run changes nothing";
+    run_->lifecycle().compensate_pause(1000);
+    EXPECT_EQ(run_->lifecycle().get_elapsed_ms(), 5500) << "a pause outside a run changes nothing";
 }
 
 TEST_F(DodgeRunManagerTest, AFinishInTheStartMillisecondLastsOneAndASecondFinishDoesNothing) {
     run_->start_run(3);
-    const Json first = run_->finish_run({}, {}, false, 0);
+    const Json first = run_->finish_run({}, {}, false, 0)->to_json();
     EXPECT_EQ(first["survival_ms"], 1);
     EXPECT_EQ(first["official"], false);
     EXPECT_FALSE(first.contains("submission"));
-    EXPECT_EQ(run_->finish_run({}, {}, false, 0), Json::object());
+    EXPECT_FALSE(run_->finish_run({}, {}, false, 0).has_value());
     EXPECT_EQ(finished_.size(), 1u);
-    EXPECT_EQ(run_->state(), RunState::GAME_OVER);
+    EXPECT_EQ(run_->lifecycle().state(), RunState::GAME_OVER);
 }
 
 TEST_F(DodgeRunManagerTest, RecordsAreStrictlyLongerSurvivalsAndNearMissFiguresOnlyRise) {
     run_->start_run(1);
     frame(61250);
-    EXPECT_EQ(run_->finish_run({}, {}, false, 0)["is_new_record"], true);
+    EXPECT_EQ(run_->finish_run({}, {}, false, 0)->to_json()["is_new_record"], true);
     EXPECT_EQ(records_->get_personal_best("DODGE"), 61250);
 
     run_->start_run(2);
     run_->set_near_miss_stats(4, 3);
     run_->set_near_miss_stats(-2, 1);  // a negative total is 0; a smaller best keeps 3
     clock_.advance_ms(61250);
-    const Json equal = run_->finish_run({}, {}, false, 0);
+    const Json equal = run_->finish_run({}, {}, false, 0)->to_json();
     EXPECT_EQ(equal["is_new_record"], false);
     EXPECT_EQ(equal["previous_best_ms"], 61250);
     EXPECT_EQ(equal["near_misses"], 0);
@@ -108,19 +109,19 @@ TEST_F(DodgeRunManagerTest, RecordsAreStrictlyLongerSurvivalsAndNearMissFiguresO
 TEST_F(DodgeRunManagerTest, AbandonForgetsTheRunAndEnterReadyKeepsItsIdentity) {
     run_->start_run(5, "run-9", Json{{"courseId", "c-1"}});
     frame(300);
-    run_->abandon_run();
-    EXPECT_EQ(run_->state(), RunState::READY);
-    EXPECT_EQ(run_->current_run_id(), "");
-    EXPECT_EQ(run_->current_course_id(), "");
-    EXPECT_TRUE(run_->checkpoints().empty());
+    run_->lifecycle().abandon_run();
+    EXPECT_EQ(run_->lifecycle().state(), RunState::READY);
+    EXPECT_EQ(run_->lifecycle().current_run_id(), "");
+    EXPECT_EQ(run_->lifecycle().current_course_id(), "");
+    EXPECT_TRUE(run_->lifecycle().checkpoints().empty());
     EXPECT_TRUE(finished_.empty());
 
     run_->start_run(6, "run-10", Json{{"courseId", "c-2"}});
     frame(300);
     run_->finish_run({}, {}, false, 0);
-    run_->enter_ready();
-    EXPECT_EQ(run_->current_run_id(), "run-10");
-    EXPECT_EQ(run_->get_elapsed_ms(), 0);
+    run_->lifecycle().enter_ready();
+    EXPECT_EQ(run_->lifecycle().current_run_id(), "run-10");
+    EXPECT_EQ(run_->lifecycle().get_elapsed_ms(), 0);
     EXPECT_EQ(progress_.back().first, 0);
 }
 
@@ -130,9 +131,9 @@ TEST_F(DodgeRunManagerTest, AnOfficialRunEndsAtTheCapAndAPracticeRunHasNone) {
     run_->start_run(8, "run-cap", Json{{"courseId", "c"}});
     frame(16);
     clock_.advance_ms(7200000);
-    EXPECT_EQ(run_->get_elapsed_ms(), 7200000);
-    EXPECT_TRUE(run_->has_reached_official_time_limit());
-    const Json result = run_->finish_run({}, {}, false, 0);
+    EXPECT_EQ(run_->lifecycle().get_elapsed_ms(), 7200000);
+    EXPECT_TRUE(run_->lifecycle().has_reached_official_time_limit());
+    const Json result = run_->finish_run({}, {}, false, 0)->to_json();
     EXPECT_EQ(result["survival_ms"], 7200000);
     EXPECT_EQ(result["officialTimeLimitReached"], true);
     const Json& s = result["submission"];
@@ -143,9 +144,9 @@ TEST_F(DodgeRunManagerTest, AnOfficialRunEndsAtTheCapAndAPracticeRunHasNone) {
 
     run_->start_run(9);
     clock_.advance_ms(7300000);
-    EXPECT_FALSE(run_->has_reached_official_time_limit());
-    EXPECT_EQ(run_->get_elapsed_ms(), 7300000);
-    EXPECT_EQ(run_->finish_run({}, {}, false, 0)["officialTimeLimitReached"], false);
+    EXPECT_FALSE(run_->lifecycle().has_reached_official_time_limit());
+    EXPECT_EQ(run_->lifecycle().get_elapsed_ms(), 7300000);
+    EXPECT_EQ(run_->finish_run({}, {}, false, 0)->to_json()["officialTimeLimitReached"], false);
 }
 
 // A fixed short official run, its result and submission in full: keys, order and values.
@@ -156,7 +157,7 @@ TEST_F(DodgeRunManagerTest, TheOfficialResultOfAShortRunHasItsExactKeys) {
     frame(200, {370.0, 760.0}, {40000.0, -40000.0}, true, 2);
     run_->set_near_miss_stats(2, 2);
     frame(520, {-10.0, 150.0}, {0.0, 0.0}, false, 99);  // the finish frame
-    const Json result = run_->finish_run({-10.0, 150.0}, {0.0, 0.0}, false, 99);
+    const Json result = run_->finish_run({-10.0, 150.0}, {0.0, 0.0}, false, 99)->to_json();
 
     Json local = result;
     local.erase("submission");

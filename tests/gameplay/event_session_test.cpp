@@ -13,41 +13,39 @@ namespace zenvar::test {
 namespace {
 
 // An event's session that plays no arena: it records what the main controller asks of it,
-// and its run is whatever the test sets.
+// and its run lives in a lifecycle of the event on a clock the test moves.
 class RecordingSession : public EventSession {
   public:
     explicit RecordingSession(std::string_view code)
-        : EventSession(code, std::string(code) + "RecordingSession") {}
+        : EventSession(std::string(code) + "RecordingSession"),
+          run_(event_or_climb(code), RunLifecycle::CapRule::OFFICIAL_RUNS) {
+        run_.set_clock(&clock);
+        run_.set_rest_handler([this](RunLifecycle::Rest rest) {
+            ++(rest == RunLifecycle::Rest::READY ? readies : abandons);
+        });
+    }
 
     void set_viewport_size(engine::Vector2 size) override { viewport = size; }
     void start_run(int64_t seed, const std::string& run_id, const engine::Json& context) override {
         starts.push_back({seed, run_id, context});
-        run_state = RunState::PLAYING;
-        official_run_id = run_id;
+        run_.start(seed, run_id, "");
         progress_changed.emit(0, 0);
     }
     void step(double) override { ++steps; }
     void finish_run() override {
         ++finishes;
-        run_state = RunState::GAME_OVER;
-    }
-    void abandon_run() override {
-        ++abandons;
-        run_state = RunState::READY;
-    }
-    void enter_ready() override {
-        ++readies;
-        run_state = RunState::READY;
+        RunResult result = run_.begin_result();
+        run_.finish(
+            result, run_.get_elapsed_ms(), [] { return engine::Json::object(); },
+            [] { return engine::Json::object(); });
     }
     void clear() override { ++clears; }
-    RunState state() const override { return run_state; }
-    bool has_reached_official_time_limit() const override { return time_limit_reached; }
-    const std::string& current_run_id() const override { return official_run_id; }
-    int64_t current_seed() const override { return starts.empty() ? 0 : starts.back().seed; }
-    int64_t get_elapsed_ms() const override { return 0; }
     int64_t ghost_progress() const override { return progress; }
     engine::Vector2 figure_position() const override { return {}; }
-    void compensate_pause(int64_t duration_ms) override { pauses.push_back(duration_ms); }
+    void compensate_pause(int64_t duration_ms) override {
+        pauses.push_back(duration_ms);
+        EventSession::compensate_pause(duration_ms);
+    }
     void apply_online_profile(const engine::Json& cosmetics, const engine::Json&) override {
         profiles.push_back(cosmetics);
     }
@@ -58,18 +56,20 @@ class RecordingSession : public EventSession {
         std::string run_id;
         engine::Json context;
     };
+    engine::ManualClock clock;
     std::vector<Start> starts;
     std::vector<int64_t> pauses;
     std::vector<engine::Json> profiles;
     engine::Vector2 viewport;
-    RunState run_state = RunState::READY;
-    std::string official_run_id;
-    bool time_limit_reached = false;
     int64_t progress = 0;
     int steps = 0, finishes = 0, abandons = 0, readies = 0, clears = 0;
 
   protected:
+    RunLifecycle& lifecycle() const override { return run_; }
     bool on_attach() override { return true; }
+
+  private:
+    mutable RunLifecycle run_;
 };
 
 class EventSessionTest : public MainTest {
@@ -100,16 +100,21 @@ TEST_F(EventSessionTest, OnlyTheActiveEventsSessionStartsAndStepsAndTheTimeLimit
     EXPECT_TRUE(dodge()->starts[0].run_id.empty());
     EXPECT_EQ(engine::get_string(dodge()->starts[0].context, "modeCode"), "DODGE");
     EXPECT_EQ(main->top_screen(), ScreenId::Hud);
-    EXPECT_FALSE(climb()->run_manager()->is_playing());
+    EXPECT_FALSE(climb()->is_playing());
 
+    const int64_t cap_ms = dodge()->event().official_max_duration_ms;
+    dodge()->clock.advance_ms(cap_ms);
     frames(5);
     EXPECT_EQ(dodge()->steps, 5);
     EXPECT_EQ(ski_jump()->steps, 0);
-    EXPECT_EQ(dodge()->finishes, 0);
+    EXPECT_EQ(dodge()->finishes, 0) << "a practice run has no time limit";
 
-    dodge()->time_limit_reached = true;
+    main->start_run(7, "run-1", {{"modeCode", "DODGE"}});
     frame();
-    EXPECT_EQ(dodge()->steps, 5) << "the limit is asked before the step";
+    EXPECT_EQ(dodge()->steps, 6);
+    dodge()->clock.advance_ms(cap_ms);
+    frame();
+    EXPECT_EQ(dodge()->steps, 6) << "the limit is asked before the step";
     EXPECT_EQ(dodge()->finishes, 1);
     frames(3);
     EXPECT_EQ(dodge()->finishes, 1) << "a finished run is not driven";
@@ -159,20 +164,27 @@ TEST_F(EventSessionTest, AnOfficialRunOfTheActiveEventIsAbandonedInTheBackground
 TEST_F(EventSessionTest, OfficialResultsGoToVerificationUnlessTheRunCouldNotComplete) {
     struct Case {
         RecordingSession* session;
-        engine::Json result;
+        bool official;
+        bool completed;
         bool verified;
     };
     const std::vector<Case> cases = {
-        {sprint(), {{"mode_code", "SPRINT"}, {"official", true}, {"completed", false}}, false},
-        {sprint(), {{"mode_code", "SPRINT"}, {"official", true}, {"completed", true}}, true},
-        {dodge(), {{"mode_code", "DODGE"}, {"official", true}}, true},
-        {dodge(), {{"mode_code", "DODGE"}, {"official", false}}, false},
+        {sprint(), true, false, false},
+        {sprint(), true, true, true},
+        {dodge(), true, true, true},
+        {dodge(), false, true, false},
     };
     for (const Case& c : cases) {
         verified.clear();
-        c.session->run_finished.emit(c.result);
-        EXPECT_EQ(main->top_screen(), ScreenId::GameOver) << c.result.dump();
-        EXPECT_EQ(verified.size(), c.verified ? 1u : 0u) << c.result.dump();
+        RunResult result;
+        result.mode_code = c.session->event().code;
+        result.official = c.official;
+        result.completed = c.completed;
+        result.record = {{"mode_code", result.mode_code}, {"completed", c.completed}};
+        c.session->run_finished.emit(result);
+        const std::string label = result.to_json().dump();
+        EXPECT_EQ(main->top_screen(), ScreenId::GameOver) << label;
+        EXPECT_EQ(verified.size(), c.verified ? 1u : 0u) << label;
         if (c.verified) {
             EXPECT_EQ(verified[0].count("competition"), 1u) << "the ghost race's summary joins";
         }

@@ -34,7 +34,7 @@ TEST_F(MainTest, StartUpEndsOnTheWorldHubWithTheClimbActiveAndNothingPlaying) {
     EXPECT_EQ(main->visible_backdrop()->name(), Main::HUB_BACKGROUND_NODE);
     ASSERT_NE(climb()->player(), nullptr);
     EXPECT_FALSE(climb()->player()->is_visible());
-    EXPECT_FALSE(climb()->run_manager()->is_playing());
+    EXPECT_FALSE(climb()->is_playing());
     EXPECT_DOUBLE_EQ(climb()->run_manager()->meters_per_pixel(), balance.meters_per_pixel);
     // The deferred online steps run at the end of the start-up frame, once each.
     EXPECT_EQ(home_refreshes, 0);
@@ -116,12 +116,12 @@ TEST_F(MainTest, TheClimberFallsOnlyStrictlyBelowTheFallLine) {
     frame();
     hold_climber_at({360.0, fall_line_y()});
     frame();
-    EXPECT_TRUE(climb()->run_manager()->is_playing()) << "exactly on the line is not a fall";
+    EXPECT_TRUE(climb()->is_playing()) << "exactly on the line is not a fall";
     const auto* fall_sound = main->feedback_audio()->player(GameplayFeedbackAudio::Cue::ClimbFall);
     EXPECT_FALSE(fall_sound->is_playing());
     hold_climber_at({360.0, fall_line_y() + 0.01});
     frame();
-    EXPECT_EQ(climb()->run_manager()->state(), RunState::GAME_OVER);
+    EXPECT_EQ(climb()->state(), RunState::GAME_OVER);
     EXPECT_EQ(main->top_screen(), ScreenId::GameOver);
     EXPECT_TRUE(fall_sound->is_playing());
     EXPECT_FALSE(main->mobile_input()->enabled());
@@ -151,7 +151,7 @@ TEST_F(MainTest, AtTheOfficialTimeLimitTheRunEndsWithoutFeedingMovingOrFallTest)
     hold_climber_at({360.0, camera_before - 2000.0});
     clock.advance_ms(RunManager::OFFICIAL_MAX_DURATION_MS);
     frame();
-    EXPECT_EQ(climb()->run_manager()->state(), RunState::GAME_OVER);
+    EXPECT_EQ(climb()->state(), RunState::GAME_OVER);
     EXPECT_EQ(ghosts->advances.size(), advances_before);
     EXPECT_EQ(camera_y(), camera_before);
     ASSERT_EQ(verified.size(), 1u);
@@ -196,7 +196,7 @@ TEST_F(MainTest, TheGhostRaceAdvancesWithHeightAndRunClockEveryFrame) {
     frames(3);
     ASSERT_EQ(ghosts->advances.size(), 3u);
     EXPECT_EQ(ghosts->advances.back().progress, climb()->run_manager()->current_run_height_m());
-    EXPECT_EQ(ghosts->advances.back().elapsed_ms, climb()->run_manager()->get_elapsed_ms());
+    EXPECT_EQ(ghosts->advances.back().elapsed_ms, climb()->get_elapsed_ms());
 }
 
 TEST_F(MainTest, TheGhostRacesSummaryAndOvertakesReachTheHeadsUpDisplay) {
@@ -245,7 +245,7 @@ TEST_F(MainTest, TheOriginRebasesOnlyStrictlyBelowTheTriggerKeepingScreenAndHeig
     EXPECT_EQ(ghosts->rebases[0], TowerGenerator::ORIGIN_REBASE_SHIFT_Y_PX);
     frame();
     EXPECT_EQ(climb()->run_manager()->current_run_height_m(), height_m);
-    EXPECT_TRUE(climb()->run_manager()->is_playing());
+    EXPECT_TRUE(climb()->is_playing());
     EXPECT_EQ(ghosts->rebases.size(), 1u);
     // The height goes on from where it was: ten metres more climbed are ten metres more.
     hold_climber_at({360.0, climb()->player()->position().y - 10.0 / balance.meters_per_pixel});

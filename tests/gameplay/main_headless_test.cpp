@@ -23,9 +23,10 @@
 #include "engine/ui/accept_dialog.h"
 #include "engine/ui/button.h"
 #include "engine/ui/confirmation_dialog.h"
+#include "src/app/main_scene.h"
+#include "src/data/product_names.h"
 #include "src/gameplay/climb_session.h"
 #include "src/gameplay/main.h"
-#include "src/gameplay/main_scene.h"
 #include "src/gameplay/run_manager.h"
 #include "src/player/player_controller.h"
 #include "src/services/online_service.h"
@@ -66,7 +67,7 @@ TapTargets find_tap_targets(const std::string& user_dir) {
     engine::HttpClient http;
     engine::AppOptions options = headless_options(user_dir);
     options.frames = 1;
-    engine::AppRunner runner(options);
+    engine::AppRunner runner(options, PRODUCT_NAMES);
     Main* main = nullptr;
     runner.set_scene_factory(headless_game_factory(http, &main));
     EXPECT_EQ(runner.run(), 0);
@@ -184,7 +185,7 @@ TEST(MainHeadless, APracticeClimbFromTheHubToTheResultCardAndBackThroughTheScrip
     engine::AppOptions options = headless_options(user_dir);
     options.script_path = script_path;
     engine::HttpClient http;
-    engine::AppRunner runner(options);
+    engine::AppRunner runner(options, PRODUCT_NAMES);
     Main* main = nullptr;
     std::map<int64_t, std::optional<ScreenId>> screens;
     std::vector<int64_t> heights_m;
@@ -200,9 +201,9 @@ TEST(MainHeadless, APracticeClimbFromTheHubToTheResultCardAndBackThroughTheScrip
         static_cast<Main*>(scene.get())
             ->session_as<ClimbSession>()
             ->run_manager()
-            ->run_finished.connect([&heights_m, &seeds](const engine::Json& result) {
-                heights_m.push_back(engine::get_int(result, "height_m", -1));
-                seeds.push_back(engine::get_int(result, "seed", -1));
+            ->run_finished.connect([&heights_m, &seeds](const RunResult& result) {
+                heights_m.push_back(engine::get_int(result.record, "height_m", -1));
+                seeds.push_back(engine::get_int(result.record, "seed", -1));
             });
         return scene;
     });
@@ -252,7 +253,7 @@ Response identity_reply_of(BuildKind kind, GameServerFixture& server) {
     engine::AppOptions options = headless_options(dir.file("user"));
     options.frames = 1;
     std::unique_ptr<engine::HttpClient> http;
-    engine::AppRunner runner(options);
+    engine::AppRunner runner(options, PRODUCT_NAMES);
     runner.set_scene_factory([&](engine::AppContext& context) -> std::unique_ptr<engine::Node> {
         play_build(context.settings, kind);
         context.settings.set("online/server_base_url", server.base_url());

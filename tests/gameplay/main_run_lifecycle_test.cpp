@@ -31,7 +31,7 @@ class MainLifecycleTest : public MainTest {
     engine::ConfirmationDialog* end_run_dialog() const {
         return main->game_ui()->screen_as<HudScreen>()->run_exit_dialog();
     }
-    int64_t elapsed() const { return climb()->run_manager()->get_elapsed_ms(); }
+    int64_t elapsed() const { return climb()->get_elapsed_ms(); }
 };
 
 TEST_F(MainLifecycleTest, APracticeRunPausesInTheBackgroundAndIsRepaidOnReturn) {
@@ -49,7 +49,7 @@ TEST_F(MainLifecycleTest, APracticeRunPausesInTheBackgroundAndIsRepaidOnReturn) 
     EXPECT_FALSE(tree.is_paused());
     EXPECT_FALSE(main->background_pause_running());
     EXPECT_EQ(elapsed(), elapsed_before);
-    EXPECT_TRUE(climb()->run_manager()->is_playing());
+    EXPECT_TRUE(climb()->is_playing());
 }
 
 TEST_F(MainLifecycleTest, FocusAndForegroundArrivingTogetherRepayThePauseOnce) {
@@ -71,7 +71,7 @@ TEST_F(MainLifecycleTest, AnOfficialRunSentToTheBackgroundIsAbandonedAtOnce) {
     device->notify_background();
     device->notify_foreground();
     EXPECT_FALSE(tree.is_paused());
-    EXPECT_EQ(climb()->run_manager()->state(), RunState::READY);
+    EXPECT_EQ(climb()->state(), RunState::READY);
     EXPECT_EQ(main->top_screen(), ScreenId::Home);
     EXPECT_FALSE(climb()->player()->is_visible());
     EXPECT_TRUE(verified.empty()) << "nothing is submitted";
@@ -90,7 +90,7 @@ TEST_F(MainLifecycleTest, AnOfficialRunIsAbandonedInTheBackgroundEvenWithTheEndR
     open_end_run_dialog();
     clock.advance_ms(5000);
     device->notify_background();
-    EXPECT_EQ(climb()->run_manager()->state(), RunState::READY);
+    EXPECT_EQ(climb()->state(), RunState::READY);
     EXPECT_EQ(main->top_screen(), ScreenId::Home);
     EXPECT_FALSE(tree.is_paused());
     EXPECT_FALSE(main->background_pause_running());
@@ -114,7 +114,7 @@ TEST_F(MainLifecycleTest, APracticeRunInTheBackgroundKeepsTheDialogsPauseToBeRep
     EXPECT_TRUE(tree.is_paused()) << "the dialog still holds the game";
     end_run_dialog()->cancel();
     EXPECT_FALSE(tree.is_paused());
-    EXPECT_TRUE(climb()->run_manager()->is_playing());
+    EXPECT_TRUE(climb()->is_playing());
     EXPECT_EQ(elapsed(), elapsed_before);
 }
 
@@ -125,7 +125,7 @@ TEST_F(MainLifecycleTest, ConfirmingTheEndRunDialogReturnsHomeWithoutAResult) {
     end_run_dialog()->confirm();
     EXPECT_FALSE(tree.is_paused());
     EXPECT_EQ(main->top_screen(), ScreenId::Home);
-    EXPECT_EQ(climb()->run_manager()->state(), RunState::READY);
+    EXPECT_EQ(climb()->state(), RunState::READY);
     EXPECT_TRUE(climb()->player()->is_visible() == false);
     EXPECT_TRUE(verified.empty()) << "an official run left this way is not submitted";
     const int refreshes = home_refreshes;
@@ -144,7 +144,7 @@ TEST_F(MainLifecycleTest, CancellingTheEndRunDialogRepaysItsPauseAndPlaysOn) {
     EXPECT_FALSE(tree.is_paused());
     EXPECT_EQ(elapsed(), elapsed_before);
     EXPECT_EQ(main->top_screen(), ScreenId::Hud);
-    EXPECT_TRUE(climb()->run_manager()->is_playing());
+    EXPECT_TRUE(climb()->is_playing());
 }
 
 TEST_F(MainLifecycleTest, APracticeClimbStartsFromTheGroundWhateverItsContextSays) {

@@ -32,8 +32,8 @@ class MainScreensTest : public MainTest {
     }
     // A resting screen has nothing of a run left on it.
     void expect_at_rest() const {
-        EXPECT_FALSE(climb()->run_manager()->is_playing());
-        EXPECT_NE(climb()->run_manager()->state(), RunState::GAME_OVER);
+        EXPECT_FALSE(climb()->is_playing());
+        EXPECT_NE(climb()->state(), RunState::GAME_OVER);
         EXPECT_TRUE(climb()->tower()->platforms().empty());
         EXPECT_FALSE(climb()->player()->is_visible());
         EXPECT_FALSE(main->mobile_input()->enabled());
@@ -125,14 +125,14 @@ TEST_F(MainScreensTest, PracticeStartsAClimbOnTheHeadsUpDisplay) {
     main->game_ui()->mode_selected.emit("UP");
     main->game_ui()->practice_pressed.emit();
     EXPECT_EQ(main->top_screen(), ScreenId::Hud);
-    EXPECT_TRUE(climb()->run_manager()->is_playing());
-    EXPECT_TRUE(climb()->run_manager()->current_run_id().empty());
+    EXPECT_TRUE(climb()->is_playing());
+    EXPECT_TRUE(climb()->current_run_id().empty());
     EXPECT_TRUE(climb()->player()->is_visible());
     EXPECT_TRUE(main->mobile_input()->enabled());
     EXPECT_FALSE(climb()->tower()->platforms().empty());
     EXPECT_EQ(backdrop(), Main::CLIMB_BACKGROUND_NODE);
     EXPECT_EQ(visible_backdrops(), 1);
-    EXPECT_GE(climb()->run_manager()->current_seed(), 0);
+    EXPECT_GE(climb()->current_seed(), 0);
 }
 
 TEST_F(MainScreensTest, AFallShowsTheResultCardRetryPlaysAgainAndHomeShowsTheNewBest) {
@@ -140,7 +140,7 @@ TEST_F(MainScreensTest, AFallShowsTheResultCardRetryPlaysAgainAndHomeShowsTheNew
     main->game_ui()->practice_pressed.emit();
     climb_and_fall(60.0);
     EXPECT_EQ(main->top_screen(), ScreenId::GameOver);
-    EXPECT_EQ(climb()->run_manager()->state(), RunState::GAME_OVER);
+    EXPECT_EQ(climb()->state(), RunState::GAME_OVER);
     EXPECT_FALSE(main->mobile_input()->enabled());
     const int64_t best = main->tree()->service<RecordService>()->get_personal_best("UP");
     EXPECT_NEAR(static_cast<double>(best), 60.0, 1.0);
@@ -148,14 +148,14 @@ TEST_F(MainScreensTest, AFallShowsTheResultCardRetryPlaysAgainAndHomeShowsTheNew
 
     main->game_ui()->retry_pressed.emit();
     EXPECT_EQ(main->top_screen(), ScreenId::Hud);
-    EXPECT_TRUE(climb()->run_manager()->is_playing());
+    EXPECT_TRUE(climb()->is_playing());
     climb_and_fall(10.0);
     EXPECT_EQ(main->top_screen(), ScreenId::GameOver);
 
     main->game_ui()->home_pressed.emit();
     EXPECT_EQ(main->top_screen(), ScreenId::Home);
     expect_at_rest();
-    EXPECT_EQ(climb()->run_manager()->state(), RunState::READY);
+    EXPECT_EQ(climb()->state(), RunState::READY);
 }
 
 TEST_F(MainScreensTest, RetryAfterAnOfficialRunTakesTheOfficialRoadAgain) {
@@ -167,7 +167,7 @@ TEST_F(MainScreensTest, RetryAfterAnOfficialRunTakesTheOfficialRoadAgain) {
     EXPECT_EQ(main->top_screen(), ScreenId::GameOver);
     main->game_ui()->retry_pressed.emit();
     EXPECT_EQ(official_starts, 1);
-    EXPECT_FALSE(climb()->run_manager()->is_playing()) << "the road decides whether a run starts";
+    EXPECT_FALSE(climb()->is_playing()) << "the road decides whether a run starts";
 }
 
 TEST_F(MainScreensTest, LooksAndRewardFlagsReachTheClimber) {

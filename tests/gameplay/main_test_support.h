@@ -21,6 +21,7 @@
 #include "engine/platform/platform_services.h"
 #include "engine/render/camera2d.h"
 #include "engine/render/text_server.h"
+#include "src/app/main_scene.h"
 #include "src/data/game_balance.h"
 #include "src/gameplay/climb_session.h"
 #include "src/gameplay/flows/home_refresh_flow.h"
@@ -30,7 +31,6 @@
 #include "src/gameplay/flows/run_verification_flow.h"
 #include "src/gameplay/ghost_race.h"
 #include "src/gameplay/main.h"
-#include "src/gameplay/main_scene.h"
 #include "src/gameplay/run_manager.h"
 #include "src/player/player_controller.h"
 #include "src/services/localization_service.h"
@@ -143,7 +143,9 @@ class MainTest : public ::testing::Test {
         struct Verification : RunVerificationFlow {
             std::vector<engine::Json>* results;
             explicit Verification(std::vector<engine::Json>* r) : results(r) {}
-            void verify_finished_run(const engine::Json& r) override { results->push_back(r); }
+            void verify_finished_run(const RunResult& r) override {
+                results->push_back(r.to_json());
+            }
         };
         scene.add_flow(std::make_unique<Refresh>(&home_refreshes));
         scene.add_flow(std::make_unique<News>(&announcement_checks));

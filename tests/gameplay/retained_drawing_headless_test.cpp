@@ -17,6 +17,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "engine/ui/confirmation_dialog.h"
+#include "src/data/product_names.h"
 #include "tests/engine/io/temp_dir.h"
 #include "tests/fixtures/headless_game.h"
 
@@ -71,7 +72,7 @@ Run play(const engine::test::TempDir& dir, const EventPracticeTaps& at, bool ret
                   std::string("{\"") + engine::AppRunner::RETAINED_DRAWING_SETTING.data() +
                       "\": " + (retained ? "true" : "false") + "}");
     engine::HttpClient http;
-    engine::AppRunner runner(options);
+    engine::AppRunner runner(options, PRODUCT_NAMES);
     Main* main = nullptr;
     Run run;
     auto factory = headless_game_factory(http, &main);

@@ -30,7 +30,8 @@ class RunManagerTest : public ::testing::Test {
         run_->configure(MPP);
         run_->height_changed.connect(
             [this](int64_t h, int64_t best) { heights_.emplace_back(h, best); });
-        run_->run_finished.connect([this](const Json& r) { finished_.push_back(r); });
+        run_->run_finished.connect(
+            [this](const RunResult& r) { finished_.push_back(r.to_json()); });
     }
 
     Json official_context(int64_t start_height = 0) {
@@ -72,20 +73,20 @@ TEST_F(RunManagerTest, CheckpointsEvery500MsOfRunClockWithForcedFinalSample) {
     // Clock values 3, 203, 493, 513, 1013, 1512, 1514: samples at 3, 513, 1013, 1514 ... and
     // 1512 is only 499 after 1013.
     std::vector<int64_t> times;
-    for (const Json& c : run_->checkpoints()) {
+    for (const Json& c : run_->lifecycle().checkpoints()) {
         times.push_back(c["tMs"].get<int64_t>());
     }
     EXPECT_EQ(times, (std::vector<int64_t>{3, 513, 1013, 1514}));
 
     // The finish falls on the last sample's clock value: no duplicate.
-    const Json result = run_->finish_run(-10.0, 360.0, 0.0, 0.0, 0.0);
-    EXPECT_EQ(run_->checkpoints().size(), 4u);
+    const Json result = run_->finish_run(-10.0, 360.0, 0.0, 0.0, 0.0)->to_json();
+    EXPECT_EQ(run_->lifecycle().checkpoints().size(), 4u);
     EXPECT_FALSE(result.contains("submission"));
     EXPECT_FALSE(result["official"].get<bool>());
-    EXPECT_EQ(run_->state(), RunState::GAME_OVER);
+    EXPECT_EQ(run_->lifecycle().state(), RunState::GAME_OVER);
     ASSERT_EQ(finished_.size(), 1u);
     EXPECT_EQ(finished_[0], result);
-    EXPECT_EQ(run_->finish_run(), Json::object());  // only once
+    EXPECT_FALSE(run_->finish_run().has_value());  // only once
 }
 
 TEST_F(RunManagerTest, FinalSampleIsForcedEvenInsideTheInterval) {
@@ -93,16 +94,16 @@ TEST_F(RunManagerTest, FinalSampleIsForcedEvenInsideTheInterval) {
     run_->update_player_height(0.0);
     clock_.advance_ms(120);
     run_->finish_run(-50.0, 100.0, 0.0, 0.0, 1.0);
-    ASSERT_EQ(run_->checkpoints().size(), 2u);
-    EXPECT_EQ(run_->checkpoints()[1]["tMs"].get<int64_t>(), 120);
-    EXPECT_EQ(run_->checkpoints()[1]["inputQ"].get<int64_t>(), 1);
+    ASSERT_EQ(run_->lifecycle().checkpoints().size(), 2u);
+    EXPECT_EQ(run_->lifecycle().checkpoints()[1]["tMs"].get<int64_t>(), 120);
+    EXPECT_EQ(run_->lifecycle().checkpoints()[1]["inputQ"].get<int64_t>(), 1);
 }
 
 TEST_F(RunManagerTest, QuantisedFieldsRoundHalfAwayFromZeroAndClamp) {
     run_->start_run(5, 0.0);
     run_->update_player_height(40000.0, 2.5, -2.5, 99999.0, -0.5);
-    ASSERT_EQ(run_->checkpoints().size(), 1u);
-    const Json& c = run_->checkpoints()[0];
+    ASSERT_EQ(run_->lifecycle().checkpoints().size(), 1u);
+    const Json& c = run_->lifecycle().checkpoints()[0];
     EXPECT_EQ(c["xQ"].get<int64_t>(), 3);
     EXPECT_EQ(c["vxQ"].get<int64_t>(), -3);
     EXPECT_EQ(c["vyQ"].get<int64_t>(), 32767);
@@ -110,8 +111,8 @@ TEST_F(RunManagerTest, QuantisedFieldsRoundHalfAwayFromZeroAndClamp) {
     EXPECT_EQ(c["inputQ"].get<int64_t>(), -1);
     clock_.advance_ms(500);
     run_->update_player_height(-1e12, -1e9, 0.49, -1e300, 7.0);
-    ASSERT_EQ(run_->checkpoints().size(), 2u);
-    const Json& d = run_->checkpoints()[1];
+    ASSERT_EQ(run_->lifecycle().checkpoints().size(), 2u);
+    const Json& d = run_->lifecycle().checkpoints()[1];
     EXPECT_EQ(d["xQ"].get<int64_t>(), -32768);
     EXPECT_EQ(d["vxQ"].get<int64_t>(), 0);
     EXPECT_EQ(d["vyQ"].get<int64_t>(), -32768);
@@ -121,8 +122,8 @@ TEST_F(RunManagerTest, QuantisedFieldsRoundHalfAwayFromZeroAndClamp) {
 TEST_F(RunManagerTest, SegmentCoordinatesAtWorkedHeights) {
     run_->start_run(5, 0.0);
     run_->update_player_height(-1500.0 / MPP);
-    ASSERT_EQ(run_->checkpoints().size(), 1u);
-    const Json& c = run_->checkpoints()[0];
+    ASSERT_EQ(run_->lifecycle().checkpoints().size(), 1u);
+    const Json& c = run_->lifecycle().checkpoints()[0];
     EXPECT_EQ(c["heightM"].get<int64_t>(), 1500);
     EXPECT_EQ(c["segmentM"].get<int64_t>(), 1000);
     EXPECT_EQ(c["heightOffsetM"].get<int64_t>(), 500);
@@ -131,8 +132,8 @@ TEST_F(RunManagerTest, SegmentCoordinatesAtWorkedHeights) {
     run_->start_run(6, 300.0, "run-1", official_context(2500));
     EXPECT_EQ(run_->current_run_height_m(), 2500);
     run_->update_player_height(300.0);
-    ASSERT_EQ(run_->checkpoints().size(), 1u);
-    const Json& q = run_->checkpoints()[0];
+    ASSERT_EQ(run_->lifecycle().checkpoints().size(), 1u);
+    const Json& q = run_->lifecycle().checkpoints()[0];
     EXPECT_EQ(q["tMs"].get<int64_t>(), 0);
     EXPECT_EQ(q["segmentM"].get<int64_t>(), 2000);
     EXPECT_EQ(q["heightOffsetM"].get<int64_t>(), 500);
@@ -166,7 +167,7 @@ TEST_F(RunManagerTest, AGrantsStartHeightIsHeldToTheSaneRangeAndHeightsNeverOver
         run_->start_run(9, 0.0, "run-9", context);
         EXPECT_EQ(run_->start_height_m(), c.expected_m) << c.start_height;
         EXPECT_EQ(run_->current_run_height_m(), c.expected_m) << c.start_height;
-        run_->abandon_run();
+        run_->lifecycle().abandon_run();
     }
     // An absurd ascent from the highest start holds at the top of the range.
     Json highest = official_context();
@@ -174,7 +175,7 @@ TEST_F(RunManagerTest, AGrantsStartHeightIsHeldToTheSaneRangeAndHeightsNeverOver
     run_->start_run(9, 0.0, "run-9", highest);
     run_->update_player_height(-1e300);
     EXPECT_EQ(run_->current_run_height_m(), INT64_MAX);
-    const Json result = run_->finish_run(-1e300);
+    const Json result = run_->finish_run(-1e300)->to_json();
     EXPECT_GT(result["submission"]["heightM"].get<int64_t>(), 0);
 }
 
@@ -182,54 +183,56 @@ TEST_F(RunManagerTest, OriginRebaseKeepsHeightAndCheckpointY) {
     run_->start_run(5, 500.0);
     run_->update_player_height(500.0 - 2000.0);
     const int64_t height = run_->current_run_height_m();
-    ASSERT_EQ(run_->checkpoints().size(), 1u);
-    const int64_t y_before = run_->checkpoints()[0]["yQ"].get<int64_t>();
+    ASSERT_EQ(run_->lifecycle().checkpoints().size(), 1u);
+    const int64_t y_before = run_->lifecycle().checkpoints()[0]["yQ"].get<int64_t>();
     run_->apply_origin_rebase(40000.0);
     clock_.advance_ms(500);
     run_->update_player_height(500.0 - 2000.0 + 40000.0);
     EXPECT_EQ(run_->current_run_height_m(), height);
-    ASSERT_EQ(run_->checkpoints().size(), 2u);
-    EXPECT_EQ(run_->checkpoints()[1]["yQ"].get<int64_t>(), y_before);
+    ASSERT_EQ(run_->lifecycle().checkpoints().size(), 2u);
+    EXPECT_EQ(run_->lifecycle().checkpoints()[1]["yQ"].get<int64_t>(), y_before);
 }
 
 TEST_F(RunManagerTest, PauseRepaymentShortensTheRunClock) {
     run_->start_run(5, 0.0);
     clock_.advance_ms(10000);
-    run_->compensate_pause(30000);  // a pause reported while the clock read 10 s ...
-    clock_.advance_ms(50000);       // ... of which 30 s were paused
-    EXPECT_EQ(run_->get_elapsed_ms(), 30000);
-    run_->compensate_pause(-500);
-    run_->compensate_pause(0);
-    EXPECT_EQ(run_->get_elapsed_ms(), 30000);
-    const Json r = run_->finish_run();
-    EXPECT_EQ(run_->checkpoints().back()["tMs"].get<int64_t>(), 30000);
-    EXPECT_EQ(run_->get_elapsed_ms(), 0);
+    run_->lifecycle().compensate_pause(30000);  // a pause reported while the clock read 10 s ...
+    clock_.advance_ms(50000);                   // ... of which 30 s were paused
+    EXPECT_EQ(run_->lifecycle().get_elapsed_ms(), 30000);
+    run_->lifecycle().compensate_pause(-500);
+    run_->lifecycle().compensate_pause(0);
+    EXPECT_EQ(run_->lifecycle().get_elapsed_ms(), 30000);
+    const Json r = run_->finish_run()->to_json();
+    EXPECT_EQ(run_->lifecycle().checkpoints().back()["tMs"].get<int64_t>(), 30000);
+    EXPECT_EQ(run_->lifecycle().get_elapsed_ms(), 30000) << "a finished run keeps its duration";
     (void)r;
     // Not playing: ignored.
-    run_->compensate_pause(1000);
-    EXPECT_EQ(run_->get_elapsed_ms(), 0);
+    run_->lifecycle().compensate_pause(1000);
+    EXPECT_EQ(run_->lifecycle().get_elapsed_ms(), 30000);
+    run_->lifecycle().enter_ready();
+    EXPECT_EQ(run_->lifecycle().get_elapsed_ms(), 0);
 }
 
 TEST_F(RunManagerTest, OfficialTimeLimitCapsTheDuration) {
     run_->start_run(5, 0.0, "run-9", official_context());
     clock_.advance_ms(RunManager::OFFICIAL_MAX_DURATION_MS - 1);
-    EXPECT_FALSE(run_->has_reached_official_time_limit());
+    EXPECT_FALSE(run_->lifecycle().has_reached_official_time_limit());
     clock_.advance_ms(10);
-    EXPECT_TRUE(run_->has_reached_official_time_limit());
-    EXPECT_EQ(run_->get_elapsed_ms(), RunManager::OFFICIAL_MAX_DURATION_MS);
-    const Json r = run_->finish_run();
+    EXPECT_TRUE(run_->lifecycle().has_reached_official_time_limit());
+    EXPECT_EQ(run_->lifecycle().get_elapsed_ms(), RunManager::OFFICIAL_MAX_DURATION_MS);
+    const Json r = run_->finish_run()->to_json();
     EXPECT_TRUE(r["officialTimeLimitReached"].get<bool>());
     EXPECT_EQ(r["submission"]["durationMs"].get<int64_t>(), RunManager::OFFICIAL_MAX_DURATION_MS);
-    EXPECT_FALSE(run_->has_reached_official_time_limit());
+    EXPECT_FALSE(run_->lifecycle().has_reached_official_time_limit());
 
     // A practice run of any length keeps its real duration and never reaches the limit.
     run_->start_run(5, 0.0);
     clock_.advance_ms(RunManager::OFFICIAL_MAX_DURATION_MS + 5000);
-    EXPECT_FALSE(run_->has_reached_official_time_limit());
-    EXPECT_EQ(run_->get_elapsed_ms(), RunManager::OFFICIAL_MAX_DURATION_MS + 5000);
-    const Json p = run_->finish_run();
+    EXPECT_FALSE(run_->lifecycle().has_reached_official_time_limit());
+    EXPECT_EQ(run_->lifecycle().get_elapsed_ms(), RunManager::OFFICIAL_MAX_DURATION_MS + 5000);
+    const Json p = run_->finish_run()->to_json();
     EXPECT_FALSE(p["officialTimeLimitReached"].get<bool>());
-    EXPECT_EQ(run_->checkpoints().back()["tMs"].get<int64_t>(),
+    EXPECT_EQ(run_->lifecycle().checkpoints().back()["tMs"].get<int64_t>(),
               RunManager::OFFICIAL_MAX_DURATION_MS + 5000);
 }
 
@@ -237,21 +240,21 @@ TEST_F(RunManagerTest, AbandonForgetsTheRunAndFinishInTheStartMillisecondCountsO
     run_->start_run(5, 0.0, "run-3", official_context(100));
     run_->update_player_height(-500.0);
     heights_.clear();
-    run_->abandon_run();
-    EXPECT_EQ(run_->state(), RunState::READY);
-    EXPECT_EQ(run_->current_run_id(), "");
-    EXPECT_EQ(run_->current_course_id(), "");
-    EXPECT_TRUE(run_->checkpoints().empty());
+    run_->lifecycle().abandon_run();
+    EXPECT_EQ(run_->lifecycle().state(), RunState::READY);
+    EXPECT_EQ(run_->lifecycle().current_run_id(), "");
+    EXPECT_EQ(run_->lifecycle().current_course_id(), "");
+    EXPECT_TRUE(run_->lifecycle().checkpoints().empty());
     EXPECT_EQ(heights_, (std::vector<std::pair<int64_t, int64_t>>{{0, 0}}));
     EXPECT_TRUE(finished_.empty());
 
     run_->start_run(5, 0.0, "run-4", official_context());
-    const Json r = run_->finish_run();
+    const Json r = run_->finish_run()->to_json();
     EXPECT_EQ(r["submission"]["durationMs"].get<int64_t>(), 1);
-    ASSERT_FALSE(run_->checkpoints().empty());
-    EXPECT_EQ(run_->checkpoints()[0]["tMs"].get<int64_t>(), 1);
+    ASSERT_FALSE(run_->lifecycle().checkpoints().empty());
+    EXPECT_EQ(run_->lifecycle().checkpoints()[0]["tMs"].get<int64_t>(), 1);
     // The run id stays after the finish so a late answer can be matched.
-    EXPECT_EQ(run_->current_run_id(), "run-4");
+    EXPECT_EQ(run_->lifecycle().current_run_id(), "run-4");
 }
 
 TEST_F(RunManagerTest, OfficialSubmissionIsExactForAFixedShortRun) {
@@ -262,7 +265,7 @@ TEST_F(RunManagerTest, OfficialSubmissionIsExactForAFixedShortRun) {
         run_->update_player_height(y, 360.4, -165.5, -880.0, 1.0);
         clock_.advance_ms(260);
     }
-    const Json r = run_->finish_run(900.0, 200.0, 12.5, 300.0, -1.0);
+    const Json r = run_->finish_run(900.0, 200.0, 12.5, 300.0, -1.0)->to_json();
     const std::string expected =
         R"({"height_m":49,"previous_best_m":30,"personal_best_m":49,"is_new_record":true,)"
         R"("seed":123456789,"finished_at_unix":1767225601,"official":true,)"
@@ -295,7 +298,7 @@ TEST(RunManagerWithoutRecords, ResultStoresAndClaimsNoBest) {
     run->start_run(5, 0.0);
     run->update_player_height(-100.0);
     clock.advance_ms(2000);
-    const Json r = run->finish_run(-100.0);
+    const Json r = run->finish_run(-100.0)->to_json();
     EXPECT_EQ(engine::dump_json(r),
               R"({"height_m":12,"previous_best_m":0,"personal_best_m":0,"is_new_record":false,)"
               R"("seed":5,"finished_at_unix":1767225602,"official":false,)"

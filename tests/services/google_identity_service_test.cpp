@@ -9,10 +9,10 @@
 #include <string>
 
 #include "engine/platform/google_sign_in_plugin.h"
+#include "server/local_game_server.h"
 #include "src/services/google_identity_service.h"
 #include "src/services/online_service.h"
 #include "tests/fixtures/fake_google_sign_in_plugin.h"
-#include "server/local_game_server.h"
 #include "tests/services/online_test_harness.h"
 
 namespace zenvar {
@@ -41,7 +41,7 @@ class GoogleIdentityServiceTest : public ::testing::Test {
         if (with_plugin) {
             auto fake = std::make_unique<FakeGoogleSignInPlugin>();
             plugin_ = fake.get();
-            h_.platform->plugins().add(std::string(engine::GoogleSignInPlugin::PLUGIN_NAME),
+            h_.platform->plugins().add(std::string(GoogleIdentityService::PLUGIN_NAME),
                                        std::move(fake));
             plugin_->answers.attach(*h_.tree);
         }

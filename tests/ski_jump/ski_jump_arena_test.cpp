@@ -381,7 +381,7 @@ TEST_F(SkiJumpArenaTest, TheFlightHintsStayOnOneLineOverTheJumperInEveryLanguage
     ASSERT_TRUE(text_server->load().ok);
     engine::Label* hint = arena->flight_hint_label();
     const auto expect_one_line = [&] {
-        const int size = hint->theme_font_size("font_size", 0);
+        const int size = hint->theme_font_size(engine::ThemeFontSize::FONT_SIZE, 0);
         EXPECT_FALSE(hint->autowrap());
         EXPECT_LE(text_server->line_width(hint->text(), size), hint->size().x) << hint->text();
     };

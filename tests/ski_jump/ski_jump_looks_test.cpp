@@ -226,12 +226,12 @@ TEST_F(SkiJumpPictureTest, TheHillAndASteadyHintAreNotDrawnAgainInTheAir) {
     const uint64_t shade = backdrop->shade()->drawing_serial();
     const uint64_t painting = backdrop->flight_layer()->drawing_serial();
     uint64_t hint_serial = hint->drawing_serial();
-    engine::Color hint_colour = hint->theme_color("font_color", {});
+    engine::Color hint_colour = hint->theme_color(engine::ThemeColor::FONT_COLOR, {});
     int colour_changes = 0;
     int hint_draws = 0;
     for (int i = 0; i < 90; ++i) {
         frame_drawn();
-        const engine::Color colour = hint->theme_color("font_color", {});
+        const engine::Color colour = hint->theme_color(engine::ThemeColor::FONT_COLOR, {});
         colour_changes += colour == hint_colour ? 0 : 1;
         hint_draws += hint->drawing_serial() == hint_serial ? 0 : 1;
         hint_colour = colour;

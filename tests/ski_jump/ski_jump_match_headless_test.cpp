@@ -23,8 +23,9 @@
 #include "engine/ui/button.h"
 #include "engine/ui/confirmation_dialog.h"
 #include "engine/ui/label.h"
+#include "src/app/main_scene.h"
+#include "src/data/product_names.h"
 #include "src/gameplay/main.h"
-#include "src/gameplay/main_scene.h"
 #include "src/services/localization_service.h"
 #include "src/ski_jump/ski_jump_arena.h"
 #include "src/ski_jump/ski_jump_rules.h"
@@ -84,7 +85,7 @@ TapTargets find_tap_targets(const std::string& user_dir) {
     engine::HttpClient http;
     engine::AppOptions options = headless_options(user_dir);
     options.frames = 1;
-    engine::AppRunner runner(options);
+    engine::AppRunner runner(options, PRODUCT_NAMES);
     Main* main = nullptr;
     runner.set_scene_factory(game_factory(http, &main, "en"));
     EXPECT_EQ(runner.run(), 0);
@@ -151,7 +152,7 @@ std::unique_ptr<Played> play(const std::string& user_dir, const std::string& lan
     std::ofstream(script_path) << script.text();
     engine::AppOptions options = headless_options(user_dir);
     options.script_path = script_path;
-    played->runner = std::make_unique<engine::AppRunner>(options);
+    played->runner = std::make_unique<engine::AppRunner>(options, PRODUCT_NAMES);
     Played* p = played.get();
     engine::Logger::instance().set_sink([p](engine::LogLevel level, std::string_view m) {
         if (level == engine::LogLevel::Error) {
@@ -177,7 +178,7 @@ std::unique_ptr<Played> play(const std::string& user_dir, const std::string& lan
                         }
                     });
                 session->run_finished.connect(
-                    [p](const engine::Json& r) { p->results.push_back(r); });
+                    [p](const RunResult& r) { p->results.push_back(r.to_json()); });
             }
             if (*origin_us >= 0 && session->arena()->active()) {
                 const double precise = (tree->clock().monotonic_us() - *origin_us) / 1.0e6;

@@ -22,7 +22,7 @@ class SkiJumpRunManagerTest : public SkiJumpArenaTest {
         run = tree->root()->make_child<SkiJumpRunManager>();
         run->distance_changed.connect(
             [this](int64_t cm, int64_t best) { distances.emplace_back(cm, best); });
-        run->run_finished.connect([this](const Json& r) { results.push_back(r); });
+        run->run_finished.connect([this](const RunResult& r) { results.push_back(r.to_json()); });
     }
 
     // An official match of one round, landing 40 ms late, fed to the run manager every frame.
@@ -30,7 +30,7 @@ class SkiJumpRunManagerTest : public SkiJumpArenaTest {
         start();
         run->start_run(SkiJumpArena::DEFAULT_COURSE_SEED, "run-7", {{"courseId", 42}});
         arena->jump_finished.connect(
-            [this](const Json& r) { finish_result = run->finish_run(*arena, r); });
+            [this](const Json& r) { finish_result = run->finish_run(*arena, r)->to_json(); });
         feed_until_finished([this] {
             const int64_t round_ms = (clock.monotonic_us() - round_origin_us) / 1000;
             if (round_ms == 325 || round_ms == 2325 || round_ms == 12027 + 40) {
@@ -42,7 +42,7 @@ class SkiJumpRunManagerTest : public SkiJumpArenaTest {
 
     // Frames as the main controller runs them: input, the step, then the run update.
     void feed_until_finished(const std::function<void()>& input) {
-        for (int i = 0; i < 20000 && run->is_playing(); ++i) {
+        for (int i = 0; i < 20000 && run->lifecycle().is_playing(); ++i) {
             clock.advance_us(1000);
             input();
             if (i % 17 == 16) {
@@ -67,7 +67,7 @@ TEST_F(SkiJumpRunManagerTest, CheckpointsEvery50MsOfRunClockFromTheFirstUpdate) 
         clock.advance_ms(gap);
         run->update_run(*arena);
     }
-    for (const Json& c : run->checkpoints()) {
+    for (const Json& c : run->lifecycle().checkpoints()) {
         sampled.push_back(c["tMs"].get<int64_t>());
     }
     EXPECT_EQ(sampled, (std::vector<int64_t>{0, 50, 100, 170}));
@@ -105,7 +105,7 @@ TEST_F(SkiJumpRunManagerTest, AnOfficialMatchCarriesItsSubmissionAndExtensions) 
     const Json result = play_official_match();
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(result, results[0]);
-    EXPECT_EQ(run->state(), RunState::GAME_OVER);
+    EXPECT_EQ(run->lifecycle().state(), RunState::GAME_OVER);
     EXPECT_EQ(result["mode_code"], "SKI_JUMP");
     EXPECT_EQ(
         result["distance_cm"],
@@ -116,7 +116,7 @@ TEST_F(SkiJumpRunManagerTest, AnOfficialMatchCarriesItsSubmissionAndExtensions) 
     EXPECT_TRUE(result["official"].get<bool>());
     EXPECT_EQ(result["round_count"], 1);
     EXPECT_EQ(result["bonus_round_count"], 0);
-    EXPECT_FALSE(result.contains("officialTimeLimitReached"));
+    EXPECT_EQ(result["officialTimeLimitReached"], false);
 
     const Json& s = result["submission"];
     std::vector<std::string> keys;
@@ -132,7 +132,7 @@ TEST_F(SkiJumpRunManagerTest, AnOfficialMatchCarriesItsSubmissionAndExtensions) 
     EXPECT_EQ(s["heightM"], result["distance_cm"]);
     EXPECT_EQ(s["physicsProfile"], "ski-jump-v5");
     EXPECT_EQ(s["clientBuild"], "0.2.0");
-    EXPECT_EQ(s["durationMs"], run->get_elapsed_ms());
+    EXPECT_EQ(s["durationMs"], run->lifecycle().get_elapsed_ms());
     const Json& telemetry = s["telemetry"];
     EXPECT_EQ(telemetry["version"], 8);
     EXPECT_EQ(telemetry["sampleIntervalMs"], 50);
@@ -194,7 +194,7 @@ TEST_F(SkiJumpRunManagerTest, AnOfficialMatchCarriesItsSubmissionAndExtensions) 
     EXPECT_EQ(e["finalDistanceCm"], s["heightM"]);
 
     // A second finish answers nothing and emits nothing.
-    EXPECT_TRUE(run->finish_run(*arena, arena->round_results().back()).empty());
+    EXPECT_FALSE(run->finish_run(*arena, arena->round_results().back()).has_value());
     EXPECT_EQ(results.size(), 1u);
 }
 
@@ -202,8 +202,8 @@ TEST_F(SkiJumpRunManagerTest, MissingMatchValuesFallBackToTheirDefaults) {
     start();
     run->start_run(3, "run-1");
     clock.advance_ms(200);
-    const Json result = run->finish_run(*arena, Json{{"durationMs", 400}});
-    EXPECT_EQ(run->get_elapsed_ms(), 1000) << "the duration is at least a second";
+    const Json result = run->finish_run(*arena, Json{{"durationMs", 400}})->to_json();
+    EXPECT_EQ(run->lifecycle().get_elapsed_ms(), 1000) << "the duration is at least a second";
     const Json& s = result["submission"];
     EXPECT_EQ(s["durationMs"], 1000);
     EXPECT_EQ(s["heightM"], 0) << "the arena's distance";
@@ -220,20 +220,20 @@ TEST_F(SkiJumpRunManagerTest, TheRunClockStopsAtTheCapButOnlyOfficialRunsReachTh
     start();
     run->start_run(3);
     clock.advance_ms(7200000 + 500);
-    EXPECT_EQ(run->get_elapsed_ms(), 7200000);
-    EXPECT_FALSE(run->has_reached_official_time_limit());
+    EXPECT_EQ(run->lifecycle().get_elapsed_ms(), 7200000);
+    EXPECT_FALSE(run->lifecycle().has_reached_official_time_limit());
     run->start_run(3, "run-2");
     clock.advance_ms(5000);
-    run->compensate_pause(4000);
-    EXPECT_EQ(run->get_elapsed_ms(), 1000);
+    run->lifecycle().compensate_pause(4000);
+    EXPECT_EQ(run->lifecycle().get_elapsed_ms(), 1000);
     clock.advance_ms(7199000);
-    EXPECT_TRUE(run->has_reached_official_time_limit());
+    EXPECT_TRUE(run->lifecycle().has_reached_official_time_limit());
 
-    run->abandon_run();
-    EXPECT_EQ(run->state(), RunState::READY);
-    EXPECT_TRUE(run->current_run_id().empty());
-    EXPECT_TRUE(run->checkpoints().empty());
-    EXPECT_TRUE(run->finish_run(*arena, Json::object()).empty());
+    run->lifecycle().abandon_run();
+    EXPECT_EQ(run->lifecycle().state(), RunState::READY);
+    EXPECT_TRUE(run->lifecycle().current_run_id().empty());
+    EXPECT_TRUE(run->lifecycle().checkpoints().empty());
+    EXPECT_FALSE(run->finish_run(*arena, Json::object()).has_value());
     EXPECT_TRUE(results.empty());
 }
 
@@ -254,9 +254,9 @@ TEST_F(SkiJumpRunManagerTest, APracticeResultSettlesTheBestWithoutASubmission) {
     EXPECT_EQ(r["personal_best_m"], r["distance_cm"]);
     EXPECT_EQ(records->get_personal_best("SKI_JUMP"), r["distance_cm"].get<int64_t>());
     // Back to ready: the progress signal reports 0 and the stored best.
-    run->enter_ready();
+    run->lifecycle().enter_ready();
     EXPECT_EQ(distances.back(), std::make_pair(int64_t{0}, r["distance_cm"].get<int64_t>()));
-    EXPECT_EQ(run->get_elapsed_ms(), run->current_elapsed_ms());
+    EXPECT_EQ(run->lifecycle().get_elapsed_ms(), 0) << "and the run clock reads 0";
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ class SkiJumpSessionTest : public MainTest {
         start_game();
         session = main->session_as<SkiJumpSession>();
         ASSERT_NE(session, nullptr);
-        session->run_finished.connect([this](const engine::Json& r) { results.push_back(r); });
+        session->run_finished.connect(
+            [this](const RunResult& r) { results.push_back(r.to_json()); });
         main->game_ui()->mode_selected.emit("SKI_JUMP");
     }
 

@@ -21,6 +21,7 @@
 #include "engine/net/http_client.h"
 #include "engine/ui/confirmation_dialog.h"
 #include "engine/ui/label.h"
+#include "src/data/product_names.h"
 #include "src/gameplay/main.h"
 #include "src/services/record_service.h"
 #include "src/sprint/sprint_arena.h"
@@ -92,7 +93,7 @@ TEST(SprintHeadless, APracticeSprintFromItsStartToTheResultCard) {
     options.user_data_dir = user_dir;
     options.script_path = script_path;
     engine::HttpClient http;
-    engine::AppRunner runner(options);
+    engine::AppRunner runner(options, PRODUCT_NAMES);
     Main* main = nullptr;
     std::map<int64_t, std::optional<ScreenId>> screens;
     std::vector<engine::Json> results;
@@ -131,7 +132,7 @@ TEST(SprintHeadless, APracticeSprintFromItsStartToTheResultCard) {
             }
         });
         sprint->run_manager()->run_finished.connect(
-            [&results](const engine::Json& r) { results.push_back(r); });
+            [&results](const RunResult& r) { results.push_back(r.to_json()); });
         return scene;
     });
     const int code = runner.run();

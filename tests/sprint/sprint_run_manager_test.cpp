@@ -37,7 +37,8 @@ class SprintRunManagerTest : public ::testing::Test {
         runner_->reset_player({360.0, 998.4}, {720.0, 1280.0});
         run_->elapsed_changed.connect(
             [this](int64_t ms, int64_t best) { progress_.emplace_back(ms, best); });
-        run_->run_finished.connect([this](const Json& r) { finished_.push_back(r); });
+        run_->run_finished.connect(
+            [this](const RunResult& r) { finished_.push_back(r.to_json()); });
     }
     void TearDown() override {
         tree_.reset();
@@ -51,7 +52,9 @@ class SprintRunManagerTest : public ::testing::Test {
     }
     Json finish(bool completed, const std::string& reason = "", double progress = 360.0,
                 int64_t boosts = 0) {
-        return run_->finish_run(progress, runner_, 10.2, completed, reason, boosts);
+        const std::optional<RunResult> result =
+            run_->finish_run(progress, runner_, 10.2, completed, reason, boosts);
+        return result ? result->to_json() : Json::object();
     }
 
     std::string dir_;
@@ -70,8 +73,8 @@ TEST_F(SprintRunManagerTest, CompletionTimeAndRecords) {
     run_->start_run(314159);
     frame(4000, 40.8);
     clock_.advance_ms(5000);  // in the background for 5 s
-    run_->compensate_pause(5000);
-    run_->compensate_pause(-5);
+    run_->lifecycle().compensate_pause(5000);
+    run_->lifecycle().compensate_pause(-5);
     frame(31000, 360.0);
     Json r = finish(true, "", 360.0, 3);
     EXPECT_EQ(r["completed"], true);
@@ -94,7 +97,7 @@ TEST_F(SprintRunManagerTest, CompletionTimeAndRecords) {
         EXPECT_EQ(r["is_new_record"], record) << ms;
     }
     EXPECT_EQ(records_->get_personal_best("SPRINT"), 34999);
-    run_->enter_ready();
+    run_->lifecycle().enter_ready();
     EXPECT_EQ(progress_.back(), std::make_pair(int64_t{0}, int64_t{34999}));
     EXPECT_TRUE(finish(true).empty()) << "a second finish returns nothing";
     EXPECT_EQ(finished_.size(), 3u);
@@ -105,17 +108,17 @@ TEST_F(SprintRunManagerTest, CompletionTimeAndRecords) {
 TEST_F(SprintRunManagerTest, TheThreeMinuteCap) {
     run_->start_run(5);
     frame(200000);
-    EXPECT_EQ(run_->get_elapsed_ms(), 180000);
-    EXPECT_FALSE(run_->has_reached_official_time_limit());
+    EXPECT_EQ(run_->lifecycle().get_elapsed_ms(), 180000);
+    EXPECT_FALSE(run_->lifecycle().has_reached_official_time_limit());
     Json r = finish(true);
     EXPECT_EQ(r["completion_ms"], 200000);
-    EXPECT_EQ(run_->get_elapsed_ms(), 200000);
+    EXPECT_EQ(run_->lifecycle().get_elapsed_ms(), 200000);
 
     run_->start_run(5, "run-9", Json{{"courseId", "course-3"}});
     frame(179999);
-    EXPECT_FALSE(run_->has_reached_official_time_limit());
+    EXPECT_FALSE(run_->lifecycle().has_reached_official_time_limit());
     clock_.advance_ms(1);
-    EXPECT_TRUE(run_->has_reached_official_time_limit());
+    EXPECT_TRUE(run_->lifecycle().has_reached_official_time_limit());
     r = finish(false, "TIME_LIMIT", 301.5);
     EXPECT_EQ(r["completed"], false);
     EXPECT_EQ(r["completion_ms"], 0);
@@ -134,7 +137,7 @@ TEST_F(SprintRunManagerTest, CheckpointsNormaliseTheRunnerToA720By1280Screen) {
     frame(100, 1.2, 12.0);  // too soon for the next sample
     frame(150, 2.65, 6.7, 33, 1);
     frame(250, 10.125, 6.3, 33, 2);
-    const Json& cps = run_->checkpoints();
+    const Json& cps = run_->lifecycle().checkpoints();
     ASSERT_EQ(cps.size(), 3u);
     EXPECT_EQ(cps[0]["tMs"], 16);
     EXPECT_EQ(cps[0]["xQ"], 360) << "the centre of a 1080 px wide screen";
@@ -157,16 +160,16 @@ TEST_F(SprintRunManagerTest, CheckpointsNormaliseTheRunnerToA720By1280Screen) {
     EXPECT_EQ(cps[2]["heightOffsetM"], 516);
     clock_.advance_ms(10);
     run_->finish_run(360.0, runner_, 12.0, true, "", 2);
-    ASSERT_EQ(run_->checkpoints().size(), 4u) << "the final sample is forced";
-    EXPECT_EQ(run_->checkpoints().back()["tMs"], 526);
-    EXPECT_EQ(run_->checkpoints().back()["progressQ"], 36000);
-    EXPECT_EQ(run_->checkpoints().back()["speedQ"], 1200);
-    EXPECT_EQ(run_->checkpoints().back()["boostCount"], 2);
+    ASSERT_EQ(run_->lifecycle().checkpoints().size(), 4u) << "the final sample is forced";
+    EXPECT_EQ(run_->lifecycle().checkpoints().back()["tMs"], 526);
+    EXPECT_EQ(run_->lifecycle().checkpoints().back()["progressQ"], 36000);
+    EXPECT_EQ(run_->lifecycle().checkpoints().back()["speedQ"], 1200);
+    EXPECT_EQ(run_->lifecycle().checkpoints().back()["boostCount"], 2);
 
     run_->start_run(1);
     frame(300, 3.0);
     run_->finish_run(360.0, runner_, 12.0, true);
-    EXPECT_EQ(run_->checkpoints().size(), 1u)
+    EXPECT_EQ(run_->lifecycle().checkpoints().size(), 1u)
         << "a final sample at the last one's time is not doubled";
 }
 
@@ -175,7 +178,7 @@ TEST_F(SprintRunManagerTest, TheOfficialSubmission) {
     run_->start_run(4242, "run-77", Json{{"courseId", "sprint-course-1"}, {"seed", 4242}});
     frame(0, 0.0);
     frame(1250, 12.75, 10.2, 1, 0);
-    Json r = run_->finish_run(360.0, runner_, 12.0, true, "", 4);
+    Json r = run_->finish_run(360.0, runner_, 12.0, true, "", 4)->to_json();
     const Json expected = Json::parse(R"({
       "runId": "run-77", "modeCode": "SPRINT", "courseId": "sprint-course-1", "seed": 4242,
       "heightM": 1250, "completionMs": 1250, "durationMs": 1250, "clientBuild": "0.2.0",
@@ -208,19 +211,19 @@ TEST_F(SprintRunManagerTest, TheOfficialSubmission) {
 TEST_F(SprintRunManagerTest, ReadyKeepsTheRunsIdentityAndDropsARunningRun) {
     run_->start_run(8, "run-1", Json{{"courseId", "c"}});
     frame(500);
-    run_->enter_ready();
-    EXPECT_EQ(run_->state(), RunState::READY);
-    EXPECT_EQ(run_->current_run_id(), "run-1");
-    EXPECT_EQ(run_->current_course_id(), "c");
-    EXPECT_EQ(run_->get_elapsed_ms(), 0);
+    run_->lifecycle().enter_ready();
+    EXPECT_EQ(run_->lifecycle().state(), RunState::READY);
+    EXPECT_EQ(run_->lifecycle().current_run_id(), "run-1");
+    EXPECT_EQ(run_->lifecycle().current_course_id(), "c");
+    EXPECT_EQ(run_->lifecycle().get_elapsed_ms(), 0);
     EXPECT_TRUE(finished_.empty());
     EXPECT_TRUE(finish(true).empty());
     EXPECT_EQ(progress_.back(), std::make_pair(int64_t{0}, int64_t{0}));
     run_->start_run(8);
-    EXPECT_TRUE(run_->current_run_id().empty());
-    EXPECT_TRUE(run_->checkpoints().empty());
+    EXPECT_TRUE(run_->lifecycle().current_run_id().empty());
+    EXPECT_TRUE(run_->lifecycle().checkpoints().empty());
     run_->update_run(1.0, nullptr, 10.2, 0, 0);
-    EXPECT_EQ(run_->checkpoints()[0]["xQ"], 0) << "without a runner: zeros";
+    EXPECT_EQ(run_->lifecycle().checkpoints()[0]["xQ"], 0) << "without a runner: zeros";
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ class SprintSessionTest : public MainTest {
         MainTest::SetUp();
         start_game();
         sprint()->run_manager()->run_finished.connect(
-            [this](const Json& r) { results.push_back(r); });
+            [this](const RunResult& r) { results.push_back(r.to_json()); });
     }
     SprintSession* sprint() const { return main->session_as<SprintSession>(); }
     SprintArena* arena() const { return sprint()->arena(); }
@@ -135,7 +135,7 @@ TEST_F(SprintSessionTest, AnOfficialSprintInTheBackgroundIsAbandoned) {
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0]["failure_reason"], "ABANDONED");
     EXPECT_EQ(results[0]["completed"], false);
-    EXPECT_EQ(sprint()->last_abandoned_result()["failure_reason"], "ABANDONED");
+    EXPECT_EQ(sprint()->last_abandoned_result()->record["failure_reason"], "ABANDONED");
     EXPECT_THAT(main->game_ui()->screen_as<EventHomeScreen>()->status_label()->text(),
                 ::testing::HasSubstr(
                     tree.service<LocalizationService>()->error_text("official_run_interrupted")));

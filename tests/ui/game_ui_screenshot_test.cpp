@@ -40,7 +40,8 @@ class GameUiScreenshotTest : public GameUiTest {
     // A dark hub with one button, as something for the dialogs to lie over.
     RecordingScreen* install_dark_hub() {
         auto* hub = install<RecordingScreen>(ScreenId::WorldHub);
-        hub->add_theme_stylebox_override("panel", engine::StyleBox::make_flat(BACKDROP));
+        hub->add_theme_stylebox_override(engine::ThemeStyle::PANEL,
+                                         engine::StyleBox::make_flat(BACKDROP));
         hub->button->set_text("Enter");
         apply_button_palette(hub->button, PRIMARY_COLOR, true);
         ui->show_only_screen(ScreenId::WorldHub);

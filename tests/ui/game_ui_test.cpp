@@ -454,20 +454,22 @@ TEST_F(GameUiTest, APremiumSupporterNameShimmersWhileTheProfileShowsAlsoWhilePau
     shimmer->set_profile(
         engine::Json{{"premiumSupporter", {{"presentationPriority", "PREMIUM_SUPPORTER"}}}});
     frame();
-    EXPECT_FALSE(name->has_theme_color_override("font_color"));  // the profile is not shown
+    EXPECT_FALSE(name->has_theme_color_override(
+        engine::ThemeColor::FONT_COLOR));  // the profile is not shown
 
     shimmer->set_profile(
         engine::Json{{"premiumSupporter", {{"presentationPriority", "SUPPORTER"}}}});
     profile_screen->show();
     frame();
-    EXPECT_FALSE(name->has_theme_color_override("font_color"));
+    EXPECT_FALSE(name->has_theme_color_override(engine::ThemeColor::FONT_COLOR));
 
     shimmer->set_profile(
         engine::Json{{"premiumSupporter", {{"presentationPriority", "PREMIUM_SUPPORTER"}}}});
     tree.set_paused(true);
     clock.advance_ms(393);  // a quarter cycle: sin is 1, all the way to violet
     frame();
-    EXPECT_TRUE(name->theme_color("font_color", {}).is_equal_approx(rgb_hex(0xe9b8ff)));
+    EXPECT_TRUE(
+        name->theme_color(engine::ThemeColor::FONT_COLOR, {}).is_equal_approx(rgb_hex(0xe9b8ff)));
     EXPECT_TRUE(SupporterNameShimmer::shimmer_color(0).is_equal_approx(
         TITLE_COLOR.lerp(rgb_hex(0xe9b8ff), 0.5f)));
 }

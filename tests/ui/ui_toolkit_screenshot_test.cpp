@@ -30,7 +30,7 @@ int channel_distance(const Color& a, const Color& b) {
 
 engine::PanelContainer* panel(engine::Node* parent, std::shared_ptr<engine::StyleBox> style) {
     auto* p = parent->make_child<engine::PanelContainer>();
-    p->add_theme_stylebox_override("panel", std::move(style));
+    p->add_theme_stylebox_override(engine::ThemeStyle::PANEL, std::move(style));
     return p;
 }
 
@@ -43,7 +43,7 @@ TEST_F(ToolkitScreenshotTest, SamplePanelBuiltFromTheToolkit) {
     margin->set_anchors_and_offsets_preset(engine::LayoutPreset::FullRect);
     margin->set_margins(36, 48, 36, 48);
     auto* column = margin->make_child<engine::VBoxContainer>();
-    column->add_theme_constant_override("separation", 22);
+    column->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 22);
 
     auto* dialog_panel = panel(column, make_panel_style());
     auto* dialog_column = dialog_panel->make_child<engine::VBoxContainer>();
@@ -54,7 +54,7 @@ TEST_F(ToolkitScreenshotTest, SamplePanelBuiltFromTheToolkit) {
 
     auto* feature = panel(column, make_feature_panel_style(DODGE_ACCENT));
     auto* stats = feature->make_child<engine::HBoxContainer>();
-    stats->add_theme_constant_override("separation", 14);
+    stats->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 14);
     Control* stat_boxes[2] = {};
     const char* const values[2] = {"01:23.456", "12,345 m"};
     for (int i = 0; i < 2; ++i) {
@@ -68,7 +68,7 @@ TEST_F(ToolkitScreenshotTest, SamplePanelBuiltFromTheToolkit) {
     pill->add_child(make_label("#1  KR · Korea  4,200 m", 22, Color::WHITE));
 
     auto* cards = column->make_child<engine::HBoxContainer>();
-    cards->add_theme_constant_override("separation", 14);
+    cards->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 14);
     for (const bool selected : {true, false}) {
         auto* card = panel(cards, make_item_card_style(PRIMARY_COLOR, selected));
         card->set_h_size_flags(engine::SIZE_EXPAND_FILL);

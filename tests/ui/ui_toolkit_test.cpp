@@ -291,38 +291,41 @@ TEST(UiToolkitButtonTest, ProminentAndPlainButtonsHaveTheirSizesTextsAndFaces) {
         EXPECT_EQ(button->text(), "Go");
         EXPECT_DOUBLE_EQ(button->custom_minimum_size().x, 0.0);
         EXPECT_DOUBLE_EQ(button->custom_minimum_size().y, c.min_height);
-        EXPECT_EQ(button->theme_font_size("font_size", 0), c.font_size);
+        EXPECT_EQ(button->theme_font_size(engine::ThemeFontSize::FONT_SIZE, 0), c.font_size);
         const Color none = Color::TRANSPARENT;
-        EXPECT_TRUE(same_color(button->theme_color("font_color", none), c.text));
-        EXPECT_TRUE(same_color(button->theme_color("font_pressed_color", none), c.text));
-        EXPECT_TRUE(same_color(button->theme_color("font_focus_color", none), c.text));
-        EXPECT_TRUE(same_color(button->theme_color("font_hover_color", none), c.hover_text));
-        EXPECT_TRUE(same_color(button->theme_color("font_disabled_color", none),
+        EXPECT_TRUE(same_color(button->theme_color(engine::ThemeColor::FONT_COLOR, none), c.text));
+        EXPECT_TRUE(
+            same_color(button->theme_color(engine::ThemeColor::FONT_PRESSED_COLOR, none), c.text));
+        EXPECT_TRUE(
+            same_color(button->theme_color(engine::ThemeColor::FONT_FOCUS_COLOR, none), c.text));
+        EXPECT_TRUE(same_color(button->theme_color(engine::ThemeColor::FONT_HOVER_COLOR, none),
+                               c.hover_text));
+        EXPECT_TRUE(same_color(button->theme_color(engine::ThemeColor::FONT_DISABLED_COLOR, none),
                                rgba8(0xb2, 0xc2, 0xe6, 0.56f)));
-        EXPECT_TRUE(same_color(button->theme_color("font_shadow_color", none),
+        EXPECT_TRUE(same_color(button->theme_color(engine::ThemeColor::FONT_SHADOW_COLOR, none),
                                rgba8(0x00, 0x00, 0x0a, 0.45f)));
-        EXPECT_EQ(button->theme_constant("shadow_offset_x", -1), 0);
-        EXPECT_EQ(button->theme_constant("shadow_offset_y", -1), 2);
+        EXPECT_EQ(button->theme_constant(engine::ThemeConstant::SHADOW_OFFSET_X, -1), 0);
+        EXPECT_EQ(button->theme_constant(engine::ThemeConstant::SHADOW_OFFSET_Y, -1), 2);
 
         // Each state's face is the one the style maker gives for that state.
         const struct {
-            const char* state;
+            engine::ThemeStyle state;
             std::shared_ptr<StyleBox> expected;
         } faces[] = {
-            {"normal", make_button_style(ACCENT, 1.0f, c.prominent, 0.0f)},
-            {"hover", make_button_style(ACCENT, 1.0f, c.prominent, 0.09f)},
-            {"pressed", make_button_style(ACCENT, 0.96f, c.prominent, -0.07f)},
-            {"disabled", make_disabled_button_style()},
+            {engine::ThemeStyle::NORMAL, make_button_style(ACCENT, 1.0f, c.prominent, 0.0f)},
+            {engine::ThemeStyle::HOVER, make_button_style(ACCENT, 1.0f, c.prominent, 0.09f)},
+            {engine::ThemeStyle::PRESSED, make_button_style(ACCENT, 0.96f, c.prominent, -0.07f)},
+            {engine::ThemeStyle::DISABLED, make_disabled_button_style()},
         };
         for (const auto& face : faces) {
-            SCOPED_TRACE(face.state);
+            SCOPED_TRACE(std::string(engine::theme_key_name(face.state)));
             const auto actual = button->theme_stylebox(face.state);
             ASSERT_NE(actual, nullptr);
             EXPECT_TRUE(same_color(actual->bg_color(), face.expected->bg_color()));
             EXPECT_TRUE(same_color(actual->border_color(), face.expected->border_color()));
             EXPECT_DOUBLE_EQ(actual->border_width(), face.expected->border_width());
         }
-        const auto focus = button->theme_stylebox("focus");
+        const auto focus = button->theme_stylebox(engine::ThemeStyle::FOCUS);
         ASSERT_NE(focus, nullptr);
         EXPECT_TRUE(focus->is_empty());
     }
@@ -331,8 +334,9 @@ TEST(UiToolkitButtonTest, ProminentAndPlainButtonsHaveTheirSizesTextsAndFaces) {
 TEST(UiToolkitButtonTest, PaletteRecoloursAnExistingButtonAndIgnoresNone) {
     auto button = make_button("Go", ACCENT, true);
     apply_button_palette(button.get(), CYAN, false);
-    EXPECT_TRUE(same_color(button->theme_stylebox("normal")->bg_color(), rgba8(35, 80, 104, 1)));
-    EXPECT_TRUE(same_color(button->theme_color("font_color", Color::TRANSPARENT),
+    EXPECT_TRUE(same_color(button->theme_stylebox(engine::ThemeStyle::NORMAL)->bg_color(),
+                           rgba8(35, 80, 104, 1)));
+    EXPECT_TRUE(same_color(button->theme_color(engine::ThemeColor::FONT_COLOR, Color::TRANSPARENT),
                            rgba8(0xf4, 0xf7, 0xff, 1)));
     apply_button_palette(nullptr, CYAN, false);
     EXPECT_EQ(attach_notification_badge(nullptr), nullptr);
@@ -422,11 +426,12 @@ TEST_F(UiToolkitBadgeTest, BadgeSitsOnTheTopRightCornerHiddenAndAboveTheFace) {
     EXPECT_DOUBLE_EQ(r.size.x, 32);
     EXPECT_DOUBLE_EQ(r.size.y, 32);
     EXPECT_GT(badge->z_index(), button->z_index());
-    EXPECT_EQ(badge->theme_font_size("font_size", 0), 15);
-    EXPECT_EQ(badge->theme_constant("outline_size", 0), 2);
-    EXPECT_TRUE(same_color(badge->theme_color("font_outline_color", Color::TRANSPARENT),
-                           rgba8(0x65, 0x14, 0x28, 1)));
-    const auto face = badge->theme_stylebox("normal");
+    EXPECT_EQ(badge->theme_font_size(engine::ThemeFontSize::FONT_SIZE, 0), 15);
+    EXPECT_EQ(badge->theme_constant(engine::ThemeConstant::OUTLINE_SIZE, 0), 2);
+    EXPECT_TRUE(
+        same_color(badge->theme_color(engine::ThemeColor::FONT_OUTLINE_COLOR, Color::TRANSPARENT),
+                   rgba8(0x65, 0x14, 0x28, 1)));
+    const auto face = badge->theme_stylebox(engine::ThemeStyle::NORMAL);
     ASSERT_NE(face, nullptr);
     EXPECT_TRUE(same_color(face->bg_color(), rgba8(0xff, 0x49, 0x6f, 1)));
 }

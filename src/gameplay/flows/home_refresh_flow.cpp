@@ -5,6 +5,7 @@
 #include "src/data/event_table.h"
 #include "src/gameplay/main.h"
 #include "src/services/online_service.h"
+#include "src/services/verdict.h"
 #include "src/ui/game_ui.h"
 #include "src/ui/screens/event_home_screen.h"
 #include "src/ui/screens/result_card_screen.h"
@@ -18,8 +19,8 @@ namespace {
 
 constexpr std::string_view STALE_MODE_ERROR = "stale_mode_response";
 
-std::string status_of(const Response& response) {
-    return engine::to_upper_ascii(engine::get_string(response.data_or_empty(), "status"));
+Verdict verdict_of(const Response& response) {
+    return Verdict::from_reply(response.data_or_empty());
 }
 
 }  // namespace
@@ -138,16 +139,13 @@ HomeRefreshFlow::SubmissionTally HomeRefreshFlow::tally(
         if (result.still_pending || !result.response.ok) {
             continue;
         }
-        const std::string status = status_of(result.response);
-        const Json& data = result.response.data_or_empty();
-        const bool rejected = status == "REJECTED" ||
-                              (status == "VERIFIED" && !engine::get_bool(data, "verified", true));
-        if (rejected) {
+        const Verdict verdict = verdict_of(result.response);
+        if (verdict.is_refusal()) {
             if (counted.rejected++ == 0) {
-                counted.rejection_reason = engine::get_string(
-                    data, "rejectionReason", std::string(DEFAULT_REJECTION_REASON));
+                counted.rejection_reason = verdict.rejection_reason_or(DEFAULT_REJECTION_REASON);
             }
-        } else if (status == "VERIFYING" || status == "VERIFIED") {
+        } else if (verdict.status() == Verdict::Status::VERIFYING ||
+                   verdict.status() == Verdict::Status::VERIFIED) {
             ++counted.accepted;
         }
     }
@@ -184,8 +182,8 @@ engine::Task<void> HomeRefreshFlow::retry_verifications() {
         co_await service->runs().retry_pending_official_verifications();
     int64_t resolved = 0;
     for (const VerificationRetryResult& result : results) {
-        const std::string status = status_of(result.response);
-        if (!result.response.ok || (status != "VERIFIED" && status != "REJECTED")) {
+        const Verdict verdict = verdict_of(result.response);
+        if (!result.response.ok || !verdict.is_decided()) {
             continue;
         }
         ++resolved;
@@ -194,10 +192,10 @@ engine::Task<void> HomeRefreshFlow::retry_verifications() {
         if (stage().main != nullptr &&
             is_official_result_visible(*stage().main, mode, result.run_id) &&
             result_card() != nullptr) {
-            result_card()->apply_verified_result(result.response.data_or_empty());
+            result_card()->apply_verified_result(verdict.body());
         }
-        if (status == "VERIFIED") {
-            rewards_received.emit(engine::get_object(result.response.data_or_empty(), "rewards"));
+        if (verdict.status() == Verdict::Status::VERIFIED) {
+            rewards_received.emit(verdict.rewards());
         }
     }
     retrying_verifications_ = false;

@@ -1,11 +1,11 @@
 #include "src/gameplay/flows/run_verification_flow.h"
 
 #include "engine/core/scene_tree.h"
-#include "engine/core/strings.h"
 #include "src/data/event_table.h"
 #include "src/gameplay/flows/home_refresh_flow.h"
 #include "src/gameplay/main.h"
 #include "src/services/online_service.h"
+#include "src/services/verdict.h"
 #include "src/ui/game_ui.h"
 #include "src/ui/screens/result_card_screen.h"
 
@@ -16,14 +16,6 @@ using engine::Json;
 namespace {
 
 constexpr std::string_view DEFAULT_SUBMISSION_ERROR = "network_error";
-
-std::string status_of(const Json& verdict) {
-    return engine::to_upper_ascii(engine::get_string(verdict, "status"));
-}
-
-bool is_decided(const std::string& status) {
-    return status == "VERIFIED" || status == "REJECTED";
-}
 
 }  // namespace
 
@@ -49,18 +41,15 @@ void RunVerificationFlow::keep_submission(const Json& submission) {
     }
 }
 
-void RunVerificationFlow::verify_finished_run(const Json& result) {
-    const Json submission = engine::get_object(result, "submission");
-    if (tree() == nullptr || engine::get_string(submission, "runId").empty()) {
+void RunVerificationFlow::verify_finished_run(const RunResult& result) {
+    if (tree() == nullptr || result.run_id.empty() || result.submission.empty()) {
         return;
     }
-    tree()->spawn(submit(submission), this);
+    tree()->spawn(submit(result.submission, result.run_id, std::string(result.mode_code)), this);
 }
 
-engine::Task<void> RunVerificationFlow::submit(Json submission) {
-    const std::string run_id = engine::get_string(submission, "runId");
-    const std::string mode_code =
-        engine::get_string(submission, "modeCode", std::string(CLIMB_EVENT_CODE));
+engine::Task<void> RunVerificationFlow::submit(Json submission, std::string run_id,
+                                               std::string mode_code) {
     OnlineService* service = online();
     if (service == nullptr) {
         co_return;
@@ -84,8 +73,8 @@ engine::Task<void> RunVerificationFlow::submit(Json submission) {
         co_return;
     }
     service->clear_pending_official_submission(run_id);
-    const Json verdict = reply.data_or_empty();
-    if (status_of(verdict) == "VERIFYING") {
+    const Verdict verdict = Verdict::from_reply(reply.data_or_empty());
+    if (verdict.status() == Verdict::Status::VERIFYING) {
         service->queue_official_verification(run_id, mode_code);
         if (visible) {
             result_card()->show_verification_pending();
@@ -104,11 +93,12 @@ engine::Task<void> RunVerificationFlow::poll(std::string run_id, std::string mod
             co_return;
         }
         const Response reply = co_await service->runs().fetch_official_run_status(run_id);
-        if (!reply.ok || !is_decided(status_of(reply.data_or_empty()))) {
+        const Verdict verdict = Verdict::from_reply(reply.data_or_empty());
+        if (!reply.ok || !verdict.is_decided()) {
             continue;
         }
         service->clear_pending_official_verification(run_id);
-        settle(reply.data_or_empty(), mode_code, run_id, false);
+        settle(verdict, mode_code, run_id, false);
         co_return;
     }
     if (is_visible(mode_code, run_id)) {
@@ -116,14 +106,14 @@ engine::Task<void> RunVerificationFlow::poll(std::string run_id, std::string mod
     }
 }
 
-void RunVerificationFlow::settle(const Json& verdict, const std::string& mode_code,
+void RunVerificationFlow::settle(const Verdict& verdict, const std::string& mode_code,
                                  const std::string& run_id, bool refresh_after_rejection) {
     if (is_visible(mode_code, run_id)) {
-        result_card()->apply_verified_result(verdict);
+        result_card()->apply_verified_result(verdict.body());
     }
     // A rejection found by polling changes nothing on the server's side worth showing.
-    if (status_of(verdict) == "VERIFIED" || refresh_after_rejection) {
-        rewards_received.emit(engine::get_object(verdict, "rewards"));
+    if (verdict.status() == Verdict::Status::VERIFIED || refresh_after_rejection) {
+        rewards_received.emit(verdict.rewards());
         home_refresh_wanted.emit();
     }
 }

@@ -7,10 +7,12 @@
 #include "engine/core/task.h"
 #include "engine/records/json.h"
 #include "src/gameplay/flows/online_flow.h"
+#include "src/gameplay/run_result.h"
 
 namespace zenvar {
 
 class OnlineService;
+class Verdict;
 class ResultCardScreen;
 
 // Submission and verification of an official result. The main controller hands it every
@@ -31,7 +33,7 @@ class RunVerificationFlow : public OnlineFlow {
 
     // Puts a run that just ended in the pending submissions (durably, before returning).
     void keep_submission(const engine::Json& submission);
-    virtual void verify_finished_run(const engine::Json& result);
+    virtual void verify_finished_run(const RunResult& result);
 
     // New reward flags after a verdict, for every figure.
     engine::Signal<engine::Json> rewards_received;
@@ -39,11 +41,11 @@ class RunVerificationFlow : public OnlineFlow {
     engine::Signal<> home_refresh_wanted;
 
   private:
-    engine::Task<void> submit(engine::Json submission);
+    engine::Task<void> submit(engine::Json submission, std::string run_id, std::string mode_code);
     engine::Task<void> poll(std::string run_id, std::string mode_code);
     // Shows a decided verdict (when its card is still up), its rewards and the refresh.
-    void settle(const engine::Json& verdict, const std::string& mode_code,
-                const std::string& run_id, bool refresh_after_rejection);
+    void settle(const Verdict& verdict, const std::string& mode_code, const std::string& run_id,
+                bool refresh_after_rejection);
     bool is_visible(const std::string& mode_code, const std::string& run_id) const;
     OnlineService* online() const;
     ResultCardScreen* result_card() const;

@@ -29,12 +29,12 @@ void key_button(engine::Button* button, const GameUI& ui, std::string_view key,
 
 ExternalLinkDialog::ExternalLinkDialog(GameUI& ui)
     : engine::ConfirmationDialog("ExternalLinkDialog"), ui_(ui) {
-    add_theme_stylebox_override("panel", make_panel_style());
+    add_theme_stylebox_override(engine::ThemeStyle::PANEL, make_panel_style());
     set_custom_minimum_size(SIZE_PX);
     set_title(ui.t("EXTERNAL_SITE"));
     title_label()->set_meta(std::string(I18N_KEY_META), std::string("EXTERNAL_SITE"));
-    title_label()->add_theme_color_override("font_color", TITLE_COLOR);
-    message_label()->add_theme_color_override("font_color", engine::Color::WHITE);
+    title_label()->add_theme_color_override(engine::ThemeColor::FONT_COLOR, TITLE_COLOR);
+    message_label()->add_theme_color_override(engine::ThemeColor::FONT_COLOR, engine::Color::WHITE);
     key_button(ok_button(), ui, "OPEN_WEBSITE", OPEN_COLOR, true);
     key_button(cancel_button(), ui, "CANCEL", CANCEL_COLOR, false);
     confirmed.connect(this, [this] { open_pending(); });

@@ -41,7 +41,7 @@ OfficialLinkDialog::OfficialLinkDialog(GameUI& ui)
     status_label_->set_name("LinkStatus");
     status_label_->set_autowrap(true);
     auto* row = content->make_child<engine::HBoxContainer>("LinkButtons");
-    row->add_theme_constant_override("separation", 12);
+    row->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 12);
     link_button_ =
         row->add_child(make_keyed_button(ui_, "OFFICIAL_ACCOUNT_LINK", LINK_COLOR, true));
     link_button_->set_name("LinkButton");

@@ -25,11 +25,11 @@ void key_control(engine::Control* control, std::string_view key) {
 }  // namespace
 
 ReportDialog::ReportDialog(GameUI& ui) : engine::ConfirmationDialog("ReportDialog"), ui_(ui) {
-    add_theme_stylebox_override("panel", make_panel_style());
+    add_theme_stylebox_override(engine::ThemeStyle::PANEL, make_panel_style());
     set_custom_minimum_size(SIZE_PX);
     set_title(ui.t("REPORT_CONTENT"));
     key_control(title_label(), "REPORT_CONTENT");
-    title_label()->add_theme_color_override("font_color", TITLE_COLOR);
+    title_label()->add_theme_color_override(engine::ThemeColor::FONT_COLOR, TITLE_COLOR);
     set_text(ui.t("REPORT_CONTENT_PROMPT"));
     key_control(message_label(), "REPORT_CONTENT_PROMPT");
     ok_button()->set_text(ui.t("REPORT"));

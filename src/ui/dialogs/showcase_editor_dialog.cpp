@@ -30,10 +30,10 @@ constexpr std::string_view ROLE_KEY_PREFIX = "ROLE_";
 
 ShowcaseEditorDialog::ShowcaseEditorDialog(GameUI& ui)
     : engine::AcceptDialog("ShowcaseEditorDialog"), ui_(ui) {
-    add_theme_stylebox_override("panel", make_panel_style());
+    add_theme_stylebox_override(engine::ThemeStyle::PANEL, make_panel_style());
     set_custom_minimum_size(SIZE_PX);
     set_title(ui.t("RANK_BENEFITS"));
-    title_label()->add_theme_color_override("font_color", TITLE_COLOR);
+    title_label()->add_theme_color_override(engine::ThemeColor::FONT_COLOR, TITLE_COLOR);
     ok_button()->hide();
 
     engine::VBoxContainer* column = content_column();
@@ -41,7 +41,7 @@ ShowcaseEditorDialog::ShowcaseEditorDialog(GameUI& ui)
     role_choice_->set_custom_minimum_size({0.0, FIELD_HEIGHT_PX});
     role_choice_->item_selected.connect(this, [this](int index) { select_role(index); });
     auto* actions = column->make_child<engine::HBoxContainer>("Actions");
-    actions->add_theme_constant_override("separation", 10);
+    actions->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 10);
     save_button_ = actions->add_child(make_keyed_button(ui, "SAVE", SAVE_COLOR, false));
     save_button_->set_h_size_flags(engine::SIZE_EXPAND_FILL);
     save_button_->pressed.connect(this, [this] { save(); });

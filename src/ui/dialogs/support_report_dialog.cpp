@@ -55,7 +55,7 @@ SupportReportDialog::SupportReportDialog(GameUI& ui)
     intro->set_autowrap(true);
     category_choice_ = content->make_child<engine::OptionButton>("CategoryChoice");
     auto* row = content->make_child<engine::HBoxContainer>("ReportButtons");
-    row->add_theme_constant_override("separation", 12);
+    row->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 12);
     send_button_ = row->add_child(make_keyed_button(ui_, "SEND_REPORT", SEND_COLOR, true));
     send_button_->set_name("SendButton");
     send_button_->set_h_size_flags(engine::SIZE_EXPAND_FILL);

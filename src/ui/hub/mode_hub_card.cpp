@@ -53,10 +53,12 @@ ModeHubCard::ModeHubCard(std::string name)
     set_flat(true);
     set_focus_mode(FocusMode::None);
     set_clip_contents(true);
-    add_theme_stylebox_override("focus", engine::StyleBox::make_empty());
-    for (const char* name : {"font_color", "font_hover_color", "font_pressed_color",
-                             "font_disabled_color", "font_focus_color"}) {
-        add_theme_color_override(name, Color::TRANSPARENT);
+    add_theme_stylebox_override(engine::ThemeStyle::FOCUS, engine::StyleBox::make_empty());
+    for (const engine::ThemeColor key :
+         {engine::ThemeColor::FONT_COLOR, engine::ThemeColor::FONT_HOVER_COLOR,
+          engine::ThemeColor::FONT_PRESSED_COLOR, engine::ThemeColor::FONT_DISABLED_COLOR,
+          engine::ThemeColor::FONT_FOCUS_COLOR}) {
+        add_theme_color_override(key, Color::TRANSPARENT);
     }
     button_down.connect(this, [this] { set_pressed_look(true); });
     button_up.connect(this, [this] { set_pressed_look(false); });
@@ -145,16 +147,16 @@ void ModeHubCard::ensure_children() {
         label->set_mouse_filter(MouseFilter::Ignore);
         label->set_vertical_alignment(engine::VAlign::Center);
         label->set_horizontal_alignment(look.align);
-        label->add_theme_font_size_override("font_size", look.font_size);
-        label->add_theme_color_override("font_color", look.color);
-        label->add_theme_color_override("font_shadow_color", TEXT_SHADOW);
-        label->add_theme_constant_override("shadow_offset_x", 0);
-        label->add_theme_constant_override("shadow_offset_y", 2);
+        label->add_theme_font_size_override(engine::ThemeFontSize::FONT_SIZE, look.font_size);
+        label->add_theme_color_override(engine::ThemeColor::FONT_COLOR, look.color);
+        label->add_theme_color_override(engine::ThemeColor::FONT_SHADOW_COLOR, TEXT_SHADOW);
+        label->add_theme_constant_override(engine::ThemeConstant::SHADOW_OFFSET_X, 0);
+        label->add_theme_constant_override(engine::ThemeConstant::SHADOW_OFFSET_Y, 2);
         labels_[i] = label;
     }
     Label* title = labels_[static_cast<size_t>(Text::Title)];
-    title->add_theme_constant_override("outline_size", 1);
-    title->add_theme_color_override("font_outline_color", Color::WHITE);
+    title->add_theme_constant_override(engine::ThemeConstant::OUTLINE_SIZE, 1);
+    title->add_theme_color_override(engine::ThemeColor::FONT_OUTLINE_COLOR, Color::WHITE);
     Label* description = labels_[static_cast<size_t>(Text::Description)];
     description->set_autowrap(true);
     description->set_max_lines_visible(2);

@@ -8,6 +8,7 @@
 #include "engine/core/scene_tree.h"
 #include "engine/render/canvas.h"
 #include "src/cosmetics/cosmetic_color.h"
+#include "src/data/draw_depth.h"
 #include "src/ui/backdrop_drawing.h"
 #include "src/ui/hub/world_hub_sky.h"
 
@@ -30,8 +31,7 @@ WorldHubBackground::WorldHubBackground(std::string name) : Control(std::move(nam
     set_mouse_filter(MouseFilter::Ignore);
     make_decorations();
     sky_ = make_child<WorldHubSky>();
-    // Below the backdrop's own (animated) drawing.
-    sky_->set_z_index(-1);
+    sky_->set_z_index(draw_depth::BENEATH_PARENT);
     std::vector<double> radii;
     for (const Orbit& orbit : orbits_) {
         radii.push_back(orbit.radius_fraction);

@@ -75,13 +75,6 @@ void PortraitPen::arc(Vector2 center, double radius, double from_angle, double t
                       engine::LineCap::Butt);
 }
 
-void PortraitPen::arc_in_stroke_units(Vector2 center, double radius, double from_angle,
-                                      double to_angle, double width, const Color& color) const {
-    const double r = radius * stroke_scale_;
-    canvas_->draw_arc(at(center), r, from_angle, to_angle, color, width * stroke_scale_, 0,
-                      engine::LineCap::Butt);
-}
-
 void PortraitPen::ring(Vector2 center, double radius, double width, const Color& color) const {
     const double r = radius * scale_;
     const double half = 0.5 * width * stroke_scale_;

@@ -56,9 +56,6 @@ class PortraitPen {
     // Radius in this pen's units, width in stroke units; angles clockwise from the right.
     void arc(engine::Vector2 center, double radius, double from_angle, double to_angle,
              double width, const engine::Color& color) const;
-    // The same with the radius in stroke units.
-    void arc_in_stroke_units(engine::Vector2 center, double radius, double from_angle,
-                             double to_angle, double width, const engine::Color& color) const;
     void ring(engine::Vector2 center, double radius, double width,
               const engine::Color& color) const;
     // The four-pointed spark, radius in this pen's units.

@@ -95,7 +95,7 @@ engine::Label* add_label(engine::Control* parent, std::unique_ptr<engine::Label>
 engine::PanelContainer* add_panel(engine::Control* parent, std::string name,
                                   std::shared_ptr<engine::StyleBox> style) {
     auto* panel = parent->make_child<engine::PanelContainer>(std::move(name));
-    panel->add_theme_stylebox_override("panel", std::move(style));
+    panel->add_theme_stylebox_override(engine::ThemeStyle::PANEL, std::move(style));
     return panel;
 }
 
@@ -135,7 +135,7 @@ void EventHomeScreen::build() {
     margin->set_margins(24, 18, 24, 22);
     auto* column = margin->make_child<engine::VBoxContainer>("Column");
     column->set_h_size_flags(engine::SIZE_EXPAND_FILL);
-    column->add_theme_constant_override("separation", 10);
+    column->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 10);
 
     world_hub_button_ =
         column->add_child(make_keyed_button(ui(), "WORLD_HUB", WORLD_HUB_BUTTON_COLOR, false));
@@ -168,7 +168,7 @@ void EventHomeScreen::build() {
 void EventHomeScreen::build_king_panel(engine::Control* column) {
     auto* panel = add_panel(column, "WorldKingPanel", make_feature_panel_style(TITLE_COLOR));
     auto* box = panel->make_child<engine::VBoxContainer>("WorldKing");
-    box->add_theme_constant_override("separation", 6);
+    box->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 6);
     add_label(box, make_keyed_label(ui(), "CURRENT_WORLD_KING", TEXT_FONT_SIZE, TITLE_COLOR),
               "Caption");
 
@@ -178,7 +178,7 @@ void EventHomeScreen::build_king_panel(engine::Control* column) {
 
     auto* name_row = box->make_child<engine::HBoxContainer>("KingNameRow");
     name_row->set_alignment(engine::BoxAlignment::Center);
-    name_row->add_theme_constant_override("separation", 8);
+    name_row->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 8);
     king_flag_ = name_row->make_child<CountryFlag>("KingFlag");
     king_flag_->set_custom_minimum_size(FLAG_SIZE_PX);
     king_flag_->set_v_size_flags(engine::SIZE_SHRINK_CENTER);
@@ -196,7 +196,7 @@ void EventHomeScreen::build_king_panel(engine::Control* column) {
     king_message_label_->set_autowrap(true);
 
     auto* buttons = box->make_child<engine::HBoxContainer>("KingButtons");
-    buttons->add_theme_constant_override("separation", 10);
+    buttons->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 10);
     king_link_button_ = add_button(buttons, "TOP3_LINK_EMPTY", LINK_BUTTON_COLOR, false, 0.0);
     king_link_button_->set_text_overrun_ellipsis(true);
     king_link_button_->set_disabled(true);
@@ -226,7 +226,7 @@ void EventHomeScreen::build_player_panel(engine::Control* column) {
     veil->set_mouse_filter(MouseFilter::Ignore);
 
     auto* halves = stack->make_child<engine::HBoxContainer>("Halves");
-    halves->add_theme_constant_override("separation", 0);
+    halves->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 0);
     halves->set_mouse_filter(MouseFilter::Ignore);
 
     // The info box over the left half, the player's portrait over the right half.
@@ -239,7 +239,7 @@ void EventHomeScreen::build_player_panel(engine::Control* column) {
     player_portrait_->set_h_size_flags(engine::SIZE_EXPAND_FILL);
 
     info->set_alignment(engine::BoxAlignment::Center);
-    info->add_theme_constant_override("separation", 6);
+    info->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 6);
     add_label(info, make_keyed_label(ui(), "HOME_MY_COMPETITOR", TEXT_FONT_SIZE, PRIMARY_COLOR),
               "Caption");
     player_flag_ = info->make_child<CountryFlag>("HomePlayerFlag");
@@ -267,7 +267,7 @@ void EventHomeScreen::build_player_panel(engine::Control* column) {
 
 void EventHomeScreen::build_best_row(engine::Control* column) {
     auto* row = column->make_child<engine::HBoxContainer>("BestRow");
-    row->add_theme_constant_override("separation", 10);
+    row->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 10);
     best_panel_ = add_panel(row, "HomeBestPanel", make_stat_panel_style(PRIMARY_COLOR));
     best_panel_->set_h_size_flags(engine::SIZE_EXPAND_FILL);
     auto* best_box = best_panel_->make_child<engine::VBoxContainer>("Best");
@@ -292,7 +292,7 @@ void EventHomeScreen::build_action_rows(engine::Control* column) {
     climb_button_->pressed.connect(this, [this] { ui().climb_pressed.emit(); });
 
     auto* row1 = column->make_child<engine::HBoxContainer>("PlayRow");
-    row1->add_theme_constant_override("separation", 10);
+    row1->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 10);
     practice_button_ =
         add_button(row1, "PRACTICE", PRACTICE_BUTTON_COLOR, false, ROW_BUTTON_HEIGHT_PX);
     practice_button_->pressed.connect(this, [this] { on_practice_pressed(); });
@@ -301,14 +301,14 @@ void EventHomeScreen::build_action_rows(engine::Control* column) {
     rankings_button_->pressed.connect(this, [this] { ui().rankings_pressed.emit(); });
 
     auto* row2 = column->make_child<engine::HBoxContainer>("ShopRow");
-    row2->add_theme_constant_override("separation", 10);
+    row2->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 10);
     shop_button_ = add_button(row2, "SHOP", SECONDARY_COLOR, false, 0.0);
     shop_button_->pressed.connect(this, [this] { ui().shop_pressed.emit(); });
     customize_button_ = add_button(row2, "CUSTOMIZE", PROFILE_BUTTON_COLOR, false, 0.0);
     customize_button_->pressed.connect(this, [this] { ui().customize_pressed.emit(); });
 
     auto* row3 = column->make_child<engine::HBoxContainer>("ProfileRow");
-    row3->add_theme_constant_override("separation", 10);
+    row3->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 10);
     profile_button_ =
         add_button(row3, "PROFILE", RANKINGS_BUTTON_COLOR, false, ROW_BUTTON_HEIGHT_PX);
     profile_button_->pressed.connect(this, [this] { open_own_profile(); });
@@ -319,13 +319,16 @@ void EventHomeScreen::build_action_rows(engine::Control* column) {
 
 void EventHomeScreen::build_practice_guide() {
     auto dialog = std::make_unique<engine::ConfirmationDialog>("PracticeGuideDialog");
-    dialog->add_theme_stylebox_override("panel", make_feature_panel_style(PRIMARY_COLOR));
+    dialog->add_theme_stylebox_override(engine::ThemeStyle::PANEL,
+                                        make_feature_panel_style(PRIMARY_COLOR));
     dialog->set_custom_minimum_size(PRACTICE_GUIDE_MIN_SIZE_PX);
-    dialog->title_label()->add_theme_font_size_override("font_size", GUIDE_TITLE_FONT_SIZE);
-    dialog->title_label()->add_theme_color_override("font_color", TITLE_COLOR);
+    dialog->title_label()->add_theme_font_size_override(engine::ThemeFontSize::FONT_SIZE,
+                                                        GUIDE_TITLE_FONT_SIZE);
+    dialog->title_label()->add_theme_color_override(engine::ThemeColor::FONT_COLOR, TITLE_COLOR);
     engine::Label* message = dialog->message_label();
-    message->add_theme_font_size_override("font_size", GUIDE_MESSAGE_FONT_SIZE);
-    message->add_theme_color_override("font_color", GUIDE_MESSAGE_COLOR);
+    message->add_theme_font_size_override(engine::ThemeFontSize::FONT_SIZE,
+                                          GUIDE_MESSAGE_FONT_SIZE);
+    message->add_theme_color_override(engine::ThemeColor::FONT_COLOR, GUIDE_MESSAGE_COLOR);
     message->set_horizontal_alignment(engine::HAlign::Left);
     message->set_autowrap(true);
     apply_button_palette(dialog->ok_button(), PRIMARY_COLOR, true);
@@ -726,12 +729,18 @@ void EventHomeScreen::apply_active_mode(const ModeDefinition& mode) {
     player_portrait_->set_mode(mode.code);
 
     const HomeModeTheme theme = home_mode_theme(mode.accent);
-    description_panel_->add_theme_stylebox_override("panel", make_stat_panel_style(mode.accent));
-    best_panel_->add_theme_stylebox_override("panel", make_stat_panel_style(mode.accent));
-    player_panel_->add_theme_stylebox_override("panel", make_feature_panel_style(mode.accent));
-    info_box_->add_theme_stylebox_override("panel", make_feature_panel_style(mode.accent));
-    description_label_->add_theme_color_override("font_color", theme.description_text);
-    control_hint_->add_theme_color_override("font_color", theme.control_hint_text);
+    description_panel_->add_theme_stylebox_override(engine::ThemeStyle::PANEL,
+                                                    make_stat_panel_style(mode.accent));
+    best_panel_->add_theme_stylebox_override(engine::ThemeStyle::PANEL,
+                                             make_stat_panel_style(mode.accent));
+    player_panel_->add_theme_stylebox_override(engine::ThemeStyle::PANEL,
+                                               make_feature_panel_style(mode.accent));
+    info_box_->add_theme_stylebox_override(engine::ThemeStyle::PANEL,
+                                           make_feature_panel_style(mode.accent));
+    description_label_->add_theme_color_override(engine::ThemeColor::FONT_COLOR,
+                                                 theme.description_text);
+    control_hint_->add_theme_color_override(engine::ThemeColor::FONT_COLOR,
+                                            theme.control_hint_text);
     apply_button_palette(climb_button_, theme.official_button, true);
     apply_button_palette(practice_button_, theme.practice_button, false);
     apply_button_palette(rankings_button_, theme.rankings_button, false);

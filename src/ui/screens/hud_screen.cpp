@@ -65,8 +65,10 @@ engine::Label* add_line(engine::Control* parent, std::string name, std::string t
 }
 
 void outline_on_playfield(engine::Label* label) {
-    label->add_theme_color_override("font_outline_color", PLAYFIELD_TEXT_OUTLINE_COLOR);
-    label->add_theme_constant_override("outline_size", PLAYFIELD_TEXT_OUTLINE_PX);
+    label->add_theme_color_override(engine::ThemeColor::FONT_OUTLINE_COLOR,
+                                    PLAYFIELD_TEXT_OUTLINE_COLOR);
+    label->add_theme_constant_override(engine::ThemeConstant::OUTLINE_SIZE,
+                                       PLAYFIELD_TEXT_OUTLINE_PX);
 }
 
 // A centred line across the screen whose top lies `top_px` below the screen's top.
@@ -91,7 +93,7 @@ void HudScreen::build() {
     lines->set_mouse_filter(MouseFilter::Ignore);
     // The lines' own leading spaces them; without more, the run kind line ends clear of the
     // competition panel's top.
-    lines->add_theme_constant_override("separation", 0);
+    lines->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 0);
     height_label_ = add_line(lines, "HeightLabel", "0 m", 46, Color::WHITE);
     best_label_ = add_line(lines, "HudBestLabel", "", 19, MUTED_COLOR);
     run_mode_label_ = add_line(lines, "RunModeLabel", "", 16, PRACTICE_COLOR);
@@ -132,7 +134,8 @@ void HudScreen::build() {
 
 void HudScreen::build_competition_panel() {
     competition_panel_ = make_child<engine::PanelContainer>("CompetitionPanel");
-    competition_panel_->add_theme_stylebox_override("panel", make_hud_panel_style());
+    competition_panel_->add_theme_stylebox_override(engine::ThemeStyle::PANEL,
+                                                    make_hud_panel_style());
     competition_panel_->set_mouse_filter(MouseFilter::Ignore);
     competition_panel_->set_anchor(engine::Side::Left, 1.0);
     competition_panel_->set_anchor(engine::Side::Right, 1.0);
@@ -140,7 +143,7 @@ void HudScreen::build_competition_panel() {
     competition_panel_->set_offset(engine::Side::Right, -COMPETITION_PANEL_RIGHT_FROM_RIGHT_PX);
     competition_panel_->set_offset(engine::Side::Top, COMPETITION_PANEL_TOP_PX);
     auto* column = competition_panel_->make_child<engine::VBoxContainer>("Lines");
-    column->add_theme_constant_override("separation", 2);
+    column->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 2);
     column->set_mouse_filter(MouseFilter::Ignore);
     live_rank_label_ =
         column->add_child(make_keyed_label(ui(), "WORLD_RANK_CONNECTING", 18, TITLE_COLOR));
@@ -177,12 +180,12 @@ void HudScreen::build_toasts() {
 
 void HudScreen::build_end_run_dialog() {
     auto dialog = std::make_unique<engine::ConfirmationDialog>("RunExitDialog");
-    dialog->add_theme_stylebox_override("panel", make_panel_style());
+    dialog->add_theme_stylebox_override(engine::ThemeStyle::PANEL, make_panel_style());
     dialog->set_custom_minimum_size(END_RUN_DIALOG_SIZE_PX);
-    dialog->title_label()->add_theme_color_override("font_color", TITLE_COLOR);
+    dialog->title_label()->add_theme_color_override(engine::ThemeColor::FONT_COLOR, TITLE_COLOR);
     engine::Label* message = dialog->message_label();
-    message->add_theme_font_size_override("font_size", 21);
-    message->add_theme_color_override("font_color", DIALOG_MESSAGE_COLOR);
+    message->add_theme_font_size_override(engine::ThemeFontSize::FONT_SIZE, 21);
+    message->add_theme_color_override(engine::ThemeColor::FONT_COLOR, DIALOG_MESSAGE_COLOR);
     message->set_autowrap(true);
     apply_button_palette(dialog->ok_button(), END_RUN_COLOR, true);
     apply_button_palette(dialog->cancel_button(), PRIMARY_COLOR, false);
@@ -220,7 +223,7 @@ int64_t HudScreen::now_ms() const {
 void HudScreen::show_playing(int64_t current_value, int64_t personal_best, bool official) {
     update_height(current_value, personal_best);
     set_keyed_text(run_mode_label_, ui(), official ? "OFFICIAL_WORLD_RUN" : "PRACTICE_NOT_RANKED");
-    run_mode_label_->add_theme_color_override("font_color",
+    run_mode_label_->add_theme_color_override(engine::ThemeColor::FONT_COLOR,
                                               official ? OFFICIAL_COLOR : PRACTICE_COLOR);
     ui().show_only_screen(ScreenId::Hud);
 

@@ -8,7 +8,6 @@
 #include "engine/ui/accept_dialog.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
-#include "engine/ui/color_rect.h"
 #include "engine/ui/grid_container.h"
 #include "engine/ui/label.h"
 #include "engine/ui/layout.h"
@@ -55,7 +54,6 @@ constexpr Color TILE_CLAIMED_FRAME = rgb_hex(0x61e1a0);
 constexpr Color TILE_CLAIMED_TEXT = rgb_hex(0x91f2be);
 constexpr Color TILE_OPEN_FRAME = rgb_hex(0x355080);
 constexpr Color STATUS_COLOR = rgb_hex(0xffe3a8);
-constexpr double SHADE_OVERHANG_PX = 200.0;
 constexpr double SCROLL_BAR_WIDTH_PX = 6.0;
 constexpr double SCREEN_MARGIN_PX = 18.0;
 constexpr double BACK_BUTTON_WIDTH_PX = 150.0;
@@ -108,15 +106,13 @@ LiveOpsScreen::LiveOpsScreen(GameUI& ui) : UiScreen(ui, ID) {
 }
 
 void LiveOpsScreen::build() {
-    auto* shade = make_child<engine::ColorRect>(BACKDROP_COLOR, "Backdrop");
-    shade->set_anchors_and_offsets_preset(engine::LayoutPreset::FullRect, -SHADE_OVERHANG_PX);
-    shade->set_mouse_filter(MouseFilter::Stop);
+    add_overlay_shade(*this, BACKDROP_COLOR, "Backdrop");
     scroll_ = make_child<MobileDragScrollContainer>("LiveOpsScroll");
     scroll_->set_anchors_and_offsets_preset(engine::LayoutPreset::FullRect, SCREEN_MARGIN_PX);
     scroll_->set_scroll_deadzone(GameUI::MOBILE_SCROLL_DEADZONE_PX);
     auto* column = scroll_->make_child<engine::VBoxContainer>("LiveOpsColumn");
     column->set_h_size_flags(engine::SIZE_EXPAND_FILL);
-    column->add_theme_constant_override("separation", 14);
+    column->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 14);
 
     auto* header = column->make_child<engine::HBoxContainer>("Header");
     back_button_ = header->add_child(make_keyed_button(ui(), "BACK", PRIMARY_COLOR, false));
@@ -131,12 +127,12 @@ void LiveOpsScreen::build() {
 
     column->add_child(make_keyed_label(ui(), "ANNOUNCEMENTS", HEADING_FONT_SIZE, TITLE_COLOR));
     announcement_list_ = column->make_child<engine::VBoxContainer>("AnnouncementList");
-    announcement_list_->add_theme_constant_override("separation", 10);
+    announcement_list_->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 10);
 
     engine::VBoxContainer* mail = add_panel(column, "MailboxPanel", "MAILBOX", MAILBOX_FRAME);
     add_rule(ui(), mail, "MAILBOX_RULE");
     mailbox_list_ = mail->make_child<engine::VBoxContainer>("MailboxList");
-    mailbox_list_->add_theme_constant_override("separation", 10);
+    mailbox_list_->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 10);
     mail_status_ = add_text(mail, "", BODY_FONT_SIZE, STATUS_COLOR);
     mail_status_->show();
     mail_status_->set_name("MailStatus");
@@ -146,8 +142,8 @@ void LiveOpsScreen::build() {
     add_rule(ui(), attendance, "ATTENDANCE_RULE");
     day_grid_ = attendance->make_child<engine::GridContainer>("DayGrid");
     day_grid_->set_columns(2);
-    day_grid_->add_theme_constant_override("h_separation", 10);
-    day_grid_->add_theme_constant_override("v_separation", 10);
+    day_grid_->add_theme_constant_override(engine::ThemeConstant::H_SEPARATION, 10);
+    day_grid_->add_theme_constant_override(engine::ThemeConstant::V_SEPARATION, 10);
     attendance_status_ = add_text(attendance, "", BODY_FONT_SIZE, STATUS_COLOR);
     attendance_status_->show();
     attendance_status_->set_name("AttendanceStatus");
@@ -159,7 +155,7 @@ void LiveOpsScreen::build() {
 
     engine::VBoxContainer* coupon = add_panel(column, "CouponPanel", "EVENT_COUPON", COUPON_FRAME);
     auto* coupon_row = coupon->make_child<engine::HBoxContainer>("CouponRow");
-    coupon_row->add_theme_constant_override("separation", 10);
+    coupon_row->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 10);
     coupon_field_ = coupon_row->make_child<engine::LineEdit>("CouponField");
     coupon_field_->set_max_length(COUPON_MAX_CHARS);
     coupon_field_->set_h_size_flags(engine::SIZE_EXPAND_FILL);
@@ -176,17 +172,19 @@ void LiveOpsScreen::build() {
     auto notice_style = make_panel_style();
     notice_style->set_bg_color(NOTICE_FILL);
     notice_style->set_border_color(URGENT_FRAME);
-    notice->add_theme_stylebox_override("panel", notice_style);
+    notice->add_theme_stylebox_override(engine::ThemeStyle::PANEL, notice_style);
     notice->set_custom_minimum_size({600.0, 0.0});
     notice->set_always_on_top(true);
-    notice->title_label()->add_theme_color_override("font_color", URGENT_HEADING);
-    notice->title_label()->add_theme_font_size_override("font_size", 25);
-    notice->message_label()->add_theme_color_override("font_color", ANNOUNCEMENT_BODY);
+    notice->title_label()->add_theme_color_override(engine::ThemeColor::FONT_COLOR, URGENT_HEADING);
+    notice->title_label()->add_theme_font_size_override(engine::ThemeFontSize::FONT_SIZE, 25);
+    notice->message_label()->add_theme_color_override(engine::ThemeColor::FONT_COLOR,
+                                                      ANNOUNCEMENT_BODY);
     notice->set_title(ui().t("URGENT_NOTICE"));
     notice->set_ok_button_text(ui().t("OK"));
     apply_button_palette(notice->ok_button(), URGENT_FRAME, true);
     notice->ok_button()->set_custom_minimum_size(AppExitDialog::BUTTON_MIN_SIZE_PX);
-    notice->ok_button()->add_theme_font_size_override("font_size", AppExitDialog::BUTTON_FONT_SIZE);
+    notice->ok_button()->add_theme_font_size_override(engine::ThemeFontSize::FONT_SIZE,
+                                                      AppExitDialog::BUTTON_FONT_SIZE);
     notice->hide();
     urgent_notice_ = static_cast<engine::AcceptDialog*>(ui().add_dialog(std::move(notice)));
     if (urgent_notice_ != nullptr) {
@@ -198,9 +196,9 @@ void LiveOpsScreen::build() {
 engine::VBoxContainer* LiveOpsScreen::add_panel(engine::VBoxContainer* column, const char* name,
                                                 std::string_view heading_key, const Color& frame) {
     auto* panel = column->make_child<engine::PanelContainer>(name);
-    panel->add_theme_stylebox_override("panel", make_feature_panel_style(frame));
+    panel->add_theme_stylebox_override(engine::ThemeStyle::PANEL, make_feature_panel_style(frame));
     auto* inner = panel->make_child<engine::VBoxContainer>("Inner");
-    inner->add_theme_constant_override("separation", 10);
+    inner->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 10);
     inner->add_child(make_keyed_label(ui(), heading_key, HEADING_FONT_SIZE, TITLE_COLOR));
     return inner;
 }
@@ -266,7 +264,8 @@ void LiveOpsScreen::fill_announcements(const Json& announcements) {
             const bool urgent = engine::get_string(entry, "priority", "NORMAL") == "URGENT";
             auto* card = announcement_list_->make_child<engine::PanelContainer>("Announcement");
             card->add_theme_stylebox_override(
-                "panel", make_feature_panel_style(urgent ? URGENT_FRAME : NORMAL_FRAME));
+                engine::ThemeStyle::PANEL,
+                make_feature_panel_style(urgent ? URGENT_FRAME : NORMAL_FRAME));
             auto* inner = card->make_child<engine::VBoxContainer>("Inner");
             add_text(inner, engine::get_string(entry, "title"), BODY_FONT_SIZE + 3,
                      urgent ? URGENT_HEADING : Color::WHITE);
@@ -371,7 +370,8 @@ void LiveOpsScreen::add_mail_row(const Json& mail) {
     const std::string id = engine::get_string(mail, "id");
     auto* row = mailbox_list_->make_child<engine::PanelContainer>("MailRow");
     row->add_theme_stylebox_override(
-        "panel", make_feature_panel_style(claimed ? CLAIMED_FRAME : MAILBOX_FRAME));
+        engine::ThemeStyle::PANEL,
+        make_feature_panel_style(claimed ? CLAIMED_FRAME : MAILBOX_FRAME));
     auto* inner = row->make_child<engine::VBoxContainer>("Inner");
     add_text(inner, engine::get_string(mail, "title"), BODY_FONT_SIZE + 2,
              claimed ? CLAIMED_HEADING : MAIL_HEADING);
@@ -388,7 +388,7 @@ void LiveOpsScreen::add_mail_row(const Json& mail) {
         claimed ? make_keyed_button(ui(), "MAIL_CLAIMED", MAIL_CLAIMED_COLOR, false)
                 : make_keyed_button(ui(), "MAIL_CLAIM", MAIL_CLAIM_COLOR, true));
     claim->set_name("MailClaimButton");
-    claim->add_theme_font_size_override("font_size", MAIL_BUTTON_FONT_SIZE);
+    claim->add_theme_font_size_override(engine::ThemeFontSize::FONT_SIZE, MAIL_BUTTON_FONT_SIZE);
     claim->set_custom_minimum_size(MAIL_BUTTON_MIN_SIZE_PX);
     claim->set_disabled(claimed || id.empty());
     if (!id.empty()) {
@@ -414,7 +414,8 @@ void LiveOpsScreen::populate_attendance(const Json& attendance) {
             auto* tile = day_grid_->make_child<engine::PanelContainer>("DayTile");
             tile->set_h_size_flags(engine::SIZE_EXPAND_FILL);
             tile->add_theme_stylebox_override(
-                "panel", make_stat_panel_style(claimed ? TILE_CLAIMED_FRAME : TILE_OPEN_FRAME));
+                engine::ThemeStyle::PANEL,
+                make_stat_panel_style(claimed ? TILE_CLAIMED_FRAME : TILE_OPEN_FRAME));
             std::string text =
                 ui().t("ATTENDANCE_DAY_REWARD",
                        {engine::get_int(day, "day"), format_number(engine::get_int(day, "coin"))});

@@ -69,7 +69,7 @@ engine::Button* add_action(engine::Control* parent, std::unique_ptr<engine::Butt
 }
 
 void set_panel_border(engine::PanelContainer* panel, const Color& accent) {
-    panel->add_theme_stylebox_override("panel", make_feature_panel_style(accent));
+    panel->add_theme_stylebox_override(engine::ThemeStyle::PANEL, make_feature_panel_style(accent));
 }
 
 }  // namespace
@@ -92,14 +92,15 @@ PublicProfileScreen::PublicProfileScreen(GameUI& ui) : UiScreen(ui, ID) {
 PublicProfileScreen::~PublicProfileScreen() = default;
 
 void PublicProfileScreen::build() {
-    add_theme_stylebox_override("panel", engine::StyleBox::make_flat(SCREEN_FILL));
+    add_theme_stylebox_override(engine::ThemeStyle::PANEL,
+                                engine::StyleBox::make_flat(SCREEN_FILL));
     auto* margin = make_child<engine::MarginContainer>("Margin");
     margin->set_anchors_and_offsets_preset(engine::LayoutPreset::FullRect);
     margin->set_margins(22, 16, 22, 18);
     auto* column = margin->make_child<engine::VBoxContainer>("Column");
-    column->add_theme_constant_override("separation", 10);
+    column->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 10);
     auto* header = column->make_child<engine::HBoxContainer>("Header");
-    header->add_theme_constant_override("separation", 12);
+    header->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 12);
     back_button_ = header->add_child(make_keyed_button(ui(), "BACK", BACK_COLOR, false));
     back_button_->set_custom_minimum_size({BACK_BUTTON_WIDTH_PX, HEADER_HEIGHT_PX});
     back_button_->pressed.connect(this, [this] { close_public_profile(); });
@@ -112,11 +113,12 @@ void PublicProfileScreen::build() {
     scroll_->set_scroll_deadzone(GameUI::MOBILE_SCROLL_DEADZONE_PX);
     auto* body = scroll_->make_child<engine::VBoxContainer>("ProfileBody");
     body->set_h_size_flags(engine::SIZE_EXPAND_FILL);
-    body->add_theme_constant_override("separation", 12);
+    body->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 12);
     build_hero(body);
     build_share_panel(body);
     message_panel_ = body->make_child<engine::PanelContainer>("MessagePanel");
-    message_panel_->add_theme_stylebox_override("panel", make_stat_panel_style(PRIMARY_COLOR));
+    message_panel_->add_theme_stylebox_override(engine::ThemeStyle::PANEL,
+                                                make_stat_panel_style(PRIMARY_COLOR));
     message_label_ = add_line(message_panel_, "Message", LINE_FONT_SIZE + 1, Color::WHITE);
     website_button_ = add_action(body, make_keyed_button(ui(), "OPEN_WEBSITE", PLAIN_COLOR, false));
     website_button_->set_name("Website");
@@ -143,12 +145,12 @@ void PublicProfileScreen::build() {
 void PublicProfileScreen::build_hero(engine::Control* body) {
     hero_panel_ = body->make_child<engine::PanelContainer>("Hero");
     auto* column = hero_panel_->make_child<engine::VBoxContainer>("HeroColumn");
-    column->add_theme_constant_override("separation", 6);
+    column->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 6);
     portrait_ = column->make_child<CharacterPortrait>("Portrait");
     portrait_->set_custom_minimum_size(PORTRAIT_SIZE_PX);
     portrait_->set_h_size_flags(engine::SIZE_SHRINK_CENTER);
     auto* identity = column->make_child<engine::HBoxContainer>("Identity");
-    identity->add_theme_constant_override("separation", 10);
+    identity->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 10);
     flag_ = identity->make_child<CountryFlag>("Flag");
     flag_->set_v_size_flags(engine::SIZE_SHRINK_CENTER);
     name_label_ = add_line(identity, "Name", NAME_FONT_SIZE, Color::WHITE);
@@ -165,7 +167,7 @@ void PublicProfileScreen::build_hero(engine::Control* body) {
 void PublicProfileScreen::build_share_panel(engine::Control* body) {
     share_panel_ = body->make_child<engine::PanelContainer>("SharePanel");
     auto* column = share_panel_->make_child<engine::VBoxContainer>("ShareColumn");
-    column->add_theme_constant_override("separation", 8);
+    column->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 8);
     share_text_ = add_line(column, "ShareText", LINE_FONT_SIZE - 1, Color::WHITE);
     share_button_ =
         add_action(column, make_keyed_button(ui(), "SHARE_RECORD_CARD", PRIMARY_COLOR, false));
@@ -180,7 +182,7 @@ void PublicProfileScreen::build_share_panel(engine::Control* body) {
 void PublicProfileScreen::build_reactions(engine::Control* body) {
     reactions_line_ = add_line(body, "ReactionsLine", LINE_FONT_SIZE, MUTED_COLOR);
     auto* row = body->make_child<engine::HBoxContainer>("Reactions");
-    row->add_theme_constant_override("separation", 8);
+    row->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 8);
     reactions_row_ = row;
     for (size_t i = 0; i < REACTIONS.size(); ++i) {
         auto* button =
@@ -195,7 +197,7 @@ void PublicProfileScreen::build_reactions(engine::Control* body) {
 
 void PublicProfileScreen::build_editor(engine::Control* body) {
     auto* editor = body->make_child<engine::VBoxContainer>("Editor");
-    editor->add_theme_constant_override("separation", 8);
+    editor->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 8);
     editor_ = editor;
     editor->add_child(
         make_keyed_label(ui(), "EDIT_PUBLIC_PROFILE", LINE_FONT_SIZE + 2, TITLE_COLOR));
@@ -276,7 +278,7 @@ void PublicProfileScreen::hide_content() {
 void PublicProfileScreen::set_hero_theme(const Color& border, const Color& name_color) {
     hero_border_ = border;
     set_panel_border(hero_panel_, border);
-    name_label_->add_theme_color_override("font_color", name_color);
+    name_label_->add_theme_color_override(engine::ThemeColor::FONT_COLOR, name_color);
 }
 
 void PublicProfileScreen::show_public_profile_loading(const std::string& profile_id) {
@@ -379,14 +381,14 @@ void PublicProfileScreen::show_public_profile_error(std::string_view error_code)
 void PublicProfileScreen::show_public_profile_action_error(std::string_view error_code) {
     set_public_profile_pending(false);
     reactions_line_->set_text(ui().error_text(error_code));
-    reactions_line_->add_theme_color_override("font_color", ERROR_COLOR);
+    reactions_line_->add_theme_color_override(engine::ThemeColor::FONT_COLOR, ERROR_COLOR);
     reactions_line_->show();
 }
 
 void PublicProfileScreen::show_public_profile_action_message(std::string_view message_key) {
     set_public_profile_pending(false);
     reactions_line_->set_text(ui().t(message_key));
-    reactions_line_->add_theme_color_override("font_color", MUTED_COLOR);
+    reactions_line_->add_theme_color_override(engine::ThemeColor::FONT_COLOR, MUTED_COLOR);
     reactions_line_->show();
 }
 
@@ -481,7 +483,7 @@ void PublicProfileScreen::present_reactions(const Json& profile) {
     const int64_t total = engine::get_int(reactions, "total");
     reactions_line_->set_text(ui().t(total == 1 ? "REACTIONS_RECEIVED_ONE" : "REACTIONS_RECEIVED",
                                      {format_number(total)}));
-    reactions_line_->add_theme_color_override("font_color", MUTED_COLOR);
+    reactions_line_->add_theme_color_override(engine::ThemeColor::FONT_COLOR, MUTED_COLOR);
     reactions_line_->show();
     reactions_row_->show();
     const Json counts = engine::get_object(reactions, "counts");

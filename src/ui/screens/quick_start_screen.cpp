@@ -5,11 +5,8 @@
 
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
-#include "engine/ui/center_container.h"
-#include "engine/ui/color_rect.h"
 #include "engine/ui/label.h"
 #include "engine/ui/layout.h"
-#include "engine/ui/panel_container.h"
 #include "src/ui/game_ui.h"
 #include "src/ui/keyed_text.h"
 #include "src/ui/ui_format.h"
@@ -28,7 +25,6 @@ constexpr Color COIN_COLOR = rgb_hex(0xffe286);
 constexpr Color AD_COLOR = rgb_hex(0x6ddbc4);
 constexpr Color ZERO_COLOR = rgb_hex(0x75b8ff);
 constexpr Color BACK_COLOR = rgb_hex(0x7380ad);
-constexpr double SHADE_OVERHANG_PX = 200.0;
 constexpr double PANEL_MIN_WIDTH_PX = 600.0;
 constexpr int64_t DEFAULT_RECORD_OFFSET_M = 1000;
 
@@ -51,17 +47,11 @@ QuickStartScreen::QuickStartScreen(GameUI& ui) : UiScreen(ui, ID) {
 }
 
 void QuickStartScreen::build() {
-    auto* shade = make_child<engine::ColorRect>(SHADE_COLOR, "Shade");
-    shade->set_anchors_and_offsets_preset(engine::LayoutPreset::FullRect, -SHADE_OVERHANG_PX);
-    shade->set_mouse_filter(MouseFilter::Stop);
-    auto* center = make_child<engine::CenterContainer>("Center");
-    center->set_anchors_and_offsets_preset(engine::LayoutPreset::FullRect);
-    center->set_mouse_filter(MouseFilter::Ignore);
-    auto* panel = center->make_child<engine::PanelContainer>("QuickStartPanel");
-    panel->add_theme_stylebox_override("panel", make_feature_panel_style(ACCENT_COLOR));
-    panel->set_custom_minimum_size({PANEL_MIN_WIDTH_PX, 0.0});
-    auto* column = panel->make_child<engine::VBoxContainer>("Column");
-    column->add_theme_constant_override("separation", 12);
+    add_overlay_shade(*this, SHADE_COLOR);
+    auto* column =
+        add_centred_panel(*this, "QuickStartPanel", make_feature_panel_style(ACCENT_COLOR),
+                          {PANEL_MIN_WIDTH_PX, 0.0}, 12)
+            .column;
 
     add_line(column, "Title", make_keyed_label(ui(), "QUICK_START", 38, Color::WHITE));
     height_label_ = add_line(column, "StartHeight", make_label("", 48, PRIMARY_COLOR));

@@ -5,11 +5,8 @@
 
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
-#include "engine/ui/center_container.h"
-#include "engine/ui/color_rect.h"
 #include "engine/ui/label.h"
 #include "engine/ui/layout.h"
-#include "engine/ui/panel_container.h"
 #include "src/ui/game_ui.h"
 #include "src/ui/keyed_text.h"
 #include "src/ui/screens/quick_start_screen.h"
@@ -28,7 +25,6 @@ constexpr Color ACCENT_COLOR = rgb_hex(0x67e8ff);
 constexpr Color AD_COLOR = rgb_hex(0x6ddbc4);
 constexpr Color COIN_COLOR = rgb_hex(0xffe286);
 constexpr Color BACK_COLOR = rgb_hex(0x7380ad);
-constexpr double SHADE_OVERHANG_PX = 200.0;
 constexpr double PANEL_MIN_WIDTH_PX = 600.0;
 
 }  // namespace
@@ -38,17 +34,11 @@ RankedAccessScreen::RankedAccessScreen(GameUI& ui) : UiScreen(ui, ID) {
 }
 
 void RankedAccessScreen::build() {
-    auto* shade = make_child<engine::ColorRect>(SHADE_COLOR, "Shade");
-    shade->set_anchors_and_offsets_preset(engine::LayoutPreset::FullRect, -SHADE_OVERHANG_PX);
-    shade->set_mouse_filter(MouseFilter::Stop);
-    auto* center = make_child<engine::CenterContainer>("Center");
-    center->set_anchors_and_offsets_preset(engine::LayoutPreset::FullRect);
-    center->set_mouse_filter(MouseFilter::Ignore);
-    auto* panel = center->make_child<engine::PanelContainer>("RankedAccessPanel");
-    panel->add_theme_stylebox_override("panel", make_feature_panel_style(ACCENT_COLOR));
-    panel->set_custom_minimum_size({PANEL_MIN_WIDTH_PX, 0.0});
-    auto* column = panel->make_child<engine::VBoxContainer>("Column");
-    column->add_theme_constant_override("separation", 12);
+    add_overlay_shade(*this, SHADE_COLOR);
+    auto* column =
+        add_centred_panel(*this, "RankedAccessPanel", make_feature_panel_style(ACCENT_COLOR),
+                          {PANEL_MIN_WIDTH_PX, 0.0}, 12)
+            .column;
 
     column->add_child(make_keyed_label(ui(), "RANKED_ACCESS_TITLE", 34, Color::WHITE));
     rule_label_ = column->add_child(make_keyed_label(ui(), "RANKED_ACCESS_RULE", 18, MUTED_COLOR));

@@ -5,13 +5,10 @@
 #include "engine/core/strings.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
-#include "engine/ui/center_container.h"
-#include "engine/ui/color_rect.h"
 #include "engine/ui/label.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/line_edit.h"
 #include "engine/ui/option_button.h"
-#include "engine/ui/panel_container.h"
 #include "src/services/localization_service.h"
 #include "src/ui/game_ui.h"
 #include "src/ui/keyed_text.h"
@@ -31,7 +28,6 @@ constexpr Color SHADE_COLOR = rgb_hex(0x040512, 0.82f);
 constexpr Color STATUS_COLOR = rgb_hex(0xffb9c7);
 constexpr Color SAVE_COLOR = rgb_hex(0x67e8ff);
 constexpr Color CANCEL_COLOR = rgb_hex(0x7380ad);
-constexpr double SHADE_OVERHANG_PX = 200.0;
 constexpr double PANEL_MIN_WIDTH_PX = 600.0;
 constexpr std::string_view DEFAULT_COUNTRY_CODE = "KR";
 constexpr size_t DATE_LENGTH = 10;
@@ -47,17 +43,10 @@ RankedProfileScreen::RankedProfileScreen(GameUI& ui) : UiScreen(ui, ID) {
 }
 
 void RankedProfileScreen::build() {
-    auto* shade = make_child<engine::ColorRect>(SHADE_COLOR, "Shade");
-    shade->set_anchors_and_offsets_preset(engine::LayoutPreset::FullRect, -SHADE_OVERHANG_PX);
-    shade->set_mouse_filter(MouseFilter::Stop);
-    auto* center = make_child<engine::CenterContainer>("Center");
-    center->set_anchors_and_offsets_preset(engine::LayoutPreset::FullRect);
-    center->set_mouse_filter(MouseFilter::Ignore);
-    auto* panel = center->make_child<engine::PanelContainer>("RankedProfilePanel");
-    panel->add_theme_stylebox_override("panel", make_panel_style());
-    panel->set_custom_minimum_size({PANEL_MIN_WIDTH_PX, 0.0});
-    auto* column = panel->make_child<engine::VBoxContainer>("Column");
-    column->add_theme_constant_override("separation", 12);
+    add_overlay_shade(*this, SHADE_COLOR);
+    auto* column = add_centred_panel(*this, "RankedProfilePanel", make_panel_style(),
+                                     {PANEL_MIN_WIDTH_PX, 0.0}, 12)
+                       .column;
 
     column->add_child(make_keyed_label(ui(), "JOIN_WORLD_RANKING", 34, Color::WHITE));
     auto* explanation =
@@ -69,7 +58,7 @@ void RankedProfileScreen::build() {
     nickname_field_->set_placeholder(ui().t("NICKNAME_HINT"));
     column->add_child(make_keyed_label(ui(), "REPRESENTATIVE_COUNTRY", 18, MUTED_COLOR));
     auto* country_row = column->make_child<engine::HBoxContainer>("CountryRow");
-    country_row->add_theme_constant_override("separation", 12);
+    country_row->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 12);
     country_flag_ = country_row->make_child<CountryFlag>("CountryFlag");
     country_choice_ = country_row->make_child<engine::OptionButton>("CountryChoice");
     country_choice_->set_h_size_flags(engine::SIZE_EXPAND_FILL);
@@ -77,7 +66,7 @@ void RankedProfileScreen::build() {
     status_label_->set_name("Status");
     status_label_->set_autowrap(true);
     auto* actions = column->make_child<engine::HBoxContainer>("Actions");
-    actions->add_theme_constant_override("separation", 12);
+    actions->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 12);
     save_button_ = actions->add_child(make_keyed_button(ui(), "SAVE_PROFILE", SAVE_COLOR, true));
     save_button_->set_name("SaveButton");
     save_button_->set_h_size_flags(engine::SIZE_EXPAND_FILL);

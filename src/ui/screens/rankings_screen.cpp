@@ -68,7 +68,7 @@ engine::Button* add_small_button(engine::Control* parent, const GameUI& ui, std:
                                  const Color& color) {
     auto* button = parent->add_child(make_keyed_button(ui, key, color, false));
     button->set_custom_minimum_size({0.0, SMALL_BUTTON_HEIGHT_PX});
-    button->add_theme_font_size_override("font_size", LINE_FONT_SIZE + 1);
+    button->add_theme_font_size_override(engine::ThemeFontSize::FONT_SIZE, LINE_FONT_SIZE + 1);
     return button;
 }
 
@@ -104,12 +104,13 @@ RankingsScreen::RankingsScreen(GameUI& ui) : UiScreen(ui, ID) {
 RankingsScreen::~RankingsScreen() = default;
 
 void RankingsScreen::build() {
-    add_theme_stylebox_override("panel", engine::StyleBox::make_flat(SCREEN_FILL));
+    add_theme_stylebox_override(engine::ThemeStyle::PANEL,
+                                engine::StyleBox::make_flat(SCREEN_FILL));
     auto* margin = make_child<engine::MarginContainer>("Margin");
     margin->set_anchors_and_offsets_preset(engine::LayoutPreset::FullRect);
     margin->set_margins(22, 16, 22, 18);
     auto* column = margin->make_child<engine::VBoxContainer>("Column");
-    column->add_theme_constant_override("separation", 10);
+    column->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 10);
     build_header(column);
     build_profile_panel(column);
     build_search(column);
@@ -121,7 +122,7 @@ void RankingsScreen::build() {
     scroll_->set_follow_focus(true);
     auto* content = scroll_->make_child<engine::VBoxContainer>("RankingsContent");
     content->set_h_size_flags(engine::SIZE_EXPAND_FILL);
-    content->add_theme_constant_override("separation", 14);
+    content->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 14);
     build_lists(content);
     build_my_rank_bar(column);
     build_dialogs();
@@ -130,7 +131,7 @@ void RankingsScreen::build() {
 
 void RankingsScreen::build_header(engine::Control* column) {
     auto* header = column->make_child<engine::HBoxContainer>("Header");
-    header->add_theme_constant_override("separation", 12);
+    header->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 12);
     back_button_ = header->add_child(make_keyed_button(ui(), "BACK", BACK_COLOR, false));
     back_button_->set_custom_minimum_size({BACK_BUTTON_WIDTH_PX, HEADER_HEIGHT_PX});
     back_button_->pressed.connect(this, [this] { ui().rankings_back_pressed.emit(); });
@@ -146,20 +147,22 @@ void RankingsScreen::build_header(engine::Control* column) {
 
 void RankingsScreen::build_profile_panel(engine::Control* column) {
     auto* panel = column->make_child<engine::PanelContainer>("OwnProfile");
-    panel->add_theme_stylebox_override("panel", make_feature_panel_style(PRIMARY_COLOR));
+    panel->add_theme_stylebox_override(engine::ThemeStyle::PANEL,
+                                       make_feature_panel_style(PRIMARY_COLOR));
     auto* row = panel->make_child<engine::HBoxContainer>("OwnRow");
-    row->add_theme_constant_override("separation", 12);
+    row->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 12);
     own_flag_ = row->make_child<CountryFlag>("OwnFlag");
     own_flag_->set_v_size_flags(engine::SIZE_SHRINK_CENTER);
     auto* texts = row->make_child<engine::VBoxContainer>("OwnTexts");
     texts->set_h_size_flags(engine::SIZE_EXPAND_FILL);
-    texts->add_theme_constant_override("separation", 4);
+    texts->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 4);
     identity_button_ = texts->add_child(make_button("--", IDENTITY_COLOR, false));
     identity_button_->set_name("OwnIdentity");
     identity_button_->set_text_alignment(engine::HAlign::Left);
     identity_button_->set_text_overrun_ellipsis(true);
     identity_button_->set_custom_minimum_size({0.0, SMALL_BUTTON_HEIGHT_PX});
-    identity_button_->add_theme_font_size_override("font_size", IDENTITY_FONT_SIZE);
+    identity_button_->add_theme_font_size_override(engine::ThemeFontSize::FONT_SIZE,
+                                                   IDENTITY_FONT_SIZE);
     identity_button_->set_disabled(true);
     identity_button_->pressed.connect(this, [this] { open_public_profile(ui(), own_profile_id_); });
     rank_line_ = add_label(texts, "RankLine", "", LINE_FONT_SIZE, TITLE_COLOR);
@@ -179,7 +182,7 @@ void RankingsScreen::build_profile_panel(engine::Control* column) {
 
 void RankingsScreen::build_search(engine::Control* column) {
     auto* row = column->make_child<engine::HBoxContainer>("SearchRow");
-    row->add_theme_constant_override("separation", 10);
+    row->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 10);
     search_field_ = row->make_child<engine::LineEdit>("SearchField");
     search_field_->set_max_length(SEARCH_MAX_LENGTH);
     search_field_->set_placeholder(ui().t("SEARCH_NICKNAME_HINT"));
@@ -201,7 +204,7 @@ void RankingsScreen::build_search(engine::Control* column) {
 
 void RankingsScreen::build_lists(engine::Control* content) {
     search_box_ = content->make_child<engine::VBoxContainer>("SearchResults");
-    search_box_->add_theme_constant_override("separation", 8);
+    search_box_->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 8);
     search_box_->hide();
     const auto add_family = [&](bool country) {
         auto* header =
@@ -218,14 +221,14 @@ void RankingsScreen::build_lists(engine::Control* content) {
         const List around = country ? List::CountryAround : List::WorldAround;
         auto* top_list =
             content->make_child<engine::VBoxContainer>(country ? "CountryTopList" : "WorldTopList");
-        top_list->add_theme_constant_override("separation", 8);
+        top_list->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 8);
         auto* around_header = content->add_child(
             make_keyed_label(ui(), "AROUND_MY_RANK", HEADING_FONT_SIZE, AROUND_COLOR));
         around_header->set_horizontal_alignment(engine::HAlign::Left);
         around_header->hide();
         auto* around_list = content->make_child<engine::VBoxContainer>(country ? "CountryAroundList"
                                                                                : "WorldAroundList");
-        around_list->add_theme_constant_override("separation", 8);
+        around_list->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 8);
         around_list->hide();
         lists_[static_cast<size_t>(top)] = top_list;
         lists_[static_cast<size_t>(around)] = around_list;
@@ -246,16 +249,17 @@ void RankingsScreen::build_lists(engine::Control* content) {
 
 void RankingsScreen::build_my_rank_bar(engine::Control* column) {
     auto* panel = column->make_child<engine::PanelContainer>("MyRankBar");
-    panel->add_theme_stylebox_override("panel", make_feature_panel_style(AROUND_COLOR));
+    panel->add_theme_stylebox_override(engine::ThemeStyle::PANEL,
+                                       make_feature_panel_style(AROUND_COLOR));
     auto* row = panel->make_child<engine::HBoxContainer>("MyRankRow");
-    row->add_theme_constant_override("separation", 10);
+    row->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 10);
     my_world_button_ = row->add_child(make_button("", MY_WORLD_COLOR, false));
     my_country_button_ = row->add_child(make_button("", MY_COUNTRY_COLOR, false));
     for (engine::Button* button : {my_world_button_, my_country_button_}) {
         button->set_h_size_flags(engine::SIZE_EXPAND_FILL);
         button->set_text_overrun_ellipsis(true);
         button->set_custom_minimum_size({0.0, SMALL_BUTTON_HEIGHT_PX});
-        button->add_theme_font_size_override("font_size", LINE_FONT_SIZE + 1);
+        button->add_theme_font_size_override(engine::ThemeFontSize::FONT_SIZE, LINE_FONT_SIZE + 1);
     }
     my_world_button_->pressed.connect(this, [this] { focus_my_world_rank(); });
     my_country_button_->pressed.connect(this, [this] { focus_my_country_rank(); });
@@ -577,7 +581,7 @@ void RankingsScreen::add_profile_result(const Json& entry) {
     button->set_text_alignment(engine::HAlign::Left);
     button->set_text_overrun_ellipsis(true);
     button->set_custom_minimum_size({0.0, SMALL_BUTTON_HEIGHT_PX});
-    button->add_theme_font_size_override("font_size", LINE_FONT_SIZE + 1);
+    button->add_theme_font_size_override(engine::ThemeFontSize::FONT_SIZE, LINE_FONT_SIZE + 1);
     const std::string id = engine::get_string(entry, "profileId");
     button->set_disabled(id.empty());
     button->pressed.connect(this, [this, id] { open_public_profile(ui(), id); });

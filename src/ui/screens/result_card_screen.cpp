@@ -8,7 +8,6 @@
 
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
-#include "engine/ui/center_container.h"
 #include "engine/ui/color_rect.h"
 #include "engine/ui/label.h"
 #include "engine/ui/layout.h"
@@ -93,14 +92,11 @@ void ResultCardScreen::build() {
     shade_->set_anchors_and_offsets_preset(engine::LayoutPreset::FullRect);
     shade_->set_mouse_filter(MouseFilter::Stop);
 
-    auto* center = make_child<engine::CenterContainer>("Center");
-    center->set_anchors_and_offsets_preset(engine::LayoutPreset::FullRect);
-    center->set_mouse_filter(MouseFilter::Ignore);
-    panel_ = center->make_child<engine::PanelContainer>("ResultPanel");
-    panel_->add_theme_stylebox_override("panel", make_panel_style());
-    panel_->set_custom_minimum_size({PANEL_MIN_WIDTH_PX, PRACTICE_PANEL_MIN_HEIGHT_PX});
-    auto* column = panel_->make_child<engine::VBoxContainer>("Column");
-    column->add_theme_constant_override("separation", 8);
+    const CentredPanel centred =
+        add_centred_panel(*this, "ResultPanel", make_panel_style(),
+                          {PANEL_MIN_WIDTH_PX, PRACTICE_PANEL_MIN_HEIGHT_PX}, 8);
+    panel_ = centred.panel;
+    auto* column = centred.column;
     column->set_alignment(engine::BoxAlignment::Center);
 
     add_line(column, "Title", make_keyed_label(ui(), "GAME_OVER", 44, Color::WHITE));
@@ -114,7 +110,7 @@ void ResultCardScreen::build() {
     identity_row_ = column->make_child<engine::HBoxContainer>("IdentityRow");
     auto* identity_row = identity_row_;
     identity_row->set_alignment(engine::BoxAlignment::Center);
-    identity_row->add_theme_constant_override("separation", 8);
+    identity_row->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 8);
     flag_ = identity_row->make_child<CountryFlag>("ResultFlag");
     flag_->set_v_size_flags(engine::SIZE_SHRINK_CENTER);
     flag_->hide();
@@ -129,7 +125,7 @@ void ResultCardScreen::build() {
     overtake_label_ = add_line(column, "OvertakeResult", make_label("", 17, Color::WHITE));
     profiles_box_ = column->make_child<engine::HBoxContainer>("ResultProfiles");
     profiles_box_->set_alignment(engine::BoxAlignment::Center);
-    profiles_box_->add_theme_constant_override("separation", 6);
+    profiles_box_->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 6);
     profiles_box_->hide();
     detail_label_ = add_line(column, "NearMissResult", make_label("", 19, DETAIL_COLOR));
     detail_label_->set_autowrap(true);
@@ -154,7 +150,7 @@ void ResultCardScreen::build() {
     });
 
     auto* actions = column->make_child<engine::HBoxContainer>("Actions");
-    actions->add_theme_constant_override("separation", 10);
+    actions->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 10);
     retry_button_ = actions->add_child(make_keyed_button(ui(), "RETRY", PRIMARY_COLOR, true));
     retry_button_->pressed.connect(this, [this] { ui().retry_pressed.emit(); });
     share_button_ = actions->add_child(
@@ -331,7 +327,8 @@ void ResultCardScreen::populate_profiles(const Json& competition) {
         auto* button = profiles_box_->add_child(make_button(
             entry.country + NAME_SEPARATOR + entry.nickname, PROFILE_BUTTON_COLOR, false));
         button->set_custom_minimum_size(PROFILE_BUTTON_SIZE_PX);
-        button->add_theme_font_size_override("font_size", PROFILE_BUTTON_FONT_SIZE);
+        button->add_theme_font_size_override(engine::ThemeFontSize::FONT_SIZE,
+                                             PROFILE_BUTTON_FONT_SIZE);
         button->set_text_overrun_ellipsis(true);
         const std::string id = entry.id;
         button->pressed.connect(this, [this, id] { open_public_profile(ui(), id); });

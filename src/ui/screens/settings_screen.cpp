@@ -8,7 +8,6 @@
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
 #include "engine/ui/check_box.h"
-#include "engine/ui/color_rect.h"
 #include "engine/ui/confirmation_dialog.h"
 #include "engine/ui/grid_container.h"
 #include "engine/ui/label.h"
@@ -43,7 +42,6 @@ constexpr Color LEGAL_COLOR = rgb_hex(0x7380ad);
 constexpr Color DELETE_COLOR = rgb_hex(0xff718f);
 constexpr Color BACK_COLOR = rgb_hex(0x67e8ff);
 constexpr double PANEL_MARGIN_PX = 22.0;
-constexpr double SHADE_OVERHANG_PX = 200.0;
 constexpr double DRAG_SPEED_MULTIPLIER = 0.75;
 constexpr double DIALOG_WIDTH_PX = 600.0;
 constexpr int HEADING_FONT_SIZE = 22;
@@ -67,17 +65,18 @@ engine::Button* add_button(const GameUI& ui, engine::Control* parent, std::strin
 void style_dialog_button(engine::Button* button, const Color& color, bool prominent) {
     apply_button_palette(button, color, prominent);
     button->set_custom_minimum_size(AppExitDialog::BUTTON_MIN_SIZE_PX);
-    button->add_theme_font_size_override("font_size", AppExitDialog::BUTTON_FONT_SIZE);
+    button->add_theme_font_size_override(engine::ThemeFontSize::FONT_SIZE,
+                                         AppExitDialog::BUTTON_FONT_SIZE);
 }
 
 // A two-button question built the way every dialog of the interface is.
 engine::ConfirmationDialog* make_question(GameUI& ui, const char* name, const Color& confirm) {
     auto dialog = std::make_unique<engine::ConfirmationDialog>(name);
-    dialog->add_theme_stylebox_override("panel", make_panel_style());
+    dialog->add_theme_stylebox_override(engine::ThemeStyle::PANEL, make_panel_style());
     dialog->set_custom_minimum_size({DIALOG_WIDTH_PX, 0.0});
-    dialog->title_label()->add_theme_font_size_override("font_size", 24);
-    dialog->title_label()->add_theme_color_override("font_color", TITLE_COLOR);
-    dialog->message_label()->add_theme_font_size_override("font_size", 19);
+    dialog->title_label()->add_theme_font_size_override(engine::ThemeFontSize::FONT_SIZE, 24);
+    dialog->title_label()->add_theme_color_override(engine::ThemeColor::FONT_COLOR, TITLE_COLOR);
+    dialog->message_label()->add_theme_font_size_override(engine::ThemeFontSize::FONT_SIZE, 19);
     style_dialog_button(dialog->ok_button(), confirm, true);
     style_dialog_button(dialog->cancel_button(), PRIMARY_COLOR, false);
     dialog->hide();
@@ -92,24 +91,24 @@ SettingsScreen::SettingsScreen(GameUI& ui) : UiScreen(ui, ID) {
 }
 
 void SettingsScreen::build() {
-    auto* shade = make_child<engine::ColorRect>(SHADE_COLOR, "Shade");
-    shade->set_anchors_and_offsets_preset(engine::LayoutPreset::FullRect, -SHADE_OVERHANG_PX);
-    shade->set_mouse_filter(MouseFilter::Stop);
+    add_overlay_shade(*this, SHADE_COLOR);
     auto* panel = make_child<engine::PanelContainer>("SettingsPanel");
     panel->set_anchors_and_offsets_preset(engine::LayoutPreset::FullRect, PANEL_MARGIN_PX);
-    panel->add_theme_stylebox_override("panel", make_panel_style());
+    panel->add_theme_stylebox_override(engine::ThemeStyle::PANEL, make_panel_style());
     auto* outer = panel->make_child<engine::VBoxContainer>("Outer");
-    outer->add_theme_constant_override("separation", 10);
+    outer->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 10);
 
     // The title reads as a plain heading; its taps feed the hidden official link reveal.
     title_button_ = outer->add_child(make_keyed_button(ui(), "SETTINGS", TITLE_COLOR, false));
     title_button_->set_name("SettingsTitle");
     title_button_->set_flat(true);
-    for (const char* state : {"font_color", "font_hover_color", "font_pressed_color",
-                              "font_focus_color", "font_disabled_color"}) {
+    for (const engine::ThemeColor state :
+         {engine::ThemeColor::FONT_COLOR, engine::ThemeColor::FONT_HOVER_COLOR,
+          engine::ThemeColor::FONT_PRESSED_COLOR, engine::ThemeColor::FONT_FOCUS_COLOR,
+          engine::ThemeColor::FONT_DISABLED_COLOR}) {
         title_button_->add_theme_color_override(state, Color::WHITE);
     }
-    title_button_->add_theme_font_size_override("font_size", 34);
+    title_button_->add_theme_font_size_override(engine::ThemeFontSize::FONT_SIZE, 34);
     title_button_->set_focus_mode(FocusMode::None);
     title_button_->pressed.connect(title_button_, [this] { on_title_pressed(); });
 
@@ -119,11 +118,11 @@ void SettingsScreen::build() {
     scroll_->set_drag_speed_multiplier(DRAG_SPEED_MULTIPLIER);
     auto* column = scroll_->make_child<engine::VBoxContainer>("SettingsColumn");
     column->set_h_size_flags(engine::SIZE_EXPAND_FILL);
-    column->add_theme_constant_override("separation", 12);
+    column->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 12);
 
     add_heading(ui(), column, "LANGUAGE");
     language_choice_ = column->make_child<engine::OptionButton>("LanguageChoice");
-    language_choice_->add_theme_stylebox_override("normal",
+    language_choice_->add_theme_stylebox_override(engine::ThemeStyle::NORMAL,
                                                   make_item_card_style(PRIMARY_COLOR, false));
     language_choice_->item_selected.connect(language_choice_, [this](int index) {
         ui().language_selected.emit(language_choice_->item_metadata(static_cast<size_t>(index)));
@@ -132,7 +131,7 @@ void SettingsScreen::build() {
 
     add_heading(ui(), column, "AUDIO_AND_HAPTICS");
     auto* toggles_row = column->make_child<engine::HBoxContainer>("TogglesRow");
-    toggles_row->add_theme_constant_override("separation", 12);
+    toggles_row->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 12);
     sound_button_ = add_button(ui(), toggles_row, "SOUND_ON", PRIMARY_COLOR, "SoundButton");
     haptics_button_ = add_button(ui(), toggles_row, "HAPTICS_ON", PRIMARY_COLOR, "HapticsButton");
     toggles_ = make_child<PreferenceToggles>(ui(), sound_button_, haptics_button_);
@@ -152,7 +151,7 @@ void SettingsScreen::build() {
 
     auto* last_row = column->make_child<engine::HBoxContainer>("LastRow");
     last_row->set_alignment(engine::BoxAlignment::Center);
-    last_row->add_theme_constant_override("separation", 14);
+    last_row->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 14);
     delete_button_ = add_button(ui(), last_row, "DELETE_ACCOUNT", DELETE_COLOR, "DeleteButton");
     delete_button_->pressed.connect(delete_button_, [this] { on_delete_pressed(); });
     back_button_ = add_button(ui(), last_row, "BACK", BACK_COLOR, "SettingsBackButton");
@@ -162,15 +161,16 @@ void SettingsScreen::build() {
 void SettingsScreen::build_account_panel(engine::Control* column) {
     add_heading(ui(), column, "ACCOUNT_ACCESS");
     auto* panel = column->make_child<engine::PanelContainer>("AccountPanel");
-    panel->add_theme_stylebox_override("panel", make_stat_panel_style(ACCOUNT_COLOR));
+    panel->add_theme_stylebox_override(engine::ThemeStyle::PANEL,
+                                       make_stat_panel_style(ACCOUNT_COLOR));
     auto* rows = panel->make_child<engine::VBoxContainer>("AccountRows");
-    rows->add_theme_constant_override("separation", 10);
+    rows->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 10);
     account_label_ = rows->add_child(make_label("", BODY_FONT_SIZE + 2, Color::WHITE));
     account_label_->set_name("AccountLine");
     account_label_->set_autowrap(true);
     set_plain_text(account_label_, ui().t("PLAYER_ACCOUNT_ACTIVE", {std::string("--")}));
     auto* row = rows->make_child<engine::HBoxContainer>("AccountButtons");
-    row->add_theme_constant_override("separation", 12);
+    row->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 12);
     link_button_ =
         add_button(ui(), row, "LINK_OFFICIAL_ACCOUNT", TITLE_COLOR, "OfficialLinkButton");
     link_button_->hide();
@@ -188,8 +188,8 @@ void SettingsScreen::build_legal_and_support(engine::Control* column) {
     add_heading(ui(), column, "LEGAL_AND_SUPPORT");
     auto* grid = column->make_child<engine::GridContainer>("LegalGrid");
     grid->set_columns(2);
-    grid->add_theme_constant_override("h_separation", 12);
-    grid->add_theme_constant_override("v_separation", 10);
+    grid->add_theme_constant_override(engine::ThemeConstant::H_SEPARATION, 12);
+    grid->add_theme_constant_override(engine::ThemeConstant::V_SEPARATION, 10);
     for (size_t i = 0; i < POLICY_LINK_CODES.size(); ++i) {
         policy_buttons_[i] =
             add_button(ui(), grid, POLICY_LINK_KEYS[i], LEGAL_COLOR, "PolicyButton");
@@ -220,7 +220,7 @@ void SettingsScreen::build_dialogs() {
     if (delete_dialog_ != nullptr) {
         delete_dialog_->set_hide_on_ok(false);
         engine::VBoxContainer* content = delete_dialog_->content_column();
-        content->add_theme_constant_override("separation", 10);
+        content->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 10);
         delete_warning_ = content->add_child(
             make_keyed_label(ui(), "DELETE_ACCOUNT_WARNING", BODY_FONT_SIZE, WARNING_COLOR));
         delete_warning_->set_autowrap(true);
@@ -238,9 +238,9 @@ void SettingsScreen::build_dialogs() {
     }
 
     auto notice = std::make_unique<engine::AcceptDialog>("AccountDeletedNotice");
-    notice->add_theme_stylebox_override("panel", make_panel_style());
+    notice->add_theme_stylebox_override(engine::ThemeStyle::PANEL, make_panel_style());
     notice->set_custom_minimum_size({DIALOG_WIDTH_PX, 0.0});
-    notice->title_label()->add_theme_color_override("font_color", TITLE_COLOR);
+    notice->title_label()->add_theme_color_override(engine::ThemeColor::FONT_COLOR, TITLE_COLOR);
     style_dialog_button(notice->ok_button(), PRIMARY_COLOR, true);
     notice->hide();
     deleted_notice_ = static_cast<engine::AcceptDialog*>(ui().add_dialog(std::move(notice)));

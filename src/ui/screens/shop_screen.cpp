@@ -85,12 +85,13 @@ ShopScreen::ShopScreen(GameUI& ui) : UiScreen(ui, ScreenId::Shop) {
 ShopScreen::~ShopScreen() = default;
 
 void ShopScreen::build() {
-    add_theme_stylebox_override("panel", engine::StyleBox::make_flat(SCREEN_FILL));
+    add_theme_stylebox_override(engine::ThemeStyle::PANEL,
+                                engine::StyleBox::make_flat(SCREEN_FILL));
     auto* margin = make_child<engine::MarginContainer>("Margin");
     margin->set_anchors_and_offsets_preset(engine::LayoutPreset::FullRect);
     margin->set_margins(22, 18, 22, 18);
     auto* column = margin->make_child<engine::VBoxContainer>("Column");
-    column->add_theme_constant_override("separation", 12);
+    column->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 12);
     build_header(column);
     build_preview(column);
 
@@ -104,12 +105,12 @@ void ShopScreen::build() {
     scroll_->set_scroll_deadzone(GameUI::MOBILE_SCROLL_DEADZONE_PX);
     list_ = scroll_->make_child<engine::VBoxContainer>("ShopList");
     list_->set_h_size_flags(engine::SIZE_EXPAND_FILL);
-    list_->add_theme_constant_override("separation", 10);
+    list_->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 10);
 }
 
 void ShopScreen::build_header(engine::Control* column) {
     auto* header = column->make_child<engine::HBoxContainer>("Header");
-    header->add_theme_constant_override("separation", 12);
+    header->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 12);
     back_button_ = header->add_child(make_keyed_button(ui(), "BACK", BACK_BUTTON_COLOR, false));
     back_button_->set_custom_minimum_size({BACK_BUTTON_WIDTH_PX, HEADER_HEIGHT_PX});
     back_button_->pressed.connect(this, [this] { ui().shop_back_pressed.emit(); });
@@ -119,16 +120,18 @@ void ShopScreen::build_header(engine::Control* column) {
     title_label_->set_text_overrun_ellipsis(true);
 
     auto* pill = header->make_child<engine::PanelContainer>("CoinPill");
-    pill->add_theme_stylebox_override("panel", make_pill_style(TITLE_COLOR, 0.16f));
+    pill->add_theme_stylebox_override(engine::ThemeStyle::PANEL,
+                                      make_pill_style(TITLE_COLOR, 0.16f));
     pill->set_v_size_flags(engine::SIZE_SHRINK_CENTER);
     coin_label_ = add_label(pill, "Coins", "", COIN_FONT_SIZE, TITLE_COLOR);
 }
 
 void ShopScreen::build_preview(engine::Control* column) {
     auto* panel = column->make_child<engine::PanelContainer>("PreviewPanel");
-    panel->add_theme_stylebox_override("panel", make_feature_panel_style(PRIMARY_COLOR));
+    panel->add_theme_stylebox_override(engine::ThemeStyle::PANEL,
+                                       make_feature_panel_style(PRIMARY_COLOR));
     auto* row = panel->make_child<engine::HBoxContainer>("PreviewRow");
-    row->add_theme_constant_override("separation", 16);
+    row->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 16);
     portrait_ = row->make_child<CharacterPortrait>("PreviewPortrait");
     portrait_->set_custom_minimum_size(PREVIEW_PORTRAIT_SIZE_PX);
     auto* texts = row->make_child<engine::VBoxContainer>("PreviewTexts");
@@ -275,7 +278,7 @@ void ShopScreen::fill_list(const Json& storefront) {
 void ShopScreen::add_heading(const std::string& category) {
     const Color color = cosmetic_category_color(category);
     auto* row = list_->make_child<engine::HBoxContainer>("CategoryHeading");
-    row->add_theme_constant_override("separation", 12);
+    row->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 12);
     auto* label =
         add_label(row, "Heading", ui().t(std::string(CATEGORY_KEY_PREFIX) + upper(category)),
                   HEADING_FONT_SIZE, color);

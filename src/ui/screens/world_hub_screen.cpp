@@ -63,7 +63,7 @@ void WorldHubScreen::build() {
     margin->set_margins(24, 24, 24, 28);
     auto* column = margin->make_child<engine::VBoxContainer>("Column");
     column->set_h_size_flags(engine::SIZE_EXPAND_FILL);
-    column->add_theme_constant_override("separation", 10);
+    column->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 10);
 
     auto* logo = column->make_child<engine::TextureRect>("Logo");
     logo->set_stretch_mode(engine::TextureRect::StretchMode::KeepAspectCentered);
@@ -81,24 +81,27 @@ void WorldHubScreen::build() {
 
     auto* live_heading = column->add_child(
         make_keyed_label(ui(), "HUB_LIVE_EVENTS", LIVE_HEADING_FONT_SIZE, TITLE_COLOR));
-    live_heading->add_theme_color_override("font_outline_color", HEADING_OUTLINE_COLOR);
-    live_heading->add_theme_constant_override("outline_size", LIVE_HEADING_OUTLINE_PX);
+    live_heading->add_theme_color_override(engine::ThemeColor::FONT_OUTLINE_COLOR,
+                                           HEADING_OUTLINE_COLOR);
+    live_heading->add_theme_constant_override(engine::ThemeConstant::OUTLINE_SIZE,
+                                              LIVE_HEADING_OUTLINE_PX);
     live_heading->set_custom_minimum_size({0.0, 58.0});
     live_heading->set_autowrap(true);
     live_heading->set_max_lines_visible(2);
     live_heading->set_text_overrun_ellipsis(true);
 
     auto* live = column->make_child<engine::VBoxContainer>("LiveCards");
-    live->add_theme_constant_override("separation", 14);
+    live->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 14);
 
     auto* buttons = column->make_child<engine::HBoxContainer>("HubButtons");
     buttons->set_alignment(engine::BoxAlignment::End);
-    buttons->add_theme_constant_override("separation", 10);
+    buttons->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 10);
     live_ops_button_ =
         buttons->add_child(make_keyed_button(ui(), "NEWS_AND_REWARDS", NEWS_BUTTON_COLOR, false));
     live_ops_button_->set_name("HubLiveOpsButton");
     live_ops_button_->set_custom_minimum_size(NEWS_BUTTON_MIN_SIZE_PX);
-    live_ops_button_->add_theme_font_size_override("font_size", HUB_BUTTON_FONT_SIZE);
+    live_ops_button_->add_theme_font_size_override(engine::ThemeFontSize::FONT_SIZE,
+                                                   HUB_BUTTON_FONT_SIZE);
     live_ops_badge_ = attach_notification_badge(live_ops_button_);
     live_ops_button_->pressed.connect(this, [this] { ui().live_ops_pressed.emit(); });
 
@@ -106,8 +109,11 @@ void WorldHubScreen::build() {
         buttons->add_child(make_keyed_button(ui(), "SETTINGS", SETTINGS_BUTTON_COLOR, false));
     settings_button_->set_name("HubSettingsButton");
     settings_button_->set_custom_minimum_size(SETTINGS_BUTTON_MIN_SIZE_PX);
-    settings_button_->add_theme_font_size_override("font_size", HUB_BUTTON_FONT_SIZE);
-    for (const char* state : {"font_color", "font_hover_color", "font_pressed_color"}) {
+    settings_button_->add_theme_font_size_override(engine::ThemeFontSize::FONT_SIZE,
+                                                   HUB_BUTTON_FONT_SIZE);
+    for (const engine::ThemeColor state :
+         {engine::ThemeColor::FONT_COLOR, engine::ThemeColor::FONT_HOVER_COLOR,
+          engine::ThemeColor::FONT_PRESSED_COLOR}) {
         settings_button_->add_theme_color_override(state, SETTINGS_TEXT_COLOR);
     }
     settings_button_->pressed.connect(this, [this] { ui().settings_pressed.emit(); });
@@ -117,7 +123,7 @@ void WorldHubScreen::build() {
     coming_heading->set_custom_minimum_size({0.0, 42.0});
 
     auto* coming = column->make_child<engine::VBoxContainer>("ComingCards");
-    coming->add_theme_constant_override("separation", 10);
+    coming->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 10);
 
     build_cards(live, coming);
     refresh_cards();

@@ -56,15 +56,15 @@ CosmeticItemCard::CosmeticItemCard(GameUI& ui, Json item, const CosmeticCardCont
 
 void CosmeticItemCard::build(GameUI& ui, const CosmeticCardContext& context) {
     const Color color = cosmetic_category_color(category_.empty() ? "skin" : category_);
-    add_theme_stylebox_override("panel", make_item_card_style(color, equipped_));
+    add_theme_stylebox_override(engine::ThemeStyle::PANEL, make_item_card_style(color, equipped_));
     auto* row = make_child<engine::HBoxContainer>("Row");
-    row->add_theme_constant_override("separation", 14);
+    row->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 14);
     build_thumbnail(ui, row, context);
 
     auto* info = row->make_child<engine::VBoxContainer>("Info");
     info->set_h_size_flags(engine::SIZE_EXPAND_FILL);
     info->set_v_size_flags(engine::SIZE_SHRINK_CENTER);
-    info->add_theme_constant_override("separation", 4);
+    info->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 4);
     const std::string id = engine::get_string(item_, "id");
     name_label_ =
         add_line(info, "Name",
@@ -92,15 +92,15 @@ void CosmeticItemCard::build_thumbnail(GameUI& ui, engine::Control* row,
     button->set_custom_minimum_size({THUMBNAIL_SIZE_PX, THUMBNAIL_SIZE_PX});
     button->set_v_size_flags(engine::SIZE_SHRINK_CENTER);
     button->set_tooltip_text(ui.t("PREVIEW"));
-    button->add_theme_stylebox_override("normal",
+    button->add_theme_stylebox_override(engine::ThemeStyle::NORMAL,
                                         make_thumbnail_style(color, THUMBNAIL_FACE_ALPHA));
-    button->add_theme_stylebox_override("hover",
+    button->add_theme_stylebox_override(engine::ThemeStyle::HOVER,
                                         make_thumbnail_style(color, THUMBNAIL_HOVER_ALPHA));
-    button->add_theme_stylebox_override("pressed",
+    button->add_theme_stylebox_override(engine::ThemeStyle::PRESSED,
                                         make_thumbnail_style(color, THUMBNAIL_PRESSED_ALPHA));
-    button->add_theme_stylebox_override("disabled",
+    button->add_theme_stylebox_override(engine::ThemeStyle::DISABLED,
                                         make_thumbnail_style(color, THUMBNAIL_FACE_ALPHA));
-    button->add_theme_stylebox_override("focus", engine::StyleBox::make_empty());
+    button->add_theme_stylebox_override(engine::ThemeStyle::FOCUS, engine::StyleBox::make_empty());
     thumbnail_button_ = button;
 
     auto* thumbnail = button->make_child<CosmeticThumbnail>();
@@ -162,7 +162,7 @@ void CosmeticItemCard::build_action(GameUI& ui, engine::Control* row,
     button->set_name("ActionButton");
     button->set_custom_minimum_size({ACTION_MIN_WIDTH_PX, ACTION_HEIGHT_PX});
     button->set_v_size_flags(engine::SIZE_SHRINK_CENTER);
-    button->add_theme_font_size_override("font_size", ACTION_FONT_SIZE);
+    button->add_theme_font_size_override(engine::ThemeFontSize::FONT_SIZE, ACTION_FONT_SIZE);
     action_button_ = button;
 
     const bool live = action_ != CosmeticCardAction::None && context.actions_enabled &&

@@ -50,7 +50,7 @@ engine::Label* add_label(engine::Control* parent, std::string text, int size, co
 engine::Button* add_detail_button(engine::Control* parent, std::string text, const Color& color) {
     auto* button = parent->add_child(make_button(std::move(text), color, false));
     button->set_custom_minimum_size({0.0, DETAIL_BUTTON_HEIGHT_PX});
-    button->add_theme_font_size_override("font_size", DETAIL_FONT_SIZE);
+    button->add_theme_font_size_override(engine::ThemeFontSize::FONT_SIZE, DETAIL_FONT_SIZE);
     button->set_text_overrun_ellipsis(true);
     return button;
 }
@@ -87,12 +87,12 @@ RankingRow::RankingRow(GameUI& ui, const Json& entry, int64_t position, bool cou
     auto style = make_pill_style(look_.accent, look_.fill_alpha);
     style->set_border_color(Color(look_.accent, look_.border_alpha));
     style->set_border_width_all(look_.border_width_px);
-    add_theme_stylebox_override("panel", style);
+    add_theme_stylebox_override(engine::ThemeStyle::PANEL, style);
     set_custom_minimum_size({0.0, details_ ? DETAILED_MIN_HEIGHT_PX : PLAIN_MIN_HEIGHT_PX});
     set_h_size_flags(engine::SIZE_EXPAND_FILL);
 
     column_ = make_child<engine::VBoxContainer>("Column");
-    column_->add_theme_constant_override("separation", 6);
+    column_->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 6);
     column_->set_v_size_flags(engine::SIZE_SHRINK_CENTER);
     build_first_line(entry);
     if (details_) {
@@ -102,13 +102,14 @@ RankingRow::RankingRow(GameUI& ui, const Json& entry, int64_t position, bool cou
 
 void RankingRow::build_first_line(const Json& entry) {
     auto* line = column_->make_child<engine::HBoxContainer>("FirstLine");
-    line->add_theme_constant_override("separation", 8);
+    line->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 8);
     rank_label_ = add_label(line, "#" + format_number(rank_), RANK_FONT_SIZE, look_.accent);
     rank_label_->set_horizontal_alignment(engine::HAlign::Left);
     rank_label_->set_custom_minimum_size({RANK_COLUMN_WIDTH_PX, 0.0});
     if (is_self_) {
         auto* badge = line->make_child<engine::PanelContainer>("MeBadge");
-        badge->add_theme_stylebox_override("panel", make_pill_style(OWN_COLOR, 1.0f));
+        badge->add_theme_stylebox_override(engine::ThemeStyle::PANEL,
+                                           make_pill_style(OWN_COLOR, 1.0f));
         badge->set_v_size_flags(engine::SIZE_SHRINK_CENTER);
         me_badge_ = add_label(badge, ui_.t("ME"), BADGE_FONT_SIZE, ME_INK_COLOR);
     }
@@ -126,7 +127,8 @@ void RankingRow::build_first_line(const Json& entry) {
     identity_button_->set_h_size_flags(engine::SIZE_EXPAND_FILL);
     identity_button_->set_text_alignment(engine::HAlign::Left);
     identity_button_->set_text_overrun_ellipsis(true);
-    identity_button_->add_theme_font_size_override("font_size", NAME_FONT_SIZE);
+    identity_button_->add_theme_font_size_override(engine::ThemeFontSize::FONT_SIZE,
+                                                   NAME_FONT_SIZE);
     identity_button_->set_disabled(profile_id_.empty());
     identity_button_->pressed.connect(this, [this] { open_public_profile(ui_, profile_id_); });
 
@@ -148,7 +150,7 @@ void RankingRow::build_details(const Json& showcase, bool preview) {
     message_label_->set_h_size_flags(engine::SIZE_EXPAND_FILL);
 
     auto* actions = column->make_child<engine::HBoxContainer>("Actions");
-    actions->add_theme_constant_override("separation", 8);
+    actions->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 8);
     if (engine::get_bool(showcase, "hasLink")) {
         const std::string host = engine::get_string(showcase, "linkHostname");
         link_button_ = add_detail_button(

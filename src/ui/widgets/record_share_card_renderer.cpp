@@ -84,10 +84,10 @@ engine::Label* add_text(Control& parent, std::string name, const Rect2& box, std
     label->set_text_overrun_ellipsis(true);
     label->set_horizontal_alignment(look.align);
     label->set_vertical_alignment(engine::VAlign::Center);
-    label->add_theme_font_size_override("font_size", look.size);
-    label->add_theme_color_override("font_color", look.color);
-    label->add_theme_constant_override("outline_size", look.outline);
-    label->add_theme_color_override("font_outline_color", look.outline_color);
+    label->add_theme_font_size_override(engine::ThemeFontSize::FONT_SIZE, look.size);
+    label->add_theme_color_override(engine::ThemeColor::FONT_COLOR, look.color);
+    label->add_theme_constant_override(engine::ThemeConstant::OUTLINE_SIZE, look.outline);
+    label->add_theme_color_override(engine::ThemeColor::FONT_OUTLINE_COLOR, look.outline_color);
     place(*label, box);
     return label;
 }
@@ -109,7 +109,7 @@ engine::Panel* add_box(Control& parent, std::string name, const Rect2& box, cons
     style->set_shadow_size(look.shadow);
     style->set_shadow_color(look.shadow_color);
     auto* panel = parent.make_child<engine::Panel>(std::move(name));
-    panel->add_theme_stylebox_override("panel", std::move(style));
+    panel->add_theme_stylebox_override(engine::ThemeStyle::PANEL, std::move(style));
     panel->set_mouse_filter(Control::MouseFilter::Ignore);
     place(*panel, box);
     return panel;

@@ -38,7 +38,8 @@ void SupporterNameShimmer::process(double delta) {
     if (name == nullptr || !name->is_visible_in_tree() || !is_premium_supporter(profile_)) {
         return;
     }
-    name->add_theme_color_override("font_color", shimmer_color(tree()->clock().monotonic_ms()));
+    name->add_theme_color_override(engine::ThemeColor::FONT_COLOR,
+                                   shimmer_color(tree()->clock().monotonic_ms()));
     name->queue_redraw();
 }
 

@@ -91,7 +91,7 @@ TEST(AppOptions, HelpIsAFlagAndUsageListsEveryOption) {
     for (const char* flag :
          {"--headless", "--frames", "--script", "--screenshot-at", "--size", "--user-data",
           "--settings", "--data-dir", "--safe-area-insets", "--wait-network", "--frame-times"}) {
-        EXPECT_NE(app_usage().find(flag), std::string_view::npos) << flag;
+        EXPECT_NE(app_usage("game").find(flag), std::string_view::npos) << flag;
     }
 }
 

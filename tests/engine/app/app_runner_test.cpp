@@ -30,6 +30,11 @@ namespace fs = std::filesystem;
 
 using test::TempDir;
 
+constexpr ProductNames TEST_PRODUCT{.window_title = "Engine test",
+                                    .program_name = "engine_test",
+                                    .data_folder = "engine_test",
+                                    .credentials_file = "credentials.json"};
+
 // Notes every event that reaches gameplay and quits with a code when told.
 class Probe : public Node {
   public:
@@ -61,7 +66,7 @@ TEST(AppRunner, HeadlessRunWritesTheScreenshotOfItsFrame) {
         std::string(ZENVAR_TEST_ARTIFACTS) + "/app_runner_headless_frame60.png";
     const std::string early = dir.file("frame0.png");
     o.screenshots = {{60, shot}, {0, early}};
-    AppRunner runner(o);
+    AppRunner runner(o, TEST_PRODUCT);
     runner.set_scene_factory([](AppContext&) { return std::make_unique<EngineTestScene>(); });
 
     ASSERT_EQ(runner.run(), AppRunner::EXIT_CODE_OK) << runner.error();
@@ -97,7 +102,7 @@ TEST(AppRunner, EngineServicesAreUpBeforeTheSceneIsMade) {
     o.width = 1080;
     o.height = 2400;
     bool checked = false;
-    AppRunner runner(o);
+    AppRunner runner(o, TEST_PRODUCT);
     runner.set_scene_factory([&](AppContext& ctx) -> std::unique_ptr<Node> {
         SceneTree& tree = ctx.tree;
         auto* viewport = tree.service<Viewport>();
@@ -135,7 +140,7 @@ TEST(AppRunner, ScriptedInputReachesGameplayAtItsFrame) {
                               "9 quit\n"
                               "50 back\n");
     Probe* probe = nullptr;
-    AppRunner runner(o);
+    AppRunner runner(o, TEST_PRODUCT);
     runner.set_scene_factory([&](AppContext&) {
         auto node = std::make_unique<Probe>();
         probe = node.get();
@@ -160,7 +165,7 @@ TEST(AppRunner, ScriptedLifecycleReachesTheDevice) {
     AppOptions o = headless_options(dir);
     o.script_path = dir.write("input.txt", "1 background\n3 foreground\n");
     std::vector<std::string> seen;
-    AppRunner runner(o);
+    AppRunner runner(o, TEST_PRODUCT);
     runner.set_scene_factory([&](AppContext& ctx) -> std::unique_ptr<Node> {
         Device& device = ctx.tree.service<PlatformServices>()->device();
         device.went_to_background.connect([&] { seen.push_back("background"); });
@@ -177,7 +182,7 @@ TEST(AppRunner, MalformedScriptStopsWithItsLineAndExitCode2) {
     o.frames = 10;
     o.script_path = dir.write("bad.txt", "1 touch_down 0 1 1\n# fine\n2 touch_down 0 one 1\n");
     bool scene_made = false;
-    AppRunner runner(o);
+    AppRunner runner(o, TEST_PRODUCT);
     runner.set_scene_factory([&](AppContext&) -> std::unique_ptr<Node> {
         scene_made = true;
         return nullptr;
@@ -194,7 +199,7 @@ TEST(AppRunner, SettingsFileOverridesProjectSettings) {
     AppOptions o = headless_options(dir);
     o.settings_path = dir.write("settings.json", R"({"online/base_url": "http://127.0.0.1:9"})");
     std::string seen;
-    AppRunner runner(o);
+    AppRunner runner(o, TEST_PRODUCT);
     runner.set_scene_factory([&](AppContext& ctx) -> std::unique_ptr<Node> {
         seen = ctx.settings.get_string("online/base_url");
         return nullptr;
@@ -204,7 +209,7 @@ TEST(AppRunner, SettingsFileOverridesProjectSettings) {
 
     AppOptions bad = headless_options(dir);
     bad.settings_path = dir.write("bad.json", "[1, 2");
-    AppRunner failing(bad);
+    AppRunner failing(bad, TEST_PRODUCT);
     EXPECT_EQ(failing.run(), AppRunner::EXIT_CODE_USAGE);
     EXPECT_NE(failing.error().find("bad.json"), std::string::npos) << failing.error();
 }
@@ -213,7 +218,7 @@ TEST(AppRunner, TheGamesQuitCodeIsTheExitCode) {
     TempDir dir;
     AppOptions o = headless_options(dir);
     o.frames = 100;
-    AppRunner runner(o);
+    AppRunner runner(o, TEST_PRODUCT);
     runner.set_scene_factory([](AppContext&) {
         auto probe = std::make_unique<Probe>();
         probe->quit_at_step = 3;
@@ -232,7 +237,7 @@ TEST(AppRunner, WaitingForTheNetworkHoldsEachFrameUntilTheRepliesAreIn) {
         AppOptions o = headless_options(dir);
         o.frames = 4;
         o.wait_network = wait;
-        AppRunner runner(o);
+        AppRunner runner(o, TEST_PRODUCT);
         runner.set_scene_factory([](AppContext&) { return std::make_unique<Probe>(); });
         int in_flight_polls = 0;
         std::vector<int64_t> frames_at_polls;
@@ -264,7 +269,7 @@ TEST(AppRunner, FrameTimesDrawEveryFrameAndWriteOneTimeAFrame) {
     AppOptions o = headless_options(dir);
     o.frames = 30;
     o.frame_times_path = dir.file("times.txt");
-    AppRunner runner(o);
+    AppRunner runner(o, TEST_PRODUCT);
     int drawn = 0;
     runner.set_scene_factory([&drawn](AppContext& context) {
         context.tree.frame_drawn.connect([&drawn] { ++drawn; });
@@ -287,7 +292,7 @@ TEST(AppRunner, FrameTimesDrawEveryFrameAndWriteOneTimeAFrame) {
     }
 
     o.frame_times_path = dir.file("no/such/folder/times.txt");
-    AppRunner unwritable(o);
+    AppRunner unwritable(o, TEST_PRODUCT);
     EXPECT_EQ(unwritable.run(), AppRunner::EXIT_CODE_FAILURE);
     EXPECT_NE(unwritable.error().find("times.txt"), std::string::npos);
 }
@@ -297,7 +302,7 @@ TEST(AppRunner, ScreenshotThatCannotBeWrittenFailsTheRun) {
     AppOptions o = headless_options(dir);
     o.frames = 2;
     o.screenshots = {{1, dir.file("no/such/folder/shot.png")}};
-    AppRunner runner(o);
+    AppRunner runner(o, TEST_PRODUCT);
     EXPECT_EQ(runner.run(), AppRunner::EXIT_CODE_FAILURE);
     EXPECT_TRUE(runner.screenshots_written().empty());
 }
@@ -324,7 +329,7 @@ TEST(AppRunner, AFifoInPlaceOfAnInputOrOutputFileIsRefusedWithoutWaiting) {
         AppOptions o = headless_options(dir);
         o.frames = 2;
         c.use(o, fifo);
-        AppRunner runner(o);
+        AppRunner runner(o, TEST_PRODUCT);
         EXPECT_NE(runner.run(), AppRunner::EXIT_CODE_OK) << c.name;
         EXPECT_TRUE(std::filesystem::is_fifo(fifo)) << c.name;
     }
@@ -339,7 +344,7 @@ TEST(AppRunner, StartUpRemovesTheTemporaryFilesOfInterruptedWrites) {
     const std::string kept = o.user_data_dir + "/zenvarup_credentials.json";
     std::ofstream(stale) << "{\"sections\":{}}";
     std::ofstream(kept) << "{}";
-    AppRunner runner(o);
+    AppRunner runner(o, TEST_PRODUCT);
     ASSERT_EQ(runner.run(), AppRunner::EXIT_CODE_OK) << runner.error();
     EXPECT_FALSE(std::filesystem::exists(stale));
     EXPECT_TRUE(std::filesystem::exists(kept));
@@ -356,7 +361,7 @@ TEST(AppRunner, WindowRunWithDrivenFramesOnTheDummyDriver) {
     o.height = 640;
     o.size_given = true;
     o.screenshots = {{4, dir.file("window.png")}};
-    AppRunner runner(o);
+    AppRunner runner(o, TEST_PRODUCT);
     runner.set_scene_factory([](AppContext&) { return std::make_unique<EngineTestScene>(); });
     ASSERT_EQ(runner.run(), AppRunner::EXIT_CODE_OK) << runner.error();
     EXPECT_EQ(runner.frames_run(), 5);

@@ -38,40 +38,21 @@ class ScopedEnv {
     std::optional<std::string> old_;
 };
 
-TEST(PathsTest, CommandLineOverridesBothFolders) {
-    const Paths spaced = Paths::from_command_line(
-        {"zenvarup", "--headless", "--user-data", "/tmp/u", "--data-dir", "/opt/data"});
-    EXPECT_EQ(spaced.user_data_dir(), "/tmp/u");
-    EXPECT_EQ(spaced.data_dir(), "/opt/data");
-
-    const Paths joined = Paths::from_command_line({"zenvarup", "--user-data=/tmp/v"});
-    EXPECT_EQ(joined.user_data_dir(), "/tmp/v");
-    EXPECT_EQ(joined.data_dir(), Paths::default_data_dir());
-    EXPECT_EQ(Paths::default_data_dir(), ZENVAR_DEFAULT_DATA_DIR);
-
-    // A flag with no value, or one that only starts the same, is not an override.
-    const Paths dangling =
-        Paths::from_command_line({"zenvarup", "--user-database", "x", "--user-data"});
-    EXPECT_EQ(dangling.user_data_dir(), Paths::default_user_data_dir());
-    EXPECT_EQ(Paths::option_value({"--settings", "s.json"}, "--settings"), "s.json");
-    EXPECT_EQ(Paths::option_value({"--settings"}, "--settings"), std::nullopt);
-}
-
 TEST(PathsTest, DefaultUserFolderFollowsXdgDataHome) {
     {
         ScopedEnv xdg("XDG_DATA_HOME", "/srv/xdg");
-        EXPECT_EQ(Paths::default_user_data_dir(), "/srv/xdg/zenvarup");
+        EXPECT_EQ(Paths::default_user_data_dir("game"), "/srv/xdg/game");
     }
     {
         // Relative values are ignored, as the XDG rules say.
         ScopedEnv xdg("XDG_DATA_HOME", "relative/dir");
         ScopedEnv home("HOME", "/home/player");
-        EXPECT_EQ(Paths::default_user_data_dir(), "/home/player/.local/share/zenvarup");
+        EXPECT_EQ(Paths::default_user_data_dir("game"), "/home/player/.local/share/game");
     }
     {
         ScopedEnv xdg("XDG_DATA_HOME", nullptr);
         ScopedEnv home("HOME", "/home/player/");
-        EXPECT_EQ(Paths::default_user_data_dir(), "/home/player/.local/share/zenvarup");
+        EXPECT_EQ(Paths::default_user_data_dir("game"), "/home/player/.local/share/game");
     }
 }
 

@@ -90,10 +90,10 @@ TEST(ProjectSettingsTest, BadFilesKeepTheCurrentValues) {
 
 TEST(ProjectSettingsTest, FeatureTagsFollowTheBuild) {
     ProjectSettings settings;
-    EXPECT_EQ(settings.has_feature("test"), ZENVAR_TEST_BUILD != 0);
-    EXPECT_EQ(settings.has_feature("production"), ZENVAR_TEST_BUILD == 0);
-    EXPECT_EQ(settings.is_debug_build(), ZENVAR_DEBUG != 0);
-    EXPECT_EQ(settings.has_feature("debug"), ZENVAR_DEBUG != 0);
+    EXPECT_EQ(settings.has_feature("test"), ENGINE_TEST_BUILD != 0);
+    EXPECT_EQ(settings.has_feature("production"), ENGINE_TEST_BUILD == 0);
+    EXPECT_EQ(settings.is_debug_build(), ENGINE_DEBUG != 0);
+    EXPECT_EQ(settings.has_feature("debug"), ENGINE_DEBUG != 0);
     EXPECT_TRUE(settings.has_feature("linux"));
     EXPECT_FALSE(settings.has_feature("android"));
 

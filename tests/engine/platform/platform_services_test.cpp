@@ -70,7 +70,7 @@ TEST(PlatformServices, IsFoundAsAServiceAndOwnsItsParts) {
 
 TEST(PlatformServices, DesktopSetHasNoPluginsAndKeepsCredentialsInTheUserFolder) {
     const Paths paths("/nonexistent-zenvar-user", "/nonexistent-zenvar-data");
-    const auto services = PlatformServices::create_desktop(paths);
+    const auto services = PlatformServices::create_desktop(paths, "credentials.json");
     EXPECT_EQ(services->plugins().size(), 0u);
     EXPECT_EQ(services->os().os_name_lower(), "linux");
     EXPECT_FALSE(services->secure_store().get("online_identity", "device_secret").has_value());

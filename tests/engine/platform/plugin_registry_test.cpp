@@ -19,11 +19,11 @@ TEST(PluginRegistry, FindsPluginsByNameAndType) {
     PluginRegistry registry;
     auto sign_in = std::make_unique<FakeGoogleSignInPlugin>();
     FakeGoogleSignInPlugin* raw = sign_in.get();
-    ASSERT_TRUE(registry.add(std::string(GoogleSignInPlugin::PLUGIN_NAME), std::move(sign_in)));
+    ASSERT_TRUE(registry.add("SignIn", std::move(sign_in)));
     ASSERT_TRUE(registry.add("Share", std::make_unique<FakeSharePlugin>()));
 
-    EXPECT_EQ(registry.find_as<GoogleSignInPlugin>("ZenvarGoogleIdentity"), raw);
-    EXPECT_EQ(registry.find_as<SharePlugin>("ZenvarGoogleIdentity"), nullptr);  // wrong type
+    EXPECT_EQ(registry.find_as<GoogleSignInPlugin>("SignIn"), raw);
+    EXPECT_EQ(registry.find_as<SharePlugin>("SignIn"), nullptr);  // wrong type
     EXPECT_NE(registry.find_as<SharePlugin>(SharePlugin::FALLBACK_NAME), nullptr);
     EXPECT_FALSE(registry.has(SharePlugin::PRIMARY_NAME));
     EXPECT_EQ(registry.find("AdMob"), nullptr);

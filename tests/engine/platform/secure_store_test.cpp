@@ -27,7 +27,7 @@ class FileSecureStoreTest : public ::testing::Test {
     }
 
     test::TempDir dir_;
-    std::string path_ = dir_.file(std::string(FileSecureStore::FILE_NAME));
+    std::string path_ = dir_.file("credentials.json");
 };
 
 TEST_F(FileSecureStoreTest, KeepsValuesAcrossInstances) {

@@ -85,7 +85,7 @@ Screen build_screen(UiRoot* ui, int card_count) {
     column->set_anchors_and_offsets_preset(LayoutPreset::FullRect);
     auto* header = column->make_child<HBoxContainer>();
     screen.title = header->make_child<Label>("Rankings");
-    screen.title->add_theme_font_size_override("font_size", 40);
+    screen.title->add_theme_font_size_override(engine::ThemeFontSize::FONT_SIZE, 40);
     screen.title->set_h_size_flags(SIZE_EXPAND_FILL);
     screen.badge = header->make_child<Badge>(Color(1.0f, 0.8f, 0.2f));
     screen.scroll = column->make_child<ScrollContainer>();
@@ -94,13 +94,14 @@ Screen build_screen(UiRoot* ui, int card_count) {
     list->set_h_size_flags(SIZE_EXPAND_FILL);
     for (int i = 0; i < card_count; ++i) {
         auto* card = list->make_child<PanelContainer>();
-        card->add_theme_stylebox_override("panel", card_style());
+        card->add_theme_stylebox_override(engine::ThemeStyle::PANEL, card_style());
         auto* row = card->make_child<HBoxContainer>();
         auto* name = row->make_child<Label>("Climber " + std::to_string(1000 + 37 * i));
-        name->add_theme_font_size_override("font_size", 30);
+        name->add_theme_font_size_override(engine::ThemeFontSize::FONT_SIZE, 30);
         name->set_h_size_flags(SIZE_EXPAND_FILL);
         row->make_child<Badge>(hue(i * 0.07f));
-        row->make_child<Button>("View")->add_theme_font_size_override("font_size", 26);
+        row->make_child<Button>("View")->add_theme_font_size_override(
+            engine::ThemeFontSize::FONT_SIZE, 26);
         screen.cards.push_back(card);
     }
     return screen;
@@ -223,7 +224,8 @@ TEST_F(RetainedLayersTest, ChangesShowOnTheNextFrame) {
          }},
         {"theme",
          [](Screen& s) {
-             s.title->add_theme_color_override("font_color", Color(1.0f, 0.2f, 0.6f));
+             s.title->add_theme_color_override(engine::ThemeColor::FONT_COLOR,
+                                               Color(1.0f, 0.2f, 0.6f));
          }},
     };
     for (const Case& c : cases) {
@@ -340,7 +342,7 @@ TEST(RetainedLayersMemory, KeptPicturesStayWithinTheBudgetAt720x1280) {
         auto* panel = ui->make_child<PanelContainer>();
         auto style = StyleBox::make_flat(hue(i * 0.03));
         style->set_corner_radius_all(24);
-        panel->add_theme_stylebox_override("panel", style);
+        panel->add_theme_stylebox_override(engine::ThemeStyle::PANEL, style);
         panel->set_position({4.0 * i, 4.0 * i});
         panel->set_size({640, 1100});
         panel->make_child<Badge>(hue(i * 0.02f));

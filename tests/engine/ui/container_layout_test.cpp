@@ -28,7 +28,7 @@ using LayoutUiTest = UiTest;
 
 TEST_F(LayoutUiTest, HorizontalBoxSharesByRatioWithSeparation) {
     auto* box = add<HBoxContainer>();
-    box->add_theme_constant_override("separation", 10);
+    box->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 10);
     box->set_position({20, 30});
     box->set_size({430, 50});
     Control* fixed = block(box, {100, 20});
@@ -67,8 +67,8 @@ TEST_F(LayoutUiTest, VerticalBoxAlignsAndSkipsHiddenChildren) {
 TEST_F(LayoutUiTest, GridColumnsTakeTheirWidestCell) {
     auto* grid = add<GridContainer>();
     grid->set_columns(3);
-    grid->add_theme_constant_override("h_separation", 10);
-    grid->add_theme_constant_override("v_separation", 5);
+    grid->add_theme_constant_override(engine::ThemeConstant::H_SEPARATION, 10);
+    grid->add_theme_constant_override(engine::ThemeConstant::V_SEPARATION, 5);
     grid->set_size({400, 100});
     std::vector<Control*> cells;
     cells.push_back(block(grid, {40, 20}));
@@ -94,7 +94,7 @@ TEST_F(LayoutUiTest, MarginCentreAndPanelContainers) {
     auto* panel = center->make_child<PanelContainer>();
     auto style = StyleBox::make_flat(Color::BLACK);
     style->set_content_margin_all(12);
-    panel->add_theme_stylebox_override("panel", style);
+    panel->add_theme_stylebox_override(engine::ThemeStyle::PANEL, style);
     Control* inner = block(panel, {100, 50});
     layout();
     EXPECT_EQ(margin->rect(), Rect2(0, 0, 720, 1280));
@@ -217,7 +217,7 @@ TEST_F(LayoutUiTest, ScrollRangePageAndBringIntoView) {
     auto* scroll = add<ScrollContainer>();
     scroll->set_size({300, 400});
     auto* list = scroll->make_child<VBoxContainer>();
-    list->add_theme_constant_override("separation", 0);
+    list->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 0);
     std::vector<Control*> rows;
     for (int i = 0; i < 10; ++i) {
         rows.push_back(block(list, {0, 100}));

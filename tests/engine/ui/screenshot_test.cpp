@@ -52,18 +52,20 @@ std::shared_ptr<StyleBox> face(const Color& fill, float alpha) {
 Button* styled_button(Node* parent, const std::string& text) {
     auto* b = parent->make_child<Button>(text);
     b->set_custom_minimum_size({0, 82});
-    b->add_theme_font_size_override("font_size", 29);
-    b->add_theme_stylebox_override("normal", face(ACCENT, 1.0f));
-    b->add_theme_stylebox_override("hover", face(ACCENT.lightened(0.09f), 1.0f));
-    b->add_theme_stylebox_override("pressed", face(ACCENT.darkened(0.07f), 0.96f));
+    b->add_theme_font_size_override(engine::ThemeFontSize::FONT_SIZE, 29);
+    b->add_theme_stylebox_override(engine::ThemeStyle::NORMAL, face(ACCENT, 1.0f));
+    b->add_theme_stylebox_override(engine::ThemeStyle::HOVER, face(ACCENT.lightened(0.09f), 1.0f));
+    b->add_theme_stylebox_override(engine::ThemeStyle::PRESSED,
+                                   face(ACCENT.darkened(0.07f), 0.96f));
     auto disabled = StyleBox::make_flat(Color(Color::from_rgba8(0x1f, 0x29, 0x4a), 0.82f));
     disabled->set_border_width_all(1);
     disabled->set_border_color(Color(Color::from_rgba8(0x8c, 0xa3, 0xd9), 0.18f));
     disabled->set_corner_radius_all(16);
-    b->add_theme_stylebox_override("disabled", disabled);
-    b->add_theme_stylebox_override("focus", StyleBox::make_empty());
-    b->add_theme_color_override("font_color", Color::from_rgba8(0x08, 0x13, 0x29));
-    b->add_theme_color_override("font_disabled_color",
+    b->add_theme_stylebox_override(engine::ThemeStyle::DISABLED, disabled);
+    b->add_theme_stylebox_override(engine::ThemeStyle::FOCUS, StyleBox::make_empty());
+    b->add_theme_color_override(engine::ThemeColor::FONT_COLOR,
+                                Color::from_rgba8(0x08, 0x13, 0x29));
+    b->add_theme_color_override(engine::ThemeColor::FONT_DISABLED_COLOR,
                                 Color(Color::from_rgba8(0xb2, 0xc2, 0xe6), 0.56f));
     return b;
 }
@@ -82,23 +84,25 @@ TEST_F(ScreenshotTest, SampleScreenDrawsPanelsButtonsTextAndADialog) {
     margin->set_anchors_and_offsets_preset(LayoutPreset::FullRect);
     margin->set_margins(40, 60, 40, 60);
     auto* column = margin->make_child<VBoxContainer>();
-    column->add_theme_constant_override("separation", 24);
+    column->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 24);
 
     auto* panel = column->make_child<PanelContainer>();
-    panel->add_theme_stylebox_override("panel", panel_style());
+    panel->add_theme_stylebox_override(engine::ThemeStyle::PANEL, panel_style());
     auto* panel_column = panel->make_child<VBoxContainer>();
     auto* title = panel_column->make_child<Label>("World hub");
-    title->add_theme_font_size_override("font_size", 34);
-    title->add_theme_color_override("font_color", Color::from_rgba8(0xff, 0xe2, 0x86));
-    title->add_theme_color_override("font_shadow_color", Color(0, 0, 0, 0.38f));
-    title->add_theme_constant_override("shadow_offset_x", 0);
-    title->add_theme_constant_override("shadow_offset_y", 3);
+    title->add_theme_font_size_override(engine::ThemeFontSize::FONT_SIZE, 34);
+    title->add_theme_color_override(engine::ThemeColor::FONT_COLOR,
+                                    Color::from_rgba8(0xff, 0xe2, 0x86));
+    title->add_theme_color_override(engine::ThemeColor::FONT_SHADOW_COLOR, Color(0, 0, 0, 0.38f));
+    title->add_theme_constant_override(engine::ThemeConstant::SHADOW_OFFSET_X, 0);
+    title->add_theme_constant_override(engine::ThemeConstant::SHADOW_OFFSET_Y, 3);
     auto* cjk = panel_column->make_child<Label>(
         "세계 최고의 기록에 도전하세요. "
         "最高の記録に挑戦しよう。向世界纪录发起挑战，成为新的王者！");
     cjk->set_autowrap(true);
-    cjk->add_theme_font_size_override("font_size", 24);
-    cjk->add_theme_color_override("font_color", Color::from_rgba8(0xf4, 0xf7, 0xff));
+    cjk->add_theme_font_size_override(engine::ThemeFontSize::FONT_SIZE, 24);
+    cjk->add_theme_color_override(engine::ThemeColor::FONT_COLOR,
+                                  Color::from_rgba8(0xf4, 0xf7, 0xff));
 
     Button* normal = styled_button(column, "Normal");
     Button* hover = styled_button(column, "Hover");
@@ -107,7 +111,7 @@ TEST_F(ScreenshotTest, SampleScreenDrawsPanelsButtonsTextAndADialog) {
     disabled->set_disabled(true);
 
     auto* dialog = add<ConfirmationDialog>();
-    dialog->add_theme_stylebox_override("panel", [] {
+    dialog->add_theme_stylebox_override(engine::ThemeStyle::PANEL, [] {
         auto s = StyleBox::make_flat(Color(Color::from_rgba8(0x0a, 0x14, 0x32), 0.96f));
         s->set_border_width_all(2);
         s->set_border_color(Color(ACCENT, 0.5f));
@@ -120,7 +124,7 @@ TEST_F(ScreenshotTest, SampleScreenDrawsPanelsButtonsTextAndADialog) {
     }());
     dialog->set_title("End run?");
     dialog->set_text("Your climb ends here and the height counts as it is.");
-    dialog->message_label()->add_theme_font_size_override("font_size", 21);
+    dialog->message_label()->add_theme_font_size_override(engine::ThemeFontSize::FONT_SIZE, 21);
     dialog->set_ok_button_text("End run");
     dialog->set_cancel_button_text("Close");
     dialog->popup_centered({580, 300});

@@ -148,7 +148,8 @@ TEST_F(ResultCardScreenTest, TheSkiJumpTimingLineBreaksOnlyBetweenItsParts) {
         engine::Label* line = card->detail_label();
         const std::string fall = t("SKI_JUMP_LANDING_FALL");
         const std::vector<std::string> lines = text_server->wrap(
-            line->text(), line->theme_font_size("font_size", 19), false, line->size().x);
+            line->text(), line->theme_font_size(engine::ThemeFontSize::FONT_SIZE, 19), false,
+            line->size().x);
         bool fall_whole = false;
         for (const std::string& wrapped : lines) {
             std::string plain = wrapped;

@@ -144,8 +144,8 @@ TEST_F(CountryFlagTest, ScreenshotOfARowOfFlags) {
     auto* grid = add<engine::GridContainer>();
     grid->set_columns(6);
     grid->set_position({24, 24});
-    grid->add_theme_constant_override("h_separation", 20);
-    grid->add_theme_constant_override("v_separation", 20);
+    grid->add_theme_constant_override(engine::ThemeConstant::H_SEPARATION, 20);
+    grid->add_theme_constant_override(engine::ThemeConstant::V_SEPARATION, 20);
     std::vector<CountryFlag*> flags;
     const Vector2 sizes[] = {{42, 28}, {56, 37}, {48, 32}, {58, 38}, {72, 48}, {100, 28}};
     int i = 0;

@@ -27,7 +27,7 @@ class DragScrollTest : public engine::test::UiTest {
         scroll->set_size({300, 200});
         scroll->set_scroll_deadzone(3);
         auto* list = scroll->make_child<engine::VBoxContainer>();
-        list->add_theme_constant_override("separation", 0);
+        list->add_theme_constant_override(engine::ThemeConstant::SEPARATION, 0);
         for (int i = 0; i < 6; ++i) {
             auto* row = list->make_child<engine::Button>("Row " + std::to_string(i));
             row->set_custom_minimum_size({0, 100});

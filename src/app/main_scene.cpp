@@ -1,4 +1,4 @@
-#include "src/gameplay/main_scene.h"
+#include "src/app/main_scene.h"
 
 #include <string>
 #include <utility>
