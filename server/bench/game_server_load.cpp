@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "engine/records/json.h"
+#include "server/game_store.h"
 #include "server/local_game_server.h"
 #include "server/loopback_http_server.h"
 
@@ -334,6 +335,43 @@ Served serve(int64_t players, const std::string& database) {
     return served;
 }
 
+// The store on its own, in a database file: the place of the last of `players` and the page
+// at the bottom of the ranking, each the mean over repeated reads.
+void store_figures(int64_t players, const std::string& path) {
+    zenvar::server::GameStore store;
+    if (!store.open(path).ok) {
+        return;
+    }
+    for (int64_t i = 0; i < players; ++i) {
+        const std::string user_id = "p-" + std::to_string(i);
+        store.put_bests(Json{{"userId", user_id},
+                             {"countryCode", i % 2 == 0 ? "KR" : "JP"},
+                             {"bests", {{"UP", {{"value", players - i}, {"at", "0"}}}}}});
+    }
+    store.commit();
+    const std::string last = "p-" + std::to_string(players - 1);
+    constexpr int READS = 200;
+    const auto time_ms = [&](const auto& read) {
+        const auto start = Clock::now();
+        for (int i = 0; i < READS; ++i) {
+            read();
+        }
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count() / READS;
+    };
+    const double first_place = time_ms([&] { return store.rank_of("UP", "", "p-0"); });
+    const double last_place = time_ms([&] { return store.rank_of("UP", "", last); });
+    const double last_country = time_ms([&] { return store.rank_of("UP", "JP", last); });
+    const double top_page = time_ms([&] { return store.ranking("UP", "", 0, 50); });
+    const double bottom_page = time_ms([&] { return store.ranking("UP", "", players - 50, 50); });
+    std::printf("\n| the store alone, %lld ranked players | ms |\n|---|---|\n",
+                static_cast<long long>(players));
+    std::printf(
+        "| place of the first | %.3f |\n| place of the last | %.3f |\n"
+        "| country place of the last | %.3f |\n| first page (50) | %.3f |\n"
+        "| last page (50) | %.3f |\n",
+        first_place, last_place, last_country, top_page, bottom_page);
+}
+
 double load_average() {
     double load = 0.0;
     std::ifstream("/proc/loadavg") >> load;
@@ -465,6 +503,7 @@ int main(int argc, char* argv[]) {
     for (const auto& [reason, count] : failure_reasons) {
         std::printf("failed requests, %s: %zu\n", reason.c_str(), count);
     }
+    store_figures(options.players, (folder / "store.db").string());
     std::printf("load average %.1f at the end\n", load_average());
     std::filesystem::remove_all(folder);
     return EXIT_SUCCESS;
