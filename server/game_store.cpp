@@ -64,16 +64,21 @@ CREATE INDEX IF NOT EXISTS bests_world
   ON bests (mode, score, at_length, at, user_id, country_code, value);
 CREATE INDEX IF NOT EXISTS bests_country
   ON bests (mode, country_code, score, at_length, at, user_id, value);
+CREATE INDEX IF NOT EXISTS bests_world_scores ON bests (mode, score);
+CREATE INDEX IF NOT EXISTS bests_country_scores ON bests (mode, country_code, score);
 )sql";
 
 constexpr const char* RANK_KEY_SQL =
     "SELECT score, at_length, at, country_code FROM bests WHERE mode = ?1 AND user_id = ?2";
+// The places before a best: the better scores, counted over the narrow score indexes, and the
+// ties set earlier.
 constexpr const char* WORLD_PLACES_SQL =
-    "SELECT COUNT(*) FROM bests WHERE mode = ?1 AND (score, at_length, at, user_id) < (?2, ?3, "
-    "?4, ?5)";
+    "SELECT (SELECT COUNT(*) FROM bests WHERE mode = ?1 AND score < ?2) + (SELECT COUNT(*) FROM "
+    "bests WHERE mode = ?1 AND score = ?2 AND (at_length, at, user_id) < (?3, ?4, ?5))";
 constexpr const char* COUNTRY_PLACES_SQL =
-    "SELECT COUNT(*) FROM bests WHERE mode = ?1 AND country_code = ?6 AND (score, at_length, at, "
-    "user_id) < (?2, ?3, ?4, ?5)";
+    "SELECT (SELECT COUNT(*) FROM bests WHERE mode = ?1 AND country_code = ?6 AND score < ?2) + "
+    "(SELECT COUNT(*) FROM bests WHERE mode = ?1 AND country_code = ?6 AND score = ?2 AND "
+    "(at_length, at, user_id) < (?3, ?4, ?5))";
 constexpr const char* WORLD_PLACES_WITHIN_SQL =
     "SELECT COUNT(*) FROM (SELECT 1 FROM bests WHERE mode = ?1 AND (score, at_length, at, "
     "user_id) < (?2, ?3, ?4, ?5) LIMIT ?7)";
