@@ -389,11 +389,20 @@ GameStore::Connection& GameStore::change() {
     return *writer_;
 }
 
+template <typename... Values>
+void GameStore::write(const char* sql, const Values&... values) {
+    Connection& db = change();
+    if (!run(db.statement(sql), values...) && write_error_.empty()) {
+        write_error_ = sqlite3_errmsg(db.db);
+    }
+}
+
 bool GameStore::commit() {
     if (!in_change_) {
         return true;
     }
-    const std::string error = writer_->exec("COMMIT");
+    // A change is stored whole or not at all.
+    const std::string error = write_error_.empty() ? writer_->exec("COMMIT") : write_error_;
     if (!error.empty()) {
         report_once(error);
         rollback();
@@ -409,6 +418,7 @@ void GameStore::rollback() {
         writer_->exec("ROLLBACK");
         in_change_ = false;
     }
+    write_error_.clear();
 }
 
 void GameStore::report_once(const std::string& what) {
@@ -420,40 +430,32 @@ void GameStore::report_once(const std::string& what) {
 }
 
 void GameStore::put_setting(const std::string& key, const Json& value) {
-    Connection& db = change();
-    run(db.statement("INSERT OR REPLACE INTO settings (key, body) VALUES (?1, ?2)"), key,
-        value.dump());
+    write("INSERT OR REPLACE INTO settings (key, body) VALUES (?1, ?2)", key, value.dump());
 }
 
 void GameStore::put_account(const Json& account) {
-    Connection& db = change();
-    run(db.statement(
-            "INSERT OR REPLACE INTO accounts (user_id, token_digest, body) VALUES (?1, ?2, ?3)"),
-        engine::get_string(account, "userId"), engine::get_string(account, "accessTokenHash"),
-        account.dump());
+    write("INSERT OR REPLACE INTO accounts (user_id, token_digest, body) VALUES (?1, ?2, ?3)",
+          engine::get_string(account, "userId"), engine::get_string(account, "accessTokenHash"),
+          account.dump());
 }
 
 void GameStore::put_record(const std::string& collection, const std::string& key,
                            const Json& value) {
-    Connection& db = change();
-    run(db.statement("INSERT OR REPLACE INTO records (collection, key, body) VALUES (?1, ?2, ?3)"),
-        collection, key, value.dump());
+    write("INSERT OR REPLACE INTO records (collection, key, body) VALUES (?1, ?2, ?3)", collection,
+          key, value.dump());
 }
 
 void GameStore::put_item(const std::string& collection, int64_t position, const Json& value) {
-    Connection& db = change();
-    run(db.statement(
-            "INSERT OR REPLACE INTO items (collection, position, body) VALUES (?1, ?2, ?3)"),
-        collection, position, value.dump());
+    write("INSERT OR REPLACE INTO items (collection, position, body) VALUES (?1, ?2, ?3)",
+          collection, position, value.dump());
 }
 
 void GameStore::put_bests(const Json& account) {
-    Connection& db = change();
     const std::string user_id = engine::get_string(account, "userId");
     if (user_id.empty()) {
         return;
     }
-    run(db.statement("DELETE FROM bests WHERE user_id = ?1"), user_id);
+    write("DELETE FROM bests WHERE user_id = ?1", user_id);
     const Json* bests = engine::find_value(account, "bests");
     if (bests == nullptr || !bests->is_object() || engine::get_bool(account, "deleted")) {
         return;
@@ -466,8 +468,9 @@ void GameStore::put_bests(const Json& account) {
         }
         const int64_t value = engine::get_int(best, "value");
         const std::string at = engine::get_string(best, "at");
-        run(db.statement("INSERT INTO bests (mode, user_id, country_code, value, score, "
-                         "at_length, at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"),
+        write(
+            "INSERT INTO bests (mode, user_id, country_code, value, score, "
+            "at_length, at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
             mode_code, user_id, country, value, score_of(*event, value),
             static_cast<int64_t>(at.size()), at);
     }
@@ -492,8 +495,8 @@ void GameStore::put_document(const Json& document, const std::string& source) {
             put_setting(key, value);
         }
     }
-    run(change().statement("INSERT OR REPLACE INTO meta (key, value) VALUES (?1, ?2)"),
-        "imported:" + source, std::string("1"));
+    write("INSERT OR REPLACE INTO meta (key, value) VALUES (?1, ?2)", "imported:" + source,
+          std::string("1"));
 }
 
 bool GameStore::imported(const std::string& source) const {

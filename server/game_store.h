@@ -103,6 +103,9 @@ class GameStore {
     auto read(Read read) const;
     // The writer with its transaction open.
     Connection& change();
+    // One statement of the open change; a failure fails the whole change at commit().
+    template <typename... Values>
+    void write(const char* sql, const Values&... values);
     // The user's place, counting at most `at_most` places before it when that is above 0.
     int64_t place_of(const std::string& mode_code, const std::string& country_code,
                      const std::string& user_id, int64_t at_most) const;
@@ -119,6 +122,7 @@ class GameStore {
     // What new pooled connections open.
     std::string uri_;
     std::string failure_reported_;
+    std::string write_error_;
     std::mutex checkpoint_mutex_;
     std::condition_variable checkpoint_wakeup_;
     bool checkpoints_stopped_ = false;
