@@ -6,7 +6,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <utility>
 
 #include "engine/app/app_options.h"
@@ -171,6 +173,12 @@ bool AppRunner::start() {
 }
 
 bool AppRunner::load_settings() {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(paths_.data_dir(), ec)) {
+        log_warn("the data folder " + paths_.data_dir() +
+                 " does not exist; the program starts with its built-in settings and without "
+                 "its packaged data");
+    }
     const std::string packaged = paths_.data_path(ProjectSettings::PACKAGED_FILE);
     if (LoadResult loaded = settings_.load(packaged); !loaded.ok && !loaded.missing) {
         log_warn("project settings " + packaged + ": " + loaded.error);
@@ -183,6 +191,10 @@ bool AppRunner::load_settings() {
         error_ = "settings " + options_.settings_path + ": " +
                  (overrides.error.empty() ? std::string("not readable") : overrides.error);
         return false;
+    }
+    for (const std::string& refused : settings_.refused_overrides()) {
+        log_warn("settings " + options_.settings_path + ": " + refused +
+                 "; the packaged value is kept");
     }
     return true;
 }

@@ -272,19 +272,69 @@ bool file_exists(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+std::string aside_copy_path(const std::string& path, std::string_view suffix, int age) {
+    std::string name = path + std::string(suffix);
+    if (age > 0) {
+        name += "." + std::to_string(age);
+    }
+    return name;
+}
+
+namespace {
+
+// Moves every kept-aside copy of path one number up, the oldest beyond MAX_ASIDE_COPIES
+// replaced by the one before it, which frees the newest copy's name.
+WriteResult make_room_for_aside_copy(const std::string& path, std::string_view suffix) {
+    WriteResult result;
+    for (int age = MAX_ASIDE_COPIES - 1; age > 0; --age) {
+        const std::string older = aside_copy_path(path, suffix, age - 1);
+        if (file_exists(older) &&
+            ::rename(older.c_str(), aside_copy_path(path, suffix, age).c_str()) != 0) {
+            result.error = failure("cannot keep aside", older, errno);
+            return result;
+        }
+    }
+    result.ok = true;
+    return result;
+}
+
+bool is_regular_file(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+}  // namespace
+
 WriteResult set_aside_file(const std::string& path, std::string_view suffix) {
     WriteResult result;
-    if (!file_exists(path)) {
+    if (!is_regular_file(path)) {
         result.ok = true;
         return result;
     }
-    const std::string aside = path + std::string(suffix);
+    if (WriteResult room = make_room_for_aside_copy(path, suffix); !room.ok) {
+        return room;
+    }
+    const std::string aside = aside_copy_path(path, suffix);
     if (::rename(path.c_str(), aside.c_str()) != 0) {
         result.error = failure("cannot keep aside", path, errno);
         return result;
     }
     result.ok = true;
     return result;
+}
+
+WriteResult copy_aside_file(const std::string& path, std::string_view suffix, mode_t mode) {
+    if (!is_regular_file(path)) {
+        return WriteResult{true, ""};
+    }
+    const ReadResult read = read_file(path);
+    if (!read.ok) {
+        return WriteResult{false, read.error};
+    }
+    if (WriteResult room = make_room_for_aside_copy(path, suffix); !room.ok) {
+        return room;
+    }
+    return atomic_write(aside_copy_path(path, suffix), read.bytes, mode);
 }
 
 }  // namespace engine

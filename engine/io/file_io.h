@@ -66,10 +66,22 @@ WriteResult remove_file(const std::string& path);
 
 bool file_exists(const std::string& path);
 
-// Renames the regular file at path to path + suffix, replacing an earlier file of that name, so
-// a file that cannot be read is kept rather than overwritten by the next write. A path that is
-// not a regular file (missing, or a folder) is left alone and answers ok.
+// How many kept-aside copies of one file stay: path + suffix is the newest, path + suffix +
+// ".1" the one before it, and so on; a new copy moves each one number up and drops only the
+// oldest beyond this count.
+inline constexpr int MAX_ASIDE_COPIES = 4;
+
+// The name of the kept-aside copy `age` (0 the newest) of path.
+std::string aside_copy_path(const std::string& path, std::string_view suffix, int age = 0);
+
+// Renames the regular file at path to path + suffix after moving the earlier copies up (see
+// MAX_ASIDE_COPIES), so a file that cannot be read is kept rather than overwritten by the next
+// write, and an earlier copy is never replaced by a later one. A path that is not a regular
+// file (missing, or a folder) is left alone and answers ok.
 WriteResult set_aside_file(const std::string& path, std::string_view suffix);
+// The same, but the file stays where it is and a copy of it (with `mode`) is kept aside: for a
+// file that is only partly damaged and whose readable part the program goes on using.
+WriteResult copy_aside_file(const std::string& path, std::string_view suffix, mode_t mode);
 
 // The folder part of a path ("." when there is none).
 std::string parent_dir(const std::string& path);

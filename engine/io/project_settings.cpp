@@ -45,11 +45,32 @@ LoadResult ProjectSettings::load(const std::string& path) {
     return {true, false, ""};
 }
 
+namespace {
+
+// The kind of a value as a settings file holds it; whole numbers and reals are both numbers.
+std::string_view kind_of(const Json& value) {
+    return value.is_number()    ? "a number"
+           : value.is_string()  ? "a text"
+           : value.is_boolean() ? "a flag"
+           : value.is_object()  ? "an object"
+           : value.is_array()   ? "a list"
+                                : "null";
+}
+
+}  // namespace
+
 bool ProjectSettings::apply_overrides(const Json& overrides) {
     if (!overrides.is_object()) {
         return false;
     }
     for (const auto& [key, value] : overrides.items()) {
+        const Json* current = find_value(values_, key);
+        if (current != nullptr && !current->is_null() && !value.is_null() &&
+            kind_of(*current) != kind_of(value)) {
+            refused_overrides_.push_back(key + " is " + std::string(kind_of(value)) + ", not " +
+                                         std::string(kind_of(*current)));
+            continue;
+        }
         values_[key] = value;
     }
     return true;

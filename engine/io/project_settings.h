@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/io/file_io.h"
 #include "engine/records/json.h"
@@ -29,7 +30,10 @@ class ProjectSettings {
     LoadResult load(const std::string& path);
 
     // Sets each key of a JSON object over the current values; anything but an
-    // object changes nothing and returns false.
+    // object changes nothing and returns false. A value of another kind than
+    // the one it would replace (a number for a text, a text for a flag; null
+    // replaces anything) is refused: the current value stays, and the refusal
+    // is listed in refused_overrides().
     bool apply_overrides(const Json& overrides);
     // apply_overrides with the object in a JSON file.
     LoadResult load_overrides(const std::string& path);
@@ -40,6 +44,8 @@ class ProjectSettings {
     void set(std::string_view key, Json value);
     void erase(std::string_view key);
     const Json& values() const { return values_; }
+    // One line per refused override: its key, the kind it had and the kind it needed.
+    const std::vector<std::string>& refused_overrides() const { return refused_overrides_; }
 
     // Typed reads with the rules of the record readers: absent, null or of
     // another type gives def.
@@ -63,6 +69,7 @@ class ProjectSettings {
 
   private:
     Json values_ = Json::object();
+    std::vector<std::string> refused_overrides_;
     std::set<std::string, std::less<>> features_;
     bool debug_build_;
 };

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/io/file_io.h"
 
 namespace engine {
 
@@ -174,7 +175,7 @@ WriteResult FileSecureStore::set_aside_unreadable_file() {
         unreadable_file_ = false;
         return {true, ""};
     }
-    if (::rename(path_.c_str(), aside.c_str()) != 0) {
+    if (!set_aside_file(path_, CORRUPT_SUFFIX).ok) {
         return {false, "the unreadable credentials file could not be kept as " + aside};
     }
     ::chmod(aside.c_str(), FILE_MODE);

@@ -74,13 +74,16 @@ std::string as_string(const Json& value, std::string def) {
     return value.is_string() ? value.get<std::string>() : def;
 }
 
-int64_t as_int(const Json& value, int64_t def) {
+namespace {
+
+std::optional<int64_t> whole_number(const Json& value) {
     if (value.is_number_integer() && !value.is_number_unsigned()) {
         return value.get<int64_t>();
     }
     if (value.is_number_unsigned()) {
         const auto u = value.get<uint64_t>();
-        return u <= static_cast<uint64_t>(INT64_MAX) ? static_cast<int64_t>(u) : def;
+        return u <= static_cast<uint64_t>(INT64_MAX) ? std::optional(static_cast<int64_t>(u))
+                                                     : std::nullopt;
     }
     if (value.is_number_float()) {
         const double d = value.get<double>();
@@ -90,7 +93,23 @@ int64_t as_int(const Json& value, int64_t def) {
             return static_cast<int64_t>(d);
         }
     }
-    return def;
+    return std::nullopt;
+}
+
+}  // namespace
+
+int64_t as_int(const Json& value, int64_t def) {
+    return whole_number(value).value_or(def);
+}
+
+std::optional<int64_t> as_int_in(const Json& value, int64_t min, int64_t max) {
+    const std::optional<int64_t> number = whole_number(value);
+    return number && *number >= min && *number <= max ? number : std::nullopt;
+}
+
+std::optional<int64_t> get_int_in(const Json& obj, std::string_view key, int64_t min, int64_t max) {
+    const Json* v = find_value(obj, key);
+    return v ? as_int_in(*v, min, max) : std::nullopt;
 }
 
 double as_double(const Json& value, double def) {

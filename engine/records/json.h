@@ -36,6 +36,10 @@ std::string get_string(const Json& obj, std::string_view key, std::string def = 
 int64_t get_int(const Json& obj, std::string_view key, int64_t def = 0);
 double get_double(const Json& obj, std::string_view key, double def = 0.0);
 bool get_bool(const Json& obj, std::string_view key, bool def = false);
+// A whole number (by get_int's rules) within [min, max], or nothing: a key that is absent,
+// null, of another type, a real with a fraction, or a number outside the range (1e308, 2^63)
+// counts as missing. What every number of a server reply that the game keeps is read with.
+std::optional<int64_t> get_int_in(const Json& obj, std::string_view key, int64_t min, int64_t max);
 // A copy of the object or array at key, or an empty one.
 Json get_object(const Json& obj, std::string_view key);
 Json get_array(const Json& obj, std::string_view key);
@@ -44,6 +48,7 @@ Json get_array(const Json& obj, std::string_view key);
 std::string as_string(const Json& value, std::string def = "");
 int64_t as_int(const Json& value, int64_t def = 0);
 double as_double(const Json& value, double def = 0.0);
+std::optional<int64_t> as_int_in(const Json& value, int64_t min, int64_t max);
 bool as_bool(const Json& value, bool def = false);
 
 // Whether obj is an object holding key, whatever its value (null included).

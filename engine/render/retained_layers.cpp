@@ -68,6 +68,23 @@ void copy_rows(const SDL_Surface& from, SDL_Surface& to) {
     }
 }
 
+// One row of split() below: the alpha bytes come out opaque; answers whether nothing of the
+// row lets through. Written as one plain pass over bytes so the compiler runs it many at a time.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+bool split_row(const uint8_t* b, const uint8_t* w, uint8_t* a, uint8_t* t, int n) {
+    uint8_t lets_through = 0;
+    for (int i = 0; i < n; ++i) {
+        const bool alpha = (i & 3) == 3;
+        const uint8_t d = w[i] > b[i] ? static_cast<uint8_t>(w[i] - b[i]) : 0;
+        a[i] = alpha ? 255 : b[i];
+        t[i] = alpha ? 255 : d;
+        lets_through |= alpha ? 0 : d;
+    }
+    return lets_through == 0;
+}
+
 // Splits a drawing rendered over opaque black and over opaque white into what it adds to any
 // background (the black rendering) and what of the background it lets through per channel
 // (the difference). Both renderings blend onto opaque pixels exactly as the frame does.
@@ -75,21 +92,12 @@ void copy_rows(const SDL_Surface& from, SDL_Surface& to) {
 bool split(const SDL_Surface& over_black, const SDL_Surface& over_white, Texture& adds,
            Texture& through) {
     bool opaque = true;
-    const int row_bytes = adds.width() * 4;
     for (int y = 0; y < adds.height(); ++y) {
         const auto* b = static_cast<const uint8_t*>(over_black.pixels) + y * over_black.pitch;
         const auto* w = static_cast<const uint8_t*>(over_white.pixels) + y * over_white.pitch;
         auto* a = static_cast<uint8_t*>(adds.surface()->pixels) + y * adds.surface()->pitch;
         auto* t = static_cast<uint8_t*>(through.surface()->pixels) + y * through.surface()->pitch;
-        for (int x = 0; x < row_bytes; x += 4) {
-            for (int k = 0; k < 3; ++k) {
-                a[x + k] = b[x + k];
-                t[x + k] = static_cast<uint8_t>(std::max(0, w[x + k] - b[x + k]));
-                opaque = opaque && t[x + k] == 0;
-            }
-            a[x + 3] = 255;
-            t[x + 3] = 255;
-        }
+        opaque = split_row(b, w, a, t, adds.width() * 4) && opaque;
     }
     return opaque;
 }
@@ -230,8 +238,10 @@ const RetainedLayers::Image* RetainedLayers::acquire(const std::vector<DrawEntry
     const bool held_still = seen.key == key && seen.frame + 1 == frame_;
     if (!held_still) {
         // A picture that changes soon after it was made waits longer before the next.
-        if (seen.key != key && images_.count(id) != 0) {
-            seen.hold_frames = std::min(LONGEST_HOLD_FRAMES, seen.hold_frames * 2);
+        if (seen.key != key && seen.built_frame != 0) {
+            seen.hold_frames = frame_ - seen.built_frame <= REMADE_SOON_FRAMES
+                                   ? std::min(LONGEST_HOLD_FRAMES, seen.hold_frames * 2)
+                                   : FIRST_HOLD_FRAMES;
         }
         seen.still_frames = 0;
         seen.refused = false;
@@ -240,16 +250,18 @@ const RetainedLayers::Image* RetainedLayers::acquire(const std::vector<DrawEntry
     }
     seen.key = key;
     seen.frame = frame_;
-    const double budget_px =
-        MAX_BUILT_OUTPUTS_PER_FRAME * static_cast<double>(output_width_) * output_height_;
     if (!held_still || seen.refused || seen.still_frames < seen.hold_frames ||
-        built_pixels_ >= budget_px) {
+        built_pixels_ >= build_budget_px()) {
         return nullptr;
     }
-    bool hidden = false;
-    const Image* image = build(entries, clips, index, key, hidden);
-    seen_[id].refused = image == nullptr && !hidden;
+    Outcome outcome = Outcome::Built;
+    const Image* image = build(entries, clips, index, key, outcome);
+    seen_[id].refused = outcome == Outcome::Refused;
     return image;
+}
+
+double RetainedLayers::build_budget_px() const {
+    return MAX_BUILT_OUTPUTS_PER_FRAME * static_cast<double>(output_width_) * output_height_;
 }
 
 bool RetainedLayers::make_room(size_t bytes) {
@@ -275,16 +287,17 @@ bool RetainedLayers::make_room(size_t bytes) {
     return true;
 }
 
-const RetainedLayers::Image* RetainedLayers::build(const std::vector<DrawEntry>& entries,
-                                                   const std::vector<DrawClip>& clips, size_t index,
-                                                   uint64_t key, bool& hidden) {
+// What the subtree at `index` draws, in output pixels, clipped by the clips set inside it;
+// answers whether it draws anything. `fills_whole_pixel_clips` tells whether every drawing
+// fills a clip on whole pixels inside the subtree (a painting cut to the view): nothing can
+// then land outside the bounds, the picture needs no margin, and one that is opaque
+// throughout is copied plainly instead of composed.
+bool RetainedLayers::drawn_bounds(const std::vector<DrawEntry>& entries,
+                                  const std::vector<DrawClip>& clips, size_t index, Rect2& bounds,
+                                  bool& fills_whole_pixel_clips) {
     const DrawEntry& root = entries[index];
-    Rect2 bounds;
     bool any = false;
-    // Whether every drawing fills a clip on whole pixels inside the subtree (a painting cut to
-    // the view): nothing can then land outside the bounds, the picture needs no margin, and
-    // one that is opaque throughout is copied plainly instead of composed.
-    bool fills_whole_pixel_clips = true;
+    fills_whole_pixel_clips = true;
     for (size_t j = index; j < root.end; ++j) {
         const DrawEntry& e = entries[j];
         const Canvas& canvas = e.item->cached_canvas();
@@ -306,7 +319,51 @@ const RetainedLayers::Image* RetainedLayers::build(const std::vector<DrawEntry>&
         bounds = any ? bounds.merge(b) : b;
         any = true;
     }
-    if (!any) {
+    return any;
+}
+
+// Makes pictures of the large parts inside the subtree at `index` (whose picture covers
+// `area_px`) first, so that a change in one part (a press highlight, a label) later remakes
+// only that part's picture and composes the others again instead of drawing them item by
+// item. A part nearly as large as the whole (a wrapper around the rest) is looked into instead.
+void RetainedLayers::build_inner(const std::vector<DrawEntry>& entries,
+                                 const std::vector<DrawClip>& clips, size_t index, double area_px) {
+    const double min_px =
+        INNER_PICTURE_MIN_OUTPUT_SHARE * static_cast<double>(output_width_) * output_height_;
+    const double max_px = INNER_PICTURE_MAX_SHARE * area_px;
+    for (size_t j = index + 1; j < entries[index].end;) {
+        const DrawEntry& e = entries[j];
+        if (valid_image(e) != nullptr) {
+            j = e.end;
+            continue;
+        }
+        Rect2 bounds;
+        bool fills = false;
+        if (e.triangles >= MIN_TRIANGLES && drawn_bounds(entries, clips, j, bounds, fills) &&
+            bounds.get_area() >= min_px && bounds.get_area() <= max_px &&
+            (built_pixels_ == 0.0 || built_pixels_ + bounds.get_area() <= build_budget_px())) {
+            Outcome outcome = Outcome::Built;
+            const uint64_t key = key_of(e);
+            if (build(entries, clips, j, key, outcome) != nullptr) {
+                Seen& seen = seen_[e.item->canvas_item_id()];
+                seen.key = key;
+                seen.frame = frame_;
+                j = e.end;
+                continue;
+            }
+        }
+        ++j;
+    }
+}
+
+const RetainedLayers::Image* RetainedLayers::build(const std::vector<DrawEntry>& entries,
+                                                   const std::vector<DrawClip>& clips, size_t index,
+                                                   uint64_t key, Outcome& outcome) {
+    const DrawEntry& root = entries[index];
+    Rect2 bounds;
+    bool fills_whole_pixel_clips = true;
+    outcome = Outcome::Refused;
+    if (!drawn_bounds(entries, clips, index, bounds, fills_whole_pixel_clips)) {
         return nullptr;
     }
     // Made when first seen: a card scrolled out of its list waits until it comes in.
@@ -314,7 +371,7 @@ const RetainedLayers::Image* RetainedLayers::build(const std::vector<DrawEntry>&
                        static_cast<double>(output_height_)};
     if (!bounds.intersects(output) ||
         (root.clip >= 0 && !bounds.intersects(clips[root.clip].rect))) {
-        hidden = true;
+        outcome = Outcome::Later;
         return nullptr;
     }
     const int pad = fills_whole_pixel_clips ? 0 : PAD_PX;
@@ -330,6 +387,12 @@ const RetainedLayers::Image* RetainedLayers::build(const std::vector<DrawEntry>&
     }
     if (width > scratch_w || height > scratch_h ||
         area > MAX_OUTPUT_SHARE * output_width_ * output_height_) {
+        return nullptr;
+    }
+    build_inner(entries, clips, index, area);
+    // What is left of this frame's making waits for the next frame.
+    if (built_pixels_ > 0.0 && built_pixels_ + area > build_budget_px()) {
+        outcome = Outcome::Later;
         return nullptr;
     }
     // The kept pictures inside are copied into this one: they stay in use while it is.
@@ -397,6 +460,8 @@ const RetainedLayers::Image* RetainedLayers::build(const std::vector<DrawEntry>&
     memory_bytes_ += bytes;
     built_pixels_ += static_cast<double>(pixels);
     ++last_built_;
+    seen_[id].built_frame = frame_;
+    outcome = Outcome::Built;
     return &image;
 }
 
@@ -429,9 +494,6 @@ void RetainedLayers::render(const std::vector<DrawEntry>& entries,
         const DrawEntry& e = entries[j];
         Rect2 clip;
         const bool clipped = inner_clip(clips, e.clip, index, end, clip);
-        if (clipped) {
-            clip.position -= origin;
-        }
         if (j != index && e.retainable) {
             if (const Image* nested = valid_image(e)) {
                 flush_canvas();
@@ -439,16 +501,20 @@ void RetainedLayers::render(const std::vector<DrawEntry>& entries,
                 dest.position -= origin;
                 SDL_Rect to = to_sdl_rect(dest);
                 const SDL_Rect whole{0, 0, surface->w, surface->h};
-                compose(*surface, clipped ? to_sdl_rect(clip) : whole, SDL_Point{to.x, to.y},
-                        nested->through.get(), *nested->texture);
+                const Rect2 shifted_clip{clip.position - origin, clip.size};
+                compose(*surface, clipped ? to_sdl_rect(shifted_clip) : whole,
+                        SDL_Point{to.x, to.y}, nested->through.get(), *nested->texture);
                 j = e.end;
                 continue;
             }
         }
         const Canvas& canvas = e.item->cached_canvas();
-        if (!canvas.empty() && e.modulate.a > 0.0f) {
+        // A drawing wholly outside its clip (a card scrolled out of its list) is left out, as
+        // the frame leaves it out.
+        if (!canvas.empty() && e.modulate.a > 0.0f &&
+            (!clipped || e.xform.xform_bounds(canvas.bounds()).intersects(clip))) {
             if (clipped) {
-                canvas_.push_clip_rect(clip);
+                canvas_.push_clip_rect(Rect2{clip.position - origin, clip.size});
             }
             const size_t first_vertex = canvas_.vertices().size();
             canvas_.append(canvas, shift * e.xform, e.modulate);
@@ -488,7 +554,11 @@ void RetainedLayers::end_frame() {
         }
     }
     if (frame_ % 60 == 0) {
-        std::erase_if(seen_, [this](const auto& seen) { return seen.second.frame + 1 < frame_; });
+        // What was made lately is remembered a while longer, for the wait before the next.
+        std::erase_if(seen_, [this](const auto& seen) {
+            return seen.second.frame + 1 < frame_ &&
+                   frame_ - seen.second.built_frame > REMADE_SOON_FRAMES;
+        });
         if (scratch_ != nullptr) {
             scratch_->evict_unused_textures();
         }

@@ -47,11 +47,18 @@ class RetainedLayers {
     // Budget for a 720 x 1280 output; other outputs scale it by their area.
     static constexpr size_t BUDGET_BYTES_AT_720X1280 = 64u * 1024u * 1024u;
     // Pictures made in one frame cover at most this many outputs' area.
-    static constexpr double MAX_BUILT_OUTPUTS_PER_FRAME = 3.0;
+    static constexpr double MAX_BUILT_OUTPUTS_PER_FRAME = 2.0;
     // A subtree is kept once it has held still this many frames; each time its picture is
     // remade soon after the last, the wait doubles, up to the longest.
     static constexpr uint32_t FIRST_HOLD_FRAMES = 1;
     static constexpr uint32_t LONGEST_HOLD_FRAMES = 32;
+    // A picture remade within this many frames of the last time counts as remade soon; one
+    // made longer ago than that starts again from the first wait.
+    static constexpr uint64_t REMADE_SOON_FRAMES = 120;
+    // Parts of a picture that cover at least this share of the output, and at most that
+    // share of the picture, get pictures of their own, made first and composed into it.
+    static constexpr double INNER_PICTURE_MIN_OUTPUT_SHARE = 1.0 / 16.0;
+    static constexpr double INNER_PICTURE_MAX_SHARE = 0.5;
     // An image not drawn for this many frames is dropped.
     static constexpr uint64_t IDLE_FRAMES = 600;
 
@@ -113,14 +120,23 @@ class RetainedLayers {
         uint64_t frame = 0;
         uint32_t still_frames = 0;
         uint32_t hold_frames = FIRST_HOLD_FRAMES;
+        uint64_t built_frame = 0;
         bool refused = false;
     };
+    // What came of making a picture: made, never to be made as it is, or not yet.
+    enum class Outcome { Built, Refused, Later };
 
     static uint64_t key_of(const DrawEntry& entry);
     const Image* valid_image(const DrawEntry& entry);
     void touch(Image& image);
+    double build_budget_px() const;
+    static bool drawn_bounds(const std::vector<DrawEntry>& entries,
+                             const std::vector<DrawClip>& clips, size_t index, Rect2& bounds,
+                             bool& fills_whole_pixel_clips);
+    void build_inner(const std::vector<DrawEntry>& entries, const std::vector<DrawClip>& clips,
+                     size_t index, double area_px);
     const Image* build(const std::vector<DrawEntry>& entries, const std::vector<DrawClip>& clips,
-                       size_t index, uint64_t key, bool& hidden);
+                       size_t index, uint64_t key, Outcome& outcome);
     bool make_room(size_t bytes);
     void release(const Image& image);
     void render(const std::vector<DrawEntry>& entries, const std::vector<DrawClip>& clips,

@@ -18,6 +18,7 @@
 #include "src/data/archery_rank.h"
 #include "src/gameplay/run_math.h"
 #include "src/services/localization_service.h"
+#include "src/services/reply_numbers.h"
 
 namespace zenvar {
 
@@ -168,7 +169,7 @@ void ArcheryArena::configure_competition(const Json& snapshot) {
         const int64_t value = engine::get_int(marker, "heightM", 0);
         if (value > 0 && (goal_rank_value_ == 0 || value < goal_rank_value_)) {
             goal_rank_value_ = value;
-            goal_rank_ = engine::get_int(marker, "rank", 0);
+            goal_rank_ = read_rank(marker, "rank").value_or(0);
         }
     }
     refresh_labels();

@@ -1,4 +1,5 @@
 #include "src/cosmetics/cosmetic_loadout.h"
+#include "src/services/reply_numbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,7 +29,7 @@ int cosmetic_fx_tier(const engine::Json& item) {
         return 2;
     if (acquisition == "COIN")
         return 1;
-    const int64_t bonus_bps = engine::get_int(item, "coinBonusBps");
+    const int64_t bonus_bps = read_amount(item, "coinBonusBps").value_or(0);
     if (bonus_bps >= 500)
         return 3;
     if (bonus_bps >= 400)

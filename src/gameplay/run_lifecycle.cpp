@@ -18,8 +18,9 @@ std::string RunLifecycle::course_id_of(const engine::Json& run_context) {
     if (value->is_string()) {
         return value->get<std::string>();
     }
+    // The number's own digits, whatever its size (2^64 - 1 included).
     if (value->is_number_integer()) {
-        return std::to_string(engine::get_int(run_context, "courseId"));
+        return value->dump();
     }
     return "";
 }

@@ -8,6 +8,7 @@
 #include "src/data/sprint_speed.h"
 #include "src/gameplay/run_math.h"
 #include "src/ghost/ghost_runner.h"
+#include "src/services/reply_numbers.h"
 
 namespace zenvar {
 
@@ -41,17 +42,18 @@ void GhostManager::configure(const Json& snapshot, engine::Vector2 start_positio
     clear_competition();
     mode_code_ = engine::get_string(snapshot, "modeCode", std::string(CLIMB_EVENT_CODE));
     timed_rules_ = event_or_climb(mode_code_).better == RecordBetter::LOWER;
-    baseline_rank_ = engine::get_int(engine::get_object(snapshot, "baseline"), "liveStartRank");
+    baseline_rank_ =
+        read_rank(engine::get_object(snapshot, "baseline"), "liveStartRank").value_or(0);
     estimated_rank_ = baseline_rank_;
-    next_important_rank_ = engine::get_int(snapshot, "nextImportantRank");
+    next_important_rank_ = read_rank(snapshot, "nextImportantRank").value_or(0);
     for (const Json& marker : engine::get_array(snapshot, "rankMarkers")) {
         if (marker.is_object()) {
-            markers_.push_back({engine::get_int(marker, "heightM"), engine::get_int(marker, "rank"),
-                                engine::has_key(marker, "rank"),
-                                engine::get_string(marker, "profileId"), marker});
+            markers_.push_back(
+                {read_amount(marker, "heightM").value_or(0), read_rank(marker, "rank").value_or(0),
+                 engine::has_key(marker, "rank"), engine::get_string(marker, "profileId"), marker});
         }
     }
-    const int64_t run_start_height_m = engine::get_int(snapshot, "runStartHeightM");
+    const int64_t run_start_height_m = read_amount(snapshot, "runStartHeightM").value_or(0);
     const Json ghosts = engine::get_array(snapshot, "ghosts");
     for (const Json& record : ghosts) {
         if (runners_.size() >= MAX_VISIBLE_GHOSTS) {

@@ -16,6 +16,7 @@
 #include "src/cosmetics/cosmetic_color.h"
 #include "src/data/draw_depth.h"
 #include "src/gameplay/run_math.h"
+#include "src/services/reply_numbers.h"
 #include "src/ui/widgets/country_flag.h"
 
 namespace zenvar {
@@ -131,15 +132,15 @@ bool GhostRunner::configure(const Json& record, Vector2 start_position, int64_t 
     const double scale = engine::get_double(extensions, "metersPerPixel", DEFAULT_METERS_PER_PIXEL);
     meters_per_pixel_ =
         std::isfinite(scale) ? std::max(scale, MIN_METERS_PER_PIXEL) : DEFAULT_METERS_PER_PIXEL;
-    const int64_t ghost_start_m = engine::get_int(record, "startHeightM");
+    const int64_t ghost_start_m = read_amount(record, "startHeightM").value_or(0);
     vertical_offset_px_ =
         -(static_cast<double>(ghost_start_m) - static_cast<double>(run_start_height_m)) /
         meters_per_pixel_;
     time_offset_ms_ = time_offset_for(ghost_start_m);
 
     role = engine::get_string(record, "role", "RIVAL");
-    target_rank = engine::get_int(record, "rank");
-    target_height_m = engine::get_int(record, "heightM");
+    target_rank = read_rank(record, "rank").value_or(0);
+    target_height_m = read_amount(record, "heightM").value_or(0);
     public_profile_id = engine::get_string(record, "profileId");
     nickname = engine::get_string(record, "nickname", "GHOST");
     country_code = engine::to_upper_ascii(engine::get_string(record, "countryCode", "--"));

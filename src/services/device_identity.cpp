@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <utility>
-#include <vector>
 
 #include "engine/core/crypto.h"
+#include "engine/core/locale_region.h"
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
 #include "engine/io/config_file.h"
@@ -165,17 +165,34 @@ bool DeviceIdentity::write_slot(engine::ConfigFile& file, std::string_view secti
 
 std::optional<std::string> DeviceIdentity::load_active() {
     engine::ConfigFile file;
-    const bool readable = file.load(file_path_).ok;
-    if (!readable) {
+    const engine::LoadResult loaded = file.load(file_path_);
+    if (!loaded.ok) {
         file.clear();
     }
     active_ = read_section(file, ACTIVE_SECTION, IdentitySnapshot{});
     std::string stored_address = std::move(active_.server_base_url);
     active_.server_base_url.clear();
-    if (!readable) {
+    if (!loaded.ok) {
+        return std::nullopt;
+    }
+    // Every save writes the active section with its address: a file without it (empty, only a
+    // header, a damaged section name) was damaged, not written for another server.
+    if (!file.has_key(ACTIVE_SECTION, "server_base_url")) {
+        keep_partial_file_aside();
         return std::nullopt;
     }
     return stored_address;
+}
+
+void DeviceIdentity::keep_partial_file_aside() const {
+    const engine::WriteResult copied =
+        engine::copy_aside_file(file_path_, CORRUPT_SUFFIX, IDENTITY_FILE_MODE);
+    const std::string what = copied.ok
+                                 ? "kept a copy as " + file_path_ + std::string(CORRUPT_SUFFIX)
+                                 : "could not keep a copy (" + copied.error + ")";
+    engine::log_warn("OnlineService found the identity file " + file_path_ + " without its [" +
+                     std::string(ACTIVE_SECTION) + "] server address; " + what +
+                     ", and kept the queues, caches and secrets");
 }
 
 void DeviceIdentity::save(const std::string& server_base_url, SlotWrite slot) {
@@ -335,31 +352,12 @@ std::string DeviceIdentity::slot_section_for_role(std::string_view role) {
 
 std::string DeviceIdentity::detect_country_code(const engine::ProjectSettings& settings,
                                                 const engine::OsInfo& os) {
-    const std::string configured =
-        engine::to_upper_ascii(settings.get_string("online/development_country_code"));
-    if (configured.size() == COUNTRY_CODE_CHARS) {
-        return configured;
+    const std::string configured = settings.get_string("online/development_country_code");
+    if (engine::is_country_code(configured)) {
+        return engine::to_upper_ascii(configured);
     }
-    std::string locale = os.system_locale;
-    for (char& c : locale) {
-        if (c == '-') {
-            c = '_';
-        }
-    }
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (true) {
-        const size_t cut = locale.find('_', start);
-        parts.push_back(locale.substr(start, cut - start));
-        if (cut == std::string::npos) {
-            break;
-        }
-        start = cut + 1;
-    }
-    if (parts.size() >= 2 && parts[1].size() == COUNTRY_CODE_CHARS) {
-        return engine::to_upper_ascii(parts[1]);
-    }
-    return std::string(DEFAULT_SLOT_COUNTRY);
+    const std::string region = engine::locale_region(os.system_locale);
+    return region.empty() ? std::string(DEFAULT_SLOT_COUNTRY) : region;
 }
 
 }  // namespace zenvar

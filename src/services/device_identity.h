@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +37,7 @@ class DeviceIdentity {
     static constexpr size_t INSTALLATION_ID_BYTES = 16;
     static constexpr size_t OFFICIAL_INSTALLATION_ID_BYTES = 24;
     static constexpr std::string_view CORRUPT_SUFFIX = ".corrupt";
+    static constexpr mode_t IDENTITY_FILE_MODE = 0644;
     // A device secret or access token longer than this is not one this game can keep: the
     // secure store must be able to read back every slot's pair.
     static constexpr size_t MAX_CREDENTIAL_BYTES = 8192;
@@ -68,7 +71,9 @@ class DeviceIdentity {
 
     // Loads the active section and answers the server address stored with it. A missing or
     // unreadable file names no address (nothing): the plain fields keep their initial values,
-    // and the secrets the secure store holds for the active section are kept.
+    // and the secrets the secure store holds for the active section are kept. So does a readable
+    // file whose active section has no address (empty, only a header, a damaged section name):
+    // a copy of it is kept aside, with one warning, and the next save completes the file.
     std::optional<std::string> load_active();
 
     // Writes the active identity, with `server_base_url` as its address, into the active section
@@ -105,8 +110,8 @@ class DeviceIdentity {
     void reset_for_server_change(bool forget_installation_id, const std::string& current_server);
 
     static std::string slot_section_for_role(std::string_view role);
-    // The development setting, else the region of the system's locale (never the interface
-    // language), else "KR".
+    // The development setting when it is two letters, else the region of the system's locale
+    // (never the interface language; see engine::locale_region), else "KR".
     static std::string detect_country_code(const engine::ProjectSettings& settings,
                                            const engine::OsInfo& os);
 
@@ -114,6 +119,7 @@ class DeviceIdentity {
     // Loads the file before a write; an unreadable one is kept aside as <file>.corrupt and an
     // empty file is given instead. False (with `error`) when it could not be moved.
     bool load_for_update(engine::ConfigFile& file, std::string& error) const;
+    void keep_partial_file_aside() const;
     IdentitySnapshot read_section(const engine::ConfigFile& file, std::string_view section,
                                   const IdentitySnapshot& absent) const;
     // The section holds a device secret of another account of `snapshot`'s server.

@@ -75,6 +75,41 @@ void OfficialRunQueue::clear() {
     write(Json::array());
 }
 
+void OfficialRunQueue::check_file() {
+    const engine::JsonReadResult loaded = engine::read_json_file(file_path_);
+    if (loaded.missing || !engine::file_exists(file_path_)) {
+        return;
+    }
+    const std::string aside = file_path_ + std::string(CORRUPT_SUFFIX);
+    if (!loaded.ok || !loaded.value.is_array()) {
+        const engine::WriteResult moved = engine::set_aside_file(file_path_, CORRUPT_SUFFIX);
+        engine::log_warn("OnlineService found the queue file " + file_path_ + " unreadable; " +
+                         (moved.ok ? "kept it as " + aside + " and starts with an empty queue"
+                                   : "could not keep it aside (" + moved.error + ")"));
+        return;
+    }
+    Json runs = Json::array();
+    for (const Json& entry : loaded.value) {
+        if (entry.is_object() && !run_id_of(entry).empty()) {
+            runs.push_back(entry);
+        }
+    }
+    if (runs.size() == loaded.value.size()) {
+        return;
+    }
+    const engine::WriteResult copied =
+        engine::copy_aside_file(file_path_, CORRUPT_SUFFIX, QUEUE_FILE_MODE);
+    if (!copied.ok) {
+        engine::log_warn("OnlineService found entries that are no runs in the queue file " +
+                         file_path_ + " and left it as it is: " + copied.error);
+        return;
+    }
+    write(runs);
+    engine::log_warn("OnlineService found entries that are no runs in the queue file " +
+                     file_path_ + "; kept a copy as " + aside + " and kept its " +
+                     std::to_string(runs.size()) + " runs");
+}
+
 bool OfficialRunQueue::set_aside_unreadable_file() const {
     const engine::JsonReadResult loaded = engine::read_json_file(file_path_);
     if (loaded.missing || (loaded.ok && loaded.value.is_array()) ||

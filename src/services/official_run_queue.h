@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <set>
 #include <string>
 #include <string_view>
@@ -18,6 +20,7 @@ namespace zenvar {
 class OfficialRunQueue {
   public:
     static constexpr std::string_view CORRUPT_SUFFIX = ".corrupt";
+    static constexpr mode_t QUEUE_FILE_MODE = 0644;
 
     OfficialRunQueue(std::string file_path, std::string write_failure_message);
 
@@ -38,6 +41,10 @@ class OfficialRunQueue {
     void remove_settled(const std::set<std::string>& dropped_run_ids);
     // Writes an empty list.
     void clear();
+    // At start: a file that cannot be read or is not a list is kept aside now, and a list
+    // holding anything but queued runs (objects with a run id) is copied aside and rewritten
+    // with its runs alone; either way one warning names the file and what was done.
+    void check_file();
 
   private:
     void write(const engine::Json& entries);

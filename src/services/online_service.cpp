@@ -98,6 +98,8 @@ void OnlineService::start() {
     if (stored_server && *stored_server != server_base_url()) {
         reset_identity_for_server_change();
     }
+    pending_submissions_.check_file();
+    pending_verifications_.check_file();
     shop_.start();
     initialize_installation_defaults();
 }

@@ -1,6 +1,7 @@
 #include "src/services/rankings_client.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <utility>
 
@@ -16,6 +17,12 @@ using engine::Json;
 using engine::UrlPath;
 
 namespace {
+
+// What each write's documented reply holds at least one of.
+constexpr std::array<std::string_view, 3> RANKED_PROFILE_REPLY_KEYS = {"nickname", "countryCode",
+                                                                       "rankedProfileComplete"};
+constexpr std::array<std::string_view, 2> PUBLIC_PROFILE_REPLY_KEYS = {"profileId", "nickname"};
+constexpr std::array<std::string_view, 1> REACTION_REPLY_KEYS = {"profile"};
 
 UrlPath with_mode(std::string prefix, std::string_view mode_code) {
     UrlPath path(std::move(prefix));
@@ -64,8 +71,11 @@ engine::Task<Response> RankingsClient::update_ranked_profile(std::string next_ni
     body["nickname"] = engine::strip_edges(next_nickname);
     body["countryCode"] = engine::to_upper_ascii(next_country_code);
     const uint64_t generation = session_->identity_generation();
-    Response reply =
-        co_await session_->authorized_request(HttpMethod::Put, UrlPath("/v1/profile/ranked"), body);
+    // Only the reply the save documents finishes the profile: a body without any of its keys
+    // (not JSON, a proxy's page) must not unlock an official run.
+    Response reply = Response::documented(
+        co_await session_->authorized_request(HttpMethod::Put, UrlPath("/v1/profile/ranked"), body),
+        RANKED_PROFILE_REPLY_KEYS);
     if (reply.ok && session_->is_current_identity(generation)) {
         const Json data = reply.data_or_empty();
         IdentitySnapshot& identity = session_->identity().active();
@@ -161,8 +171,10 @@ engine::Task<Response> RankingsClient::update_public_profile(std::string message
     Json body = Json::object();
     body["message"] = std::move(message);
     body["externalUrl"] = std::move(external_url);
-    co_return co_await session_->authorized_request(
-        HttpMethod::Put, with_mode("/v1/social/profile", session_->active_mode_code()), body);
+    co_return Response::documented(
+        co_await session_->authorized_request(
+            HttpMethod::Put, with_mode("/v1/social/profile", session_->active_mode_code()), body),
+        PUBLIC_PROFILE_REPLY_KEYS);
 }
 
 engine::Task<Response> RankingsClient::resolve_public_profile_link(std::string profile_id) {
@@ -184,8 +196,9 @@ engine::Task<Response> RankingsClient::send_profile_reaction(std::string profile
                                                              std::string reaction) {
     UrlPath path("/v1/social/profiles");
     path.segment(profile_id).segment("reactions");
-    co_return co_await session_->authorized_request(HttpMethod::Post, path,
-                                                    single("reaction", reaction));
+    co_return Response::documented(
+        co_await session_->authorized_request(HttpMethod::Post, path, single("reaction", reaction)),
+        REACTION_REPLY_KEYS);
 }
 
 }  // namespace zenvar

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <optional>
 #include <string>
-#include <system_error>
 
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
@@ -72,6 +70,17 @@ std::string RecordService::damage_of(const engine::ConfigFile& file) {
         if (!whole) {
             return std::string(key) + " is not a whole number";
         }
+        if (file.get_int(SECTION, key, 0) < 0) {
+            return std::string(key) + " is below 0";
+        }
+    }
+    // A key this game wrote holds no control characters: one that does (NULs written over a
+    // line) hid a best the file may still show.
+    for (const std::string& key : file.keys(SECTION)) {
+        if (std::any_of(key.begin(), key.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
+            return "a key holds control characters";
+        }
     }
     return "";
 }
@@ -116,15 +125,15 @@ bool RecordService::set_aside_unreadable_file() {
         return true;
     }
     const std::string aside = records_path_ + std::string(CORRUPT_SUFFIX);
-    std::error_code ec;
-    std::filesystem::rename(records_path_, aside, ec);
-    if (ec && std::filesystem::exists(records_path_)) {
+    const bool present = engine::file_exists(records_path_);
+    const engine::WriteResult moved = engine::set_aside_file(records_path_, CORRUPT_SUFFIX);
+    if (!moved.ok) {
         engine::log_warn(std::string(SAVE_WARNING) + "the unreadable file could not be kept as " +
-                         aside + ": " + ec.message());
+                         aside + ": " + moved.error);
         return false;
     }
     unreadable_file_ = false;
-    if (!ec) {
+    if (present) {
         engine::log_warn("RecordService kept the unreadable local record file as " + aside);
     }
     return true;

@@ -74,4 +74,16 @@ Response Response::from_http(const engine::HttpResponse& reply) {
     return response;
 }
 
+Response Response::documented(Response reply, std::span<const std::string_view> keys) {
+    if (!reply.ok) {
+        return reply;
+    }
+    for (const std::string_view key : keys) {
+        if (engine::has_key(reply.data, key)) {
+            return reply;
+        }
+    }
+    return refusal(0, std::string(MALFORMED_SERVER_RESULT));
+}
+
 }  // namespace zenvar

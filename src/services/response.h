@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,8 @@ namespace zenvar {
 // readers take that as an empty object.
 struct Response {
     static constexpr std::string_view TRANSPORT_ERROR_PREFIX = "transport_";
+    // A success whose body is not the reply the operation documents.
+    static constexpr std::string_view MALFORMED_SERVER_RESULT = "malformed_server_result";
 
     bool ok = false;
     int status = 0;
@@ -42,6 +45,11 @@ struct Response {
     // The record of one HTTP outcome: a request that never started, a transport failure, or a
     // completed exchange of any status.
     static Response from_http(const engine::HttpResponse& reply);
+    // The reply of a write whose success the device acts on: a success whose data holds none of
+    // the documented `keys` (a body that is not JSON, an empty object, a proxy's page) did not
+    // come from the operation and is answered as a temporary failure, MALFORMED_SERVER_RESULT.
+    // Any other reply is answered as it came.
+    static Response documented(Response reply, std::span<const std::string_view> keys);
 };
 
 }  // namespace zenvar

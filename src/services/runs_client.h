@@ -36,7 +36,7 @@ class RunsClient {
     static constexpr size_t CLIENT_REQUEST_ID_BYTES = 16;
     // A resubmission's success whose body is no run verdict (an HTML page, an empty body, a
     // status the game does not know): the pass answers it as a temporary failure.
-    static constexpr std::string_view MALFORMED_SERVER_RESULT = "malformed_server_result";
+    static constexpr std::string_view MALFORMED_SERVER_RESULT = Response::MALFORMED_SERVER_RESULT;
 
     explicit RunsClient(OnlineService& session) : session_(&session) {}
 

@@ -7,6 +7,7 @@
 #include "src/cosmetics/cosmetic_color.h"
 #include "src/data/event_table.h"
 #include "src/services/localization_service.h"
+#include "src/services/reply_numbers.h"
 #include "src/ui/ui_format.h"
 #include "src/ui/ui_toolkit.h"
 
@@ -187,7 +188,7 @@ std::string cosmetic_record_mode(const Json& item, std::string_view active_mode_
 }
 
 int64_t cosmetic_requirement(const Json& item) {
-    return engine::get_int(item, "heightRequirementM");
+    return read_amount(item, "heightRequirementM").value_or(0);
 }
 
 std::string format_cosmetic_requirement(std::string_view record_mode_code, int64_t requirement) {

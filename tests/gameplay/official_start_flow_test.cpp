@@ -228,6 +228,17 @@ TEST_F(OfficialStartFlowTest, AnIncompleteProfileOpensTheFormAndSavingItGoesOnTo
     EXPECT_TRUE(showing(ScreenId::RankedProfile));
     EXPECT_FALSE(profile_form().save_button()->is_disabled());
     EXPECT_TRUE(server.requests_to("POST", "/v1/runs").empty());
+    // A success that is not the save's reply (a proxy's page) leaves the profile unsaved and
+    // the run not asked for.
+    server.route("PUT", "/v1/profile/ranked", test::LoopbackHttpServer::not_json(200));
+    profile_form().save_button()->pressed.emit();
+    ASSERT_TRUE(run_until([&] {
+        return profile_saves() == 2u && !profile_form().save_button()->is_disabled();
+    }));
+    EXPECT_EQ(profile_form().status_label()->text(),
+              main->game_ui()->error_text("malformed_server_result"));
+    EXPECT_TRUE(showing(ScreenId::RankedProfile));
+    EXPECT_TRUE(server.requests_to("POST", "/v1/runs").empty());
 
     server.route("PUT", "/v1/profile/ranked", [this](const test::LoopbackHttpServer::Request& r) {
         game.set_ranked_profile_complete(true);

@@ -132,6 +132,38 @@ TEST_F(GameServerTest, RunsAreIssuedWithRandomSeedsAndTheUnreleasedSprintIsRefus
     EXPECT_EQ(error_code(sprint), "mode_unreleased");
 }
 
+// A player is registered in the country the client sends, the region of its platform locale;
+// without two letters there, in the documented default.
+TEST_F(GameServerTest, APlayerIsRegisteredInTheCountryItsClientSends) {
+    struct Case {
+        const char* name;
+        Json country;
+        const char* registered;
+    };
+    const Case cases[] = {
+        {"upper case", "DE", "DE"}, {"lower case", "br", "BR"},  {"absent", nullptr, "KR"},
+        {"empty", "", "KR"},        {"a name", "Korea", "KR"},   {"digits", "12", "KR"},
+        {"a number", 49, "KR"},     {"a locale", "fr-CA", "KR"},
+    };
+    int installation = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json body = {{"installationId", "device-" + std::to_string(++installation)},
+                     {"nickname", "Ann"}};
+        if (!c.country.is_null()) {
+            body["countryCode"] = c.country;
+        }
+        const HttpResponse reply = send(HttpMethod::Post, "/v1/auth/anonymous", body);
+        ASSERT_EQ(reply.status, 200) << reply.body;
+        const Json identity = engine::parse_json(reply.body).value_or(Json::object());
+        EXPECT_EQ(identity["profile"]["countryCode"], c.registered);
+        const HttpResponse profile =
+            send(HttpMethod::Get, "/v1/profile", nullptr, identity["accessToken"]);
+        EXPECT_EQ(engine::parse_json(profile.body).value_or(Json::object())["countryCode"],
+                  c.registered);
+    }
+}
+
 TEST_F(GameServerTest, TheDateFollowsTheClockUnlessATestFixesIt) {
     // A new player each time: a day later the first one's token has long expired.
     int players = 0;

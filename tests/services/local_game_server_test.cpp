@@ -72,6 +72,27 @@ class LocalGameServerTest : public ::testing::Test {
     OnlineService* online_ = nullptr;
 };
 
+// A new player lands in the country of its system's locale, whatever the interface language;
+// a locale that names no region gives the documented default.
+TEST(LocalGameServerCountry, ANewPlayerIsRegisteredInTheRegionOfItsSystemLocale) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"pt_BR.UTF-8", "BR"}, {"fr-CA", "CA"}, {"zh-Hant-TW", "TW"}, {"C", "KR"}};
+    for (const auto& [locale, country] : cases) {
+        SCOPED_TRACE(locale);
+        test::OnlineHarness h;
+        h.paths = engine::Paths(h.dir.path(), ZENVAR_SOURCE_DIR);
+        LocalGameServer game(h.server);
+        engine::OsInfo os = test::OnlineHarness::default_os();
+        os.system_locale = locale;
+        os.locale = "ja";
+        OnlineService& online = h.start(os);
+        const Response home = h.run(online.live_ops().fetch_home_state());
+        ASSERT_TRUE(home.ok) << home.error;
+        EXPECT_EQ(home.data["profile"]["countryCode"], country);
+        EXPECT_EQ(online.country_code(), country);
+    }
+}
+
 TEST_F(LocalGameServerTest, ARunTheTelemetryDoesNotSupportIsRejectedAfterItsVerification) {
     game_->set_polls_until_verified(1);
     const Json run = grant();

@@ -185,6 +185,8 @@ TEST_F(OnlineCallsTest, EveryCallSendsItsMethodPathQueryAndBodyAndAnswersThePars
         // it changed, shows. The link data is valid, so the link checks hand it on unchanged.
         const std::string target = row.target;
         const Json answer = Json{{"row", row.name},
+                                 {"nickname", "Row"},
+                                 {"profile", Json::object()},
                                  {"externalUrl", "https://reply.example/p"},
                                  {"hostname", "reply.example"},
                                  {"entries", Json::array({{{"rank", 1}}})}};
@@ -400,6 +402,38 @@ TEST_F(OnlineCallsTest, RankedProfileUpdateTakesTheReplysValues) {
     const Response refused = h_.run(online().rankings().update_ranked_profile("Taken", "KR"));
     EXPECT_EQ(refused.error, "nickname_taken");
     EXPECT_EQ(online().nickname(), "Server Name");
+}
+
+// A success that is not the documented reply saves nothing and is no success: neither the
+// ranked profile nor the public profile and reaction writes take it.
+TEST_F(OnlineCallsTest, WritesRefuseASuccessThatIsNotTheirDocumentedReply) {
+    const std::vector<std::pair<const char*, GameServerFixture::Reply>> bodies = {
+        {"html", GameServerFixture::json(200, "<html>saved</html>")},
+        {"not json", GameServerFixture::not_json(200)},
+        {"empty body", GameServerFixture::json(200, "")},
+        {"empty object", GameServerFixture::json(200, "{}")},
+        {"array", GameServerFixture::json(200, "[{\"nickname\": \"A\"}]")},
+        {"other keys", GameServerFixture::json_value(200, Json{{"status", "ok"}})},
+    };
+    online().identity().active().ranked_profile_complete = false;
+    for (const auto& [name, body] : bodies) {
+        SCOPED_TRACE(name);
+        for (const auto& [method, path] :
+             {std::pair{"PUT", "/v1/profile/ranked"}, std::pair{"PUT", "/v1/social/profile"},
+              std::pair{"POST", "/v1/social/profiles/p1/reactions"}}) {
+            h_.server.route(method, path, body);
+        }
+        const Response saved = h_.run(online().rankings().update_ranked_profile("Mine", "jp"));
+        EXPECT_FALSE(saved.ok);
+        EXPECT_EQ(saved.error, Response::MALFORMED_SERVER_RESULT);
+        EXPECT_TRUE(saved.is_temporary_failure());
+        EXPECT_FALSE(online().identity().active().ranked_profile_complete);
+        EXPECT_EQ(online().nickname(), "Ace");
+        EXPECT_EQ(h_.run(online().rankings().update_public_profile("hi", "")).error,
+                  Response::MALFORMED_SERVER_RESULT);
+        EXPECT_EQ(h_.run(online().rankings().send_profile_reaction("p1", "NICE")).error,
+                  Response::MALFORMED_SERVER_RESULT);
+    }
 }
 
 TEST_F(OnlineCallsTest, AccountConnectionsSetTheGoogleFlagsOnlyOnSuccess) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <regex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
@@ -54,9 +57,13 @@ TEST(OnlineIdentity, DetectsTheCountryFromTheSettingThenTheLocale) {
         const char* country;
     };
     const Case cases[] = {
-        {"jp", "ko-KR", "JP"}, {"", "pt-BR", "BR"},    {"", "en_us", "US"},
-        {"", "en", "KR"},      {"usa", "es-MX", "MX"}, {"", "zh-Hans-CN", "KR"},
-        {"", "de_DE", "DE"},   {"", "pt-PT", "PT"},    {"", "zh_TW", "TW"},
+        {"jp", "ko-KR", "JP"},     {"", "pt-BR", "BR"},
+        {"", "en_us", "US"},       {"", "en", "KR"},
+        {"usa", "es-MX", "MX"},    {"1a", "fr-CA", "CA"},
+        {"", "zh-Hans-CN", "CN"},  {"", "de_DE.UTF-8", "DE"},
+        {"", "sr_RS@latin", "RS"}, {"", "pt-PT", "PT"},
+        {"", "zh_TW", "TW"},       {"", "C", "KR"},
+        {"", "es-419", "KR"},      {"", "", "KR"},
     };
     for (const Case& c : cases) {
         engine::ProjectSettings settings;
@@ -203,32 +210,52 @@ TEST(OnlineIdentity, ACorruptIdentityFileCountsAsAFreshInstallationAndIsKeptAsid
     EXPECT_TRUE(h.logged("kept the unreadable identity file as " + h.user_file(aside)));
 }
 
+// Whatever is wrong with the identity file, it is no server change: the queues, the storefront
+// cache and the secrets stay, the file is kept aside, one warning names it, and the kept token
+// still opens the account.
 TEST(OnlineIdentity, ADamagedIdentityFileKeepsTheQueuesTheCacheAndTheSecrets) {
-    OnlineHarness h;
-    OnlineService& first = h.start();
-    h.route_identity();
-    h.server.route("GET", "/v1/thing", GameServerFixture::ok_json());
-    ASSERT_TRUE(h.run(first.authorized_request(HttpMethod::Get, "/v1/thing")).ok);
-    first.queue_official_submission({{"runId", "r1"}, {"modeCode", "UP"}});
-    first.queue_official_verification("r2", "UP");
-    h.write_text(ShopClient::STOREFRONT_CACHE_FILE, "{}");
-    h.stop();
-    const std::string damaged = h.read_text(DeviceIdentity::FILE_NAME) + "garbage [\n";
-    h.write_text(DeviceIdentity::FILE_NAME, damaged);
+    const std::vector<std::pair<const char*, std::function<std::string(const std::string&)>>>
+        damages = {
+            {"garbage after it", [](const std::string& sound) { return sound + "garbage [\n"; }},
+            {"empty", [](const std::string&) { return std::string(); }},
+            {"only the header",
+             [](const std::string&) { return std::string("[online_identity]\n"); }},
+            {"a damaged section name",
+             [](const std::string& sound) {
+                 return std::regex_replace(sound, std::regex("\\[online_identity\\]"),
+                                           "[online_identitx]");
+             }},
+        };
+    for (const auto& [name, damage] : damages) {
+        SCOPED_TRACE(name);
+        OnlineHarness h;
+        OnlineService& first = h.start();
+        h.route_identity();
+        h.server.route("GET", "/v1/thing", GameServerFixture::ok_json());
+        ASSERT_TRUE(h.run(first.authorized_request(HttpMethod::Get, "/v1/thing")).ok);
+        first.queue_official_submission({{"runId", "r1"}, {"modeCode", "UP"}});
+        first.queue_official_verification("r2", "UP");
+        h.write_text(ShopClient::STOREFRONT_CACHE_FILE, "{}");
+        h.stop();
+        const std::string damaged = damage(h.read_text(DeviceIdentity::FILE_NAME));
+        h.write_text(DeviceIdentity::FILE_NAME, damaged);
+        h.logs.clear();
 
-    OnlineService& again = h.start();
-    EXPECT_EQ(again.get_pending_submission_count(), 1u);
-    EXPECT_EQ(again.get_pending_verification_count(), 1u);
-    EXPECT_TRUE(engine::file_exists(h.user_file(ShopClient::STOREFRONT_CACHE_FILE)));
-    EXPECT_EQ(h.secure_store.get("online_identity", "device_secret"), "secret-1");
-    EXPECT_EQ(h.secure_store.get("online_identity", "access_token"), "token-1");
-    EXPECT_EQ(h.read_text(std::string(DeviceIdentity::FILE_NAME) + ".corrupt"), damaged);
-    // The kept token still opens the account: no new registration.
-    ASSERT_TRUE(h.run(again.authorized_request(HttpMethod::Get, "/v1/thing")).ok);
-    EXPECT_EQ(h.requests_to("POST", "/v1/auth/anonymous").size(), 1u);
-    const auto things = h.requests_to("GET", "/v1/thing");
-    ASSERT_EQ(things.size(), 2u);
-    EXPECT_EQ(things[1].header("Authorization"), "Bearer token-1");
+        OnlineService& again = h.start();
+        EXPECT_EQ(again.get_pending_submission_count(), 1u);
+        EXPECT_EQ(again.get_pending_verification_count(), 1u);
+        EXPECT_TRUE(engine::file_exists(h.user_file(ShopClient::STOREFRONT_CACHE_FILE)));
+        EXPECT_EQ(h.secure_store.get("online_identity", "device_secret"), "secret-1");
+        EXPECT_EQ(h.secure_store.get("online_identity", "access_token"), "token-1");
+        const std::string aside = std::string(DeviceIdentity::FILE_NAME) + ".corrupt";
+        EXPECT_EQ(h.read_text(aside), damaged);
+        EXPECT_EQ(h.logs_naming(h.user_file(DeviceIdentity::FILE_NAME)), 1u);
+        ASSERT_TRUE(h.run(again.authorized_request(HttpMethod::Get, "/v1/thing")).ok);
+        EXPECT_EQ(h.requests_to("POST", "/v1/auth/anonymous").size(), 1u);
+        const auto things = h.requests_to("GET", "/v1/thing");
+        ASSERT_EQ(things.size(), 2u);
+        EXPECT_EQ(things[1].header("Authorization"), "Bearer token-1");
+    }
 }
 
 // A token or secret that could not go into a header or back out of the store is refused when

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -202,6 +203,40 @@ TEST_F(OnlineRunsTest, ACorruptQueueReadsEmptyAndIsKeptAsideBeforeTheNextWrite) 
         set_aside_lines += line.find("kept the unreadable queue file") != std::string::npos;
     }
     EXPECT_EQ(set_aside_lines, 2u);
+}
+
+// Damage found at start is told at once, one line per file, and loses no run: an unreadable
+// file is kept aside whole, a list with entries that are no runs keeps its runs.
+TEST_F(OnlineRunsTest, AQueueDamagedBeforeTheStartIsToldAndKeptAsideAtTheStart) {
+    const std::string good = engine::dump_json(submission("r-1"));
+    const struct {
+        const char* name;
+        std::string text;
+        size_t runs_left;
+    } cases[] = {
+        {"cut off", R"([{"runId":"lost-1","modeCode":"UP"},{"runId":)", 0},
+        {"not a list", R"({"runId":"lost-2"})", 0},
+        {"NULs", std::string("[\0\0]", 4), 0},
+        {"entries that are no runs", "[" + good + R"(, 5, {"modeCode":"UP"}, {"runId":""}])", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        h.stop();
+        for (const std::string_view file : {OnlineService::PENDING_OFFICIAL_RUNS_FILE,
+                                            OnlineService::PENDING_VERIFICATIONS_FILE}) {
+            h.write_text(file, c.text);
+            std::filesystem::remove(h.user_file(std::string(file) + ".corrupt"));
+        }
+        h.logs.clear();
+        OnlineService& again = h.start();
+        EXPECT_EQ(again.get_pending_submission_count(), c.runs_left);
+        EXPECT_EQ(again.get_pending_verification_count(), c.runs_left);
+        for (const std::string_view file : {OnlineService::PENDING_OFFICIAL_RUNS_FILE,
+                                            OnlineService::PENDING_VERIFICATIONS_FILE}) {
+            EXPECT_EQ(h.read_text(std::string(file) + ".corrupt"), c.text) << file;
+            EXPECT_EQ(h.logs_naming("queue file " + h.user_file(file)), 1u) << file;
+        }
+    }
 }
 
 TEST_F(OnlineRunsTest, AQueueThatCannotBeWrittenIsLoggedAndLeftAsItWas) {

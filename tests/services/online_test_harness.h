@@ -156,6 +156,13 @@ class OnlineHarness {
         }
         return false;
     }
+    size_t logs_naming(std::string_view needle) const {
+        size_t count = 0;
+        for (const auto& line : logs) {
+            count += line.find(needle) != std::string::npos ? 1 : 0;
+        }
+        return count;
+    }
     std::vector<GameServerFixture::Request> requests_to(std::string_view method,
                                                         std::string_view path) const {
         return server.requests_to(method, path);

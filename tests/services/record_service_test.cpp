@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/clock.h"
@@ -19,6 +20,8 @@
 
 namespace zenvar {
 namespace {
+
+using namespace std::string_view_literals;
 
 using engine::Json;
 
@@ -155,15 +158,10 @@ TEST_F(RecordServiceTest, OtherEventPartsCleanTheirInputs) {
               R"("finished_at_unix":1767225600})");
 }
 
-TEST_F(RecordServiceTest, NegativeStoredValuesLoadAsZeroAndMissingFileIsSilent) {
+TEST_F(RecordServiceTest, AMissingFileIsSilent) {
     RecordService* none = start_service();
     EXPECT_EQ(none->get_personal_best(), 0);
     EXPECT_TRUE(logs_.empty());
-
-    write_records("[records]\npersonal_best_m=-5\ndodge_personal_best_ms=777\n");
-    RecordService* records = start_service();
-    EXPECT_EQ(records->get_personal_best(), 0);
-    EXPECT_EQ(records->get_personal_best("DODGE"), 777);
 }
 
 TEST_F(RecordServiceTest, UnreadableFileIsKeptAsideBeforeTheFirstWrite) {
@@ -192,14 +190,18 @@ TEST_F(RecordServiceTest, UnreadableFileIsKeptAsideBeforeTheFirstWrite) {
 // A file that parses but that this game cannot have written: the warning says so at the start,
 // and the file is kept aside before the next write, like an unreadable one.
 TEST_F(RecordServiceTest, ADamagedFileThatStillParsesIsReportedAndKeptAside) {
-    const char* damaged[] = {
-        "[records]\npersonal_best_m=\"250\"\n",
-        "[records]\npersonal_best_m=25x0\ndodge_personal_best_ms=777\n",
-        "[records]\npersonal_best_m=true\n",
-        "[records]\npersonal_best_m=12.5\n",
-        "[elsewhere]\npersonal_best_m=250\n",
+    const std::string_view damaged[] = {
+        "[records]\npersonal_best_m=\"250\"\n"sv,
+        "[records]\npersonal_best_m=25x0\ndodge_personal_best_ms=777\n"sv,
+        "[records]\npersonal_best_m=true\n"sv,
+        "[records]\npersonal_best_m=12.5\n"sv,
+        "[elsewhere]\npersonal_best_m=250\n"sv,
+        "[records]\npersonal_best_m=1e400\n"sv,
+        "[records]\npersonal_best_m=-5\ndodge_personal_best_ms=777\n"sv,
+        "[records]\ndodge_personal_best_ms=777\n\0\0personal_best_m=36\n"sv,
     };
-    for (const char* text : damaged) {
+    for (const std::string_view text_view : damaged) {
+        const std::string text(text_view);
         logs_.clear();
         std::filesystem::remove(records_path() + ".corrupt");
         write_records(text);
@@ -213,7 +215,7 @@ TEST_F(RecordServiceTest, ADamagedFileThatStillParsesIsReportedAndKeptAside) {
     }
     // Whole numbers, a real without a fraction included, are a sound file.
     logs_.clear();
-    write_records("[records]\npersonal_best_m=250.0\ndodge_personal_best_ms=-3\n");
+    write_records("[records]\npersonal_best_m=250.0\ndodge_personal_best_ms=3\n");
     EXPECT_EQ(start_service()->get_personal_best(), 250);
     EXPECT_TRUE(logs_.empty());
 }

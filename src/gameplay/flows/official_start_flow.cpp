@@ -7,6 +7,7 @@
 #include "src/data/event_table.h"
 #include "src/gameplay/main.h"
 #include "src/services/online_service.h"
+#include "src/services/reply_numbers.h"
 #include "src/ui/game_ui.h"
 #include "src/ui/screens/event_home_screen.h"
 #include "src/ui/screens/quick_start_screen.h"
@@ -200,7 +201,7 @@ engine::Task<void> OfficialStartFlow::continue_ranked_start(int64_t serial) {
         show_start_error(error_or(access, RANKED_ACCESS_UNAVAILABLE));
         co_return;
     }
-    const int64_t free = engine::get_int(access.data, "freeRemaining");
+    const int64_t free = read_amount(access.data, "freeRemaining").value_or(0);
     const std::string session = engine::get_string(access.data, "verifiedAdSessionId");
     if (free <= 0 && session.empty()) {
         if (RankedAccessScreen* overlay = ranked_access_screen()) {
@@ -270,11 +271,11 @@ engine::Task<void> OfficialStartFlow::pay_with_coins(int64_t serial) {
     }
     // The quick start shows the balance as it will be once the attempt is paid.
     Json offer = engine::get_object(access.data, "quickStart");
-    const int64_t cost = engine::get_int(access.data, "coinCost", DEFAULT_RANKED_COIN_COST);
+    const int64_t cost = read_amount(access.data, "coinCost").value_or(DEFAULT_RANKED_COIN_COST);
     const int64_t remaining =
-        std::max<int64_t>(0, engine::get_int(access.data, "coinBalance") - cost);
+        std::max<int64_t>(0, read_amount(access.data, "coinBalance").value_or(0) - cost);
     offer["coinBalance"] = remaining;
-    offer["coinAffordable"] = remaining >= engine::get_int(offer, "coinCost");
+    offer["coinAffordable"] = remaining >= read_amount(offer, "coinCost").value_or(0);
     offer_quick_start(offer, "", "COIN");
 }
 

@@ -10,6 +10,7 @@
 #include "src/gameplay/event_session.h"
 #include "src/gameplay/main.h"
 #include "src/services/online_service.h"
+#include "src/services/reply_numbers.h"
 #include "src/services/response.h"
 #include "src/ui/event_looks.h"
 #include "src/ui/game_ui.h"
@@ -40,12 +41,6 @@ Json preview_entry(int64_t rank, std::string nickname, std::string country_code,
 
 std::string error_or(const Response& reply, std::string_view fallback) {
     return reply.error.empty() ? std::string(fallback) : reply.error;
-}
-
-std::optional<int64_t> rank_in(const Json& ranks, const char* key) {
-    const Json* value = engine::find_value(ranks, key);
-    return value != nullptr && value->is_number_integer() ? std::optional(value->get<int64_t>())
-                                                          : std::nullopt;
 }
 
 }  // namespace
@@ -205,8 +200,8 @@ engine::Task<void> RankingsFlow::load_neighbourhoods(Json home_state, std::strin
                                                      int64_t serial) {
     OnlineService* service = online();
     const Json ranks = engine::get_object(home_state, "ranks");
-    const std::optional<int64_t> world_rank = rank_in(ranks, "worldRank");
-    const std::optional<int64_t> country_rank = rank_in(ranks, "countryRank");
+    const std::optional<int64_t> world_rank = read_rank(ranks, "worldRank");
+    const std::optional<int64_t> country_rank = read_rank(ranks, "countryRank");
     Json world_page = Json::object();
     Json country_page = Json::object();
     if (world_rank && *world_rank > NEIGHBOURHOOD_AFTER_RANK) {

@@ -19,6 +19,7 @@
 #include "engine/ui/texture_rect.h"
 #include "src/services/localization_service.h"
 #include "src/services/record_service.h"
+#include "src/services/reply_numbers.h"
 #include "src/ui/game_ui.h"
 #include "src/ui/keyed_text.h"
 #include "src/ui/mode_definitions.h"
@@ -97,12 +98,6 @@ engine::PanelContainer* add_panel(engine::Control* parent, std::string name,
     auto* panel = parent->make_child<engine::PanelContainer>(std::move(name));
     panel->add_theme_stylebox_override(engine::ThemeStyle::PANEL, std::move(style));
     return panel;
-}
-
-// A number that may be missing or null: the rank texts show "unranked" then.
-bool has_number(const Json& record, std::string_view key) {
-    const Json* value = engine::find_value(record, key);
-    return value != nullptr && value->is_number();
 }
 
 }  // namespace
@@ -416,13 +411,14 @@ void EventHomeScreen::present_king(const Json& king, bool arrived_now) {
     king_profile_button_->set_disabled(king_profile_id_.empty());
 
     // The king's record in the event's ranking value; older replies name it recordValue.
-    const int64_t record = engine::get_int(king, "heightM", engine::get_int(king, "recordValue"));
+    const int64_t record =
+        read_amount(king, "heightM").value_or(read_amount(king, "recordValue").value_or(0));
     set_plain_text(king_record_label_, ui().format_record(record));
 
     // The reign counts from the arrival of its home state; presenting the same state again
     // (after a language change) keeps counting rather than starting over.
     if (arrived_now || king_reign_seconds() < 0) {
-        set_king_reign(std::max<int64_t>(engine::get_int(king, "reignDurationSeconds"), 0));
+        set_king_reign(read_amount(king, "reignDurationSeconds").value_or(0));
     }
     set_plain_text(king_reign_label_, ui().t(REIGN_KEY, {format_duration(king_reign_seconds())}));
     king_portrait_->apply_king_character(engine::get_object(king, "character"));
@@ -520,18 +516,16 @@ void EventHomeScreen::present_player_look(const Json& state) {
 }
 
 void EventHomeScreen::present_ranks(const Json& ranks) {
-    if (has_number(ranks, "worldRank")) {
-        set_plain_text(
-            world_rank_label_,
-            ui().t("HOME_WORLD_RANK", {format_number(engine::get_int(ranks, "worldRank"))}));
+    // A rank that is missing, null or no rank at all shows "unranked".
+    if (const std::optional<int64_t> world = read_rank(ranks, "worldRank")) {
+        set_plain_text(world_rank_label_, ui().t("HOME_WORLD_RANK", {format_number(*world)}));
     } else {
         set_keyed_text(world_rank_label_, ui(), "HOME_WORLD_RANK_UNRANKED");
     }
-    if (has_number(ranks, "countryRank")) {
-        set_plain_text(
-            country_rank_label_,
-            ui().t("HOME_COUNTRY_RANK", {engine::get_string(ranks, "countryCode", "--"),
-                                         format_number(engine::get_int(ranks, "countryRank"))}));
+    if (const std::optional<int64_t> country = read_rank(ranks, "countryRank")) {
+        set_plain_text(country_rank_label_,
+                       ui().t("HOME_COUNTRY_RANK", {engine::get_string(ranks, "countryCode", "--"),
+                                                    format_number(*country)}));
     } else {
         set_keyed_text(country_rank_label_, ui(), "HOME_COUNTRY_RANK_UNRANKED");
     }
@@ -540,7 +534,7 @@ void EventHomeScreen::present_ranks(const Json& ranks) {
 void EventHomeScreen::present_coins(const Json& state) {
     const Json* coins = engine::find_value(state, "coinBalance");
     const int64_t balance =
-        coins != nullptr && coins->is_object() ? engine::get_int(*coins, "balance") : 0;
+        coins != nullptr && coins->is_object() ? read_amount(*coins, "balance").value_or(0) : 0;
     set_plain_text(coin_label_, ui().t("COIN_AMOUNT", {format_number(balance)}));
 }
 
@@ -630,16 +624,18 @@ std::string EventHomeScreen::ranked_button_text() const {
         return ui().t("OFFICIAL_RUN");  // this event's attempts are not known yet
     }
     const Json access = engine::get_object(state, "rankedAccess");
-    const int64_t free_remaining = engine::get_int(access, "freeRemaining", DEFAULT_FREE_RUNS);
+    const int64_t free_remaining = read_amount(access, "freeRemaining").value_or(DEFAULT_FREE_RUNS);
     if (free_remaining > 0) {
-        return ui().t("RANKED_FREE_RUNS", {free_remaining, engine::get_int(access, "dailyFreeLimit",
-                                                                           DEFAULT_FREE_RUNS)});
+        return ui().t(
+            "RANKED_FREE_RUNS",
+            {free_remaining, read_amount(access, "dailyFreeLimit").value_or(DEFAULT_FREE_RUNS)});
     }
     if (!engine::get_string(access, "verifiedAdSessionId").empty()) {
         return ui().t("START_VERIFIED_RANKED_RUN");
     }
-    return ui().t("RANKED_AD_OR_COIN",
-                  {format_number(engine::get_int(access, "coinCost", DEFAULT_RANKED_COIN_COST))});
+    return ui().t(
+        "RANKED_AD_OR_COIN",
+        {format_number(read_amount(access, "coinCost").value_or(DEFAULT_RANKED_COIN_COST))});
 }
 
 void EventHomeScreen::refresh_ranked_button() {

@@ -13,6 +13,7 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/panel_container.h"
 #include "src/data/event_table.h"
+#include "src/services/reply_numbers.h"
 #include "src/ui/keyed_text.h"
 #include "src/ui/mode_definitions.h"
 #include "src/ui/ui_format.h"
@@ -250,7 +251,7 @@ void HudScreen::update_height(int64_t current_value, int64_t personal_best) {
 // --- Competition panel ---
 
 std::string HudScreen::gap_text(const Json& summary) const {
-    const int64_t target_rank = engine::get_int(summary, "targetRank");
+    const int64_t target_rank = read_rank(summary, "targetRank").value_or(0);
     if (target_rank <= 0) {
         return "";
     }
@@ -259,11 +260,11 @@ std::string HudScreen::gap_text(const Json& summary) const {
     const std::string target =
         target_country.empty() ? target_name : target_country + TARGET_SEPARATOR + target_name;
     const std::string rank = format_number(target_rank);
-    const int64_t live_gap = engine::get_int(summary, "ghostLiveGapM");
+    const int64_t live_gap = read_offset(summary, "ghostLiveGapM").value_or(0);
     const EventFacts& event = event_or_climb(ui().active_mode_code());
     // A race against the clock is ahead or behind the target's pace.
     if (event.better == RecordBetter::LOWER) {
-        const int64_t pace_gap = engine::get_int(summary, "paceGapMs", live_gap);
+        const int64_t pace_gap = read_offset(summary, "paceGapMs").value_or(live_gap);
         const std::string size =
             ui().t("TIME_GAP_SECONDS", {format_seconds_hundredths(std::llabs(pace_gap))});
         return ui().t(std::string(pace_gap > 0 ? event.chase_text_key : event.ahead_text_key),
@@ -278,8 +279,8 @@ std::string HudScreen::gap_text(const Json& summary) const {
 }
 
 std::string HudScreen::milestone_text(const Json& summary) const {
-    const int64_t milestone_rank = engine::get_int(summary, "nextImportantRank");
-    const int64_t remaining = engine::get_int(summary, "milestoneRemainingM", -1);
+    const int64_t milestone_rank = read_rank(summary, "nextImportantRank").value_or(0);
+    const int64_t remaining = read_amount(summary, "milestoneRemainingM").value_or(-1);
     if (milestone_rank <= 0 || remaining < 0) {
         return "";
     }
@@ -291,7 +292,7 @@ std::string HudScreen::milestone_text(const Json& summary) const {
 
 void HudScreen::update_competition(const Json& summary) {
     competition_panel_->show();
-    const int64_t world_rank = engine::get_int(summary, "worldRank");
+    const int64_t world_rank = read_rank(summary, "worldRank").value_or(0);
     if (world_rank > 0) {
         set_plain_text(live_rank_label_, ui().t("LIVE_WORLD", {format_number(world_rank)}));
     } else {
@@ -300,8 +301,9 @@ void HudScreen::update_competition(const Json& summary) {
     const std::string gap = gap_text(summary);
     set_plain_text(ghost_gap_label_, gap);
     ghost_gap_label_->set_visible(!gap.empty());
-    set_plain_text(live_overtake_label_,
-                   ui().t("PASSED", {format_number(engine::get_int(summary, "overtakenCount"))}));
+    set_plain_text(
+        live_overtake_label_,
+        ui().t("PASSED", {format_number(read_amount(summary, "overtakenCount").value_or(0))}));
     live_overtake_label_->show();
     const std::string milestone = milestone_text(summary);
     set_plain_text(milestone_label_, milestone);
@@ -388,9 +390,10 @@ void HudScreen::show_event_toast(const HudLine& line,
 void HudScreen::show_overtake(const Json& target) {
     const std::string identity = engine::get_string(target, "countryCode", "--") +
                                  TARGET_SEPARATOR + engine::get_string(target, "nickname", "--");
-    show_timed(TimedToast::Overtake, overtake_toast_,
-               ui().t("PASSED_TARGET", {format_number(engine::get_int(target, "rank")), identity}),
-               OVERTAKE_TOAST_MS);
+    show_timed(
+        TimedToast::Overtake, overtake_toast_,
+        ui().t("PASSED_TARGET", {format_number(read_rank(target, "rank").value_or(0)), identity}),
+        OVERTAKE_TOAST_MS);
 }
 
 void HudScreen::show_altitude_region(std::string_view region_name) {

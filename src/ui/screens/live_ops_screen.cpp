@@ -14,6 +14,7 @@
 #include "engine/ui/line_edit.h"
 #include "engine/ui/panel_container.h"
 #include "engine/ui/style_box.h"
+#include "src/services/reply_numbers.h"
 #include "src/ui/cosmetic_shop_rules.h"
 #include "src/ui/dialogs/app_exit_dialog.h"
 #include "src/ui/game_ui.h"
@@ -70,7 +71,7 @@ const Json& object_or_empty(const Json& record, std::string_view key) {
 }
 
 int64_t unclaimed_of(const Json& mailbox) {
-    return std::max<int64_t>(0, engine::get_int(mailbox, "unclaimedCount", 0));
+    return read_amount(mailbox, "unclaimedCount").value_or(0);
 }
 
 bool claimable_of(const Json& attendance) {
@@ -357,7 +358,7 @@ void LiveOpsScreen::populate_reward_mailbox(const Json& mailbox) {
 
 std::string LiveOpsScreen::reward_name(const Json& reward) const {
     if (engine::get_string(reward, "kind") == "COIN") {
-        return ui().t("MAIL_REWARD_COIN", {format_number(engine::get_int(reward, "coin"))});
+        return ui().t("MAIL_REWARD_COIN", {format_number(read_amount(reward, "coin").value_or(0))});
     }
     const std::string id = engine::get_string(reward, "cosmeticId");
     const std::string name =
@@ -416,9 +417,9 @@ void LiveOpsScreen::populate_attendance(const Json& attendance) {
             tile->add_theme_stylebox_override(
                 engine::ThemeStyle::PANEL,
                 make_stat_panel_style(claimed ? TILE_CLAIMED_FRAME : TILE_OPEN_FRAME));
-            std::string text =
-                ui().t("ATTENDANCE_DAY_REWARD",
-                       {engine::get_int(day, "day"), format_number(engine::get_int(day, "coin"))});
+            std::string text = ui().t("ATTENDANCE_DAY_REWARD",
+                                      {read_amount(day, "day").value_or(0),
+                                       format_number(read_amount(day, "coin").value_or(0))});
             const Json* decoration = engine::find_value(day, "profileDecoration");
             if (decoration != nullptr && !decoration->is_null()) {
                 text += "\n" + ui().t("ATTENDANCE_PROFILE_REWARD");
@@ -497,8 +498,9 @@ void LiveOpsScreen::show_mail_result(std::string_view mail_id, bool success, con
     refresh_live_ops_badges();
     const Json& reward = object_or_empty(data, "reward");
     if (engine::get_string(reward, "kind") == "COIN") {
-        set_plain_text(mail_status_, ui().t("MAIL_RECEIVED_COIN",
-                                            {format_number(engine::get_int(reward, "coin"))}));
+        set_plain_text(
+            mail_status_,
+            ui().t("MAIL_RECEIVED_COIN", {format_number(read_amount(reward, "coin").value_or(0))}));
     } else if (engine::get_bool(reward, "alreadyOwned", false)) {
         set_keyed_text(mail_status_, ui(), "MAIL_ALREADY_OWNED");
     } else {
@@ -521,7 +523,7 @@ void LiveOpsScreen::show_attendance_result(bool success, const Json& data,
     populate_attendance(object_or_empty(data, "attendance"));
     const Json& reward = object_or_empty(data, "reward");
     std::string status =
-        ui().t("ATTENDANCE_RECEIVED", {format_number(engine::get_int(reward, "coin"))});
+        ui().t("ATTENDANCE_RECEIVED", {format_number(read_amount(reward, "coin").value_or(0))});
     if (engine::get_bool(reward, "profileDecorationGranted", false)) {
         status += "\n" + ui().t("ATTENDANCE_PROFILE_UNLOCKED");
     }
@@ -551,8 +553,9 @@ void LiveOpsScreen::show_coupon_result(bool success, const Json& data,
     }
     const Json& reward = object_or_empty(data, "reward");
     if (engine::get_string(reward, "kind") == "COIN") {
-        set_plain_text(coupon_status_, ui().t("COUPON_REDEEMED_COIN",
-                                              {format_number(engine::get_int(reward, "coin"))}));
+        set_plain_text(coupon_status_,
+                       ui().t("COUPON_REDEEMED_COIN",
+                              {format_number(read_amount(reward, "coin").value_or(0))}));
     } else {
         set_keyed_text(coupon_status_, ui(), "COUPON_REDEEMED_COSMETIC");
     }

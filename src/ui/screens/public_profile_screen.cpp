@@ -11,6 +11,7 @@
 #include "engine/ui/margin_container.h"
 #include "engine/ui/panel_container.h"
 #include "engine/ui/style_box.h"
+#include "src/services/reply_numbers.h"
 #include "src/ui/game_ui.h"
 #include "src/ui/keyed_text.h"
 #include "src/ui/mode_definitions.h"
@@ -330,10 +331,10 @@ void PublicProfileScreen::show_public_profile(const Json& profile_value) {
     portrait_->apply_character(character,
                                engine::get_string(character, "crown").ends_with(KING_CROWN_SUFFIX));
     portrait_->show();
-    stats_line_->set_text(ui().t("PUBLIC_PROFILE_STATS",
-                                 {rank_text(profile.value("worldRank", Json())), code,
-                                  rank_text(profile.value("countryRank", Json())),
-                                  ui().format_record(engine::get_int(profile, "personalBestM"))}));
+    stats_line_->set_text(
+        ui().t("PUBLIC_PROFILE_STATS",
+               {rank_text(profile, "worldRank"), code, rank_text(profile, "countryRank"),
+                ui().format_record(read_amount(profile, "personalBestM").value_or(0))}));
     career_line_->set_text(career_text(profile));
 
     const bool own = is_own_profile();
@@ -403,8 +404,9 @@ bool PublicProfileScreen::is_own_profile() const {
 
 // --- Parts ---
 
-std::string PublicProfileScreen::rank_text(const Json& value) const {
-    return value.is_number() ? format_number(value.get<int64_t>()) : std::string(NO_RANK);
+std::string PublicProfileScreen::rank_text(const Json& record, std::string_view key) const {
+    const std::optional<int64_t> rank = read_rank(record, key);
+    return rank ? format_number(*rank) : std::string(NO_RANK);
 }
 
 std::string PublicProfileScreen::career_text(const Json& profile) const {
@@ -429,11 +431,12 @@ void PublicProfileScreen::present_share_card(const Json& profile) {
     for (char& c : event_name) {
         c = c == '_' ? ' ' : c;
     }
-    share_text_->set_text(ui().t(supporter ? "SUPPORTER_SHARE_CARD" : "STANDARD_RECORD_SHARE_CARD",
-                                 {event_name, engine::get_string(card, "nickname", "--"),
-                                  engine::get_string(profile, "countryCode", "--"),
-                                  ui().format_record(engine::get_int(card, "personalBestM")),
-                                  rank_text(card.value("worldRank", Json()))}));
+    share_text_->set_text(
+        ui().t(supporter ? "SUPPORTER_SHARE_CARD" : "STANDARD_RECORD_SHARE_CARD",
+               {event_name, engine::get_string(card, "nickname", "--"),
+                engine::get_string(profile, "countryCode", "--"),
+                ui().format_record(read_amount(card, "personalBestM").value_or(0)),
+                rank_text(card, "worldRank")}));
     share_panel_->show();
     share_button_->set_visible(share_offered_);
 }
@@ -461,12 +464,10 @@ Json PublicProfileScreen::share_card_data() const {
     if (nickname.empty()) {
         nickname = engine::get_string(current_profile_, "nickname", "--");
     }
-    const Json* rank = engine::find_value(share, "worldRank");
     return card->build_share_card_data(
         nickname, engine::get_string(current_profile_, "countryCode", "--"),
-        ui().format_record(engine::get_int(share, "personalBestM")),
-        rank != nullptr && rank->is_number_integer() ? rank->get<int64_t>() : 0,
-        ui().t("OFFICIAL_RECORD_VERIFIED"), "",
+        ui().format_record(read_amount(share, "personalBestM").value_or(0)),
+        read_rank(share, "worldRank").value_or(0), ui().t("OFFICIAL_RECORD_VERIFIED"), "",
         engine::get_string(current_profile_, "linkHostname"));
 }
 
@@ -480,7 +481,7 @@ void PublicProfileScreen::show_share_result(bool share_sheet, std::string_view e
 
 void PublicProfileScreen::present_reactions(const Json& profile) {
     const Json reactions = engine::get_object(profile, "reactions");
-    const int64_t total = engine::get_int(reactions, "total");
+    const int64_t total = read_amount(reactions, "total").value_or(0);
     reactions_line_->set_text(ui().t(total == 1 ? "REACTIONS_RECEIVED_ONE" : "REACTIONS_RECEIVED",
                                      {format_number(total)}));
     reactions_line_->add_theme_color_override(engine::ThemeColor::FONT_COLOR, MUTED_COLOR);
@@ -493,7 +494,7 @@ void PublicProfileScreen::present_reactions(const Json& profile) {
         const bool was_sent = std::find(sent.begin(), sent.end(), Json(code)) != sent.end();
         set_plain_text(reaction_buttons_[i],
                        (was_sent ? std::string(CHECK_MARK) : std::string()) + ui().t(code) + "  " +
-                           format_number(engine::get_int(counts, code.c_str())));
+                           format_number(read_amount(counts, code).value_or(0)));
     }
     refresh_reaction_buttons(false);
 }

@@ -128,7 +128,8 @@ class PublicProfileScreen : public UiScreen {
     void present_reactions(const engine::Json& profile);
     void refresh_reaction_buttons(bool pending);
     std::string career_text(const engine::Json& profile) const;
-    std::string rank_text(const engine::Json& value) const;
+    // The rank at `key` of a reply record, or the no-rank mark.
+    std::string rank_text(const engine::Json& record, std::string_view key) const;
 
     engine::Json current_profile_ = engine::Json::object();
     uint64_t profile_serial_ = 0;

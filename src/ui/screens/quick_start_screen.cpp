@@ -7,6 +7,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/layout.h"
+#include "src/services/reply_numbers.h"
 #include "src/ui/game_ui.h"
 #include "src/ui/keyed_text.h"
 #include "src/ui/ui_format.h"
@@ -81,14 +82,16 @@ void QuickStartScreen::build() {
 void QuickStartScreen::show_quick_start(const Json& offer) {
     ui().hide_hub_and_primary_screens();
     show();
-    set_plain_text(height_label_, format_meters(engine::get_int(offer, "eligibleStartHeightM")));
+    set_plain_text(height_label_,
+                   format_meters(read_amount(offer, "eligibleStartHeightM").value_or(0)));
     // Without an official best there is nothing to start below: the line is left out.
-    const int64_t official_best_m = engine::get_int(offer, "officialBestM");
+    const int64_t official_best_m = read_amount(offer, "officialBestM").value_or(0);
     set_plain_text(
         rule_label_,
         ui().t("QUICK_START_RULE",
                {format_meters(official_best_m),
-                format_meters(engine::get_int(offer, "recordOffsetM", DEFAULT_RECORD_OFFSET_M))}));
+                format_meters(
+                    read_amount(offer, "recordOffsetM").value_or(DEFAULT_RECORD_OFFSET_M))}));
     rule_label_->set_visible(official_best_m > 0);
     const bool available = engine::get_bool(offer, "available");
     const bool supporter = engine::get_bool(offer, "premiumSupporter");
@@ -98,8 +101,9 @@ void QuickStartScreen::show_quick_start(const Json& offer) {
     ad_button_->set_visible(paid_options_shown_ && rewarded_ads_offered_);
     set_plain_text(
         coin_button_,
-        ui().t("QUICK_START_COIN", {format_number(engine::get_int(offer, "coinCost"))}) + "  •  " +
-            ui().t("COIN_AMOUNT", {format_number(engine::get_int(offer, "coinBalance"))}));
+        ui().t("QUICK_START_COIN", {format_number(read_amount(offer, "coinCost").value_or(0))}) +
+            "  •  " +
+            ui().t("COIN_AMOUNT", {format_number(read_amount(offer, "coinBalance").value_or(0))}));
     coin_affordable_ = engine::get_bool(offer, "coinAffordable");
     set_choices_disabled(false);
     set_plain_text(status_label_,

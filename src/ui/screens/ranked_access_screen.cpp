@@ -7,6 +7,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/layout.h"
+#include "src/services/reply_numbers.h"
 #include "src/ui/game_ui.h"
 #include "src/ui/keyed_text.h"
 #include "src/ui/screens/quick_start_screen.h"
@@ -65,8 +66,8 @@ void RankedAccessScreen::show_ranked_access_choice(const Json& access) {
         quick->hide();
     }
     show();
-    const int64_t cost = engine::get_int(access, "coinCost", DEFAULT_COIN_COST);
-    const int64_t balance = engine::get_int(access, "coinBalance");
+    const int64_t cost = read_amount(access, "coinCost").value_or(DEFAULT_COIN_COST);
+    const int64_t balance = read_amount(access, "coinBalance").value_or(0);
     coin_affordable_ = engine::get_bool(access, "coinAffordable", balance >= cost);
     set_plain_text(coin_button_, ui().t("RANKED_RUN_COIN", {format_number(cost)}));
     coin_button_->set_disabled(!coin_affordable_);

@@ -14,6 +14,7 @@
 #include "engine/ui/panel_container.h"
 #include "engine/ui/style_box.h"
 #include "src/services/localization_service.h"
+#include "src/services/reply_numbers.h"
 #include "src/ui/dialogs/external_link_dialog.h"
 #include "src/ui/dialogs/report_dialog.h"
 #include "src/ui/dialogs/showcase_editor_dialog.h"
@@ -72,22 +73,13 @@ engine::Button* add_small_button(engine::Control* parent, const GameUI& ui, std:
     return button;
 }
 
-// A rank of the home state, or nothing when it is not a number.
-std::optional<int64_t> rank_of(const Json& ranks, const char* key) {
-    const Json* value = engine::find_value(ranks, key);
-    if (value == nullptr || !value->is_number()) {
-        return std::nullopt;
-    }
-    return value->get<int64_t>();
-}
-
 // A career entry: its code with each "_" shown as " #", then " ×" and its count.
 std::string career_part(const Json& entry) {
     std::string text;
     for (char c : engine::get_string(entry, "code")) {
         text += c == '_' ? std::string(" #") : std::string(1, c);
     }
-    return text + " \u00d7" + std::to_string(engine::get_int(entry, "count"));
+    return text + " \u00d7" + std::to_string(read_amount(entry, "count").value_or(0));
 }
 
 Json entries_of(const Json& page) {
@@ -361,8 +353,8 @@ void RankingsScreen::show_profile_panel(const Json& home_state) {
                    code + NAME_SEPARATOR + engine::get_string(profile, "nickname", "--"));
     identity_button_->set_disabled(own_profile_id_.empty());
 
-    const std::optional<int64_t> world = rank_of(ranks, "worldRank");
-    const std::optional<int64_t> country = rank_of(ranks, "countryRank");
+    const std::optional<int64_t> world = read_rank(ranks, "worldRank");
+    const std::optional<int64_t> country = read_rank(ranks, "countryRank");
     // A world rank without a country rank shows the country place as "-".
     rank_line_->set_text(
         world ? ui().t("PROFILE_RANKS", {format_number(*world), code,
@@ -575,7 +567,7 @@ void RankingsScreen::add_profile_result(const Json& entry) {
     if (engine::get_bool(entry, "isOfficial")) {
         text += PART_SEPARATOR + ui().t("OFFICIAL_ACCOUNT");
     }
-    text += RESULT_SEPARATOR + ui().format_record(engine::get_int(entry, "personalBestM"));
+    text += RESULT_SEPARATOR + ui().format_record(read_amount(entry, "personalBestM").value_or(0));
     auto* button = search_box_->add_child(make_button(std::move(text), RESULT_COLOR, false));
     button->set_name("ProfileResult");
     button->set_text_alignment(engine::HAlign::Left);

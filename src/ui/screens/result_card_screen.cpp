@@ -14,6 +14,7 @@
 #include "engine/ui/panel_container.h"
 #include "src/data/event_table.h"
 #include "src/services/localization_service.h"
+#include "src/services/reply_numbers.h"
 #include "src/ui/event_looks.h"
 #include "src/ui/game_ui.h"
 #include "src/ui/keyed_text.h"
@@ -55,11 +56,6 @@ struct ResultValues {
 ResultValues result_values(const Json& result, const EventFacts& event) {
     return {engine::get_int(result, event.result_value_key, engine::get_int(result, "height_m")),
             engine::get_int(result, event.result_best_key)};
-}
-
-bool has_number(const Json& record, std::string_view key) {
-    const Json* value = engine::find_value(record, key);
-    return value != nullptr && value->is_number();
 }
 
 bool starts_with_https(const std::string& link) {
@@ -289,8 +285,9 @@ void ResultCardScreen::present_detail(const Json& result, const std::string& cod
 
 void ResultCardScreen::present_competition(const Json& competition) {
     if (!competition.empty()) {
-        show_line(overtake_label_,
-                  ui().t("PASSED_PLAYERS", {engine::get_int(competition, "overtakenCount")}));
+        show_line(
+            overtake_label_,
+            ui().t("PASSED_PLAYERS", {read_amount(competition, "overtakenCount").value_or(0)}));
     }
     populate_profiles(competition);
 }
@@ -385,7 +382,7 @@ void ResultCardScreen::apply_verified_result(const Json& server_result) {
     present_verdict_rank(server_result);
     show_line(overtake_label_,
               ui().t("PASSED_PLAYERS",
-                     {format_number(engine::get_int(server_result, "overtakenCount"))}));
+                     {format_number(read_amount(server_result, "overtakenCount").value_or(0))}));
     present_verdict_goal(server_result);
     present_verdict_coins(server_result);
     present_verdict_share(server_result);
@@ -403,20 +400,17 @@ void ResultCardScreen::present_verdict_identity(const Json& server_result) {
 }
 
 void ResultCardScreen::present_verdict_rank(const Json& server_result) {
-    if (!has_number(server_result, "worldRank")) {
+    const std::optional<int64_t> world_rank = read_rank(server_result, "worldRank");
+    if (!world_rank) {
         show_line(rank_label_, ui().t("UNRANKED"));
         return;
     }
-    const std::string world = format_number(engine::get_int(server_result, "worldRank"));
+    const std::string world = format_number(*world_rank);
     // Without a country rank the rank line shows "--" in its place.
-    const std::string country = has_number(server_result, "countryRank")
-                                    ? format_number(engine::get_int(server_result, "countryRank"))
-                                    : "--";
-    if (has_number(server_result, "previousWorldRank")) {
-        show_line(rank_label_,
-                  ui().t("RANK_CHANGE",
-                         {format_number(engine::get_int(server_result, "previousWorldRank")), world,
-                          country}));
+    const std::optional<int64_t> country_rank = read_rank(server_result, "countryRank");
+    const std::string country = country_rank ? format_number(*country_rank) : "--";
+    if (const std::optional<int64_t> previous = read_rank(server_result, "previousWorldRank")) {
+        show_line(rank_label_, ui().t("RANK_CHANGE", {format_number(*previous), world, country}));
     } else {
         show_line(rank_label_, ui().t("RANK_FIRST", {world, country}));
     }
@@ -429,16 +423,16 @@ std::string ResultCardScreen::remaining_text(int64_t remaining) const {
 
 void ResultCardScreen::present_verdict_goal(const Json& server_result) {
     const Json goal = engine::get_object(server_result, "nextGoal");
+    const std::optional<int64_t> goal_rank = read_rank(goal, "rank");
     std::string text;
-    if (!goal.empty()) {
+    if (goal_rank) {
         const RecordUnit unit = event_or_climb(ui().active_mode_code()).record_unit;
         const char* key = is_time_unit(unit)                 ? "TOP_TIME_TO_GO"
                           : unit == RecordUnit::ARCHERY_RANK ? "ARCHERY_TOP_TO_GO"
                                                              : "TOP_TO_GO";
-        text = ui().t(key, {format_number(engine::get_int(goal, "rank")),
-                            remaining_text(engine::get_int(goal, "remainingM"))});
-    } else if (has_number(server_result, "worldRank") &&
-               engine::get_int(server_result, "worldRank") == 1) {
+        text = ui().t(key, {format_number(*goal_rank),
+                            remaining_text(read_amount(goal, "remainingM").value_or(0))});
+    } else if (read_rank(server_result, "worldRank") == 1) {
         text = ui().t("ZENVAR_REACHED");
     }
     set_plain_text(next_goal_label_, text);
@@ -446,17 +440,19 @@ void ResultCardScreen::present_verdict_goal(const Json& server_result) {
 }
 
 void ResultCardScreen::present_verdict_coins(const Json& server_result) {
-    const int64_t earned = engine::get_int(server_result, "coinEarned");
+    const int64_t earned = read_amount(server_result, "coinEarned").value_or(0);
     const Json* balance_record = engine::find_value(server_result, "coinBalance");
     const int64_t balance = balance_record != nullptr && balance_record->is_object()
-                                ? engine::get_int(*balance_record, "balance")
+                                ? read_amount(*balance_record, "balance").value_or(0)
                                 : 0;
     std::string text = ui().t("COIN_RESULT", {format_number(earned), format_number(balance)});
-    const int64_t bonus_bps = engine::get_int(server_result, "coinBonusBps");
+    const int64_t bonus_bps = read_amount(server_result, "coinBonusBps").value_or(0);
     if (bonus_bps > 0) {
-        append_line(text, ui().t("COIN_BONUS_RESULT",
-                                 {bonus_bps / 100, format_number(engine::get_int(
-                                                       server_result, "coinBonusAmount"))}));
+        append_line(
+            text,
+            ui().t("COIN_BONUS_RESULT",
+                   {bonus_bps / 100,
+                    format_number(read_amount(server_result, "coinBonusAmount").value_or(0))}));
     }
     const Json unlocked = engine::get_array(server_result, "unlockedCosmetics");
     if (!unlocked.empty()) {
@@ -476,8 +472,9 @@ void ResultCardScreen::present_verdict_share(const Json& server_result) {
     if (engine::get_string(owner, "shareLinkHostname").empty()) {
         owner["shareLinkHostname"] = own_share_link_hostname_;
     }
-    const bool ranked = has_number(server_result, "worldRank");
-    const int64_t world_rank = ranked ? engine::get_int(server_result, "worldRank") : 0;
+    const std::optional<int64_t> rank = read_rank(server_result, "worldRank");
+    const bool ranked = rank.has_value();
+    const int64_t world_rank = rank.value_or(0);
     const std::string caption =
         ui().t("OFFICIAL_RECORD_SHARE_CARD",
                {spaced_code(ui().active_mode_code()), verdict_nickname_, verdict_country_,

@@ -11,6 +11,7 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/margin_container.h"
 #include "engine/ui/panel_container.h"
+#include "src/services/reply_numbers.h"
 #include "src/ui/cosmetic_shop_rules.h"
 #include "src/ui/game_ui.h"
 #include "src/ui/keyed_text.h"
@@ -166,7 +167,7 @@ void ShopScreen::show_shop(const Json& storefront, std::string_view view_mode, b
             ? std::string()
             : ui().t(is_customize_view() ? "CUSTOMIZE_ONLINE_REQUIRED" : "SHOP_ONLINE_REQUIRED"));
     const int64_t balance =
-        engine::get_int(engine::get_object(last_storefront_, "wallet"), "balance");
+        read_amount(engine::get_object(last_storefront_, "wallet"), "balance").value_or(0);
     coin_label_->set_text(ui().t("COIN_AMOUNT", {format_number(balance)}));
     present_preview(last_storefront_);
     clear_list();

@@ -11,6 +11,7 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/margin_container.h"
 #include "engine/ui/texture_rect.h"
+#include "src/services/reply_numbers.h"
 #include "src/ui/game_ui.h"
 #include "src/ui/hub/mode_hub_card.h"
 #include "src/ui/keyed_text.h"
@@ -196,21 +197,20 @@ HubCardContent WorldHubScreen::content_for(const ModeDefinition& mode) const {
     c.metric = ui().t(mode.metric_key);
 
     const engine::Json ranks = engine::get_object(state, "ranks");
+    const std::optional<int64_t> world_rank = read_rank(ranks, "worldRank");
     const std::string rank_text =
-        engine::find_value(ranks, "worldRank") != nullptr && !engine::is_null_at(ranks, "worldRank")
-            ? "WORLD #" + format_number(engine::get_int(ranks, "worldRank"))
-            : ui().t("UNRANKED");
+        world_rank ? "WORLD #" + format_number(*world_rank) : ui().t("UNRANKED");
     c.best_caption = ui().t("HUB_MY_BEST") + SEPARATOR + rank_text;
 
     const engine::Json profile = engine::get_object(state, "profile");
-    const int64_t best = engine::get_int(profile, "personalBestM", local_best(mode.code));
+    const int64_t best = read_amount(profile, "personalBestM").value_or(local_best(mode.code));
     c.best_value = format_mode_record(mode.code, best);
 
     c.king_caption = ui().t("WORLD_KING");
     const engine::Json king = engine::get_object(state, "king");
     if (!king.empty()) {
         const int64_t record =
-            engine::get_int(king, "heightM", engine::get_int(king, "recordValue", 0));
+            read_amount(king, "heightM").value_or(read_amount(king, "recordValue").value_or(0));
         c.king_value = engine::get_string(king, "nickname", "--") + SEPARATOR +
                        format_mode_record(mode.code, record);
     } else {

@@ -7,6 +7,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/style_box.h"
+#include "src/services/reply_numbers.h"
 #include "src/ui/cosmetic_shop_rules.h"
 #include "src/ui/game_ui.h"
 #include "src/ui/thumbnails/cosmetic_thumbnail.h"
@@ -72,7 +73,7 @@ void CosmeticItemCard::build(GameUI& ui, const CosmeticCardContext& context) {
                  NAME_FONT_SIZE, Color::WHITE);
     const std::string acquisition = card_acquisition_type(item_);
     std::string acquisition_text = ui.t(std::string(ACQUISITION_KEY_PREFIX) + acquisition);
-    const int64_t bonus_bps = engine::get_int(item_, "coinBonusBps");
+    const int64_t bonus_bps = read_amount(item_, "coinBonusBps").value_or(0);
     if (bonus_bps > 0) {
         acquisition_text += BONUS_SEPARATOR;
         acquisition_text += ui.t("COIN_BONUS", {bonus_bps / BASIS_POINTS_PER_PERCENT});
@@ -120,7 +121,7 @@ std::string CosmeticItemCard::status_text(GameUI& ui, const CosmeticCardContext&
         return ui.t("OWNED");
     }
     if (engine::get_bool(item_, "purchasable")) {
-        return ui.t("COIN_PRICE", {format_number(engine::get_int(item_, "priceCoin"))});
+        return ui.t("COIN_PRICE", {format_number(read_amount(item_, "priceCoin").value_or(0))});
     }
     const int64_t requirement = cosmetic_requirement(item_);
     if (requirement > 0) {

@@ -6,6 +6,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/style_box.h"
+#include "src/services/reply_numbers.h"
 #include "src/ui/game_ui.h"
 #include "src/ui/screens/public_profile_screen.h"
 #include "src/ui/screens/rankings_screen.h"
@@ -76,7 +77,7 @@ RankingRow::Look RankingRow::look_for(int64_t rank, bool is_self, bool country_l
 RankingRow::RankingRow(GameUI& ui, const Json& entry, int64_t position, bool country_list,
                        bool details_allowed)
     : engine::PanelContainer("RankingRow"), ui_(ui) {
-    rank_ = engine::get_int(entry, "rank", position + 1);
+    rank_ = read_rank(entry, "rank").value_or(position + 1);
     is_self_ = engine::get_bool(entry, "isSelf");
     profile_id_ = engine::get_string(entry, "profileId");
     const Json showcase = engine::get_object(entry, "showcase");
@@ -132,7 +133,7 @@ void RankingRow::build_first_line(const Json& entry) {
     identity_button_->set_disabled(profile_id_.empty());
     identity_button_->pressed.connect(this, [this] { open_public_profile(ui_, profile_id_); });
 
-    value_label_ = add_label(line, ui_.format_record(engine::get_int(entry, "heightM")),
+    value_label_ = add_label(line, ui_.format_record(read_amount(entry, "heightM").value_or(0)),
                              VALUE_FONT_SIZE, PRIMARY_COLOR);
     value_label_->set_horizontal_alignment(engine::HAlign::Right);
     value_label_->set_custom_minimum_size({VALUE_COLUMN_WIDTH_PX, 0.0});

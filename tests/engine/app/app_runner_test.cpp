@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 
 #include "engine/app/engine_test_scene.h"
 #include "engine/audio/audio_server.h"
+#include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
 #include "engine/input/input_event.h"
 #include "engine/input/input_router.h"
@@ -212,6 +214,53 @@ TEST(AppRunner, SettingsFileOverridesProjectSettings) {
     AppRunner failing(bad, TEST_PRODUCT);
     EXPECT_EQ(failing.run(), AppRunner::EXIT_CODE_USAGE);
     EXPECT_NE(failing.error().find("bad.json"), std::string::npos) << failing.error();
+}
+
+// A settings value of the wrong kind and a missing data folder each get one warning that names
+// the file or folder and says what the program does instead.
+TEST(AppRunner, AMistypedSettingAndAMissingDataFolderAreEachToldOnce) {
+    TempDir dir;
+    AppOptions o = headless_options(dir);
+    o.data_dir = dir.file("no-data");
+    const std::string packaged = dir.file("data");
+    fs::create_directories(packaged + "/data");
+    std::ofstream(packaged + "/data/project_settings.json")
+        << R"({"online/server_base_url": "http://127.0.0.1:8787"})";
+    o.settings_path = dir.write("settings.json", R"({"online/server_base_url": 5})");
+    std::vector<std::string> warnings;
+    Logger::instance().set_sink([&](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Warn) {
+            warnings.emplace_back(line);
+        }
+    });
+    struct SinkReset {
+        ~SinkReset() { Logger::instance().set_sink({}); }
+    } sink_reset;
+    const auto count = [&](const std::string& needle) {
+        return std::count_if(warnings.begin(), warnings.end(), [&](const std::string& line) {
+            return line.find(needle) != std::string::npos;
+        });
+    };
+    {
+        AppRunner runner(o, TEST_PRODUCT);
+        runner.set_scene_factory([](AppContext&) -> std::unique_ptr<Node> { return nullptr; });
+        ASSERT_EQ(runner.run(), AppRunner::EXIT_CODE_OK) << runner.error();
+    }
+    EXPECT_EQ(count("the data folder " + o.data_dir + " does not exist"), 1);
+
+    o.data_dir = packaged;
+    std::string seen;
+    AppRunner runner(o, TEST_PRODUCT);
+    runner.set_scene_factory([&](AppContext& ctx) -> std::unique_ptr<Node> {
+        seen = ctx.settings.get_string("online/server_base_url");
+        return nullptr;
+    });
+    ASSERT_EQ(runner.run(), AppRunner::EXIT_CODE_OK) << runner.error();
+    EXPECT_EQ(seen, "http://127.0.0.1:8787");
+    EXPECT_EQ(count("settings " + o.settings_path +
+                    ": online/server_base_url is a number, not a text; the packaged value is kept"),
+              1);
+    EXPECT_EQ(count("the data folder " + packaged), 0);
 }
 
 TEST(AppRunner, TheGamesQuitCodeIsTheExitCode) {

@@ -188,6 +188,35 @@ TEST(FileIoTest, StaleTemporaryFilesOfInterruptedWritesAreRemoved) {
     EXPECT_EQ(remove_stale_temp_files(dir.file("no-such-folder")), 0u);
 }
 
+// Each damaged file is kept, the newest under the plain name, earlier ones numbered up, and
+// only the oldest beyond the count goes; a copy leaves the file itself in place.
+TEST(FileIoTest, KeptAsideCopiesAreNumberedAndNeverReplaceAnEarlierOne) {
+    TempDir dir;
+    const std::string path = dir.file("queue.json");
+    const int kept = MAX_ASIDE_COPIES + 1;
+    for (int i = 1; i <= kept; ++i) {
+        write_plain(path, "damage " + std::to_string(i));
+        ASSERT_TRUE(i % 2 == 0 ? copy_aside_file(path, ".corrupt", 0600).ok
+                               : set_aside_file(path, ".corrupt").ok);
+        EXPECT_EQ(file_exists(path), i % 2 == 0) << i;
+    }
+    for (int age = 0; age < MAX_ASIDE_COPIES; ++age) {
+        EXPECT_EQ(read_file(aside_copy_path(path, ".corrupt", age)).bytes,
+                  "damage " + std::to_string(kept - age))
+            << age;
+    }
+    EXPECT_FALSE(file_exists(aside_copy_path(path, ".corrupt", MAX_ASIDE_COPIES)));
+    EXPECT_EQ(aside_copy_path(path, ".corrupt", 2), path + ".corrupt.2");
+    struct stat info {};
+    ASSERT_EQ(::stat(aside_copy_path(path, ".corrupt", 1).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    // Nothing to keep: a missing path or a folder answers ok and moves nothing.
+    EXPECT_TRUE(set_aside_file(dir.file("absent"), ".corrupt").ok);
+    EXPECT_TRUE(copy_aside_file(dir.path(), ".corrupt", 0600).ok);
+    EXPECT_FALSE(file_exists(dir.file("absent.corrupt")));
+}
+
 TEST(FileIoTest, FolderHelpers) {
     TempDir dir;
     const std::string nested = dir.file("a/b/c");

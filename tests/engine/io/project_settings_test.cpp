@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/io/paths.h"
 #include "tests/engine/io/temp_dir.h"
@@ -54,6 +55,19 @@ TEST(ProjectSettingsTest, OverridesAndRunTimeValuesReplaceInMemoryOnly) {
     EXPECT_TRUE(settings.apply_overrides(Json{{"a/n", 5}}));
     EXPECT_FALSE(settings.apply_overrides(Json::array({1})));
     EXPECT_EQ(settings.get_int("a/n", 0), 5);
+    EXPECT_TRUE(settings.refused_overrides().empty());
+
+    // An override of another kind than the value it would replace is refused and listed; null
+    // and new keys go in.
+    EXPECT_TRUE(settings.apply_overrides(
+        Json{{"online/server_base_url", 5}, {"a/n", "five"}, {"b/x", nullptr}, {"c/new", true}}));
+    EXPECT_EQ(settings.get_string("online/server_base_url"), "http://127.0.0.1:9999");
+    EXPECT_EQ(settings.get_int("a/n", 0), 5);
+    EXPECT_TRUE(settings.get("b/x").is_null());
+    EXPECT_TRUE(settings.get_bool("c/new", false));
+    EXPECT_EQ(settings.refused_overrides(),
+              (std::vector<std::string>{"online/server_base_url is a number, not a text",
+                                        "a/n is a text, not a number"}));
 
     settings.set("zenvar/user_haptics_enabled", false);
     EXPECT_FALSE(settings.get_bool("zenvar/user_haptics_enabled", true));

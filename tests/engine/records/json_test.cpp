@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -92,6 +96,35 @@ TEST(JsonTest, TypedReadersTreatOtherTypesAsMissing) {
     EXPECT_EQ(get_array(r, "list").size(), 2u);
     EXPECT_TRUE(get_array(r, "obj").is_array());
     EXPECT_TRUE(get_array(r, "obj").empty());
+}
+
+TEST(JsonTest, ARangedWholeNumberIsMissingOutsideItsRangeOrType) {
+    const Json r = *parse_json(R"({
+        "in": 7, "low": 1, "high": 10, "below": 0, "above": 11, "negative": -1, "whole_real": 5.0,
+        "half": 0.5, "huge_real": 1e308, "two_to_63": 9223372036854775808, "text": "7",
+        "flag": true, "nothing": null
+    })");
+    const std::vector<std::pair<const char*, std::optional<int64_t>>> cases = {
+        {"in", 7},
+        {"low", 1},
+        {"high", 10},
+        {"below", std::nullopt},
+        {"above", std::nullopt},
+        {"negative", std::nullopt},
+        {"whole_real", 5},
+        {"half", std::nullopt},
+        {"huge_real", std::nullopt},
+        {"two_to_63", std::nullopt},
+        {"text", std::nullopt},
+        {"flag", std::nullopt},
+        {"nothing", std::nullopt},
+        {"absent", std::nullopt},
+    };
+    for (const auto& [key, expected] : cases) {
+        EXPECT_EQ(get_int_in(r, key, 1, 10), expected) << key;
+    }
+    EXPECT_EQ(as_int_in(Json(INT64_MAX), 1, INT64_MAX), INT64_MAX);
+    EXPECT_EQ(get_int_in(Json::array(), "in", 1, 10), std::nullopt);
 }
 
 TEST(JsonTest, NullIsPresentButMissingIsNot) {

@@ -261,7 +261,9 @@ TEST_F(RetainedLayersTest, ALanguageChangeOrAResizeDropsTheKeptPictures) {
         frame();
     }
     ASSERT_GT(kept->last_retained_copies(), 0u);
-    ui->set_viewport_size({720, 1100});
+    // A narrower viewport scales everything up (a taller one alone would only reflow the
+    // cards, whose pictures then stay in use).
+    ui->set_viewport_size({640, 1100});
     EXPECT_LE(frame("resized"), TOLERANCE);
     EXPECT_EQ(kept->last_retained_copies(), 0u);
 }

@@ -415,6 +415,33 @@ TEST_F(RankingsScreenTest, TheReactionsLineCountsInTheLanguagesSingularAndPlural
     }
 }
 
+// A hostile reply's numbers show as no rank and as nothing counted, never as a made-up figure.
+TEST_F(RankingsScreenTest, NumbersOutOfRangeOrOfAnotherTypeShowAsMissing) {
+    const std::vector<std::string> hostile = {"1e308", "-1", "9223372036854775808", "0.5",
+                                              "\"12\"", "-9223372036854775808"};
+    home_screen()->show_home(0);
+    open_public_profile(*ui, "p2");
+    for (const std::string& text : hostile) {
+        SCOPED_TRACE(text);
+        const Json value = *engine::parse_json(text);
+        rankings().show_rankings(home_state(value, value), page(0), page(0));
+        EXPECT_EQ(rankings().rank_line()->text(), t("PROFILE_RANKS_UNRANKED"));
+
+        Json shown = other_profile();
+        shown["worldRank"] = value;
+        shown["countryRank"] = value;
+        shown["personalBestM"] = value;
+        shown["shareCard"]["worldRank"] = value;
+        shown["reactions"]["total"] = value;
+        shown["reactions"]["counts"]["NICE"] = value;
+        profile().show_public_profile(shown);
+        EXPECT_EQ(profile().stats_line()->text(),
+                  t("PUBLIC_PROFILE_STATS", {"\u2014", "JP", "\u2014", ui->format_record(0)}));
+        EXPECT_EQ(profile().reactions_line()->text(), t("REACTIONS_RECEIVED", {"0"}));
+        EXPECT_EQ(profile().reaction_button("NICE")->text(), "\u2713 " + t("NICE") + "  0");
+    }
+}
+
 TEST_F(RankingsScreenTest, AnotherPlayersProfileShowsTheirDataWithReactionsAndReport) {
     home_screen()->show_home(0);
     open_public_profile(*ui, "p2");
