@@ -11,6 +11,7 @@
 
 #include "engine/io/file_io.h"
 #include "engine/net/http_client.h"
+#include "server/game_store.h"
 #include "server/loopback_http_server.h"
 #include "tests/engine/io/temp_dir.h"
 #include "tests/fixtures/game_server_fixture.h"
@@ -228,6 +229,28 @@ TEST(LoopbackHttpServer, ASecondServerOnATakenPortSaysSoInsteadOfSharingIt) {
     EXPECT_FALSE(second.ok());
     EXPECT_NE(second.start_error().find(std::to_string(first.port())), std::string::npos);
     EXPECT_NE(second.start_error().find("another server"), std::string::npos);
+}
+
+TEST_F(GameServerTest, ReadsLeaveTheDatabaseAsItWasAndAChangeReachesItBeforeItsReply) {
+    engine::test::TempDir dir;
+    const std::string path = dir.file("state.db");
+    ASSERT_TRUE(game_.use_database(path).ok);
+    const std::string token = signed_in()["accessToken"];
+    const std::string log = engine::read_file(path + "-wal").bytes;
+    for (const char* read : {"/v1/home?mode=UP", "/v1/profile", "/v1/ranked-access?mode=UP",
+                             "/v1/rankings/world?mode=UP", "/v1/shop?mode=UP"}) {
+        EXPECT_EQ(send(HttpMethod::Get, read, nullptr, token).status, 200) << read;
+    }
+    EXPECT_EQ(engine::read_file(path + "-wal").bytes, log) << "a read wrote to the database";
+
+    const HttpResponse renamed = send(HttpMethod::Put, "/v1/profile/ranked",
+                                      Json{{"nickname", "Bo"}, {"countryCode", "KR"}}, token);
+    ASSERT_EQ(renamed.status, 200) << renamed.body;
+    server::GameStore stored;
+    ASSERT_TRUE(stored.open(path).ok);
+    const Json accounts = stored.load_document()["accounts"];
+    ASSERT_EQ(accounts.size(), 1u);
+    EXPECT_EQ(accounts.begin()->at("nickname"), "Bo");
 }
 
 // An earlier server's JSON state, with a crash's leftover beside it.
