@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/logical_view.h"
 #include "src/archery/archery_rules.h"
 #include "src/data/event_table.h"
+#include "src/dodge/dodge_field_rules.h"
+#include "src/gameplay/run_math.h"
 #include "src/ski_jump/ski_jump_rules.h"
 
 namespace zenvar::server {
@@ -21,6 +24,13 @@ constexpr int64_t CLIMB_EXTRA_BOUNCES = 2;
 constexpr double CLIMB_CLOCK_SLACK = 1.05;
 constexpr int64_t DODGE_MAX_MISSILE_COUNT = 64;
 constexpr double MS_PER_S = 1000.0;
+// The dodge's run clock and its field's physics steps part by a frame or two of pacing and a
+// pause's measured length; every time the dodge checks read is granted this much more.
+constexpr int64_t DODGE_CLOCK_SLACK_MS = 150;
+// Two rounded positions lie up to this much further apart than the craft flew.
+constexpr double DODGE_ROUNDING_PX = 2.0;
+// A rounded velocity is up to this much faster than the craft's.
+constexpr double DODGE_VELOCITY_ROUNDING_PX_S = 1.0;
 
 bool whole(const Json& record, const char* key) {
     const Json* value = engine::find_value(record, key);
@@ -135,6 +145,107 @@ bool archery_arrow_earned(const Json& shots, size_t index) {
     return true;
 }
 
+// --- Dodge ---
+
+struct CraftSample {
+    int64_t t_ms = 0;
+    engine::Vector2 position;
+    engine::Vector2 velocity;
+    int64_t missiles = 0;
+};
+
+bool craft_sample_well_formed(const Json& checkpoint) {
+    for (const char* key : {"xQ", "yQ", "vxQ", "vyQ"}) {
+        if (!whole_in(checkpoint, key, run_math::Q16_MIN, run_math::Q16_MAX)) {
+            return false;
+        }
+    }
+    return whole_in(checkpoint, "inputQ", 0, 1) &&
+           whole_in(checkpoint, "missileCount", 0, DODGE_MAX_MISSILE_COUNT);
+}
+
+CraftSample craft_sample(const Json& checkpoint) {
+    const auto at = [&](const char* key) {
+        return static_cast<double>(engine::get_int(checkpoint, key));
+    };
+    return {engine::get_int(checkpoint, "tMs"),
+            {at("xQ"), at("yQ")},
+            {at("vxQ"), at("vyQ")},
+            engine::get_int(checkpoint, "missileCount")};
+}
+
+// How far the craft can fly in `ms` of run clock, rounding of both ends included.
+double craft_reach_px(int64_t ms) {
+    return DodgeFieldRules::CRAFT_MAX_SPEED_PX_S * static_cast<double>(ms + DODGE_CLOCK_SLACK_MS) /
+               MS_PER_S +
+           DODGE_ROUNDING_PX;
+}
+
+// The playfield the craft stays in. Its width is the logical view's; its height is not sent,
+// but the craft starts at rest at 0.62 of it, so the first sample bounds it. In a view too low
+// for the playfield's top the start lies above it until the first step moves the craft down.
+struct CraftField {
+    double min_x = 0.0;
+    double max_x = 0.0;
+    double min_y = 0.0;
+    double max_y = 0.0;
+    bool contains(const engine::Vector2& p) const {
+        return p.x >= min_x && p.x <= max_x && p.y >= min_y && p.y <= max_y;
+    }
+};
+
+CraftField craft_field(const CraftSample& first) {
+    using R = DodgeFieldRules;
+    const double tallest_view_px =
+        std::ceil((first.position.y + craft_reach_px(first.t_ms)) / R::SPAWN_Y_SHARE) + 1.0;
+    return {R::FIELD_SIDE_MARGIN_PX, engine::LOGICAL_WIDTH_PX - R::FIELD_SIDE_MARGIN_PX,
+            std::min(R::FIELD_TOP_PX, first.position.y),
+            std::max(R::FIELD_TOP_PX, tallest_view_px - R::FIELD_BOTTOM_MARGIN_PX)};
+}
+
+// The most missiles that can be flying `t_ms` into the run: those the seed's opening waves
+// have launched by then, and later the live-missile limit of the difficulty reached.
+int64_t most_missiles(const DodgeFieldRules::Opening& opening, int64_t t_ms) {
+    const double field_s = static_cast<double>(t_ms + DODGE_CLOCK_SLACK_MS) / MS_PER_S;
+    if (field_s <= opening.known_until_s) {
+        return opening.launched_by(field_s);
+    }
+    return DodgeFieldRules::missile_limit_at(DodgeFieldRules::difficulty_at(field_s));
+}
+
+// The first rule of the craft and the field the samples break, empty when none.
+std::string craft_refusal(const Json& checkpoints, int64_t seed) {
+    for (const Json& checkpoint : checkpoints) {
+        if (!craft_sample_well_formed(checkpoint)) {
+            return "telemetry_malformed";
+        }
+    }
+    const DodgeFieldRules::Opening opening = DodgeFieldRules::opening(seed);
+    const CraftSample first = craft_sample(checkpoints[0]);
+    const CraftField field = craft_field(first);
+    // The craft starts at rest at the middle of the view's width.
+    CraftSample previous;
+    previous.position = {DodgeFieldRules::SPAWN_X_SHARE * engine::LOGICAL_WIDTH_PX,
+                         first.position.y};
+    for (const Json& checkpoint : checkpoints) {
+        const CraftSample sample = craft_sample(checkpoint);
+        if (!field.contains(sample.position)) {
+            return "dodge_outside_field";
+        }
+        const bool too_fast = sample.velocity.length() >
+                              DodgeFieldRules::CRAFT_MAX_SPEED_PX_S + DODGE_VELOCITY_ROUNDING_PX_S;
+        if (too_fast || sample.position.distance_to(previous.position) >
+                            craft_reach_px(sample.t_ms - previous.t_ms)) {
+            return "dodge_speed_impossible";
+        }
+        if (sample.missiles > most_missiles(opening, sample.t_ms)) {
+            return "dodge_missile_count_impossible";
+        }
+        previous = sample;
+    }
+    return "";
+}
+
 }  // namespace
 
 int64_t EventRunChecks::climb_reach_m(const GameBalance& balance, int64_t start_height_m,
@@ -173,10 +284,6 @@ std::string EventRunChecks::dodge(const Run& run) {
         if (engine::get_int(checkpoint, "heightM") != engine::get_int(checkpoint, "tMs")) {
             return "survival_mismatch";
         }
-        if (checkpoint.contains("missileCount") &&
-            !whole_in(checkpoint, "missileCount", 0, DODGE_MAX_MISSILE_COUNT)) {
-            return "telemetry_malformed";
-        }
     }
     const Json* survival = engine::find_value(run.submission, "survivalMs");
     const bool survival_is_duration =
@@ -186,7 +293,7 @@ std::string EventRunChecks::dodge(const Run& run) {
     if (!survival_is_duration || last_ms != run.duration_ms) {
         return "survival_mismatch";
     }
-    return "";
+    return craft_refusal(run.checkpoints, engine::get_int(run.issued, "seed"));
 }
 
 std::string EventRunChecks::ski_jump(const Run& run) {

@@ -29,7 +29,10 @@ class EventRunChecks {
     static std::string climb(const Run& run);
     // The highest the climber can be `t_ms` into a run started at `start_height_m`.
     static int64_t climb_reach_m(const GameBalance& balance, int64_t start_height_m, int64_t t_ms);
-    // The dodge: the survival is the run's duration, and every checkpoint's value its time.
+    // The dodge: the survival is the run's duration, every checkpoint's value its time, and
+    // the craft's samples keep the field's rules: inside the playfield, no faster than the
+    // craft flies from its start, and no more missiles than the seed's waves have launched
+    // (or, past the seed's opening, than the live-missile limit allows).
     static std::string dodge(const Run& run);
     // The ski jump: every round replayed from its lock moments, seed and balance gives the
     // distance it claims, only a perfect round earns a further one, and the distances add up

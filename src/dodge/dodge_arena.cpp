@@ -14,7 +14,6 @@
 #include "src/dodge/dodge_feedback_audio.h"
 #include "src/dodge/dodge_missile.h"
 #include "src/dodge/dodge_player.h"
-#include "src/gameplay/run_math.h"
 
 namespace zenvar {
 
@@ -25,15 +24,9 @@ using engine::Vector2;
 
 namespace {
 
-// The last seconds of every cycle are a breather with longer intervals.
-constexpr double BREATHER_CYCLE_SECONDS = 22.0;
-constexpr double BREATHER_START_SECONDS = 18.0;
-constexpr double BREATHER_STRETCH = 1.42;
 constexpr double FAN_LANE_STEP = 0.1;
 constexpr double FAN_TARGET_OFFSET = 52.0;
 constexpr double PINCER_TARGET_OFFSET = 24.0;
-// A fan of four from this difficulty on (about 62.8 s of field time).
-constexpr double FAN_OF_FOUR_DIFFICULTY = 0.72;
 constexpr double MIN_SEGMENT_SQUARED = 0.0001;
 
 // Launch indicators stay inside the screen.
@@ -82,19 +75,6 @@ DodgeArena::DodgeArena(std::string name) : Node2D(std::move(name)) {
 
 DodgeArena::~DodgeArena() = default;
 
-double DodgeArena::difficulty_at(double field_seconds) {
-    const double linear = std::clamp(field_seconds / DIFFICULTY_CAP_SECONDS, 0.0, 1.0);
-    return std::clamp(linear + std::sin(linear * std::numbers::pi) * MIDGAME_DIFFICULTY_BOOST, 0.0,
-                      1.0);
-}
-
-int DodgeArena::missile_limit_at(double difficulty) {
-    const double limit =
-        BASE_ACTIVE_MISSILES + (MAX_ACTIVE_MISSILES - BASE_ACTIVE_MISSILES) * difficulty;
-    return static_cast<int>(
-        std::min<int64_t>(run_math::round_half_away(limit), MAX_ACTIVE_MISSILES));
-}
-
 Vector2 DodgeArena::edge_point(int edge, double lane, const Vector2& viewport) {
     const double w = viewport.x;
     const double h = viewport.y;
@@ -126,7 +106,9 @@ void DodgeArena::start_run(int64_t seed_value, const Vector2& viewport_size) {
     last_near_miss_time_ = -10.0;
     active_ = true;
     show();
-    player_->reset_player({0.5 * viewport_size.x, 0.62 * viewport_size.y}, viewport_size);
+    player_->reset_player({DodgeFieldRules::SPAWN_X_SHARE * viewport_size.x,
+                           DodgeFieldRules::SPAWN_Y_SHARE * viewport_size.y},
+                          viewport_size);
     set_physics_process_enabled(true);
 }
 
@@ -162,7 +144,7 @@ engine::Json DodgeArena::get_difficulty_snapshot() const {
     snapshot["speed"] = mix(BASE_MISSILE_SPEED, MAX_MISSILE_SPEED, d);
     snapshot["turnRate"] = mix(BASE_TURN_RATE, MAX_TURN_RATE, d);
     snapshot["spawnInterval"] = mix(BASE_SPAWN_INTERVAL, MIN_SPAWN_INTERVAL, d);
-    snapshot["maxMissiles"] = missile_limit_at(d);
+    snapshot["maxMissiles"] = DodgeFieldRules::missile_limit_at(d);
     snapshot["capped"] = elapsed_seconds_ >= DIFFICULTY_CAP_SECONDS;
     return snapshot;
 }
@@ -189,44 +171,33 @@ void DodgeArena::physics_process(double delta) {
 }
 
 double DodgeArena::next_spawn_interval() {
-    double interval = mix(BASE_SPAWN_INTERVAL, MIN_SPAWN_INTERVAL, difficulty());
-    if (std::fmod(elapsed_seconds_, BREATHER_CYCLE_SECONDS) > BREATHER_START_SECONDS) {
-        interval *= BREATHER_STRETCH;
-    }
-    return interval * rng_.randf_range(0.84, 1.18);
+    return DodgeFieldRules::draw_spawn_interval_s(elapsed_seconds_, rng_);
 }
 
 void DodgeArena::launch_wave() {
     const double d = difficulty();
-    if (get_active_missile_count() >= missile_limit_at(d)) {
+    if (get_active_missile_count() >= DodgeFieldRules::missile_limit_at(d)) {
         return;
     }
-    const double t = elapsed_seconds_;
-    const double roll = rng_.randf();
+    const DodgeFieldRules::WavePlan plan =
+        DodgeFieldRules::wave_plan(elapsed_seconds_, rng_.randf(), d);
     DodgeWave wave;
-    wave.field_time = t;
+    wave.field_time = elapsed_seconds_;
     wave.wave_index = wave_index_;
     wave_in_progress_ = &wave;
-    if (t < 8.0) {
-        launch_aimed(wave, 1, 42.0);
-    } else if (t < 21.0) {
-        roll < 0.64 ? launch_aimed(wave, 1, 55.0) : launch_crossfire(wave, 2);
-    } else if (t < 43.0) {
-        if (roll < 0.36) {
-            launch_crossfire(wave, 2);
-        } else if (roll < 0.76) {
-            launch_fan(wave, 3);
-        } else {
-            launch_aimed(wave, 2, 76.0);
-        }
-    } else if (roll < 0.26) {
-        launch_crossfire(wave, 3);
-    } else if (roll < 0.52) {
-        launch_fan(wave, d > FAN_OF_FOUR_DIFFICULTY ? 4 : 3);
-    } else if (roll < 0.76) {
-        launch_pincer(wave);
-    } else {
-        launch_aimed(wave, 2, 92.0);
+    switch (plan.pattern) {
+        case DodgeWavePattern::Aimed:
+            launch_aimed(wave, plan.count, plan.spread);
+            break;
+        case DodgeWavePattern::Crossfire:
+            launch_crossfire(wave, plan.count);
+            break;
+        case DodgeWavePattern::Fan:
+            launch_fan(wave, plan.count);
+            break;
+        case DodgeWavePattern::Pincer:
+            launch_pincer(wave);
+            break;
     }
     wave_in_progress_ = nullptr;
     feedback_audio_->play_launch();
@@ -288,7 +259,7 @@ void DodgeArena::launch_pincer(DodgeWave& wave) {
 
 DodgeMissile* DodgeArena::launch_missile(const Vector2& point, const Vector2& target, int style) {
     const double d = difficulty();
-    if (get_active_missile_count() >= missile_limit_at(d)) {
+    if (get_active_missile_count() >= DodgeFieldRules::missile_limit_at(d)) {
         return nullptr;
     }
     const double speed_factor = rng_.randf_range(0.91, 1.08);

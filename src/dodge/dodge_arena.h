@@ -13,6 +13,7 @@
 #include "engine/render/canvas.h"
 #include "engine/render/color.h"
 #include "engine/render/node2d.h"
+#include "src/dodge/dodge_field_rules.h"
 
 namespace engine {
 class ProjectSettings;
@@ -24,8 +25,6 @@ class DodgeArenaFrame;
 class DodgeFeedbackAudio;
 class DodgeMissile;
 class DodgePlayer;
-
-enum class DodgeWavePattern { Aimed, Crossfire, Fan, Pincer };
 
 // One missile as the field launched it.
 struct DodgeLaunch {
@@ -63,26 +62,24 @@ class DodgeArena : public engine::Node2D {
     static constexpr double NEAR_MISS_EXIT_RADIUS = 82.0;
     static constexpr double PLAYER_HIT_RADIUS = 32.0;
     static constexpr double MISSILE_COLLISION_RADIUS = 22.36;
-    static constexpr double DIFFICULTY_CAP_SECONDS = 92.0;
+    static constexpr double DIFFICULTY_CAP_SECONDS = DodgeFieldRules::DIFFICULTY_CAP_SECONDS;
     static constexpr double BASE_MISSILE_SPEED = 235.0;
     static constexpr double MAX_MISSILE_SPEED = 510.0;
     static constexpr double BASE_TURN_RATE = 0.62;
     static constexpr double MAX_TURN_RATE = 2.45;
-    static constexpr double BASE_SPAWN_INTERVAL = 1.46;
-    static constexpr double MIN_SPAWN_INTERVAL = 0.42;
-    static constexpr int MAX_ACTIVE_MISSILES = 28;
+    static constexpr double BASE_SPAWN_INTERVAL = DodgeFieldRules::BASE_SPAWN_INTERVAL;
+    static constexpr double MIN_SPAWN_INTERVAL = DodgeFieldRules::MIN_SPAWN_INTERVAL;
+    static constexpr int MAX_ACTIVE_MISSILES = DodgeFieldRules::MAX_ACTIVE_MISSILES;
     static constexpr int MAX_LAUNCH_INDICATORS = 4;
     static constexpr double LAUNCH_INDICATOR_MERGE_DISTANCE = 104.0;
-    static constexpr double MIDGAME_DIFFICULTY_BOOST = 0.045;
 
-    static constexpr double FIRST_WAVE_SECONDS = 1.12;
+    static constexpr double FIRST_WAVE_SECONDS = DodgeFieldRules::FIRST_WAVE_SECONDS;
     static constexpr double NEAR_MISS_COMBO_WINDOW_SECONDS = 2.6;
     // A missile that came this close scored no near miss (hit radius plus a margin).
     static constexpr double NEAR_MISS_EXCLUSION_RADIUS = 34.0;
     static constexpr double REMOVAL_MIN_AGE_SECONDS = 0.8;
     static constexpr double REMOVAL_MARGIN = 180.0;
     static constexpr double LAUNCH_OUTSIDE_MARGIN = 52.0;
-    static constexpr int BASE_ACTIVE_MISSILES = 6;
     static constexpr double LAUNCH_INDICATOR_LIFETIME = 0.38;
     static constexpr double NEAR_MISS_RING_LIFETIME = 0.42;
     static constexpr double EXPLOSION_LIFETIME = 0.48;
@@ -136,9 +133,6 @@ class DodgeArena : public engine::Node2D {
     // "normalized", "speed", "turnRate", "spawnInterval", "maxMissiles", "capped".
     engine::Json get_difficulty_snapshot() const;
 
-    // The curve at a field time.
-    static double difficulty_at(double field_seconds);
-    static int missile_limit_at(double difficulty);
     // A lane (0..1) of an edge (0 left, 1 right, 2 top, 3 bottom) as a launch point.
     static engine::Vector2 edge_point(int edge, double lane, const engine::Vector2& viewport);
 
@@ -168,7 +162,7 @@ class DodgeArena : public engine::Node2D {
     void draw(engine::Canvas& canvas) override;
 
   private:
-    double difficulty() const { return difficulty_at(elapsed_seconds_); }
+    double difficulty() const { return DodgeFieldRules::difficulty_at(elapsed_seconds_); }
     double next_spawn_interval();
     void launch_wave();
     void launch_aimed(DodgeWave& wave, int count, double spread);

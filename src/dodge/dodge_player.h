@@ -8,6 +8,7 @@
 #include "engine/core/math.h"
 #include "engine/records/json.h"
 #include "engine/render/node2d.h"
+#include "src/dodge/dodge_field_rules.h"
 
 namespace engine {
 class InputMap;
@@ -27,12 +28,12 @@ class DodgePlayer : public engine::Node2D {
     static constexpr std::string_view NODE_NAME = "player";
     static constexpr double COLLISION_RADIUS = 19.0;
     static constexpr double DRAG_SCALE = 1.08;
-    static constexpr double MAX_SPEED = 920.0;
+    static constexpr double MAX_SPEED = DodgeFieldRules::CRAFT_MAX_SPEED_PX_S;
     static constexpr double FOLLOW_RESPONSE = 18.0;
     // The playfield inside the viewport: x from 38 to w - 38, y from 145 to h - 62.
-    static constexpr double FIELD_SIDE_MARGIN = 38.0;
-    static constexpr double FIELD_TOP = 145.0;
-    static constexpr double FIELD_BOTTOM_MARGIN = 62.0;
+    static constexpr double FIELD_SIDE_MARGIN = DodgeFieldRules::FIELD_SIDE_MARGIN_PX;
+    static constexpr double FIELD_TOP = DodgeFieldRules::FIELD_TOP_PX;
+    static constexpr double FIELD_BOTTOM_MARGIN = DodgeFieldRules::FIELD_BOTTOM_MARGIN_PX;
     // A keyboard direction shorter than this counts as none.
     static constexpr double MIN_KEY_DIRECTION_SQUARED = 0.01;
 

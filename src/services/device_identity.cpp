@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <utility>
-#include <vector>
 
 #include "engine/core/crypto.h"
+#include "engine/core/locale_region.h"
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
 #include "engine/io/config_file.h"
@@ -352,31 +352,12 @@ std::string DeviceIdentity::slot_section_for_role(std::string_view role) {
 
 std::string DeviceIdentity::detect_country_code(const engine::ProjectSettings& settings,
                                                 const engine::OsInfo& os) {
-    const std::string configured =
-        engine::to_upper_ascii(settings.get_string("online/development_country_code"));
-    if (configured.size() == COUNTRY_CODE_CHARS) {
-        return configured;
+    const std::string configured = settings.get_string("online/development_country_code");
+    if (engine::is_country_code(configured)) {
+        return engine::to_upper_ascii(configured);
     }
-    std::string locale = os.system_locale;
-    for (char& c : locale) {
-        if (c == '-') {
-            c = '_';
-        }
-    }
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (true) {
-        const size_t cut = locale.find('_', start);
-        parts.push_back(locale.substr(start, cut - start));
-        if (cut == std::string::npos) {
-            break;
-        }
-        start = cut + 1;
-    }
-    if (parts.size() >= 2 && parts[1].size() == COUNTRY_CODE_CHARS) {
-        return engine::to_upper_ascii(parts[1]);
-    }
-    return std::string(DEFAULT_SLOT_COUNTRY);
+    const std::string region = engine::locale_region(os.system_locale);
+    return region.empty() ? std::string(DEFAULT_SLOT_COUNTRY) : region;
 }
 
 }  // namespace zenvar

@@ -110,8 +110,8 @@ class DeviceIdentity {
     void reset_for_server_change(bool forget_installation_id, const std::string& current_server);
 
     static std::string slot_section_for_role(std::string_view role);
-    // The development setting, else the region of the system's locale (never the interface
-    // language), else "KR".
+    // The development setting when it is two letters, else the region of the system's locale
+    // (never the interface language; see engine::locale_region), else "KR".
     static std::string detect_country_code(const engine::ProjectSettings& settings,
                                            const engine::OsInfo& os);
 

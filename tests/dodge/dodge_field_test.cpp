@@ -180,9 +180,9 @@ TEST_F(DodgeField, TheLiveLimitRefusesLaunchesWithoutDrawing) {
     const DodgeArena& a = *arena;
     EXPECT_EQ(arena->launch_missile({-52.0, 900.0}, SPAWN, 0), nullptr);
     EXPECT_EQ(a.get_active_missile_count(), 6);
-    EXPECT_EQ(DodgeArena::missile_limit_at(DodgeArena::difficulty_at(0.0)), 6);
-    EXPECT_EQ(DodgeArena::missile_limit_at(DodgeArena::difficulty_at(43.0)), 17);
-    EXPECT_EQ(DodgeArena::missile_limit_at(DodgeArena::difficulty_at(200.0)), 28);
+    EXPECT_EQ(DodgeFieldRules::missile_limit_at(DodgeFieldRules::difficulty_at(0.0)), 6);
+    EXPECT_EQ(DodgeFieldRules::missile_limit_at(DodgeFieldRules::difficulty_at(43.0)), 17);
+    EXPECT_EQ(DodgeFieldRules::missile_limit_at(DodgeFieldRules::difficulty_at(200.0)), 28);
 }
 
 TEST_F(DodgeField, TheDifficultySnapshotFollowsTheCurve) {
@@ -193,8 +193,9 @@ TEST_F(DodgeField, TheDifficultySnapshotFollowsTheCurve) {
     };
     const Row rows[] = {{0.0, 0.0, 6}, {46.0, 0.545, 18}, {92.0, 1.0, 28}};
     for (const Row& r : rows) {
-        EXPECT_NEAR(DodgeArena::difficulty_at(r.t), r.d, 1e-12) << r.t;
-        EXPECT_EQ(DodgeArena::missile_limit_at(DodgeArena::difficulty_at(r.t)), r.max_missiles);
+        EXPECT_NEAR(DodgeFieldRules::difficulty_at(r.t), r.d, 1e-12) << r.t;
+        EXPECT_EQ(DodgeFieldRules::missile_limit_at(DodgeFieldRules::difficulty_at(r.t)),
+                  r.max_missiles);
     }
     const engine::Json s = arena->get_difficulty_snapshot();
     EXPECT_EQ(s["maxMissiles"], 6);

@@ -34,11 +34,12 @@ class DodgeSessionTest : public MainTest {
     HudScreen* hud() const { return main->game_ui()->screen_as<HudScreen>(); }
 
     // A fast missile straight at the craft: the next tick is the hit.
+    // Turns the field's first missile on the craft, so the field holds no more missiles than
+    // its seed launched.
     void strike() {
+        ASSERT_FALSE(arena()->missiles().empty());
         const Vector2 craft = arena()->player()->position();
-        DodgeMissile* m = arena()->launch_missile(craft + Vector2(0.0, -60.0), craft, 0);
-        ASSERT_NE(m, nullptr);
-        m->configure(craft + Vector2(0.0, -60.0), craft, 6000.0, 0.0, 0.0);
+        arena()->missiles()[0]->configure(craft + Vector2(0.0, -60.0), craft, 6000.0, 0.0, 0.0);
     }
 };
 
@@ -49,7 +50,7 @@ TEST_F(DodgeSessionTest, AnOfficialHitEndsTheRunWithItsSubmission) {
     EXPECT_EQ(main->top_screen(), ScreenId::Hud);
     EXPECT_EQ(main->visible_backdrop(), dodge()->background());
     EXPECT_EQ(arena()->player()->position(), Vector2(360.0, 0.62 * main->viewport_size().y));
-    frames(30);
+    frames(90);  // past the first wave
     strike();
     frame();
     EXPECT_EQ(dodge()->state(), RunState::GAME_OVER);

@@ -68,6 +68,39 @@ class DodgeWaves : public ArenaFixture {
     }
 };
 
+// The game server replays a seed's opening from the field's rules alone: every wave the arena
+// launches in it comes at the same field time with as many missiles, whatever the pilot does.
+TEST_F(DodgeWaves, TheOpeningTheServerReplaysIsTheArenasWhateverThePilotDoes) {
+    for (int64_t seed :
+         {int64_t{1}, int64_t{20}, int64_t{60}, int64_t{424242}, int64_t{4503599627370493}}) {
+        const DodgeFieldRules::Opening opening = DodgeFieldRules::opening(seed);
+        EXPECT_GT(opening.known_until_s, 8.0) << seed;
+        for (const bool evasive : {true, false}) {
+            SCOPED_TRACE(std::to_string(seed) + (evasive ? " evasive" : " still"));
+            std::vector<DodgeFieldRules::OpeningWave> flown;
+            auto c = arena->wave_launched.connect([&](const DodgeWave& w) {
+                flown.push_back({w.field_time, static_cast<int>(w.launches.size())});
+            });
+            arena->start_run(seed, VIEWPORT);
+            while (arena->active() && arena->elapsed_seconds() <= opening.known_until_s) {
+                if (evasive) {
+                    steer_evasively(*arena);
+                }
+                tick();
+            }
+            c.disconnect();
+            const size_t compared = std::min(flown.size(), opening.waves.size());
+            if (arena->active()) {
+                EXPECT_GE(flown.size(), opening.waves.size());
+            }
+            for (size_t i = 0; i < compared; ++i) {
+                EXPECT_EQ(flown[i].field_s, opening.waves[i].field_s) << i;
+                EXPECT_EQ(flown[i].missiles, opening.waves[i].missiles) << i;
+            }
+        }
+    }
+}
+
 // The first and second waves replayed straight from the generator: roll, edge, lane, aim angle
 // and distance, the three launch factors, then the interval; the second wave follows.
 TEST_F(DodgeWaves, TheFirstWavesDrawInTheFixedOrder) {

@@ -54,10 +54,18 @@ Json climb(int64_t start_m, int64_t duration_ms) {
     return submission("UP", "balance-v2", start_m + duration_ms / 40, duration_ms, checkpoints);
 }
 
+// A dodge whose craft hovers at its start with no missile in sight.
 Json dodge(int64_t survival_ms) {
     Json checkpoints = Json::array();
     for (int64_t t = 0; t <= survival_ms; t += 500) {
-        checkpoints.push_back(Json{{"tMs", t}, {"heightM", t}, {"missileCount", 3}});
+        checkpoints.push_back(Json{{"tMs", t},
+                                   {"heightM", t},
+                                   {"xQ", 360},
+                                   {"yQ", 794},
+                                   {"vxQ", 0},
+                                   {"vyQ", 0},
+                                   {"inputQ", 0},
+                                   {"missileCount", 0}});
     }
     Json run = submission("DODGE", "dodge-v1", survival_ms, survival_ms, checkpoints);
     run["survivalMs"] = survival_ms;

@@ -72,6 +72,27 @@ class LocalGameServerTest : public ::testing::Test {
     OnlineService* online_ = nullptr;
 };
 
+// A new player lands in the country of its system's locale, whatever the interface language;
+// a locale that names no region gives the documented default.
+TEST(LocalGameServerCountry, ANewPlayerIsRegisteredInTheRegionOfItsSystemLocale) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"pt_BR.UTF-8", "BR"}, {"fr-CA", "CA"}, {"zh-Hant-TW", "TW"}, {"C", "KR"}};
+    for (const auto& [locale, country] : cases) {
+        SCOPED_TRACE(locale);
+        test::OnlineHarness h;
+        h.paths = engine::Paths(h.dir.path(), ZENVAR_SOURCE_DIR);
+        LocalGameServer game(h.server);
+        engine::OsInfo os = test::OnlineHarness::default_os();
+        os.system_locale = locale;
+        os.locale = "ja";
+        OnlineService& online = h.start(os);
+        const Response home = h.run(online.live_ops().fetch_home_state());
+        ASSERT_TRUE(home.ok) << home.error;
+        EXPECT_EQ(home.data["profile"]["countryCode"], country);
+        EXPECT_EQ(online.country_code(), country);
+    }
+}
+
 TEST_F(LocalGameServerTest, ARunTheTelemetryDoesNotSupportIsRejectedAfterItsVerification) {
     game_->set_polls_until_verified(1);
     const Json run = grant();
@@ -244,10 +265,10 @@ TEST_F(LocalGameServerTest, TheUrgentAnnouncementPopsUntilSeenAndACouponPaysOnce
     EXPECT_GT(game_->coins(), coins);
 }
 
-TEST_F(LocalGameServerTest, ARestartOverTheSameStateFileKeepsPlayersRunsAndVerdicts) {
-    const std::string file = h_.dir.path() + "/server_state.json";
+TEST_F(LocalGameServerTest, ARestartOverTheSameDatabaseKeepsPlayersRunsAndVerdicts) {
+    const std::string file = h_.dir.path() + "/server_state.db";
     game_ = std::make_unique<LocalGameServer>(h_.server);
-    ASSERT_TRUE(game_->use_state_file(file).ok);
+    ASSERT_TRUE(game_->use_database(file).ok);
     ASSERT_TRUE(
         game_->seed_world(std::string(ZENVAR_SOURCE_DIR) + "/data/cosmetic_catalog.json").ok);
     game_->set_polls_until_verified(1);
@@ -259,7 +280,7 @@ TEST_F(LocalGameServerTest, ARestartOverTheSameStateFileKeepsPlayersRunsAndVerdi
 
     // A new server over the file: the player's token, coins and pending verdict are still there.
     game_ = std::make_unique<LocalGameServer>(h_.server);
-    ASSERT_TRUE(game_->use_state_file(file).ok);
+    ASSERT_TRUE(game_->use_database(file).ok);
     ASSERT_TRUE(
         game_->seed_world(std::string(ZENVAR_SOURCE_DIR) + "/data/cosmetic_catalog.json").ok);
     const Response verdict = h_.run(online().runs().fetch_official_run_status(run["runId"]));
@@ -284,7 +305,8 @@ TEST(LocalGameServerState, AFileThatIsNotAStateIsRefusedAndLeftAlone) {
         const std::string file = dir.file("state.json");
         ASSERT_TRUE(engine::atomic_write(file, text).ok);
         LocalGameServer server(http);
-        EXPECT_FALSE(server.use_state_file(file).ok);
+        ASSERT_TRUE(server.use_database(dir.file("state.db")).ok);
+        EXPECT_FALSE(server.import_state_file(file).ok);
         server.set_coins(5);
         EXPECT_EQ(engine::read_file(file).bytes, text);
     }

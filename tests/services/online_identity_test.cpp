@@ -57,9 +57,13 @@ TEST(OnlineIdentity, DetectsTheCountryFromTheSettingThenTheLocale) {
         const char* country;
     };
     const Case cases[] = {
-        {"jp", "ko-KR", "JP"}, {"", "pt-BR", "BR"},    {"", "en_us", "US"},
-        {"", "en", "KR"},      {"usa", "es-MX", "MX"}, {"", "zh-Hans-CN", "KR"},
-        {"", "de_DE", "DE"},   {"", "pt-PT", "PT"},    {"", "zh_TW", "TW"},
+        {"jp", "ko-KR", "JP"},     {"", "pt-BR", "BR"},
+        {"", "en_us", "US"},       {"", "en", "KR"},
+        {"usa", "es-MX", "MX"},    {"1a", "fr-CA", "CA"},
+        {"", "zh-Hans-CN", "CN"},  {"", "de_DE.UTF-8", "DE"},
+        {"", "sr_RS@latin", "RS"}, {"", "pt-PT", "PT"},
+        {"", "zh_TW", "TW"},       {"", "C", "KR"},
+        {"", "es-419", "KR"},      {"", "", "KR"},
     };
     for (const Case& c : cases) {
         engine::ProjectSettings settings;
