@@ -11,7 +11,7 @@ PACKAGES=(
   nlohmann-json3-dev
   libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcpp-httplib-dev
+  libcpp-httplib-dev libsqlite3-dev
   fonts-noto-cjk fonts-dejavu-core
   iso-flags-svg librsvg2-bin
   clang-format

@@ -101,6 +101,15 @@ void FileSecureStore::load_once() {
     const std::optional<Json> parsed = parse_json(read.bytes);
     if (!parsed || !parsed->is_object() || get_int(*parsed, "version", 0) != FORMAT_VERSION) {
         unreadable_file_ = true;
+        // Its sections, when they still read, are what the accounts on this device sign in
+        // with: they are taken, and the file is still kept aside before the next write.
+        const Json* sections = parsed ? find_value(*parsed, "sections") : nullptr;
+        if (sections != nullptr && sections->is_object()) {
+            sections_ = clean_sections(*sections);
+            log_warn("FileSecureStore: the credentials file " + path_ +
+                     " is not in the expected form; the credentials it still holds are kept");
+            return;
+        }
         log_warn("FileSecureStore: the credentials file " + path_ +
                  " is not in the expected form; it reads as empty");
         return;

@@ -170,7 +170,7 @@ class Main : public engine::Node {
     void centre_camera();
     void size_backdrops();
 
-    // main_run_lifecycle.cpp: starting, finishing, pausing and abandoning runs.
+    // Starting, finishing, pausing and abandoning runs.
     int64_t choose_seed(const EventFacts& event, int64_t seed_value) const;
     void start_up_run(EventSession& session, int64_t seed_value, const std::string& official_run_id,
                       const engine::Json& run_context);

@@ -19,9 +19,10 @@ class Clock;
 namespace zenvar {
 
 // What every event's run manager keeps of a run: its state, clock, seed, run id and course
-// id, the telemetry sampler, the official cap and the repayment of pauses. The run manager
-// adds its own values and rules, and is told through the rest handler when a run comes to
-// rest without a result, so it can drop its own values and report them.
+// id, the telemetry sampler, the official cap, the repayment of pauses, and the order in which
+// a run's end hands on its submission and writes its records. The run manager adds its own
+// values and rules, and is told through the rest handler when a run comes to rest without a
+// result, so it can drop its own values and report them.
 //
 // READY -> start -> PLAYING -> finish -> GAME_OVER; abandon_run forgets a playing run without a
 // result; enter_ready returns to READY keeping the run's identity. Calls in the wrong state

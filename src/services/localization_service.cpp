@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <utility>
+#include <variant>
 
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
@@ -99,7 +100,17 @@ void LocalizationService::load_translations() {
 
 void LocalizationService::load_preference() {
     engine::ConfigFile file;
-    if (!file.load(config_.preferences_file).ok) {
+    const engine::LoadResult loaded = file.load(config_.preferences_file);
+    const std::optional<engine::ConfigFile::Value> stored =
+        loaded.ok ? file.get_value(PREFERENCES_SECTION, PREFERENCES_KEY) : std::nullopt;
+    const bool mistyped = stored && !std::holds_alternative<std::string>(*stored);
+    if ((!loaded.ok && !loaded.missing) || mistyped) {
+        engine::log_warn("LocalizationService cannot read the language preference file " +
+                         config_.preferences_file + " (" +
+                         (mistyped ? "its language is not a text" : loaded.error) +
+                         "); the device's language is used until the next choice rewrites it");
+    }
+    if (!loaded.ok) {
         return;
     }
     selected_locale_ =

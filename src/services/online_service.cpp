@@ -100,6 +100,7 @@ void OnlineService::start() {
     }
     pending_submissions_.check_file();
     pending_verifications_.check_file();
+    set_aside_unsendable_submissions();
     shop_.start();
     initialize_installation_defaults();
 }
@@ -115,6 +116,32 @@ void OnlineService::reset_identity_for_server_change() {
                              removed.error);
         }
     }
+}
+
+void OnlineService::set_aside_unsendable_submissions() {
+    const IdentitySnapshot& account = identity_.active();
+    const size_t queued = pending_submissions_.count();
+    if (queued == 0 || account.user_id.empty() || account.account_deleted_locally ||
+        !account.device_secret.empty() || !account.access_token.empty()) {
+        return;
+    }
+    const engine::WriteResult kept = engine::copy_aside_file(
+        pending_submissions_.file_path(), UNSENDABLE_SUFFIX, OfficialRunQueue::QUEUE_FILE_MODE);
+    if (!kept.ok) {
+        engine::log_warn("OnlineService could not keep the unsendable official runs aside: " +
+                         kept.error);
+        return;
+    }
+    pending_submissions_.clear();
+    unsendable_run_count_ = queued;
+    engine::log_warn("OnlineService has no credentials left for account " + account.user_id +
+                     ": its " + std::to_string(queued) +
+                     " queued official runs can no longer be sent and are kept in " +
+                     pending_submissions_.file_path() + std::string(UNSENDABLE_SUFFIX));
+}
+
+size_t OnlineService::take_unsendable_run_count() {
+    return std::exchange(unsendable_run_count_, 0);
 }
 
 void OnlineService::initialize_installation_defaults() {

@@ -51,6 +51,8 @@ class OnlineService : public engine::Node {
     static constexpr std::string_view PENDING_VERIFICATIONS_FILE =
         "zenvarup_pending_verifications.json";
     static constexpr std::string_view DEFAULT_MODE_CODE = "UP";
+    // Where queued runs go that no account on this device can send any more.
+    static constexpr std::string_view UNSENDABLE_SUFFIX = ".unsendable";
 
     // The platform services give the system facts and the secure store; the HTTP client must be
     // polled every frame (HttpClient::attach). All four must outlive the service.
@@ -175,6 +177,10 @@ class OnlineService : public engine::Node {
     size_t get_pending_submission_count() const { return pending_submissions_.count(); }
     size_t get_pending_verification_count() const { return pending_verifications_.count(); }
     OfficialRunQueue& pending_submissions() { return pending_submissions_; }
+    // How many queued runs were found at start that can no longer be sent (their account's
+    // credentials are lost and could not be recovered); they are kept in the queue file's
+    // UNSENDABLE_SUFFIX copy. The count is handed out once, for the player to be told.
+    size_t take_unsendable_run_count();
     OfficialRunQueue& pending_verifications() { return pending_verifications_; }
 
   private:
@@ -183,6 +189,9 @@ class OnlineService : public engine::Node {
     engine::Task<bool> repair_access_token();
     void initialize_installation_defaults();
     void reset_identity_for_server_change();
+    // Queued runs of an account whose credentials are gone cannot be sent by the account the
+    // next request registers: they are kept aside and counted instead of waiting for ever.
+    void set_aside_unsendable_submissions();
 
     const engine::Paths* paths_;
     const engine::ProjectSettings* settings_;
@@ -191,6 +200,7 @@ class OnlineService : public engine::Node {
     std::unique_ptr<ServerTransport> transport_;
     std::vector<std::string> configuration_issues_;
     bool started_ = false;
+    size_t unsendable_run_count_ = 0;
 
     DeviceIdentity identity_;
     bool identity_request_active_ = false;

@@ -30,12 +30,16 @@ StorefrontService::StorefrontService(std::string cache_path, const CosmeticCatal
 
 void StorefrontService::load_storefront_cache(std::string_view account_id) {
     const engine::JsonReadResult read = engine::read_json_file(cache_path_);
-    if (!read.ok || !read.value.is_object() || account_id.empty() ||
-        engine::get_string(read.value, "userId") != account_id) {
+    if (read.missing) {
         return;
     }
-    const Json* by_mode = engine::find_value(read.value, "storefrontsByMode");
+    const Json* by_mode = read.ok ? engine::find_value(read.value, "storefrontsByMode") : nullptr;
     if (by_mode == nullptr || !by_mode->is_object()) {
+        engine::log_warn("OnlineService cannot read the storefront cache " + cache_path_ +
+                         "; it loads nothing, and the next storefront fetched replaces it");
+        return;
+    }
+    if (account_id.empty() || engine::get_string(read.value, "userId") != account_id) {
         return;
     }
     forget_storefronts();

@@ -29,7 +29,7 @@ class StorefrontService {
 
     // Reads the cache file once at start-up, only when it belongs to `account_id`; a missing,
     // unreadable, malformed or other account's file loads nothing and stays on disk until the
-    // next save.
+    // next save; an unreadable or malformed one is told in one warning naming it.
     void load_storefront_cache(std::string_view account_id);
     // Replaces the file with every storefront in memory; writes nothing while memory is empty.
     void save_storefront_cache();

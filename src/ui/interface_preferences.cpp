@@ -51,7 +51,13 @@ std::string InterfacePreferences::guide_key(std::string_view mode_code) {
 
 void InterfacePreferences::load() {
     engine::ConfigFile file;
-    if (file.load(file_).ok) {
+    const engine::LoadResult loaded = file.load(file_);
+    if (!loaded.ok && !loaded.missing) {
+        engine::log_warn("GameUI cannot read the preferences file " + file_ + " (" + loaded.error +
+                         "); sound, haptics and the practice guides start as new, and the next "
+                         "change rewrites the file");
+    }
+    if (loaded.ok) {
         sound_enabled_ = read_flag(file, SOUND_KEY, true);
         haptics_enabled_ = read_flag(file, HAPTICS_KEY, true);
         for (const std::string_view mode : STORED_GUIDE_MODES) {

@@ -23,6 +23,7 @@
 
 #include "engine/records/json.h"
 #include "engine/ui/accept_dialog.h"
+#include "server/game_store.h"
 #include "src/services/online_service.h"
 #include "src/services/record_service.h"
 #include "src/ui/screens/live_ops_screen.h"
@@ -234,10 +235,10 @@ TEST_P(OfficialWalkInLanguage, FromTheHubToTheVerifiedRank) {
     const WalkTaps taps = measure_taps();
     const std::string language = GetParam();
 
-    const std::string state_path = dir.file("server-state.json");
+    const std::string state_path = dir.file("server-state.db");
     test::ChildProcess server(
-        {ZENVAR_SERVER_PROGRAM, "--port", "0", "--state", state_path, "--data", ZENVAR_SOURCE_DIR,
-         "--verify-polls", std::to_string(VERIFY_POLLS)},
+        {ZENVAR_SERVER_PROGRAM, "--port", "0", "--database", state_path, "--data",
+         ZENVAR_SOURCE_DIR, "--verify-polls", std::to_string(VERIFY_POLLS)},
         dir.file("server.log"));
     ASSERT_TRUE(server.started());
     std::string base_url;
@@ -265,9 +266,9 @@ TEST_P(OfficialWalkInLanguage, FromTheHubToTheVerifiedRank) {
     ASSERT_EQ(game.wait_exit(seconds(120)), 0) << game.log();
     server.stop();
 
-    const auto state = engine::parse_json(read_file(state_path));
-    ASSERT_TRUE(state.has_value());
-    const Json run = player_run(*state);
+    server::GameStore stored;
+    ASSERT_TRUE(stored.open(state_path).ok);
+    const Json run = player_run(stored.load_document());
     ASSERT_TRUE(run.is_object()) << "no official run reached the server";
     EXPECT_EQ(engine::get_string(run["verdict"], "status"), "VERIFIED");
     EXPECT_GT(engine::get_int(run["verdict"], "worldRank"), 0);

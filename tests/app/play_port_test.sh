@@ -9,7 +9,7 @@ work=$3
 mkdir -p "$work"
 
 # The holder's own words tell its port; each read waits for its next line, never a fixed time.
-coproc HOLDER { exec "$server_program" --port 0 --state "$work/holder-state.json" 2>&1; }
+coproc HOLDER { exec "$server_program" --port 0 --database "$work/holder-state.db" 2>&1; }
 holder=$HOLDER_PID
 trap 'kill "$holder" 2>/dev/null || true; wait "$holder" 2>/dev/null || true' EXIT
 port=""

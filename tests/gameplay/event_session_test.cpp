@@ -36,7 +36,10 @@ class RecordingSession : public EventSession {
         ++finishes;
         RunResult result = run_.begin_result();
         run_.finish(
-            result, run_.get_elapsed_ms(), [] { return engine::Json::object(); },
+            result, run_.get_elapsed_ms(),
+            [this] {
+                return engine::Json{{"runId", run_.current_run_id()}};
+            },
             [] { return engine::Json::object(); });
     }
     void clear() override { ++clears; }
@@ -157,6 +160,24 @@ TEST_F(EventSessionTest, AnOfficialRunOfTheActiveEventIsAbandonedInTheBackground
     EXPECT_EQ(dodge()->abandons, 1);
     EXPECT_EQ(main->top_screen(), ScreenId::Home);
     EXPECT_FALSE(tree.is_paused());
+}
+
+// Whatever the event, its session passes on the submission its run lifecycle hands over as an
+// official run ends, and a practice run hands over none.
+TEST_F(EventSessionTest, EverySessionPassesOnTheSubmissionOfItsOfficialRun) {
+    for (RecordingSession* session : sessions) {
+        std::vector<engine::Json> submissions;
+        engine::Connection passed_on = session->submission_ready.connect(
+            [&submissions](const engine::Json& s) { submissions.push_back(s); });
+        const std::string code(session->event().code);
+        main->start_run(7, "", {{"modeCode", code}});
+        session->finish_run();
+        main->start_run(8, "run-" + code, {{"modeCode", code}});
+        session->finish_run();
+        passed_on.disconnect();
+        const std::vector<engine::Json> expected = {{{"runId", "run-" + code}}};
+        EXPECT_EQ(submissions, expected) << code;
+    }
 }
 
 // A run that can end without completing its course is never submitted; any other official

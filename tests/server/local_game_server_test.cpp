@@ -1,4 +1,4 @@
-// The game server as a server: its credentials, clock, limits, port and state file.
+// The game server as a server: its credentials, clock, limits, port and database.
 #include "server/local_game_server.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 
 #include "engine/io/file_io.h"
 #include "engine/net/http_client.h"
+#include "server/game_store.h"
 #include "server/loopback_http_server.h"
 #include "tests/engine/io/temp_dir.h"
 #include "tests/fixtures/game_server_fixture.h"
@@ -230,23 +231,75 @@ TEST(LoopbackHttpServer, ASecondServerOnATakenPortSaysSoInsteadOfSharingIt) {
     EXPECT_NE(second.start_error().find("another server"), std::string::npos);
 }
 
-TEST(GameServerStateFile, IsPrivateAndADamagedOneIsRefusedAndLeftAlone) {
+TEST_F(GameServerTest, ReadsLeaveTheDatabaseAsItWasAndAChangeReachesItBeforeItsReply) {
     engine::test::TempDir dir;
-    const std::string path = dir.file("state.json");
-    const std::string leftover = path + ".tmp-0123456789ab";
+    const std::string path = dir.file("state.db");
+    ASSERT_TRUE(game_.use_database(path).ok);
+    const std::string token = signed_in()["accessToken"];
+    const std::string log = engine::read_file(path + "-wal").bytes;
+    for (const char* read : {"/v1/home?mode=UP", "/v1/profile", "/v1/ranked-access?mode=UP",
+                             "/v1/rankings/world?mode=UP", "/v1/shop?mode=UP"}) {
+        EXPECT_EQ(send(HttpMethod::Get, read, nullptr, token).status, 200) << read;
+    }
+    EXPECT_EQ(engine::read_file(path + "-wal").bytes, log) << "a read wrote to the database";
+
+    const HttpResponse renamed = send(HttpMethod::Put, "/v1/profile/ranked",
+                                      Json{{"nickname", "Bo"}, {"countryCode", "KR"}}, token);
+    ASSERT_EQ(renamed.status, 200) << renamed.body;
+    server::GameStore stored;
+    ASSERT_TRUE(stored.open(path).ok);
+    const Json accounts = stored.load_document()["accounts"];
+    ASSERT_EQ(accounts.size(), 1u);
+    EXPECT_EQ(accounts.begin()->at("nickname"), "Bo");
+}
+
+// An earlier server's JSON state, with a crash's leftover beside it.
+class GameServerImport : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        LoopbackHttpServer http{LoopbackHttpServer::Options{}};
+        LocalGameServer game(http);
+        ASSERT_TRUE(
+            game.seed_world(std::string(ZENVAR_SOURCE_DIR) + "/data/cosmetic_catalog.json").ok);
+        game.add_crowd(3);
+        game.set_ranked_attempts(5);
+        good = game.state();
+        ASSERT_TRUE(engine::atomic_write(json_path, good.dump(), 0600).ok);
+    }
+
+    engine::test::TempDir dir;
+    const std::string json_path = dir.file("state.json");
+    const std::string db_path = dir.file("state.db");
+    Json good;
+};
+
+TEST_F(GameServerImport, ImportsTheJsonStateOnceAndKeepsTheFileBeside) {
+    const std::string leftover = json_path + ".tmp-0123456789ab";
     ASSERT_TRUE(engine::atomic_write(leftover, "half a state").ok);
     {
         LoopbackHttpServer http{LoopbackHttpServer::Options{}};
         LocalGameServer game(http);
-        ASSERT_TRUE(game.use_state_file(path).ok);
+        ASSERT_TRUE(game.use_database(db_path).ok);
+        ASSERT_TRUE(game.import_state_file(json_path).ok);
         EXPECT_FALSE(std::filesystem::exists(leftover)) << "a crash's leftover is removed";
-        game.set_ranked_attempts(5);
+        EXPECT_EQ(game.state()["accounts"], good["accounts"]);
+        EXPECT_EQ(game.ranked_attempts_left("crowd-1"), 5);
+        game.set_ranked_attempts(7);
     }
-    struct stat info {};
-    ASSERT_EQ(::stat(path.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_FALSE(std::filesystem::exists(json_path));
+    ASSERT_TRUE(std::filesystem::exists(json_path + ".imported"));
 
-    const Json good = engine::parse_json(engine::read_file(path).bytes).value_or(Json());
+    // The kept file put back by hand is not imported again over what changed since.
+    std::filesystem::copy_file(json_path + ".imported", json_path);
+    LoopbackHttpServer http{LoopbackHttpServer::Options{}};
+    LocalGameServer game(http);
+    ASSERT_TRUE(game.use_database(db_path).ok);
+    ASSERT_TRUE(game.import_state_file(json_path).ok);
+    EXPECT_EQ(game.ranked_attempts_left("crowd-1"), 7);
+    EXPECT_EQ(game.state()["accounts"].size(), good["accounts"].size());
+}
+
+TEST_F(GameServerImport, ADamagedJsonStateIsRefusedAndLeftAlone) {
     const auto damaged = [&](const std::function<void(Json&)>& harm) {
         Json state = good;
         harm(state);
@@ -266,13 +319,51 @@ TEST(GameServerStateFile, IsPrivateAndADamagedOneIsRefusedAndLeftAlone) {
     };
     for (const std::string& text : cases) {
         SCOPED_TRACE(text.substr(0, 80));
-        ASSERT_TRUE(engine::atomic_write(path, text).ok);
+        ASSERT_TRUE(engine::atomic_write(json_path, text).ok);
+        std::filesystem::remove(db_path);
         LoopbackHttpServer http{LoopbackHttpServer::Options{}};
         LocalGameServer game(http);
-        const LocalGameServer::LoadResult loaded = game.use_state_file(path);
+        ASSERT_TRUE(game.use_database(db_path).ok);
+        const LocalGameServer::LoadResult loaded = game.import_state_file(json_path);
         EXPECT_FALSE(loaded.ok);
-        EXPECT_NE(loaded.error.find(path), std::string::npos) << loaded.error;
-        EXPECT_EQ(engine::read_file(path).bytes, text) << "the file is left as it was";
+        EXPECT_NE(loaded.error.find(json_path), std::string::npos) << loaded.error;
+        EXPECT_EQ(engine::read_file(json_path).bytes, text) << "the file is left as it was";
+        EXPECT_TRUE(game.state()["accounts"].empty());
+    }
+}
+
+TEST(GameServerDatabase, IsPrivateAndADamagedOneIsRefusedAndLeftAlone) {
+    engine::test::TempDir dir;
+    const std::string path = dir.file("state.db");
+    {
+        LoopbackHttpServer http{LoopbackHttpServer::Options{}};
+        LocalGameServer game(http);
+        ASSERT_TRUE(game.use_database(path).ok);
+        game.set_ranked_attempts(5);
+        for (const std::string& file : {path, path + "-wal", path + "-shm"}) {
+            struct stat info {};
+            ASSERT_EQ(::stat(file.c_str(), &info), 0) << file;
+            EXPECT_EQ(info.st_mode & 0777, 0600u) << file;
+        }
+    }
+    const std::string sound = engine::read_file(path).bytes;
+    ASSERT_GT(sound.size(), 4096u);
+    std::string torn = sound;
+    // Every page after the first overwritten: the header still says SQLite.
+    std::fill(torn.begin() + 4096, torn.end(), '\x5a');
+    const std::string cases[] = {"not a database at all, just text", torn};
+    for (const std::string& bytes : cases) {
+        SCOPED_TRACE(bytes.substr(0, 16));
+        const std::string damaged = dir.file("damaged.db");
+        ASSERT_TRUE(engine::atomic_write(damaged, bytes, 0600).ok);
+        LoopbackHttpServer http{LoopbackHttpServer::Options{}};
+        LocalGameServer game(http);
+        const LocalGameServer::LoadResult used = game.use_database(damaged);
+        EXPECT_FALSE(used.ok);
+        EXPECT_NE(used.error.find(damaged), std::string::npos) << used.error;
+        game.set_ranked_attempts(9);
+        EXPECT_EQ(engine::read_file(damaged).bytes, bytes) << "the file is left as it was";
+        EXPECT_FALSE(std::filesystem::exists(damaged + "-wal"));
     }
 }
 

@@ -265,10 +265,10 @@ TEST_F(LocalGameServerTest, TheUrgentAnnouncementPopsUntilSeenAndACouponPaysOnce
     EXPECT_GT(game_->coins(), coins);
 }
 
-TEST_F(LocalGameServerTest, ARestartOverTheSameStateFileKeepsPlayersRunsAndVerdicts) {
-    const std::string file = h_.dir.path() + "/server_state.json";
+TEST_F(LocalGameServerTest, ARestartOverTheSameDatabaseKeepsPlayersRunsAndVerdicts) {
+    const std::string file = h_.dir.path() + "/server_state.db";
     game_ = std::make_unique<LocalGameServer>(h_.server);
-    ASSERT_TRUE(game_->use_state_file(file).ok);
+    ASSERT_TRUE(game_->use_database(file).ok);
     ASSERT_TRUE(
         game_->seed_world(std::string(ZENVAR_SOURCE_DIR) + "/data/cosmetic_catalog.json").ok);
     game_->set_polls_until_verified(1);
@@ -280,7 +280,7 @@ TEST_F(LocalGameServerTest, ARestartOverTheSameStateFileKeepsPlayersRunsAndVerdi
 
     // A new server over the file: the player's token, coins and pending verdict are still there.
     game_ = std::make_unique<LocalGameServer>(h_.server);
-    ASSERT_TRUE(game_->use_state_file(file).ok);
+    ASSERT_TRUE(game_->use_database(file).ok);
     ASSERT_TRUE(
         game_->seed_world(std::string(ZENVAR_SOURCE_DIR) + "/data/cosmetic_catalog.json").ok);
     const Response verdict = h_.run(online().runs().fetch_official_run_status(run["runId"]));
@@ -305,7 +305,8 @@ TEST(LocalGameServerState, AFileThatIsNotAStateIsRefusedAndLeftAlone) {
         const std::string file = dir.file("state.json");
         ASSERT_TRUE(engine::atomic_write(file, text).ok);
         LocalGameServer server(http);
-        EXPECT_FALSE(server.use_state_file(file).ok);
+        ASSERT_TRUE(server.use_database(dir.file("state.db")).ok);
+        EXPECT_FALSE(server.import_state_file(file).ok);
         server.set_coins(5);
         EXPECT_EQ(engine::read_file(file).bytes, text);
     }

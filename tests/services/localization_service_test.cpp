@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -221,11 +223,36 @@ TEST_F(LocalizationServiceTest, StoredUnknownChoiceKeepsItsTextButUsesEnglish) {
     EXPECT_TRUE(signals_.empty());
 }
 
+// A damaged preference means the device's language, told once with the file's name; a
+// missing one is a first start and says nothing.
 TEST_F(LocalizationServiceTest, UnreadablePreferenceMeansAuto) {
-    write_preference("[localization\nlanguage=\"ko\"\n");
-    EXPECT_EQ(make("ja")->selected_locale(), "auto");
-    write_preference("[localization]\nlanguage=true\n");
+    const struct {
+        const char* text;
+        size_t warnings;
+    } cases[] = {
+        {"[localization\nlanguage=\"ko\"\n", 1},
+        {"[localization]\nlanguage=true\n", 1},
+        {"\x01\x02garbage", 1},
+        {"[localization]\nlanguage=\"ko\"\n", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        LogCapture log;
+        write_preference(c.text);
+        EXPECT_EQ(make("ja")->active_locale(), c.warnings == 0 ? "ko" : "ja");
+        ASSERT_EQ(log.lines.size(), c.warnings);
+        if (c.warnings > 0) {
+            EXPECT_NE(log.lines[0].find("warn: LocalizationService cannot read the language "
+                                        "preference file " +
+                                        preference_path()),
+                      std::string::npos)
+                << log.lines[0];
+        }
+    }
+    std::filesystem::remove(preference_path());
+    LogCapture log;
     EXPECT_EQ(make("ja")->active_locale(), "ja");
+    EXPECT_TRUE(log.lines.empty());
 }
 
 TEST_F(LocalizationServiceTest, UnwritablePreferenceWarnsAndUsesTheLanguage) {

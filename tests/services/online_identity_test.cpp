@@ -258,6 +258,40 @@ TEST(OnlineIdentity, ADamagedIdentityFileKeepsTheQueuesTheCacheAndTheSecrets) {
     }
 }
 
+// Runs queued by an account whose credentials are gone (a damaged credentials file that kept
+// nothing) cannot be sent by the account the next request registers: they are kept aside and
+// the player is told once, instead of waiting for ever. With the credentials there, nothing moves.
+TEST(OnlineIdentity, RunsOfAnAccountWhoseCredentialsAreLostAreKeptAsideAndTold) {
+    for (const bool credentials_lost : {false, true}) {
+        SCOPED_TRACE(credentials_lost ? "lost" : "kept");
+        OnlineHarness h;
+        OnlineService& first = h.start();
+        h.route_identity();
+        h.server.route("GET", "/v1/thing", GameServerFixture::ok_json());
+        ASSERT_TRUE(h.run(first.authorized_request(HttpMethod::Get, "/v1/thing")).ok);
+        const Json run = {{"runId", "r1"}, {"modeCode", "UP"}};
+        first.queue_official_submission(run);
+        h.stop();
+        if (credentials_lost) {
+            ASSERT_TRUE(h.secure_store.erase_section("online_identity").ok);
+            ASSERT_TRUE(h.secure_store.erase_section("personal_identity").ok);
+        }
+        h.logs.clear();
+
+        OnlineService& again = h.start();
+        const std::string queue(OnlineService::PENDING_OFFICIAL_RUNS_FILE);
+        const std::string unsendable = queue + std::string(OnlineService::UNSENDABLE_SUFFIX);
+        EXPECT_EQ(again.get_pending_submission_count(), credentials_lost ? 0u : 1u);
+        EXPECT_EQ(again.take_unsendable_run_count(), credentials_lost ? 1u : 0u);
+        EXPECT_EQ(again.take_unsendable_run_count(), 0u);
+        EXPECT_EQ(engine::file_exists(h.user_file(unsendable)), credentials_lost);
+        EXPECT_EQ(h.logs_naming("can no longer be sent"), credentials_lost ? 1u : 0u);
+        if (credentials_lost) {
+            EXPECT_EQ(engine::parse_json(h.read_text(unsendable)), Json::array({run}));
+        }
+    }
+}
+
 // A token or secret that could not go into a header or back out of the store is refused when
 // it arrives: the exchange fails, nothing is kept, and a later good reply repairs it all.
 TEST(OnlineIdentity, ACredentialThatCannotBeKeptOrSentFailsTheRegistration) {

@@ -216,7 +216,9 @@ TEST_F(StorefrontCacheTest, StorefrontsOfAnotherAccountAreNeverShownOrCarriedOve
 }
 
 TEST_F(StorefrontCacheTest, UnusableFilesLoadNothingAndStayUntilTheNextSave) {
-    for (const std::string text : {"{\"version\":2,", "[1,2]", "\"text\"", ""}) {
+    for (const std::string text : {"{\"version\":2,", "[1,2]", "\"text\"", "",
+                                   "{\"userId\":\"a\",\"storefrontsByMode\":[]}"}) {
+        logs_.clear();
         write_cache(text);
         StorefrontService store = make();
         store.load_storefront_cache(ACCOUNT);
@@ -225,6 +227,10 @@ TEST_F(StorefrontCacheTest, UnusableFilesLoadNothingAndStayUntilTheNextSave) {
                   OfflineStorefront(catalog_).build("UP"));
         store.save_storefront_cache();  // nothing in memory: nothing written
         EXPECT_EQ(engine::read_file(cache_path()).bytes, text);
+        ASSERT_EQ(logs_.size(), 1u) << text;
+        EXPECT_TRUE(
+            logs_[0].starts_with("OnlineService cannot read the storefront cache " + cache_path()))
+            << logs_[0];
     }
 }
 

@@ -80,12 +80,24 @@ TEST_F(InterfacePreferencesTest, StoredValuesAreTakenAsBools) {
     EXPECT_FALSE(prefs.practice_guide_seen("DODGE"));
 }
 
-TEST_F(InterfacePreferencesTest, UnparseableFileKeepsDefaults) {
-    write("[accessibility\nsound_enabled=false\n");
-    InterfacePreferences prefs = make();
-    prefs.load();
-    EXPECT_TRUE(prefs.sound_enabled());
-    EXPECT_FALSE(mixer_.is_master_muted());
+TEST_F(InterfacePreferencesTest, UnparseableFileKeepsDefaultsWithOneWarningNamingIt) {
+    std::vector<std::string> warnings;
+    engine::Logger::instance().set_sink(
+        [&](engine::LogLevel, std::string_view line) { warnings.emplace_back(line); });
+    struct SinkReset {
+        ~SinkReset() { engine::Logger::instance().set_sink({}); }
+    } sink_reset;
+    for (const std::string text : {"[accessibility\nsound_enabled=false\n", "\x01\x02"}) {
+        warnings.clear();
+        write(text);
+        InterfacePreferences prefs = make();
+        prefs.load();
+        EXPECT_TRUE(prefs.sound_enabled());
+        EXPECT_FALSE(mixer_.is_master_muted());
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_TRUE(warnings[0].starts_with("GameUI cannot read the preferences file " + path()))
+            << warnings[0];
+    }
 }
 
 TEST_F(InterfacePreferencesTest, TogglingSoundTwiceMutesThenUnmutesAndSavesEachTime) {

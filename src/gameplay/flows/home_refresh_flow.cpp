@@ -88,6 +88,7 @@ engine::Task<void> HomeRefreshFlow::refresh() {
             co_return;
         }
         home->show_online_unavailable();
+        tell_unsendable_runs(*service);
         co_return;
     }
     if (EventHomeScreen* home = home_screen()) {
@@ -102,6 +103,7 @@ engine::Task<void> HomeRefreshFlow::refresh() {
         card->show_official_queue_status(static_cast<int64_t>(submissions),
                                          static_cast<int64_t>(verifications));
     }
+    tell_unsendable_runs(*service);
     if (submissions > 0 && !retrying_submissions_) {
         tree()->spawn(retry_submissions(), this);
     }
@@ -109,6 +111,16 @@ engine::Task<void> HomeRefreshFlow::refresh() {
         tree()->spawn(retry_verifications(), this);
     }
     co_await fetch_hub_summaries(mode_code, serial);
+}
+
+void HomeRefreshFlow::tell_unsendable_runs(OnlineService& service) {
+    ResultCardScreen* card = result_card();
+    if (card == nullptr) {
+        return;
+    }
+    if (const size_t unsendable = service.take_unsendable_run_count(); unsendable > 0) {
+        card->show_official_runs_unsendable(static_cast<int64_t>(unsendable));
+    }
 }
 
 engine::Task<void> HomeRefreshFlow::fetch_hub_summaries(std::string active_mode, int64_t serial) {

@@ -62,6 +62,8 @@ class HomeRefreshFlow : public OnlineFlow {
     engine::Task<void> retry_submissions();
     engine::Task<void> retry_verifications();
     engine::Task<void> fetch_hub_summaries(std::string active_mode, int64_t serial);
+    // Tells the player once of queued runs found at start that can no longer be sent.
+    void tell_unsendable_runs(OnlineService& service);
     bool is_current(const std::string& mode_code, int64_t serial) const;
     std::string active_mode_code() const;
     OnlineService* online() const;

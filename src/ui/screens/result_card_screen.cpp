@@ -546,6 +546,10 @@ void ResultCardScreen::show_official_verification_updated() {
     show_on_home_status_line(ui().t("OFFICIAL_VERIFICATIONS_UPDATED"));
 }
 
+void ResultCardScreen::show_official_runs_unsendable(int64_t run_count) {
+    show_on_home_status_line(ui().t("OFFICIAL_RUNS_UNSENDABLE", {format_number(run_count)}));
+}
+
 void ResultCardScreen::show_on_home_status_line(std::string text) {
     EventHomeScreen* home = ui().screen_as<EventHomeScreen>();
     if (home != nullptr && !text.empty()) {

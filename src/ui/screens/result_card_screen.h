@@ -54,6 +54,8 @@ class ResultCardScreen : public UiScreen {
                                                int64_t remaining_count,
                                                std::string_view rejection_reason = "");
     void show_official_verification_updated();
+    // Queued runs this device can no longer send (their account's credentials are lost).
+    void show_official_runs_unsendable(int64_t run_count);
 
     // Remembers the player's own profile link from a profile record that names one.
     void cache_owner_share_link(const engine::Json& profile);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -110,28 +111,33 @@ TEST_F(FileSecureStoreTest, ErasesKeysAndSections) {
 
 TEST_F(FileSecureStoreTest, AFileThatCannotBeReadAnswersAbsentAndIsKeptAsideWhenReplaced) {
     // A file this store cannot read at all is kept aside when replaced; one in its own form
-    // only loses the entries it cannot hold.
+    // only loses the entries it cannot hold; one in another form whose sections still read
+    // keeps their credentials and is kept aside all the same.
     const struct {
         std::string bytes;
         bool kept_aside;
+        std::optional<std::string> kept_value;
     } cases[] = {
-        {"", true},
-        {"not json at all", true},
-        {"[1,2,3]", true},
-        {R"({"version":1,"sections":[]})", false},
-        {R"({"version":1,"sections":{"s":{"k":12}}})", false},
-        {R"({"version":99,"sections":{"s":{"k":"v"}}})", true},
-        {R"({"version":1,"sections":{"s":"k"}})", false},
-        {std::string(FileSecureStore::MAX_FILE_BYTES + 1, ' '), true},
+        {"", true, std::nullopt},
+        {"not json at all", true, std::nullopt},
+        {"[1,2,3]", true, std::nullopt},
+        {R"({"version":1,"sections":[]})", false, std::nullopt},
+        {R"({"version":1,"sections":{"s":{"k":12}}})", false, std::nullopt},
+        {R"({"version":99,"sections":{"s":{"k":"v"}}})", true, "v"},
+        {R"({"sections":{"s":{"k":"v"}}})", true, "v"},
+        {R"({"version":"1","sections":7})", true, std::nullopt},
+        {R"({"version":1,"sections":{"s":"k"}})", false, std::nullopt},
+        {std::string(FileSecureStore::MAX_FILE_BYTES + 1, ' '), true, std::nullopt},
     };
     const std::string aside = path_ + std::string(FileSecureStore::CORRUPT_SUFFIX);
     for (const auto& c : cases) {
         const std::string name = c.bytes.substr(0, 40);
         write_raw(c.bytes);
         FileSecureStore store(path_);
-        EXPECT_FALSE(store.get("s", "k").has_value()) << name;
+        EXPECT_EQ(store.get("s", "k"), c.kept_value) << name;
         ASSERT_TRUE(store.set("s", "other", "v").ok);
         EXPECT_EQ(FileSecureStore(path_).get("s", "other"), "v");
+        EXPECT_EQ(FileSecureStore(path_).get("s", "k"), c.kept_value) << name;
         struct stat info {};
         ASSERT_EQ(::stat(aside.c_str(), &info) == 0, c.kept_aside) << name;
         if (c.kept_aside) {
