@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "bench/common/bench_game.h"
+#include "bench/common/climb_bot.h"
 #include "bench/common/screen_copy_unit.h"
 #include "engine/input/input_event.h"
 #include "engine/input/input_router.h"
@@ -241,11 +242,10 @@ class Bots {
         end_long_run();
         if (auto* climb = main_.session_as<zenvar::ClimbSession>();
             climb != nullptr && climb->is_playing()) {
-            climb_frame(*climb);
+            climb_.frame(*climb, climb_frames_++ < CLIMB_STEER_FRAMES);
         } else {
-            steer_keys(0);
+            climb_.stop();
             climb_frames_ = 0;
-            landed_.disconnect();
         }
         if (auto* dodge = main_.session_as<zenvar::DodgeSession>();
             dodge != nullptr && dodge->arena()->active()) {
@@ -290,48 +290,8 @@ class Bots {
         }
     }
 
-    // The climb: toward the centre of the lowest platform above the one landed on last, until
-    // the bot lets go of the steering and the climber falls.
-    static constexpr double CLIMB_DEAD_ZONE_PX = 10.0;
+    // The climb: steered up until the bot lets go and the climber falls.
     static constexpr int CLIMB_STEER_FRAMES = 60 * 16;
-
-    void climb_frame(zenvar::ClimbSession& climb) {
-        if (climb_frames_++ == 0) {
-            standing_y_ = climb.player()->position().y;
-            landed_ = climb.player()->landed_on_platform.connect([this](engine::Node* node) {
-                if (auto* platform = dynamic_cast<zenvar::TowerPlatform*>(node)) {
-                    standing_y_ = platform->position().y;
-                }
-            });
-        }
-        const Vector2 at = climb.player()->position();
-        const zenvar::TowerPlatform* next = nullptr;
-        for (const zenvar::TowerPlatform* p : climb.tower()->platforms()) {
-            if (p->position().y < standing_y_ - 1.0 &&
-                (next == nullptr || p->position().y > next->position().y)) {
-                next = p;
-            }
-        }
-        int way = 0;
-        if (next != nullptr && climb_frames_ < CLIMB_STEER_FRAMES) {
-            const double dx = next->position().x - at.x;
-            way = dx > CLIMB_DEAD_ZONE_PX ? 1 : (dx < -CLIMB_DEAD_ZONE_PX ? -1 : 0);
-        }
-        steer_keys(way);
-    }
-
-    void steer_keys(int way) {
-        if (way == steering_) {
-            return;
-        }
-        if (steering_ != 0) {
-            router_.push_event(InputEvent::key(steering_ < 0 ? SDLK_LEFT : SDLK_RIGHT, false));
-        }
-        if (way != 0) {
-            router_.push_event(InputEvent::key(way < 0 ? SDLK_LEFT : SDLK_RIGHT, true));
-        }
-        steering_ = way;
-    }
 
     // The dodge: a finger held down drags the craft away from the missiles near it and back
     // toward the middle, so they chase it from every side, cross each other's paths and
@@ -448,10 +408,8 @@ class Bots {
     zenvar::Main& main_;
     engine::InputRouter& router_;
     int hud_frames_ = 0;
-    int steering_ = 0;
+    bench::ClimbBot climb_{router_};
     int climb_frames_ = 0;
-    double standing_y_ = 0.0;
-    engine::Connection landed_;
     int dodge_frames_ = 0;
     Vector2 dodge_finger_;
     bool ski_speed_tapped_ = false;
