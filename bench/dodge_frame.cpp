@@ -9,9 +9,12 @@
 //                                       rasterising it (the target is under 5 % of the budget).
 // The field is first run past the end of its difficulty curve (92 s) with the live-missile
 // limit filled by missiles standing still, so that its own waves stay away. Then the 28
-// missiles fly lanes across the field: they home weakly, one lane passes the craft close
-// enough for a near miss on every crossing, and each missile that leaves one side comes back
-// in at the other, so the field stays at its limit for as long as the benchmark runs.
+// missiles fly lanes across the field: they home weakly (but for the colliding lanes), one lane
+// passes the craft close enough for a near miss on every crossing, and each missile that leaves one
+// side comes back in at the other. The first six lanes are three pairs flying head-on along one
+// line, so each pair meets and explodes in the field on every crossing; the pair is launched again
+// from the sides before the next frame, so the field stays at its limit for as long as the
+// benchmark runs and explosions are drawn in most measured frames.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -67,37 +70,75 @@ void fill_to_limit(zenvar::DodgeArena& arena) {
     }
 }
 
+constexpr int COLLIDING_LANES = 6;
+
 // Lane i: 24 px apart (more than two missiles' collision reach), alternately left and right;
-// the last lane passes 50 px above the craft.
+// the colliding lanes share their line in pairs and the last lane passes 50 px above the craft.
+// A colliding pair's right lane starts further out the higher the pair, so the pairs meet
+// at different times.
 Vector2 lane_start(int i, bool from_left) {
-    const double y = i == 27 ? CRAFT_Y - 50.0 : 200.0 + 24.0 * i;
-    return {from_left ? -40.0 : WIDTH_PX + 40.0, y};
+    const int line = i < COLLIDING_LANES ? i - i % 2 : i;
+    const double y = i == 27 ? CRAFT_Y - 50.0 : 200.0 + 24.0 * line;
+    const double out = i < COLLIDING_LANES && !from_left ? 50.0 * (i / 2) : 0.0;
+    return {from_left ? -40.0 : WIDTH_PX + 40.0 + out, y};
+}
+
+// The colliding lanes fly straight; the others home weakly on the craft.
+double turn_rate(int lane) {
+    return lane < COLLIDING_LANES ? 0.0 : 0.02;
+}
+
+void send_on_lane(zenvar::DodgeMissile& m, int lane, bool from_left) {
+    const Vector2 start = lane_start(lane, from_left);
+    m.configure(start, start + Vector2(from_left ? 1.0 : -1.0, 0.0), LANE_SPEED, 0.02, 60.0, lane);
+    m.near_zone_entered = false;
+    m.near_miss_registered = false;
+}
+
+// The lanes whose missiles exploded are launched again from their sides; a missile's style
+// is its lane. Returns the number of missiles launched.
+int refill_lanes(zenvar::DodgeArena& arena) {
+    bool flying[zenvar::DodgeArena::MAX_ACTIVE_MISSILES] = {};
+    for (const zenvar::DodgeMissile* m : arena.missiles()) {
+        if (m->style() >= 0 && m->style() < zenvar::DodgeArena::MAX_ACTIVE_MISSILES) {
+            flying[m->style()] = true;
+        }
+    }
+    int launched = 0;
+    for (int lane = 0; lane < zenvar::DodgeArena::MAX_ACTIVE_MISSILES; ++lane) {
+        if (flying[lane]) {
+            continue;
+        }
+        const bool from_left = lane % 2 == 0;
+        const Vector2 start = lane_start(lane, from_left);
+        zenvar::DodgeMissile* m = arena.launch_missile(start, start, lane);
+        if (m != nullptr) {
+            send_on_lane(*m, lane, from_left);
+            ++launched;
+        }
+    }
+    return launched;
 }
 
 void send_on_lanes(zenvar::DodgeArena& arena) {
     int i = 0;
     for (zenvar::DodgeMissile* m : arena.missiles()) {
         const bool from_left = i % 2 == 0;
-        const Vector2 start = lane_start(i, from_left);
-        m->configure(start + Vector2((from_left ? 1.0 : -1.0) * 26.0 * i, 0.0),
-                     start + Vector2(from_left ? 1.0 : -1.0, 0.0), LANE_SPEED, 0.02, 60.0, i);
+        const Vector2 inward(from_left ? 1.0 : -1.0, 0.0);
+        const Vector2 start = lane_start(i, from_left) + inward * (26.0 * i);
+        m->configure(start, start + inward, LANE_SPEED, turn_rate(i), 60.0, i);
         ++i;
     }
 }
 
 // A missile that has left the view comes back in on its lane from the side it started on.
 void wrap_lanes(zenvar::DodgeArena& arena) {
-    int i = 0;
     for (zenvar::DodgeMissile* m : arena.missiles()) {
-        if (m->position().x < -60.0 || m->position().x > WIDTH_PX + 60.0) {
-            const bool from_left = m->velocity().x > 0.0;
-            const Vector2 start = lane_start(i, from_left);
-            m->configure(start, start + Vector2(from_left ? 1.0 : -1.0, 0.0), LANE_SPEED, 0.02,
-                         60.0, m->style());
-            m->near_zone_entered = false;
-            m->near_miss_registered = false;
+        const bool left_behind =
+            m->velocity().x > 0.0 ? m->position().x > WIDTH_PX + 60.0 : m->position().x < -60.0;
+        if (left_behind) {
+            send_on_lane(*m, m->style(), m->velocity().x > 0.0);
         }
-        ++i;
     }
 }
 
@@ -133,6 +174,7 @@ std::unique_ptr<bench::BenchGame> start_dodge(benchmark::State& state) {
     send_on_lanes(arena);
     for (int i = 0; i < 120; ++i) {
         wrap_lanes(arena);
+        refill_lanes(arena);
         game->step();
     }
     return game;
@@ -150,16 +192,25 @@ void run_frames(benchmark::State& state, FramePart part) {
     if (!bench::make_frame_renderer(state, part, game->text, renderer)) {
         return;
     }
+    int relaunched = 0;
+    int64_t frames_with_explosions = 0;
     for (auto _ : state) {
         wrap_lanes(arena);
+        relaunched += refill_lanes(arena);
         game->step();
         bench::draw_frame_part(part, renderer.get(), game->tree);
+        frames_with_explosions += arena.explosions().empty() ? 0 : 1;
     }
-    if (!arena.active() ||
-        arena.get_active_missile_count() != zenvar::DodgeArena::MAX_ACTIVE_MISSILES) {
-        state.SkipWithError("the field left its busiest state while measured");
+    if (!arena.active()) {
+        state.SkipWithError("the run ended while measured");
+    }
+    if (frames_with_explosions == 0) {
+        state.SkipWithError("no explosion was drawn while measured");
     }
     state.counters["near_misses"] = static_cast<double>(arena.near_miss_total());
+    state.counters["collisions"] = relaunched / 2.0;
+    state.counters["explosion_frames"] =
+        static_cast<double>(frames_with_explosions) / static_cast<double>(state.iterations());
     if (renderer) {
         state.counters["triangles"] = static_cast<double>(renderer->last_triangle_count());
     }
