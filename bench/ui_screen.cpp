@@ -1,10 +1,12 @@
 // One frame of a full interface screen: a layout pass over 200 controls (a header panel, a
 // scroll container of 31 ranking rows, each a panel with labels and a button, and a footer of
-// buttons) and drawing it on a 720 x 1280 software surface. Each repetition carries the
-// counter frame_budget_ratio, its time per iteration against the 16.7 ms frame of a 60 Hz
-// display (below 1 fits in one frame), and the fastest repetition's ratio is printed at the
-// end. The software surface rasterises on the CPU, so it overstates what a phone's GPU takes;
-// BM_UiScreenLayout times the layout pass alone.
+// buttons) and drawing it on a 720 x 1280 software surface, its content changed before every
+// frame as a live screen's is: the header's coin count ticks and the press highlight moves to
+// the next row's button. Each repetition carries the counter frame_budget_ratio, its time per
+// iteration against the 16.7 ms frame of a 60 Hz display (below 1 fits in one frame), and the
+// fastest repetition's ratio is printed at the end. The software surface rasterises on the
+// CPU, so it overstates what a phone's GPU takes; BM_UiScreenLayout times the layout pass
+// alone.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -69,11 +71,21 @@ Button* button(Node* parent, const std::string& text) {
     b->add_theme_font_size_override(engine::ThemeFontSize::FONT_SIZE, 24);
     b->add_theme_stylebox_override(engine::ThemeStyle::NORMAL,
                                    panel_style(Color::from_rgba8(0x38, 0x67, 0xd6), 16));
+    b->add_theme_stylebox_override(engine::ThemeStyle::PRESSED,
+                                   panel_style(Color::from_rgba8(0x67, 0xe8, 0xff), 16));
+    b->set_toggle_mode(true);
     return b;
 }
 
+// What changes between frames: the header's coin count and the rows' buttons.
+struct LiveParts {
+    Label* coins = nullptr;
+    std::vector<Button*> row_buttons;
+};
+
 // The screen: a ranking list under a header, with a footer of actions.
-void build_screen(UiRoot* ui) {
+LiveParts build_screen(UiRoot* ui) {
+    LiveParts live;
     auto* bg = ui->make_child<ColorRect>(Color::from_rgba8(0x05, 0x0b, 0x1e));
     bg->set_anchors_and_offsets_preset(LayoutPreset::FullRect);
     auto* margin = ui->make_child<MarginContainer>();
@@ -87,7 +99,7 @@ void build_screen(UiRoot* ui) {
                                         panel_style(Color::from_rgba8(0x08, 0x13, 0x29), 24));
     auto* header_row = header->make_child<HBoxContainer>();
     label(header_row, "World ranking", 32, SIZE_EXPAND_FILL);
-    label(header_row, "1,250 coins", 22);
+    live.coins = label(header_row, "1,250 coins", 22);
     button(header_row, "Back");
 
     auto* scroll = column->make_child<ScrollContainer>();
@@ -106,7 +118,7 @@ void build_screen(UiRoot* ui) {
             ->set_custom_minimum_size({56, 0});
         label(row, "Climber " + std::to_string(1000 + i * 37), 24, SIZE_EXPAND_FILL);
         label(row, std::to_string(3200 - i * 41) + " m", 24);
-        button(row, "View");
+        live.row_buttons.push_back(button(row, "View"));
     }
 
     auto* footer = column->make_child<HBoxContainer>();
@@ -114,6 +126,7 @@ void build_screen(UiRoot* ui) {
     for (const char* text : {"World", "Country", "Friends"}) {
         button(footer, text)->set_h_size_flags(SIZE_EXPAND_FILL);
     }
+    return live;
 }
 
 int count_controls(const Node& node) {
@@ -129,7 +142,17 @@ struct Screen {
     ManualClock clock;
     SceneTree tree{clock};
     UiRoot* ui = nullptr;
+    LiveParts live;
     std::unique_ptr<Renderer> renderer;
+    int frame = 0;
+
+    // The coin count ticks and the press highlight moves on to the next row.
+    void change_content() {
+        live.row_buttons[frame % live.row_buttons.size()]->set_pressed_no_signal(false);
+        ++frame;
+        live.row_buttons[frame % live.row_buttons.size()]->set_pressed_no_signal(true);
+        live.coins->set_text(std::to_string(1250 + frame) + " coins");
+    }
 };
 
 // Null (and the benchmark skipped) when the fonts or the renderer are missing.
@@ -143,7 +166,7 @@ std::unique_ptr<Screen> make_screen(benchmark::State& state) {
     }
     screen->ui = screen->tree.root()->make_child<UiRoot>();
     screen->ui->set_viewport_size({WIDTH_PX, HEIGHT_PX});
-    build_screen(screen->ui);
+    screen->live = build_screen(screen->ui);
     screen->renderer = Renderer::create_software(WIDTH_PX, HEIGHT_PX, text);
     if (!screen->renderer) {
         state.SkipWithError("no software renderer");
@@ -152,13 +175,14 @@ std::unique_ptr<Screen> make_screen(benchmark::State& state) {
     return screen;
 }
 
-// A full layout pass, then the whole screen drawn and flushed.
+// The content changed, a full layout pass, then the whole screen drawn and flushed.
 void BM_UiScreenFrame(benchmark::State& state) {
     std::unique_ptr<Screen> screen = make_screen(state);
     if (!screen) {
         return;
     }
     for (auto _ : state) {
+        screen->change_content();
         screen->ui->queue_layout();
         screen->ui->update_layout();
         screen->renderer->draw_tree(screen->tree);
