@@ -7,6 +7,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/logical_view.h"
+#include "engine/core/math.h"
 #include "engine/core/scene_tree.h"
 #include "engine/input/input_event.h"
 #include "engine/render/box_style.h"
@@ -468,7 +469,7 @@ using engine::Vector2;
 
 namespace {
 
-constexpr double TAU = 6.28318530717958647692;
+using engine::TAU;
 
 constexpr double BOW_ABOVE_BOTTOM_PX = 152.0;
 constexpr double LAUNCH_ABOVE_BOTTOM_PX = 210.0;

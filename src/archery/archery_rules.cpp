@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/core/math.h"
 #include "src/gameplay/run_math.h"
 
 namespace zenvar {
@@ -12,7 +13,7 @@ using engine::Json;
 
 namespace {
 
-constexpr double TAU = 6.28318530717958647692;
+using engine::TAU;
 
 // The five strength bands of the base set, in tenths of wind: lower bound and count of values.
 struct WindBand {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/core/math.h"
 #include "engine/render/canvas.h"
 #include "src/cosmetics/cosmetic_color.h"
 #include "src/data/draw_depth.h"
@@ -12,7 +13,7 @@ namespace {
 
 using engine::Color;
 
-constexpr double TAU = 6.28318530717958647692;
+using engine::TAU;
 
 // Target rings by pairs from the centre: gold, red, blue, dark navy, off-white.
 Color ring_colour(int ring) {

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "engine/core/clock.h"
+#include "engine/core/math.h"
 #include "engine/core/scene_tree.h"
 #include "engine/input/input_event.h"
 #include "engine/render/canvas.h"
@@ -27,7 +28,7 @@ using engine::Json;
 using engine::Vector2;
 namespace rules = ski_jump;
 
-constexpr double PI = 3.14159265358979323846;
+using engine::PI;
 constexpr int64_t US_PER_MS = 1000;
 constexpr double US_PER_S = 1.0e6;
 constexpr double SPEED_WOBBLE_RATE = 8.0;

@@ -3,12 +3,13 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/core/math.h"
 #include "engine/render/canvas.h"
 
 namespace zenvar {
 
 namespace {
-constexpr double PI = 3.14159265358979323846;
+using engine::PI;
 }
 
 SkiJumpContactMarker::SkiJumpContactMarker(std::string name) : engine::Node2D(std::move(name)) {}

@@ -4,13 +4,14 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/core/math.h"
 #include "src/gameplay/run_math.h"
 
 namespace zenvar::ski_jump {
 
 namespace {
 
-constexpr double PI = 3.14159265358979323846;
+using engine::PI;
 constexpr double WIND_SWINGS = 2.15;
 constexpr int64_t WIND_SEED_MODULUS = 101;
 constexpr double WIND_SEED_PHASE = 0.031;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/math.h"
 #include "src/ski_jump/ski_jumper_overlay.h"
 #include "src/ski_jump/tinted_sprite.h"
 
@@ -11,7 +12,7 @@ namespace zenvar {
 
 namespace {
 
-constexpr double PI = 3.14159265358979323846;
+using engine::PI;
 
 double radians(double degrees) {
     return degrees * PI / 180.0;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/clock.h"
+#include "engine/core/math.h"
 #include "engine/core/scene_tree.h"
 #include "engine/render/canvas.h"
 #include "src/cosmetics/cosmetic_color.h"
@@ -18,7 +19,7 @@ using engine::Canvas;
 using engine::Color;
 using engine::Vector2;
 
-constexpr double PI = 3.14159265358979323846;
+using engine::PI;
 constexpr Color SKI_OUTLINE = rgb_hex(0x102957);
 constexpr double SKI_OUTLINE_WIDTH = 7.0;
 constexpr double SKI_WIDTH = 4.0;
