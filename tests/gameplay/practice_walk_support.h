@@ -32,6 +32,8 @@ inline constexpr WalkShot PRACTICE_WALK_SHOTS[] = {
 constexpr int64_t WALK_CARD_TAP = 140;
 constexpr int64_t WALK_PRACTICE_TAP = 180;
 constexpr int64_t WALK_GUIDE_OK_TAP = 200;
+// The walk quits on the frame after its last shot.
+constexpr int64_t PRACTICE_WALK_FRAMES = std::rbegin(PRACTICE_WALK_SHOTS)->frame + 1;
 
 // The walk's screenshot of `shot` in run `tag`, in the test artifacts folder.
 inline std::string walk_shot_path(const std::string& test, const std::string& tag,
@@ -67,7 +69,7 @@ inline int play_practice_walk(engine::AppOptions options, const engine::test::Te
         }
         script << shot.frame << " screenshot " << walk_shot_path(test, tag, shot) << "\n";
     }
-    script << std::rbegin(PRACTICE_WALK_SHOTS)->frame + 1 << " quit\n";
+    script << PRACTICE_WALK_FRAMES << " quit\n";
     options.user_data_dir = dir.file("user_" + tag);
     options.script_path = dir.write("walk_" + tag + ".txt", script.str());
     engine::HttpClient http;
