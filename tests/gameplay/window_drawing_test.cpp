@@ -12,7 +12,9 @@
 // of each block's average colour: a wrong blend, a missing layer or a single missing button,
 // or pictures placed 2 px off, go over one bound or both.
 #include <SDL.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <link.h>
 
 #include <algorithm>
 #include <array>
@@ -20,6 +22,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/app/app_options.h"
 #include "engine/app/app_runner.h"
@@ -100,6 +104,25 @@ FrameDifference compare_frames(const engine::Texture& a, const engine::Texture& 
     return result;
 }
 
+// Mesa unloads its GL driver when the display closes; the sanitizer build's leak check then
+// finds the blocks the driver still held from its own globals unreferenced and reports them.
+// A driver loaded now stays loaded for the rest of the process instead.
+void keep_gl_driver_loaded() {
+    std::vector<std::string> drivers;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* found) {
+            const std::string_view name = info->dlpi_name != nullptr ? info->dlpi_name : "";
+            if (name.ends_with("_dri.so")) {
+                static_cast<std::vector<std::string>*>(found)->emplace_back(name);
+            }
+            return 0;
+        },
+        &drivers);
+    for (const std::string& driver : drivers) {
+        dlopen(driver.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    }
+}
+
 struct WindowRenderer {
     std::string sdl_name;  // the SDL renderer's name ("opengl", "software", ...)
     std::string gl_name;   // GL_RENDERER of its context, if it is a GL one
@@ -139,6 +162,7 @@ WindowRenderer play_in_window(const VirtualDisplay& display, const engine::test:
     play_practice_walk(options, dir, at, TEST_NAME, "gl", [&used](engine::AppRunner& runner) {
         if (used.sdl_name.empty()) {
             used = renderer_of(runner);
+            keep_gl_driver_loaded();
         }
     });
     return used;
