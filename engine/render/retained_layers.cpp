@@ -9,6 +9,7 @@
 #include "engine/render/canvas_item.h"
 #include "engine/render/draw_hash.h"
 #include "engine/render/renderer.h"
+#include "engine/render/surface_rasterizer.h"
 
 namespace engine {
 
@@ -509,10 +510,9 @@ void RetainedLayers::render(const std::vector<DrawEntry>& entries,
     SDL_Surface* surface = scratch_->owned_surface_;
     scratch_->frame_number_ = frame_;
     SDL_RenderSetClipRect(sdl, nullptr);
-    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(sdl, background.r8(), background.g8(), background.b8(), 255);
-    const SDL_Rect whole{0, 0, width, height};
-    SDL_RenderFillRect(sdl, &whole);
+    SDL_RenderFlush(sdl);
+    SurfaceRasterizer::clear(*surface, SDL_Rect{0, 0, width, height},
+                             SDL_Color{background.r8(), background.g8(), background.b8(), 255});
     SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
     canvas_.clear();
     const Transform2D shift = Transform2D::translated(-origin);
