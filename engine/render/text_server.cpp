@@ -210,53 +210,57 @@ int TextServer::cjk_face_index() const {
 }
 
 void TextServer::clear_faces() {
-    for (auto& [key, f] : faces_) {
-        if (f.fallback != nullptr) {
-            TTF_CloseFont(f.fallback);
-        }
-    }
     faces_.clear();
-    for (auto& [key, font] : primaries_) {
-        if (font != nullptr) {
-            TTF_CloseFont(font);
-        }
-    }
-    primaries_.clear();
-    for (TTF_Font*& font : metrics_fonts_) {
-        if (font != nullptr) {
-            TTF_CloseFont(font);
-            font = nullptr;
+    for (SharedFont* fonts : {cjk_fonts_, symbol_fonts_}) {
+        for (int weight = 0; weight < 2; ++weight) {
+            if (fonts[weight].font != nullptr) {
+                TTF_CloseFont(fonts[weight].font);
+            }
+            fonts[weight] = SharedFont{};
         }
     }
 }
 
-TTF_Font* TextServer::metrics_font(bool bold) {
-    TTF_Font*& font = metrics_fonts_[bold ? 1 : 0];
-    if (font == nullptr) {
-        const std::string path = fonts_dir_ + "/" + (bold ? CJK_BOLD : CJK_REGULAR);
-        font = TTF_OpenFontIndex(path.c_str(), MIN_SIZE_PX, cjk_face_index());
+size_t TextServer::open_font_count() const {
+    size_t count = 0;
+    for (const SharedFont* fonts : {cjk_fonts_, symbol_fonts_}) {
+        for (int weight = 0; weight < 2; ++weight) {
+            count += fonts[weight].font != nullptr ? 1 : 0;
+        }
     }
-    return font;
+    return count;
 }
 
-TTF_Font* TextServer::primary(Face& f) {
-    if (f.primary == nullptr) {
-        const auto key = std::make_pair(f.size, f.bold);
-        auto it = primaries_.find(key);
-        if (it == primaries_.end()) {
-            const std::string path = fonts_dir_ + "/" + (f.bold ? CJK_BOLD : CJK_REGULAR);
-            it = primaries_.emplace(key, TTF_OpenFontIndex(path.c_str(), f.size, cjk_face_index()))
-                     .first;
-        }
-        f.primary = it->second;
-        if (f.primary == nullptr) {
-            return nullptr;
-        }
+TextServer::SharedFont* TextServer::open(SharedFont& font, const char* file, long index) {
+    if (!font.tried) {
+        font.tried = true;
+        const std::string path = fonts_dir_ + "/" + file;
+        font.font = TTF_OpenFontIndex(path.c_str(), MIN_SIZE_PX, index);
+        font.size = MIN_SIZE_PX;
+        font.outline = 0;
     }
-    if (TTF_GetFontOutline(f.primary) != f.outline) {
-        TTF_SetFontOutline(f.primary, f.outline);
+    return font.font != nullptr ? &font : nullptr;
+}
+
+TextServer::SharedFont* TextServer::cjk_font(bool bold) {
+    return open(cjk_fonts_[bold ? 1 : 0], bold ? CJK_BOLD : CJK_REGULAR, cjk_face_index());
+}
+
+TextServer::SharedFont* TextServer::symbol_font(bool bold) {
+    return open(symbol_fonts_[bold ? 1 : 0], bold ? SYMBOL_BOLD : SYMBOL_REGULAR, 0);
+}
+
+TTF_Font* TextServer::set_to(SharedFont& font, const Face& f) {
+    // Either change drops SDL_ttf's own glyph cache; the faces keep what they need.
+    if (font.size != f.size) {
+        TTF_SetFontSize(font.font, f.size);
+        font.size = f.size;
     }
-    return f.primary;
+    if (font.outline != f.outline) {
+        TTF_SetFontOutline(font.font, f.outline);
+        font.outline = f.outline;
+    }
+    return font.font;
 }
 
 TextServer::Face* TextServer::face(int size, bool bold, int outline) {
@@ -270,27 +274,18 @@ TextServer::Face* TextServer::face(int size, bool bold, int outline) {
     if (it != faces_.end()) {
         return &it->second;
     }
-    TTF_Font* metrics = metrics_font(bold);
-    if (metrics == nullptr) {
+    SharedFont* cjk = cjk_font(bold);
+    if (cjk == nullptr) {
         return nullptr;
     }
-    TTF_SetFontSize(metrics, size);
-    TTF_SetFontOutline(metrics, outline);
     Face f;
     f.size = size;
     f.bold = bold;
     f.outline = outline;
+    TTF_Font* metrics = set_to(*cjk, f);
     // With an outline SDL_ttf reports the ascent two outline widths taller.
     f.ascent = TTF_FontAscent(metrics) - 2 * outline;
     f.line_height = TTF_FontLineSkip(metrics);
-    const std::string fallback = fonts_dir_ + "/" + (bold ? SYMBOL_BOLD : SYMBOL_REGULAR);
-    f.fallback = TTF_OpenFont(fallback.c_str(), size);
-    if (f.fallback != nullptr) {
-        if (outline > 0) {
-            TTF_SetFontOutline(f.fallback, outline);
-        }
-        f.fallback_ascent = TTF_FontAscent(f.fallback) - 2 * outline;
-    }
     return &faces_.emplace(key, std::move(f)).first->second;
 }
 
@@ -300,24 +295,26 @@ const TextServer::Glyph& TextServer::glyph(Face& f, char32_t code) {
         return it->second;
     }
     Glyph g;
-    TTF_Font* font = nullptr;
-    if (f.fallback != nullptr && has_latin_form(code) && !is_cjk_language() &&
-        TTF_GlyphIsProvided32(f.fallback, code)) {
-        font = f.fallback;
-        g.present = true;
-    } else if (TTF_Font* cjk = primary(f); cjk != nullptr && TTF_GlyphIsProvided32(cjk, code)) {
-        font = cjk;
-        g.present = true;
-    } else if (f.fallback != nullptr && TTF_GlyphIsProvided32(f.fallback, code)) {
-        font = f.fallback;
-        g.present = true;
-    } else {
-        font = cjk != nullptr ? cjk : f.fallback;
+    SharedFont* cjk = cjk_font(f.bold);
+    SharedFont* symbols = nullptr;
+    const auto provides = [code](SharedFont* font) {
+        return font != nullptr && TTF_GlyphIsProvided32(font->font, code);
+    };
+    if (has_latin_form(code) && !is_cjk_language() && provides(symbols = symbol_font(f.bold))) {
+        g.font = symbols;
+    } else if (provides(cjk)) {
+        g.font = cjk;
+    } else if (provides(symbols = symbol_font(f.bold))) {
+        g.font = symbols;
     }
-    if (font == nullptr) {
+    g.present = g.font != nullptr;
+    if (g.font == nullptr) {
+        g.font = cjk != nullptr ? cjk : symbols;
+    }
+    if (g.font == nullptr) {
         return f.glyphs.emplace(code, std::move(g)).first->second;
     }
-    g.font = font;
+    TTF_Font* font = set_to(*g.font, f);
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
     if (TTF_GlyphMetrics32(font, code, &minx, &maxx, &miny, &maxy, &advance) == 0) {
         g.advance = static_cast<float>(advance);
@@ -347,8 +344,9 @@ const TextServer::Glyph& TextServer::glyph(Face& f, char32_t code) {
                     // The cell starts at the pen (or left of it for glyphs reaching back) and at
                     // the top of the face's line, one outline width up and left.
                     const int cell_x = std::min(0, minx) - f.outline;
-                    const int cell_y =
-                        (font == f.primary ? 0 : f.ascent - f.fallback_ascent) - f.outline;
+                    // A symbol's cell is aligned by the baseline to the face's line.
+                    const int symbol_ascent = TTF_FontAscent(font) - 2 * f.outline;
+                    const int cell_y = (g.font == cjk ? 0 : f.ascent - symbol_ascent) - f.outline;
                     const float iw = 1.0f / slot->page->width(), ih = 1.0f / slot->page->height();
                     g.atlas = slot->page;
                     g.offset_x = static_cast<float>(cell_x + x0);
@@ -367,6 +365,16 @@ const TextServer::Glyph& TextServer::glyph(Face& f, char32_t code) {
     return f.glyphs.emplace(code, std::move(g)).first->second;
 }
 
+int TextServer::kerning(Face& f, SharedFont& font, char32_t first, char32_t second) {
+    const uint64_t pair = (static_cast<uint64_t>(first) << 32) | second;
+    auto it = f.kerning.find(pair);
+    if (it == f.kerning.end()) {
+        it = f.kerning.emplace(pair, TTF_GetFontKerningSizeGlyphs32(set_to(font, f), first, second))
+                 .first;
+    }
+    return it->second;
+}
+
 double TextServer::line_height(int size, bool bold) {
     Face* f = face(size, bold, 0);
     return f != nullptr ? f->line_height : 0.0;
@@ -381,15 +389,15 @@ template <class AtGlyph>
 double TextServer::lay_out_line(Face& layout, std::string_view line, AtGlyph&& at_glyph) {
     double pen = 0.0;
     char32_t prev = 0;
-    TTF_Font* prev_font = nullptr;
+    const SharedFont* prev_font = nullptr;
     for (size_t i = 0; i < line.size();) {
         const char32_t c = next_code_point(line, i);
         if (is_control(c)) {
             continue;
         }
         const Glyph& metrics = glyph(layout, c);
-        if (prev != 0 && metrics.font == prev_font) {
-            pen += TTF_GetFontKerningSizeGlyphs32(metrics.font, prev, c);
+        if (prev != 0 && metrics.font == prev_font && metrics.font != nullptr) {
+            pen += kerning(layout, *metrics.font, prev, c);
         }
         at_glyph(c, metrics, pen);
         pen += metrics.advance;

@@ -26,9 +26,10 @@ class GlyphAtlas;
 // Faces: Noto Sans CJK regular and bold (one family for Latin, Hangul, Kana and Han), with
 // DejaVu Sans as a per-glyph fallback for symbols the first font lacks. The CJK face follows
 // the language because unified Han characters are drawn differently in Japanese, Korean and
-// Chinese. A CJK font is opened once per size and weight, when a character first needs it,
-// and shared by every outline width of that size. Text is always plain text: nothing in it is
-// interpreted as markup.
+// Chinese. Each font file is opened once per weight, when a text first needs it, and shared by
+// every size and outline width: it is set to a face's size and outline just before that face's
+// glyph is rasterised or measured, and the face keeps what it learnt. Text is always plain
+// text: nothing in it is interpreted as markup.
 class TextServer : public Node {
   public:
     static constexpr std::string_view SERVICE_NAME = "TextServer";
@@ -74,6 +75,8 @@ class TextServer : public Node {
 
     // Number of characters (code points other than controls and spaces) that no font has.
     size_t count_missing_glyphs(std::string_view text, bool bold = false);
+    // Font files open now: at most one per file, none before a text needs it.
+    size_t open_font_count() const;
 
     // Places the glyphs of one line. outline > 0 gives the outline ring glyphs. pixel_scale
     // is how many output pixels one canvas unit covers: glyphs are rasterised at that scale
@@ -82,6 +85,14 @@ class TextServer : public Node {
                     std::vector<PlacedGlyph>& out);
 
   private:
+    // One font file opened once and shared by every size and outline: a CJK face holds a few
+    // megabytes of tables. size and outline are what it is set to now.
+    struct SharedFont {
+        TTF_Font* font = nullptr;
+        bool tried = false;  // opening failed when still null
+        int size = 0;
+        int outline = 0;
+    };
     struct Glyph {
         bool present = false;  // false: no font has this character
         float advance = 0;     // in pixels of the face size
@@ -89,31 +100,31 @@ class TextServer : public Node {
         std::shared_ptr<Texture> atlas;
         float offset_x = 0, offset_y = 0, width = 0, height = 0;
         float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
-        TTF_Font* font = nullptr;  // the face that drew it (kerning is looked up within a face)
+        SharedFont* font = nullptr;  // the font that drew it (kerning is looked up within one)
     };
     struct Face {
         int size = 0;
         bool bold = false;
-        // The CJK face, opened when a character first needs it (shared by every outline of
-        // the size), and the symbol face.
-        TTF_Font* primary = nullptr;
-        TTF_Font* fallback = nullptr;
         int outline = 0;
-        int ascent = 0;           // of the primary font, without outline
-        int fallback_ascent = 0;  // of the fallback font, without outline
+        int ascent = 0;  // of the CJK font, without outline
         int line_height = 0;
         std::unordered_map<char32_t, Glyph> glyphs;
+        // Kerning of character pairs drawn from one font, (first << 32 | second).
+        std::unordered_map<uint64_t, int> kerning;
     };
 
     Face* face(int size, bool bold, int outline);
-    // The face's CJK font set to its outline; null when it does not open.
-    TTF_Font* primary(Face& face);
-    // One CJK font of each weight, sized in turn to read every face's line metrics.
-    TTF_Font* metrics_font(bool bold);
+    // The CJK or symbol font of a weight, opened on first use; null when it does not open.
+    SharedFont* cjk_font(bool bold);
+    SharedFont* symbol_font(bool bold);
+    SharedFont* open(SharedFont& font, const char* file, long index);
+    // The font set to the face's size and outline.
+    static TTF_Font* set_to(SharedFont& font, const Face& face);
     const Glyph& glyph(Face& face, char32_t code);
+    int kerning(Face& face, SharedFont& font, char32_t first, char32_t second);
     // The one walk through a line that measuring and drawing share, so a line is drawn exactly
     // as wide as it was measured: calls at_glyph(code, metrics, pen) for each character with
-    // the pen where it starts (kerning within a face included) and returns the pen after the
+    // the pen where it starts (kerning within a font included) and returns the pen after the
     // last one, the line's width.
     template <class AtGlyph>
     double lay_out_line(Face& layout, std::string_view line, AtGlyph&& at_glyph);
@@ -125,9 +136,9 @@ class TextServer : public Node {
     std::string language_ = "en";
     bool loaded_ = false;
     std::map<std::tuple<int, bool, int>, Face> faces_;
-    // A CJK font holds a few megabytes of tables: one per size and weight, opened on first use.
-    std::map<std::pair<int, bool>, TTF_Font*> primaries_;
-    TTF_Font* metrics_fonts_[2] = {nullptr, nullptr};
+    // By weight: regular, bold.
+    SharedFont cjk_fonts_[2];
+    SharedFont symbol_fonts_[2];
     std::unique_ptr<GlyphAtlas> atlas_;
 };
 

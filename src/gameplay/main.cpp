@@ -109,6 +109,9 @@ void Main::ready() {
         tree()->call_deferred(this, [news] { news->check_urgent_announcements(); });
     }
     connect_lifecycle();
+    // Laid out while the game starts (its texts measured, their fonts opened), so the first
+    // frame only draws the hub.
+    game_ui_->update_layout();
     started_ = true;
 }
 

@@ -2,6 +2,8 @@
 // camera follow, world origin rebase and viewport size.
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/audio_stream_player.h"
@@ -11,12 +13,16 @@
 #include "engine/ui/label.h"
 #include "engine/ui/panel_container.h"
 #include "src/audio/gameplay_feedback_audio.h"
+#include "src/data/event_table.h"
 #include "src/input/mobile_input.h"
 #include "src/services/online_service.h"
 #include "src/tower/tower_generator.h"
 #include "src/tower/tower_platform.h"
+#include "src/ui/hub/mode_hub_card.h"
 #include "src/ui/screens/hud_screen.h"
+#include "src/ui/screens/world_hub_screen.h"
 #include "src/ui/widgets/country_flag.h"
+#include "src/ui/widgets/mode_art_display.h"
 #include "src/ui/widgets/world_background.h"
 #include "tests/engine/render/render_test_support.h"
 #include "tests/gameplay/main_test_support.h"
@@ -41,6 +47,35 @@ TEST_F(MainTest, StartUpEndsOnTheWorldHubWithTheClimbActiveAndNothingPlaying) {
     frame();
     EXPECT_EQ(home_refreshes, 1);
     EXPECT_EQ(announcement_checks, 1);
+}
+
+// Start-up lays the hub out and masks its cards' art, so the first frame only draws it: every
+// card already has the place and the art image it keeps through the first frames.
+TEST_F(MainTest, StartUpLaysTheHubOutBeforeTheFirstFrame) {
+    start_game();
+    auto* hub = main->game_ui()->screen_as<WorldHubScreen>();
+    ASSERT_NE(hub, nullptr);
+    std::vector<engine::Rect2> places;
+    std::vector<std::shared_ptr<engine::Texture>> art;
+    for (const std::string_view code : RELEASED_EVENT_CODES) {
+        const ModeHubCard* card = hub->card(code);
+        ASSERT_NE(card, nullptr) << code;
+        EXPECT_GT(card->size().x, 0.0) << code;
+        EXPECT_GT(card->size().y, 0.0) << code;
+        places.push_back(card->global_rect());
+        ASSERT_TRUE(card->has_art()) << code;
+        const std::shared_ptr<engine::Texture>& masked = card->art_display()->masked();
+        ASSERT_NE(masked, nullptr) << code;
+        EXPECT_EQ(masked->width(), std::lround(card->art_display()->size().x)) << code;
+        EXPECT_EQ(masked->height(), std::lround(card->art_display()->size().y)) << code;
+        art.push_back(masked);
+    }
+    frames(2);
+    for (size_t i = 0; i < RELEASED_EVENT_CODES.size(); ++i) {
+        const ModeHubCard* card = hub->card(RELEASED_EVENT_CODES[i]);
+        EXPECT_EQ(card->global_rect(), places[i]) << RELEASED_EVENT_CODES[i];
+        EXPECT_EQ(card->art_display()->masked(), art[i]) << RELEASED_EVENT_CODES[i];
+    }
 }
 
 // The interface language chosen from the device becomes the process locale the server client

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -144,6 +146,91 @@ TEST_F(TextServerTest, DrawnGlyphsStartWhereTheMeasuredPrefixEnds) {
             EXPECT_NEAR(glyphs.back().x0 - alone[0].x0, text.line_width(prefix, 24), 1e-3)
                 << prefix << " at scale " << pixel_scale;
         }
+    }
+}
+
+// One font of each weight serves every size and outline: a face's glyphs, metrics and kerning
+// come out the same whichever faces were drawn from the font before.
+TEST_F(TextServerTest, AFaceDrawsTheSameWhicheverFacesCameBefore) {
+    struct Case {
+        const char* line;
+        int size;
+        bool bold;
+        int outline;
+        double pixel_scale;
+    };
+    const Case cases[] = {
+        {"AVATAR To", 24, false, 0, 1.0},
+        {"AVATAR To", 24, false, 3, 1.0},
+        {"Wolf \u2026 \u2605 \u2192", 13, true, 0, 1.0},
+        {"\ud0d1\uc744 \uc624\ub974\uc138\uc694", 40, false, 2, 1.0},
+        {"caf\u00e9 \u2605 \u00f1", 18, false, 1, 2.0},
+        {"Best: 1,234 m", 61, true, 4, 0.5},
+        {"AVATAR To", 24, false, 0, 2.0},
+    };
+    // What a face puts on screen: each glyph's place and the pixels of its atlas cell.
+    const auto drawn = [](TextServer& server, const Case& c) {
+        std::vector<PlacedGlyph> glyphs;
+        server.shape_line(c.line, c.size, c.bold, c.outline, c.pixel_scale, glyphs);
+        std::vector<float> out{static_cast<float>(server.line_width(c.line, c.size, c.bold)),
+                               static_cast<float>(server.ascent(c.size, c.bold)),
+                               static_cast<float>(server.line_height(c.size, c.bold))};
+        for (const PlacedGlyph& g : glyphs) {
+            out.insert(out.end(), {g.x0, g.y0, g.x1, g.y1});
+            const int w = g.atlas->width(), h = g.atlas->height();
+            for (int y = std::lround(g.v0 * h); y < std::lround(g.v1 * h); ++y) {
+                for (int x = std::lround(g.u0 * w); x < std::lround(g.u1 * w); ++x) {
+                    out.push_back(g.atlas->get_pixel(x, y).a);
+                }
+            }
+        }
+        return out;
+    };
+    // `text` draws every case in turn, so each finds the fonts set to the case before it.
+    for (const Case& c : cases) {
+        TextServer alone(TextServer::default_fonts_dir());
+        ASSERT_TRUE(alone.load().ok);
+        const std::vector<float> expected = drawn(alone, c);
+        EXPECT_GT(expected.size(), 3u + 4u * 5u) << c.line;
+        EXPECT_EQ(drawn(text, c), expected)
+            << c.line << " at " << c.size << " px, outline " << c.outline;
+    }
+}
+
+// Fonts open when a text first needs them, one per file whatever the sizes, and close when the
+// language picks another CJK face.
+TEST_F(TextServerTest, OpensEachFontFileOnceWhenATextNeedsIt) {
+    EXPECT_EQ(text.open_font_count(), 0u);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        size_t open_after;
+    };
+    std::vector<PlacedGlyph> glyphs;
+    const Step steps[] = {
+        {"a Latin text", [&] { text.measure("Tower", 20); }, 1},
+        {"every size and outline of it",
+         [&] {
+             for (int size = 8; size <= 96; size += 4) {
+                 text.shape_line("Tower", size, false, size / 16, 1.5, glyphs);
+             }
+         },
+         1},
+        {"the bold weight", [&] { text.measure("Tower", 20, true); }, 2},
+        {"a symbol drawn from the second font", [&] { text.measure("Tower\u2026", 30); }, 3},
+        {"the same symbol in bold at other sizes",
+         [&] {
+             text.measure("\u2026", 12, true);
+             text.measure("\u2026", 50, true);
+         },
+         4},
+        {"a language with the same faces", [&] { text.set_language("es"); }, 4},
+        {"a CJK language", [&] { text.set_language("ja"); }, 0},
+        {"a Japanese text", [&] { text.measure("\u30bf\u30ef\u30fc", 20); }, 1},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(text.open_font_count(), step.open_after) << "after " << step.what;
     }
 }
 

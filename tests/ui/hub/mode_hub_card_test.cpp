@@ -316,6 +316,39 @@ TEST(ModeArtDisplay, MaskRoundsTheCornersAndDarkensTheLeft) {
     EXPECT_NEAR(masked->get_pixel(199, 50).r, 1.0f, 0.001f);
 }
 
+// The art is sampled between source pixels along both axes: a source whose opacity climbs
+// from left to right on its top row and is opaque on its bottom row, shown at twice its size
+// without corners, gives interior pixels that blend the four source pixels around them.
+TEST(ModeArtDisplay, MaskBlendsTheFourSourcePixelsAroundEachPoint) {
+    auto source = engine::Texture::create(4, 2);
+    const uint8_t top_alpha[4] = {0, 85, 170, 255};
+    for (int x = 0; x < 4; ++x) {
+        source->set_pixel(x, 0, engine::Color::from_rgba8(255, 255, 255, top_alpha[x]));
+        source->set_pixel(x, 1, engine::Color::WHITE);
+    }
+    const auto masked = ModeArtDisplay::make_masked(*source, 8, 4, 0.0);
+    ASSERT_NE(masked, nullptr);
+    struct Case {
+        int x, y;
+        uint8_t alpha;
+    };
+    for (const Case& c :
+         {Case{1, 1, 80}, Case{2, 1, 112}, Case{5, 2, 239}, Case{6, 2, 250}, Case{2, 2, 207}}) {
+        EXPECT_EQ(masked->get_pixel(c.x, c.y).a8(), c.alpha) << c.x << "," << c.y;
+    }
+    // Turned on its side, the same source blends down the columns instead.
+    auto turned = engine::Texture::create(2, 4);
+    for (int y = 0; y < 4; ++y) {
+        turned->set_pixel(0, y, engine::Color::from_rgba8(255, 255, 255, top_alpha[y]));
+        turned->set_pixel(1, y, engine::Color::WHITE);
+    }
+    const auto turned_mask = ModeArtDisplay::make_masked(*turned, 4, 8, 0.0);
+    ASSERT_NE(turned_mask, nullptr);
+    for (const Case& c : {Case{1, 1, 80}, Case{1, 2, 112}, Case{2, 5, 239}, Case{2, 6, 250}}) {
+        EXPECT_EQ(turned_mask->get_pixel(c.x, c.y).a8(), c.alpha) << c.x << "," << c.y;
+    }
+}
+
 // The names of the card's items drawn again in the next frame.
 std::vector<std::string> drawn_again(engine::Renderer& renderer, engine::SceneTree& tree,
                                      engine::ManualClock& clock, const ModeHubCard& card) {
