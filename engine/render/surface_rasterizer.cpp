@@ -6,6 +6,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -415,6 +419,90 @@ inline void blit_tinted(uint8_t* d, const uint8_t* s, const uint32_t (&tint)[4])
     d[3] = static_cast<uint8_t>(a + div255(keep * d[3]));
 }
 
+#if defined(__SSE2__)
+// Two pixels' channels as eight 16-bit lanes.
+inline __m128i widen_two(const uint8_t* p) {
+    return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                             _mm_setzero_si128());
+}
+
+inline void store_two(uint8_t* p, __m128i lanes) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(lanes, _mm_setzero_si128()));
+}
+
+// div255 in every lane (each below 65535).
+inline __m128i div255_lanes(__m128i x) {
+    const __m128i one = _mm_set1_epi16(1);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+}
+
+// Each pixel's alpha lane copied into its four lanes.
+inline __m128i spread_alpha(__m128i lanes) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(lanes, 0xFF), 0xFF);
+}
+
+inline __m128i alpha_lanes() {
+    return _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+}
+#endif
+
+// blit_plain over a row of n pixels, two at a time where the processor has SSE2.
+void blit_row_plain(uint8_t* d, const uint8_t* s, int n) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alpha_mask = alpha_lanes();
+    for (; x + 2 <= n; x += 2) {
+        const __m128i src = widen_two(s + x * 4);
+        const __m128i dst = widen_two(d + x * 4);
+        const __m128i a = spread_alpha(src);
+        const __m128i keep = _mm_sub_epi16(full, a);
+        // The alpha lane of the source counts as 255 in the product (SDL's mask).
+        const __m128i factor =
+            _mm_or_si128(_mm_andnot_si128(alpha_mask, src), _mm_and_si128(alpha_mask, full));
+        const __m128i blended = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(factor, a), 8),
+                                              _mm_srli_epi16(_mm_mullo_epi16(dst, keep), 8));
+        // Clear pixels keep what is below, opaque ones are copied.
+        const __m128i clear = _mm_cmpeq_epi16(a, zero);
+        const __m128i opaque = _mm_cmpeq_epi16(a, full);
+        __m128i out = _mm_or_si128(_mm_and_si128(opaque, src), _mm_andnot_si128(opaque, blended));
+        out = _mm_or_si128(_mm_and_si128(clear, dst), _mm_andnot_si128(clear, out));
+        store_two(d + x * 4, out);
+    }
+#endif
+    for (; x < n; ++x) {
+        blit_plain(d + x * 4, s + x * 4);
+    }
+}
+
+// blit_tinted over a row of n pixels, two at a time where the processor has SSE2.
+void blit_row_tinted(uint8_t* d, const uint8_t* s, int n, const uint32_t (&tint)[4]) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i alpha_mask = alpha_lanes();
+    const __m128i t = _mm_set_epi16(static_cast<int16_t>(tint[3]), static_cast<int16_t>(tint[2]),
+                                    static_cast<int16_t>(tint[1]), static_cast<int16_t>(tint[0]),
+                                    static_cast<int16_t>(tint[3]), static_cast<int16_t>(tint[2]),
+                                    static_cast<int16_t>(tint[1]), static_cast<int16_t>(tint[0]));
+    for (; x + 2 <= n; x += 2) {
+        const __m128i tinted = div255_lanes(_mm_mullo_epi16(widen_two(s + x * 4), t));
+        const __m128i a = spread_alpha(tinted);
+        // Premultiplying by an opaque alpha leaves a channel as it is (c * 255 / 255 = c).
+        const __m128i colour = div255_lanes(_mm_mullo_epi16(tinted, a));
+        const __m128i src =
+            _mm_or_si128(_mm_and_si128(alpha_mask, a), _mm_andnot_si128(alpha_mask, colour));
+        const __m128i keep = _mm_sub_epi16(full, a);
+        const __m128i below = div255_lanes(_mm_mullo_epi16(widen_two(d + x * 4), keep));
+        store_two(d + x * 4, _mm_add_epi16(src, below));
+    }
+#endif
+    for (; x < n; ++x) {
+        blit_tinted(d + x * 4, s + x * 4, tint);
+    }
+}
+
 // A copy at its own size, clipped as SDL's blit clips it. SDL takes its fast blitter when the
 // tint is plain white and opaque, its generic one otherwise.
 void copy_unscaled(SDL_Surface& surface, const SDL_Rect& clip, const SDL_Surface& texture,
@@ -448,13 +536,9 @@ void copy_unscaled(SDL_Surface& surface, const SDL_Rect& clip, const SDL_Surface
         const auto* s =
             static_cast<const uint8_t*>(texture.pixels) + (sy + y) * texture.pitch + sx * 4;
         if (plain) {
-            for (int x = 0; x < w; ++x) {
-                blit_plain(d + x * 4, s + x * 4);
-            }
+            blit_row_plain(d, s, w);
         } else {
-            for (int x = 0; x < w; ++x) {
-                blit_tinted(d + x * 4, s + x * 4, tint);
-            }
+            blit_row_tinted(d, s, w, tint);
         }
     }
 }
@@ -504,6 +588,8 @@ void copy_scaled(SDL_Surface& surface, const SDL_Rect& clip, const SDL_Surface& 
     const uint32_t tint[4] = {t.r, t.g, t.b, t.a};
     const int inc_x = (src.w << 16) / dst.w;
     const int inc_y = (src.h << 16) / dst.h;
+    // The source pixels each row picks, in a row of their own.
+    std::vector<uint32_t> picked(static_cast<size_t>(dst.w));
     uint32_t pos_y = inc_y / 2;
     for (int y = 0; y < dst.h; ++y, pos_y += inc_y) {
         auto* d = static_cast<uint8_t*>(surface.pixels) + (dst.y + y) * surface.pitch + dst.x * 4;
@@ -511,8 +597,9 @@ void copy_scaled(SDL_Surface& surface, const SDL_Rect& clip, const SDL_Surface& 
                           (src.y + static_cast<int>(pos_y >> 16)) * texture.pitch + src.x * 4;
         uint32_t pos_x = inc_x / 2;
         for (int x = 0; x < dst.w; ++x, pos_x += inc_x) {
-            blit_tinted(d + x * 4, row + (pos_x >> 16) * 4, tint);
+            std::memcpy(&picked[x], row + (pos_x >> 16) * 4, 4);
         }
+        blit_row_tinted(d, reinterpret_cast<const uint8_t*>(picked.data()), dst.w, tint);
     }
 }
 
