@@ -253,9 +253,16 @@ void Renderer::draw_scene(Node& root, const Vector2& logical_size, bool clear) {
     build_frame(root, logical_size);
     if (clear) {
         SDL_RenderSetClipRect(renderer_, nullptr);
-        SDL_SetRenderDrawColor(renderer_, clear_color_.r8(), clear_color_.g8(), clear_color_.b8(),
-                               clear_color_.a8());
-        SDL_RenderClear(renderer_);
+        const SDL_Color color{clear_color_.r8(), clear_color_.g8(), clear_color_.b8(),
+                              clear_color_.a8()};
+        if (owned_surface_ != nullptr) {
+            SDL_RenderFlush(renderer_);
+            SurfaceRasterizer::clear(*owned_surface_,
+                                     SDL_Rect{0, 0, owned_surface_->w, owned_surface_->h}, color);
+        } else {
+            SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+            SDL_RenderClear(renderer_);
+        }
     }
     replay(frame_);
     if (frame_number_ % TEXTURE_IDLE_FRAMES == 0) {
@@ -483,6 +490,19 @@ void Renderer::replay(const Canvas& canvas) {
                 continue;
             }
         }
+        const std::span<const int> batch_indices(indices.data() + batch.first_index,
+                                                 batch.index_count);
+        if (batch.texture && !batch.copy && owned_surface_ != nullptr &&
+            batch.texture->blend() == Texture::Blend::Alpha) {
+            SDL_RenderFlush(renderer_);
+            const SDL_Rect whole{0, 0, owned_surface_->w, owned_surface_->h};
+            SDL_Rect clip;
+            if (!SDL_IntersectRect(&applied_rect, &whole, &clip) ||
+                SurfaceRasterizer::copy_textured(*owned_surface_, clip, *batch.texture->surface(),
+                                                 vertices, batch_indices)) {
+                continue;
+            }
+        }
         SDL_Texture* texture = nullptr;
         if (batch.texture) {
             texture = sdl_texture(*batch.texture);
@@ -496,8 +516,6 @@ void Renderer::replay(const Canvas& canvas) {
             SDL_RenderCopy(renderer_, texture, nullptr, &to);
             continue;
         }
-        const std::span<const int> batch_indices(indices.data() + batch.first_index,
-                                                 batch.index_count);
         if (texture == nullptr && owned_surface_ != nullptr &&
             SurfaceRasterizer::can_fill(*owned_surface_, vertices, batch_indices)) {
             SDL_RenderFlush(renderer_);

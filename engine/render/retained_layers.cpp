@@ -9,6 +9,7 @@
 #include "engine/render/canvas_item.h"
 #include "engine/render/draw_hash.h"
 #include "engine/render/renderer.h"
+#include "engine/render/surface_rasterizer.h"
 
 namespace engine {
 
@@ -68,38 +69,59 @@ void copy_rows(const SDL_Surface& from, SDL_Surface& to) {
     }
 }
 
-// One row of split() below: the alpha bytes come out opaque; answers whether nothing of the
-// row lets through. Written as one plain pass over bytes so the compiler runs it many at a time.
+// One row of what a picture adds, rendered over black, beside the same row rendered over white:
+// the alpha bytes come out opaque; answers whether nothing of the row lets through. Written as
+// one plain pass over bytes so the compiler runs it many at a time.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 __attribute__((target_clones("avx2", "default")))
 #endif
-bool split_row(const uint8_t* b, const uint8_t* w, uint8_t* a, uint8_t* t, int n) {
+bool seal_row(uint8_t* adds, const uint8_t* w, int n) {
     uint8_t lets_through = 0;
     for (int i = 0; i < n; ++i) {
         const bool alpha = (i & 3) == 3;
-        const uint8_t d = w[i] > b[i] ? static_cast<uint8_t>(w[i] - b[i]) : 0;
-        a[i] = alpha ? 255 : b[i];
-        t[i] = alpha ? 255 : d;
+        const uint8_t d = w[i] > adds[i] ? static_cast<uint8_t>(w[i] - adds[i]) : 0;
         lets_through |= alpha ? 0 : d;
+        adds[i] = alpha ? 255 : adds[i];
     }
     return lets_through == 0;
 }
 
-// Splits a drawing rendered over opaque black and over opaque white into what it adds to any
-// background (the black rendering) and what of the background it lets through per channel
-// (the difference). Both renderings blend onto opaque pixels exactly as the frame does.
-// Answers whether nothing at all lets through.
-bool split(const SDL_Surface& over_black, const SDL_Surface& over_white, Texture& adds,
-           Texture& through) {
+// One row of what of the background a picture lets through per channel: the difference
+// between its rendering over white and over black; the alpha bytes come out opaque.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void through_row(const uint8_t* adds, const uint8_t* w, uint8_t* t, int n) {
+    for (int i = 0; i < n; ++i) {
+        const bool alpha = (i & 3) == 3;
+        const uint8_t d = w[i] > adds[i] ? static_cast<uint8_t>(w[i] - adds[i]) : 0;
+        t[i] = alpha ? 255 : d;
+    }
+}
+
+uint8_t* row_of(const SDL_Surface& surface, int y) {
+    return static_cast<uint8_t*>(surface.pixels) + y * surface.pitch;
+}
+
+// A drawing rendered over opaque black (copied into `adds`) and over opaque white splits into
+// what it adds to any background (the black rendering) and what of the background it lets
+// through per channel (the difference); both renderings blend onto opaque pixels exactly as
+// the frame does. Seals `adds` (alpha bytes opaque) and answers whether nothing at all lets
+// through, so a picture that is opaque throughout needs no image of what lets through.
+bool seal(Texture& adds, const SDL_Surface& over_white) {
     bool opaque = true;
     for (int y = 0; y < adds.height(); ++y) {
-        const auto* b = static_cast<const uint8_t*>(over_black.pixels) + y * over_black.pitch;
-        const auto* w = static_cast<const uint8_t*>(over_white.pixels) + y * over_white.pitch;
-        auto* a = static_cast<uint8_t*>(adds.surface()->pixels) + y * adds.surface()->pitch;
-        auto* t = static_cast<uint8_t*>(through.surface()->pixels) + y * through.surface()->pitch;
-        opaque = split_row(b, w, a, t, adds.width() * 4) && opaque;
+        opaque =
+            seal_row(row_of(*adds.surface(), y), row_of(over_white, y), adds.width() * 4) && opaque;
     }
     return opaque;
+}
+
+void take_through(const Texture& adds, const SDL_Surface& over_white, Texture& through) {
+    for (int y = 0; y < adds.height(); ++y) {
+        through_row(row_of(*adds.surface(), y), row_of(over_white, y),
+                    row_of(*through.surface(), y), adds.width() * 4);
+    }
 }
 
 // One simple pass over a row's bytes: what lets through multiplied in, what adds added (the
@@ -151,10 +173,13 @@ void RetainedLayers::compose(SDL_Surface& target, const SDL_Rect& clip, const SD
 }
 
 void RetainedLayers::clear() {
-    for (const auto& [id, image] : images_) {
+    for (auto& [id, image] : images_) {
         release(image);
     }
     images_.clear();
+    // The kept-aside images go too (they were released as they were set aside).
+    spare_.clear();
+    spare_bytes_ = 0;
     seen_.clear();
     memory_bytes_ = 0;
     peak_memory_bytes_ = 0;
@@ -174,6 +199,8 @@ void RetainedLayers::begin_frame(uint64_t frame, int output_width, int output_he
         language_ = language;
         const double area = static_cast<double>(output_width) * output_height;
         budget_bytes_ = static_cast<size_t>(BUDGET_BYTES_AT_720X1280 * (area / (720.0 * 1280.0)));
+        spare_budget_bytes_ =
+            static_cast<size_t>(SPARE_BYTES_AT_720X1280 * (area / (720.0 * 1280.0)));
     }
     if (scratch_ != nullptr) {
         scratch_->set_text_server(text_server);
@@ -412,17 +439,16 @@ const RetainedLayers::Image* RetainedLayers::build(const std::vector<DrawEntry>&
     }
     const auto sized = [&](std::shared_ptr<Texture>& t) {
         if (t != nullptr && (t->width() != width || t->height() != height)) {
-            released_.push_back(t->id());
+            retire(std::move(t));
             t.reset();
         }
         if (t == nullptr) {
-            t = Texture::create(width, height);
+            t = take_spare(width, height);
         }
         return t != nullptr;
     };
     const size_t pixels = static_cast<size_t>(width) * height;
-    if (!make_room(pixels * BYTES_PER_TRANSLUCENT_PIXEL) || !sized(kept.texture) ||
-        !sized(kept.through)) {
+    if (!make_room(pixels * BYTES_PER_TRANSLUCENT_PIXEL) || !sized(kept.texture)) {
         release(kept);
         return nullptr;
     }
@@ -435,18 +461,23 @@ const RetainedLayers::Image* RetainedLayers::build(const std::vector<DrawEntry>&
     }
     const Vector2 origin{static_cast<double>(x0), static_cast<double>(y0)};
     SDL_Surface* scratch = scratch_->owned_surface_;
-    render(entries, clips, index, origin, width, height, Color::WHITE);
-    copy_rows(*scratch, *kept.through->surface());
     render(entries, clips, index, origin, width, height, Color::BLACK);
-    const bool opaque = split(*scratch, *kept.through->surface(), *kept.texture, *kept.through);
+    copy_rows(*scratch, *kept.texture->surface());
+    render(entries, clips, index, origin, width, height, Color::WHITE);
+    const bool opaque = seal(*kept.texture, *scratch);
+    if (!opaque && !sized(kept.through)) {
+        release(kept);
+        return nullptr;
+    }
     kept.texture->set_blend(opaque ? Texture::Blend::Opaque : Texture::Blend::Add);
     kept.texture->mark_changed();
     size_t bytes = pixels * BYTES_PER_TRANSLUCENT_PIXEL;
     if (opaque) {
-        released_.push_back(kept.through->id());
+        retire(std::move(kept.through));
         kept.through.reset();
         bytes = pixels * BYTES_PER_OPAQUE_PIXEL;
     } else {
+        take_through(*kept.texture, *scratch, *kept.through);
         kept.through->set_blend(Texture::Blend::Multiply);
         kept.through->mark_changed();
     }
@@ -482,10 +513,9 @@ void RetainedLayers::render(const std::vector<DrawEntry>& entries,
     SDL_Surface* surface = scratch_->owned_surface_;
     scratch_->frame_number_ = frame_;
     SDL_RenderSetClipRect(sdl, nullptr);
-    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(sdl, background.r8(), background.g8(), background.b8(), 255);
-    const SDL_Rect whole{0, 0, width, height};
-    SDL_RenderFillRect(sdl, &whole);
+    SDL_RenderFlush(sdl);
+    SurfaceRasterizer::clear(*surface, SDL_Rect{0, 0, width, height},
+                             SDL_Color{background.r8(), background.g8(), background.b8(), 255});
     SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
     canvas_.clear();
     const Transform2D shift = Transform2D::translated(-origin);
@@ -528,12 +558,46 @@ void RetainedLayers::render(const std::vector<DrawEntry>& entries,
     flush_canvas();
 }
 
-void RetainedLayers::release(const Image& image) {
-    for (const auto& t : {image.texture, image.through}) {
-        if (t != nullptr) {
-            released_.push_back(t->id());
+void RetainedLayers::release(Image& image) {
+    retire(std::move(image.texture));
+    retire(std::move(image.through));
+    image.texture.reset();
+    image.through.reset();
+}
+
+// An image no picture uses any more is kept aside for the next picture of its size: a new
+// image costs fresh pages from the system, cleared, which takes longer than drawing into it.
+void RetainedLayers::retire(std::shared_ptr<Texture> texture) {
+    if (texture == nullptr) {
+        return;
+    }
+    released_.push_back(texture->id());
+    const auto bytes_of = [](const Texture& t) {
+        return static_cast<size_t>(t.width()) * t.height() * 4;
+    };
+    if (bytes_of(*texture) > spare_budget_bytes_) {
+        return;
+    }
+    spare_bytes_ += bytes_of(*texture);
+    spare_.push_back(std::move(texture));
+    while (spare_bytes_ > spare_budget_bytes_) {
+        spare_bytes_ -= bytes_of(*spare_.front());
+        spare_.pop_front();
+    }
+}
+
+// A kept-aside image of this size that nothing draws any more (the frame being built may
+// still hold one retired this frame), or a new one.
+std::shared_ptr<Texture> RetainedLayers::take_spare(int width, int height) {
+    for (auto it = spare_.rbegin(); it != spare_.rend(); ++it) {
+        if ((*it)->width() == width && (*it)->height() == height && it->use_count() == 1) {
+            std::shared_ptr<Texture> t = std::move(*it);
+            spare_.erase(std::next(it).base());
+            spare_bytes_ -= static_cast<size_t>(width) * height * 4;
+            return t;
         }
     }
+    return Texture::create(width, height);
 }
 
 std::vector<uint64_t> RetainedLayers::take_released() {

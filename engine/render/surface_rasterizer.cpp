@@ -4,6 +4,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine {
 
@@ -32,9 +37,52 @@ bool is_top_left(const FixedPoint& a, const FixedPoint& b, bool clockwise) {
     return (a.y == b.y && b.x < a.x) || a.y < b.y;
 }
 
-int64_t floor_div(int64_t n, int64_t d) {
-    const int64_t q = n / d;
-    return (n % d != 0 && ((n < 0) != (d < 0))) ? q - 1 : q;
+// floor(n / d) for d > 0: the quotient in doubles, truncated, is within one of the true one
+// for every value here, and the integer checks make it exact. (Far cheaper than a 64-bit
+// integer division, which this runs three times a row.)
+inline int64_t floor_div(int64_t n, int64_t d) {
+    int64_t q = static_cast<int64_t>(static_cast<double>(n) / static_cast<double>(d));
+    if (q * d > n) {
+        --q;
+    } else if ((q + 1) * d <= n) {
+        ++q;
+    }
+    return q;
+}
+
+// SDL's blend of one colour onto a span of pixels (its blit of the temporary image): each
+// channel becomes part + (channel * keep) >> 8, two channels at a time in one 32-bit word (a
+// product stays below 2^16, and part plus the kept share stays below 256, so no channel
+// reaches into the next), a loop the compiler runs eight pixels at a time with AVX2.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void blend_span(uint32_t* __restrict d, int64_t pixels, uint32_t part, uint32_t keep) {
+    constexpr uint32_t EVEN = 0x00FF00FFu;
+    for (int64_t i = 0; i < pixels; ++i) {
+        const uint32_t v = d[i];
+        const uint32_t even = (((v & EVEN) * keep) >> 8) & EVEN;
+        const uint32_t odd = (((v >> 8) & EVEN) * keep) & ~EVEN;
+        d[i] = part + even + odd;
+    }
+}
+
+// One colour over a span, as blend_pixel gives it pixel by pixel.
+void fill_span(uint8_t* d, int64_t pixels, const SDL_Color& c) {
+    auto* words = reinterpret_cast<uint32_t*>(d);
+    uint32_t value = 0;
+    if (c.a == 255) {
+        const uint8_t px[4] = {c.r, c.g, c.b, 255};
+        std::memcpy(&value, px, 4);
+        std::fill_n(words, pixels, value);
+        return;
+    }
+    const uint32_t a = c.a;
+    const uint8_t part[4] = {
+        static_cast<uint8_t>((c.r * a) >> 8), static_cast<uint8_t>((c.g * a) >> 8),
+        static_cast<uint8_t>((c.b * a) >> 8), static_cast<uint8_t>((255 * a) >> 8)};
+    std::memcpy(&value, part, 4);
+    blend_span(words, pixels, value, 255 - a);
 }
 
 // SDL's blend of a straight-alpha colour onto a pixel (its blit of the temporary image).
@@ -56,31 +104,40 @@ inline void blend_pixel(uint8_t* d, uint32_t r, uint32_t g, uint32_t b, uint32_t
     d[3] = static_cast<uint8_t>(((255 * a) >> 8) + ((d[3] * keep) >> 8));
 }
 
-// One colour channel's per-pixel value, floor(weighted sum / area), stepped along a row
-// without dividing at every pixel.
-struct ChannelStep {
-    int64_t q = 0;
-    int64_t rem = 0;
-    int64_t dq = 0;
-    int64_t drem = 0;
+// The colour channels' per-pixel values, floor(weighted sum / area), stepped along a row
+// without dividing at every pixel: q is the value and rem what is left over, 0 <= rem < area.
+struct ChannelSteps {
+    int64_t q[4] = {};
+    int64_t rem[4] = {};
+    int64_t dq[4] = {};
+    int64_t drem[4] = {};
     int64_t area = 1;
 
-    void start(int64_t sum, int64_t step, int64_t a) {
+    // The steps per pixel, the same on every row.
+    void set_steps(const int64_t (&step)[4], int64_t a) {
         area = a;
-        q = sum / a;
-        rem = sum % a;
-        dq = step / a;
-        drem = step % a;
+        for (int k = 0; k < 4; ++k) {
+            // Once a triangle, in integers: a step's quotient may be too large for doubles.
+            dq[k] = step[k] / a;
+            drem[k] = step[k] % a;
+            if (drem[k] < 0) {
+                drem[k] += a;
+                --dq[k];
+            }
+        }
+    }
+    void start(const int64_t (&sum)[4]) {
+        for (int k = 0; k < 4; ++k) {
+            q[k] = floor_div(sum[k], area);
+            rem[k] = sum[k] - q[k] * area;
+        }
     }
     void next() {
-        q += dq;
-        rem += drem;
-        if (rem < 0) {
-            rem += area;
-            --q;
-        } else if (rem >= area) {
-            rem -= area;
-            ++q;
+        for (int k = 0; k < 4; ++k) {
+            rem[k] += drem[k];
+            const int64_t carry = rem[k] >= area ? 1 : 0;
+            rem[k] -= carry * area;
+            q[k] += dq[k] + carry;
         }
     }
 };
@@ -120,6 +177,17 @@ void fill_triangle(SDL_Surface& surface, const SDL_Rect& clip, const SDL_Vertex&
     const int64_t bias[3] = {is_top_left(d1, d2, clockwise) ? 0 : -1,
                              is_top_left(d2, d0, clockwise) ? 0 : -1,
                              is_top_left(d0, d1, clockwise) ? 0 : -1};
+    const uint8_t a0[4] = {c0.r, c0.g, c0.b, c0.a};
+    const uint8_t a1[4] = {c1.r, c1.g, c1.b, c1.a};
+    const uint8_t a2[4] = {c2.r, c2.g, c2.b, c2.a};
+    ChannelSteps ch;
+    if (!uniform) {
+        int64_t step[4];
+        for (int k = 0; k < 4; ++k) {
+            step[k] = step_x[0] * a0[k] + step_x[1] * a1[k] + step_x[2] * a2[k];
+        }
+        ch.set_steps(step, area);
+    }
     auto* line = static_cast<uint8_t*>(surface.pixels) + box.y * surface.pitch + box.x * 4;
     for (int y = 0; y < box.h; ++y, line += surface.pitch) {
         // The pixels of this row inside all three edges: w + bias >= 0 for each.
@@ -140,26 +208,19 @@ void fill_triangle(SDL_Surface& surface, const SDL_Rect& clip, const SDL_Vertex&
             uint8_t* d = line + lo * 4;
             const int64_t count = hi - lo + 1;
             if (uniform) {
-                for (int64_t i = 0; i < count; ++i, d += 4) {
-                    blend_pixel(d, c0.r, c0.g, c0.b, c0.a);
-                }
+                fill_span(d, count, c0);
             } else {
                 const int64_t w0 = row[0] + lo * step_x[0], w1 = row[1] + lo * step_x[1],
                               w2 = row[2] + lo * step_x[2];
-                ChannelStep ch[4];
-                const uint8_t a0[4] = {c0.r, c0.g, c0.b, c0.a};
-                const uint8_t a1[4] = {c1.r, c1.g, c1.b, c1.a};
-                const uint8_t a2[4] = {c2.r, c2.g, c2.b, c2.a};
+                int64_t sum[4];
                 for (int k = 0; k < 4; ++k) {
-                    ch[k].start(w0 * a0[k] + w1 * a1[k] + w2 * a2[k],
-                                step_x[0] * a0[k] + step_x[1] * a1[k] + step_x[2] * a2[k], area);
+                    sum[k] = w0 * a0[k] + w1 * a1[k] + w2 * a2[k];
                 }
+                ch.start(sum);
                 for (int64_t i = 0; i < count; ++i, d += 4) {
-                    blend_pixel(d, static_cast<uint32_t>(ch[0].q), static_cast<uint32_t>(ch[1].q),
-                                static_cast<uint32_t>(ch[2].q), static_cast<uint32_t>(ch[3].q));
-                    for (ChannelStep& c : ch) {
-                        c.next();
-                    }
+                    blend_pixel(d, static_cast<uint32_t>(ch.q[0]), static_cast<uint32_t>(ch.q[1]),
+                                static_cast<uint32_t>(ch.q[2]), static_cast<uint32_t>(ch.q[3]));
+                    ch.next();
                 }
             }
         }
@@ -171,10 +232,10 @@ void fill_triangle(SDL_Surface& surface, const SDL_Rect& clip, const SDL_Vertex&
 
 // Whether two triangles in a row make an upright rectangle of one colour, as SDL's software
 // renderer tells (exactly two shared vertex indices; the corner with the smallest x and y and
-// the one with the largest, with the third corner of each triangle on their axes), and the
-// rectangle SDL then fills: its corner truncated, its size truncated and at least a pixel.
-bool as_rectangle(std::span<const SDL_Vertex> vertices, const int prev[3], const int next[3],
-                  SDL_Rect& rect, SDL_Color& color) {
+// the one with the largest, with the third corner of each triangle on their axes), and those
+// two corners.
+bool as_quad(std::span<const SDL_Vertex> vertices, const int prev[3], const int next[3],
+             int& top_left, int& bottom_right) {
     int shared = 0;
     for (int j = 0; j < 3; ++j) {
         shared += (prev[j] == next[0] || prev[j] == next[1] || prev[j] == next[2]) ? 1 : 0;
@@ -214,14 +275,20 @@ bool as_rectangle(std::span<const SDL_Vertex> vertices, const int prev[3], const
             return false;
         }
     }
-    const float w = pb.x - pa.x, h = pb.y - pa.y;
-    // A rectangle of no size is dropped (an empty rectangle draws nothing).
-    rect = (w != 0.0f && h != 0.0f)
-               ? SDL_Rect{static_cast<int>(pa.x), static_cast<int>(pa.y),
-                          std::max(static_cast<int>(w), 1), std::max(static_cast<int>(h), 1)}
-               : SDL_Rect{0, 0, 0, 0};
-    color = vertices[next[0]].color;
+    top_left = a;
+    bottom_right = b;
     return true;
+}
+
+// The rectangle SDL fills for an untextured quad: its corner truncated, its size truncated
+// and at least a pixel; one of no size is dropped (an empty rectangle draws nothing).
+SDL_Rect fill_rect_of(const SDL_FPoint& pa, const SDL_FPoint& pb) {
+    const float w = pb.x - pa.x, h = pb.y - pa.y;
+    if (w == 0.0f || h == 0.0f) {
+        return SDL_Rect{0, 0, 0, 0};
+    }
+    return SDL_Rect{static_cast<int>(pa.x), static_cast<int>(pa.y),
+                    std::max(static_cast<int>(w), 1), std::max(static_cast<int>(h), 1)};
 }
 
 // A blended rectangle's rows: each byte becomes part[byte % 4] + byte * keep / 255 (the
@@ -274,25 +341,289 @@ void fill_rectangle(SDL_Surface& surface, const SDL_Rect& clip, const SDL_Rect& 
     blend_rectangle_rows(line, surface.pitch, box.w, box.h, part, static_cast<uint16_t>(255 - a));
 }
 
+// x / 255 rounded down, exactly, for x below 65535.
+inline uint32_t div255(uint32_t x) {
+    return (x + 1 + (x >> 8)) >> 8;
+}
+
+// How SDL blits a rectangle of the texture: its source and destination (already truncated as
+// its renderer queues them) and the tint.
+struct TexturedCopy {
+    SDL_Rect src{};
+    SDL_Rect dst{};
+    SDL_Color tint{};
+    bool drawn = true;  // false: SDL leaves it out (outside the texture or the surface)
+};
+
+// The copy SDL's software renderer makes of a textured quad with these corners; false when
+// SDL would draw it another way.
+bool to_copy(const SDL_Surface& surface, const SDL_Surface& texture, const SDL_Vertex& a,
+             const SDL_Vertex& b, const SDL_Color& tint, TexturedCopy& out) {
+    const int texw = texture.w, texh = texture.h;
+    SDL_Rect s;
+    s.x = static_cast<int>(a.tex_coord.x * texw);
+    s.y = static_cast<int>(a.tex_coord.y * texh);
+    s.w = static_cast<int>(b.tex_coord.x * texw - s.x);
+    s.h = static_cast<int>(b.tex_coord.y * texh - s.y);
+    if (s.w <= 0 || s.h <= 0) {
+        return false;
+    }
+    out.tint = tint;
+    const SDL_Rect whole{0, 0, texw, texh};
+    const SDL_FRect d{a.position.x, a.position.y, b.position.x - a.position.x,
+                      b.position.y - a.position.y};
+    const SDL_FRect view{0.0f, 0.0f, static_cast<float>(surface.w), static_cast<float>(surface.h)};
+    if (!SDL_IntersectRect(&s, &whole, &out.src) || !SDL_HasIntersectionF(&d, &view)) {
+        out.drawn = false;
+        return true;
+    }
+    out.dst = SDL_Rect{static_cast<int>(d.x), static_cast<int>(d.y), static_cast<int>(d.w),
+                       static_cast<int>(d.h)};
+    if (out.src.w == out.dst.w && out.src.h == out.dst.h) {
+        return true;
+    }
+    // SDL scales a copy reaching past the surface through an image of its own.
+    return out.dst.w > 0 && out.dst.h > 0 && out.dst.x >= 0 && out.dst.y >= 0 &&
+           out.dst.x + out.dst.w <= surface.w && out.dst.y + out.dst.h <= surface.h;
+}
+
+// SDL's blit of an untinted straight-alpha pixel over another (its MMX blitter).
+inline void blit_plain(uint8_t* d, const uint8_t* s) {
+    const uint32_t a = s[3];
+    if (a == 0) {
+        return;
+    }
+    if (a == 255) {
+        std::memcpy(d, s, 4);
+        return;
+    }
+    const uint32_t keep = 255 - a;
+    for (int k = 0; k < 3; ++k) {
+        d[k] = static_cast<uint8_t>(((s[k] * a) >> 8) + ((d[k] * keep) >> 8));
+    }
+    d[3] = static_cast<uint8_t>(((255 * a) >> 8) + ((d[3] * keep) >> 8));
+}
+
+// SDL's generic blit of a tinted straight-alpha pixel over another (its slow blitter: tint,
+// alpha premultiplied, then blended, each step divided by 255 and rounded down).
+inline void blit_tinted(uint8_t* d, const uint8_t* s, const uint32_t (&tint)[4]) {
+    const uint32_t a = div255(s[3] * tint[3]);
+    const uint32_t keep = 255 - a;
+    for (int k = 0; k < 3; ++k) {
+        uint32_t c = div255(s[k] * tint[k]);
+        if (a < 255) {
+            c = div255(c * a);
+        }
+        d[k] = static_cast<uint8_t>(c + div255(keep * d[k]));
+    }
+    d[3] = static_cast<uint8_t>(a + div255(keep * d[3]));
+}
+
+#if defined(__SSE2__)
+// Two pixels' channels as eight 16-bit lanes.
+inline __m128i widen_two(const uint8_t* p) {
+    return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                             _mm_setzero_si128());
+}
+
+inline void store_two(uint8_t* p, __m128i lanes) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(lanes, _mm_setzero_si128()));
+}
+
+// div255 in every lane (each below 65535).
+inline __m128i div255_lanes(__m128i x) {
+    const __m128i one = _mm_set1_epi16(1);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+}
+
+// Each pixel's alpha lane copied into its four lanes.
+inline __m128i spread_alpha(__m128i lanes) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(lanes, 0xFF), 0xFF);
+}
+
+inline __m128i alpha_lanes() {
+    return _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+}
+#endif
+
+// blit_plain over a row of n pixels, two at a time where the processor has SSE2.
+void blit_row_plain(uint8_t* d, const uint8_t* s, int n) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alpha_mask = alpha_lanes();
+    for (; x + 2 <= n; x += 2) {
+        const __m128i src = widen_two(s + x * 4);
+        const __m128i dst = widen_two(d + x * 4);
+        const __m128i a = spread_alpha(src);
+        const __m128i keep = _mm_sub_epi16(full, a);
+        // The alpha lane of the source counts as 255 in the product (SDL's mask).
+        const __m128i factor =
+            _mm_or_si128(_mm_andnot_si128(alpha_mask, src), _mm_and_si128(alpha_mask, full));
+        const __m128i blended = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(factor, a), 8),
+                                              _mm_srli_epi16(_mm_mullo_epi16(dst, keep), 8));
+        // Clear pixels keep what is below, opaque ones are copied.
+        const __m128i clear = _mm_cmpeq_epi16(a, zero);
+        const __m128i opaque = _mm_cmpeq_epi16(a, full);
+        __m128i out = _mm_or_si128(_mm_and_si128(opaque, src), _mm_andnot_si128(opaque, blended));
+        out = _mm_or_si128(_mm_and_si128(clear, dst), _mm_andnot_si128(clear, out));
+        store_two(d + x * 4, out);
+    }
+#endif
+    for (; x < n; ++x) {
+        blit_plain(d + x * 4, s + x * 4);
+    }
+}
+
+// blit_tinted over a row of n pixels, two at a time where the processor has SSE2.
+void blit_row_tinted(uint8_t* d, const uint8_t* s, int n, const uint32_t (&tint)[4]) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i alpha_mask = alpha_lanes();
+    const __m128i t = _mm_set_epi16(static_cast<int16_t>(tint[3]), static_cast<int16_t>(tint[2]),
+                                    static_cast<int16_t>(tint[1]), static_cast<int16_t>(tint[0]),
+                                    static_cast<int16_t>(tint[3]), static_cast<int16_t>(tint[2]),
+                                    static_cast<int16_t>(tint[1]), static_cast<int16_t>(tint[0]));
+    for (; x + 2 <= n; x += 2) {
+        const __m128i tinted = div255_lanes(_mm_mullo_epi16(widen_two(s + x * 4), t));
+        const __m128i a = spread_alpha(tinted);
+        // Premultiplying by an opaque alpha leaves a channel as it is (c * 255 / 255 = c).
+        const __m128i colour = div255_lanes(_mm_mullo_epi16(tinted, a));
+        const __m128i src =
+            _mm_or_si128(_mm_and_si128(alpha_mask, a), _mm_andnot_si128(alpha_mask, colour));
+        const __m128i keep = _mm_sub_epi16(full, a);
+        const __m128i below = div255_lanes(_mm_mullo_epi16(widen_two(d + x * 4), keep));
+        store_two(d + x * 4, _mm_add_epi16(src, below));
+    }
+#endif
+    for (; x < n; ++x) {
+        blit_tinted(d + x * 4, s + x * 4, tint);
+    }
+}
+
+// A copy at its own size, clipped as SDL's blit clips it. SDL takes its fast blitter when the
+// tint is plain white and opaque, its generic one otherwise.
+void copy_unscaled(SDL_Surface& surface, const SDL_Rect& clip, const SDL_Surface& texture,
+                   const TexturedCopy& copy) {
+    int sx = copy.src.x, sy = copy.src.y, w = copy.src.w, h = copy.src.h;
+    int dx = copy.dst.x, dy = copy.dst.y;
+    if (int over = clip.x - dx; over > 0) {
+        w -= over;
+        dx += over;
+        sx += over;
+    }
+    if (int over = dx + w - clip.x - clip.w; over > 0) {
+        w -= over;
+    }
+    if (int over = clip.y - dy; over > 0) {
+        h -= over;
+        dy += over;
+        sy += over;
+    }
+    if (int over = dy + h - clip.y - clip.h; over > 0) {
+        h -= over;
+    }
+    if (w <= 0 || h <= 0) {
+        return;
+    }
+    const SDL_Color& t = copy.tint;
+    const bool plain = (t.r & t.g & t.b) == 255 && t.a == 255;
+    const uint32_t tint[4] = {t.r, t.g, t.b, t.a};
+    for (int y = 0; y < h; ++y) {
+        auto* d = static_cast<uint8_t*>(surface.pixels) + (dy + y) * surface.pitch + dx * 4;
+        const auto* s =
+            static_cast<const uint8_t*>(texture.pixels) + (sy + y) * texture.pitch + sx * 4;
+        if (plain) {
+            blit_row_plain(d, s, w);
+        } else {
+            blit_row_tinted(d, s, w, tint);
+        }
+    }
+}
+
+// A scaled copy (nearest pixel), clipped as SDL clips a scaled blit: in doubles, the source
+// cut back by the share of the destination cut off, both rounded to whole pixels; then SDL's
+// generic blitter steps through the source in 16.16 fixed point from the middle of a pixel.
+void copy_scaled(SDL_Surface& surface, const SDL_Rect& clip, const SDL_Surface& texture,
+                 const TexturedCopy& copy) {
+    const double scale_w = static_cast<double>(copy.dst.w) / copy.src.w;
+    const double scale_h = static_cast<double>(copy.dst.h) / copy.src.h;
+    double sx0 = copy.src.x, sy0 = copy.src.y;
+    double sx1 = sx0 + copy.src.w, sy1 = sy0 + copy.src.h;
+    double dx0 = copy.dst.x - clip.x, dy0 = copy.dst.y - clip.y;
+    double dx1 = dx0 + copy.dst.w, dy1 = dy0 + copy.dst.h;
+    if (dx0 < 0) {
+        sx0 -= dx0 / scale_w;
+        dx0 = 0;
+    }
+    if (dx1 > clip.w) {
+        sx1 -= (dx1 - clip.w) / scale_w;
+        dx1 = clip.w;
+    }
+    if (dy0 < 0) {
+        sy0 -= dy0 / scale_h;
+        dy0 = 0;
+    }
+    if (dy1 > clip.h) {
+        sy1 -= (dy1 - clip.h) / scale_h;
+        dy1 = clip.h;
+    }
+    dx0 += clip.x;
+    dx1 += clip.x;
+    dy0 += clip.y;
+    dy1 += clip.y;
+    SDL_Rect src{static_cast<int>(std::round(sx0)), static_cast<int>(std::round(sy0)),
+                 static_cast<int>(std::round(sx1 - sx0)), static_cast<int>(std::round(sy1 - sy0))};
+    SDL_Rect dst{static_cast<int>(std::round(dx0)), static_cast<int>(std::round(dy0)),
+                 static_cast<int>(std::round(dx1 - dx0)), static_cast<int>(std::round(dy1 - dy0))};
+    const SDL_Rect whole{0, 0, texture.w, texture.h};
+    SDL_IntersectRect(&whole, &src, &src);
+    SDL_IntersectRect(&clip, &dst, &dst);
+    if (dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0) {
+        return;
+    }
+    const SDL_Color& t = copy.tint;
+    const uint32_t tint[4] = {t.r, t.g, t.b, t.a};
+    const int inc_x = (src.w << 16) / dst.w;
+    const int inc_y = (src.h << 16) / dst.h;
+    // The source pixels each row picks, in a row of their own.
+    std::vector<uint32_t> picked(static_cast<size_t>(dst.w));
+    uint32_t pos_y = inc_y / 2;
+    for (int y = 0; y < dst.h; ++y, pos_y += inc_y) {
+        auto* d = static_cast<uint8_t*>(surface.pixels) + (dst.y + y) * surface.pitch + dst.x * 4;
+        const auto* row = static_cast<const uint8_t*>(texture.pixels) +
+                          (src.y + static_cast<int>(pos_y >> 16)) * texture.pitch + src.x * 4;
+        uint32_t pos_x = inc_x / 2;
+        for (int x = 0; x < dst.w; ++x, pos_x += inc_x) {
+            std::memcpy(&picked[x], row + (pos_x >> 16) * 4, 4);
+        }
+        blit_row_tinted(d, reinterpret_cast<const uint8_t*>(picked.data()), dst.w, tint);
+    }
+}
+
+bool in_range(const SDL_FPoint& p, float limit) {
+    // NaN fails both comparisons.
+    return std::fabs(p.x) <= limit && std::fabs(p.y) <= limit;
+}
+
+bool drawable_rgba(const SDL_Surface& surface) {
+    return surface.format != nullptr && surface.format->format == SDL_PIXELFORMAT_RGBA32 &&
+           !SDL_MUSTLOCK(&surface);
+}
+
 }  // namespace
 
 bool SurfaceRasterizer::can_fill(const SDL_Surface& surface, std::span<const SDL_Vertex> vertices,
                                  std::span<const int> indices) {
-    if (surface.format == nullptr || surface.format->format != SDL_PIXELFORMAT_RGBA32 ||
-        SDL_MUSTLOCK(&surface)) {
+    if (!drawable_rgba(surface)) {
         return false;
     }
-    for (int i : indices) {
-        if (i < 0 || static_cast<size_t>(i) >= vertices.size()) {
-            return false;
-        }
-        // NaN fails both comparisons.
-        const SDL_FPoint& p = vertices[i].position;
-        if (!(std::fabs(p.x) <= MAX_COORDINATE_PX && std::fabs(p.y) <= MAX_COORDINATE_PX)) {
-            return false;
-        }
-    }
-    return true;
+    return std::all_of(indices.begin(), indices.end(), [&](int i) {
+        return i >= 0 && static_cast<size_t>(i) < vertices.size() &&
+               in_range(vertices[i].position, MAX_COORDINATE_PX);
+    });
 }
 
 void SurfaceRasterizer::fill_triangles(SDL_Surface& surface, const SDL_Rect& clip,
@@ -310,10 +641,10 @@ void SurfaceRasterizer::fill_triangles(SDL_Surface& surface, const SDL_Rect& cli
             held = true;
             continue;
         }
-        SDL_Rect rect;
-        SDL_Color color;
-        if (as_rectangle(vertices, prev, next, rect, color)) {
-            fill_rectangle(surface, clip, rect, color);
+        int a = 0, b = 0;
+        if (as_quad(vertices, prev, next, a, b)) {
+            fill_rectangle(surface, clip, fill_rect_of(vertices[a].position, vertices[b].position),
+                           vertices[next[0]].color);
             held = false;
             continue;
         }
@@ -323,6 +654,67 @@ void SurfaceRasterizer::fill_triangles(SDL_Surface& surface, const SDL_Rect& cli
     if (held) {
         fill_triangle(surface, clip, vertices[prev[0]], vertices[prev[1]], vertices[prev[2]]);
     }
+}
+
+void SurfaceRasterizer::clear(SDL_Surface& surface, const SDL_Rect& rect, const SDL_Color& color) {
+    const SDL_Rect whole{0, 0, surface.w, surface.h};
+    SDL_Rect box;
+    if (!SDL_IntersectRect(&rect, &whole, &box)) {
+        return;
+    }
+    const uint32_t value = SDL_MapRGBA(surface.format, color.r, color.g, color.b, color.a);
+    for (int y = 0; y < box.h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface.pixels) +
+                                                (box.y + y) * surface.pitch) +
+                    box.x;
+        std::fill_n(row, box.w, value);
+    }
+}
+
+bool SurfaceRasterizer::copy_textured(SDL_Surface& surface, const SDL_Rect& clip,
+                                      const SDL_Surface& texture,
+                                      std::span<const SDL_Vertex> vertices,
+                                      std::span<const int> indices) {
+    if (!drawable_rgba(surface) || !drawable_rgba(texture) || indices.size() % 6 != 0) {
+        return false;
+    }
+    // SDL refuses texture coordinates outside the texture (NaN fails here too).
+    const auto in_texture = [](const SDL_FPoint& uv) {
+        return uv.x >= 0.0f && uv.x <= 1.0f && uv.y >= 0.0f && uv.y <= 1.0f;
+    };
+    for (int i : indices) {
+        if (i < 0 || static_cast<size_t>(i) >= vertices.size() ||
+            !in_range(vertices[i].position, MAX_COORDINATE_PX) ||
+            !in_texture(vertices[i].tex_coord)) {
+            return false;
+        }
+    }
+    // SDL pairs each triangle with the one before and starts afresh after a rectangle: with
+    // every pair a rectangle, the pairs are the triangles two by two.
+    std::vector<TexturedCopy> copies;
+    copies.reserve(indices.size() / 6);
+    for (size_t i = 0; i < indices.size(); i += 6) {
+        const int prev[3] = {indices[i], indices[i + 1], indices[i + 2]};
+        const int next[3] = {indices[i + 3], indices[i + 4], indices[i + 5]};
+        int a = 0, b = 0;
+        TexturedCopy copy;
+        if (!as_quad(vertices, prev, next, a, b) ||
+            !to_copy(surface, texture, vertices[a], vertices[b], vertices[next[0]].color, copy)) {
+            return false;
+        }
+        copies.push_back(copy);
+    }
+    for (const TexturedCopy& copy : copies) {
+        if (!copy.drawn) {
+            continue;
+        }
+        if (copy.src.w == copy.dst.w && copy.src.h == copy.dst.h) {
+            copy_unscaled(surface, clip, texture, copy);
+        } else {
+            copy_scaled(surface, clip, texture, copy);
+        }
+    }
+    return true;
 }
 
 }  // namespace engine

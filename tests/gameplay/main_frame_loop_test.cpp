@@ -2,6 +2,7 @@
 // camera follow, world origin rebase and viewport size.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "src/ui/screens/hud_screen.h"
 #include "src/ui/screens/world_hub_screen.h"
 #include "src/ui/widgets/country_flag.h"
+#include "src/ui/widgets/mode_art_display.h"
 #include "src/ui/widgets/world_background.h"
 #include "tests/engine/render/render_test_support.h"
 #include "tests/gameplay/main_test_support.h"
@@ -47,24 +49,32 @@ TEST_F(MainTest, StartUpEndsOnTheWorldHubWithTheClimbActiveAndNothingPlaying) {
     EXPECT_EQ(announcement_checks, 1);
 }
 
-// Start-up lays the hub out, so the first frame only draws it: every card already has the
-// place it keeps through the first frames.
+// Start-up lays the hub out and masks its cards' art, so the first frame only draws it: every
+// card already has the place and the art image it keeps through the first frames.
 TEST_F(MainTest, StartUpLaysTheHubOutBeforeTheFirstFrame) {
     start_game();
     auto* hub = main->game_ui()->screen_as<WorldHubScreen>();
     ASSERT_NE(hub, nullptr);
-    std::vector<engine::Rect2> at_start;
+    std::vector<engine::Rect2> places;
+    std::vector<std::shared_ptr<engine::Texture>> art;
     for (const std::string_view code : RELEASED_EVENT_CODES) {
         const ModeHubCard* card = hub->card(code);
         ASSERT_NE(card, nullptr) << code;
         EXPECT_GT(card->size().x, 0.0) << code;
         EXPECT_GT(card->size().y, 0.0) << code;
-        at_start.push_back(card->global_rect());
+        places.push_back(card->global_rect());
+        ASSERT_TRUE(card->has_art()) << code;
+        const std::shared_ptr<engine::Texture>& masked = card->art_display()->masked();
+        ASSERT_NE(masked, nullptr) << code;
+        EXPECT_EQ(masked->width(), std::lround(card->art_display()->size().x)) << code;
+        EXPECT_EQ(masked->height(), std::lround(card->art_display()->size().y)) << code;
+        art.push_back(masked);
     }
     frames(2);
     for (size_t i = 0; i < RELEASED_EVENT_CODES.size(); ++i) {
-        EXPECT_EQ(hub->card(RELEASED_EVENT_CODES[i])->global_rect(), at_start[i])
-            << RELEASED_EVENT_CODES[i];
+        const ModeHubCard* card = hub->card(RELEASED_EVENT_CODES[i]);
+        EXPECT_EQ(card->global_rect(), places[i]) << RELEASED_EVENT_CODES[i];
+        EXPECT_EQ(card->art_display()->masked(), art[i]) << RELEASED_EVENT_CODES[i];
     }
 }
 

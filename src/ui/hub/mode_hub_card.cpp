@@ -183,6 +183,7 @@ void ModeHubCard::layout_card() {
     art_display_->set_size({w - 8.0, std::max(0.0, size().y - 10.0)});
     art_display_->set_corner_radius(ART_CORNER_RADIUS_PX);
     art_display_->set_visible(released_ && art_texture_ != nullptr);
+    art_display_->prepare_mask();
     panel_->set_position({0.0, 0.0});
     panel_->set_size(size());
     const ModeHubFigure::Look figure_look{

@@ -144,16 +144,25 @@ std::shared_ptr<Texture> ModeArtDisplay::make_masked(const Texture& source, int 
     return out;
 }
 
-void ModeArtDisplay::draw(engine::Canvas& canvas) {
+const std::shared_ptr<Texture>& ModeArtDisplay::current_mask() {
     const int w = static_cast<int>(std::lround(size().x));
     const int h = static_cast<int>(std::lround(size().y));
     if (!texture_ || w <= 0 || h <= 0) {
-        return;
-    }
-    if (!masked_ || masked_->width() != w || masked_->height() != h) {
+        masked_.reset();
+    } else if (!masked_ || masked_->width() != w || masked_->height() != h) {
         masked_ = make_masked(*texture_, w, h, corner_radius_);
     }
-    canvas.draw_texture_rect(masked_, {{0.0, 0.0}, size()});
+    return masked_;
+}
+
+void ModeArtDisplay::prepare_mask() {
+    if (is_visible_in_tree()) {
+        current_mask();
+    }
+}
+
+void ModeArtDisplay::draw(engine::Canvas& canvas) {
+    canvas.draw_texture_rect(current_mask(), {{0.0, 0.0}, size()});
 }
 
 }  // namespace zenvar

@@ -30,9 +30,19 @@ class ModeArtDisplay : public engine::Control {
     static std::shared_ptr<engine::Texture> make_masked(const engine::Texture& source, int width,
                                                         int height, double corner_radius_px);
 
+    // Makes the masked image for the current size now when the art is shown (laid out at
+    // start-up, it is ready before the first frame); drawing makes it otherwise.
+    void prepare_mask();
+    // The masked image last made (null until one is).
+    const std::shared_ptr<engine::Texture>& masked() const { return masked_; }
+
     void draw(engine::Canvas& canvas) override;
 
   private:
+    // The masked image for the current size, made when the size, the corners or the art
+    // changed (null without a texture or size).
+    const std::shared_ptr<engine::Texture>& current_mask();
+
     std::shared_ptr<engine::Texture> texture_;
     std::shared_ptr<engine::Texture> masked_;
     double corner_radius_ = 0.0;

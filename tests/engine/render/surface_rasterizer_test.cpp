@@ -221,6 +221,141 @@ TEST(SurfaceRasterizerTest, LeavesOutOfRangeInputToSdl) {
 
 // Canvas shapes replayed by a renderer on its own surface (filled by the rasteriser) and
 // by one drawing through a plain SDL software renderer: the same pixels.
+// A texture of straight-alpha pixels of every kind (clear, faint, translucent and opaque) in
+// changing colours.
+SurfacePtr patterned_texture(int width, int height) {
+    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
+    for (int y = 0; y < height; ++y) {
+        auto* row = static_cast<uint8_t*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < width; ++x) {
+            static constexpr uint8_t ALPHAS[] = {0, 255, 3, 128, 254, 77, 255, 200};
+            const uint8_t px[4] = {static_cast<uint8_t>(x * 23 + y), static_cast<uint8_t>(y * 11),
+                                   static_cast<uint8_t>(255 - x * 9), ALPHAS[(x + 3 * y) % 8]};
+            std::memcpy(row + x * 4, px, 4);
+        }
+    }
+    return s;
+}
+
+// Adds a textured quad the way the canvas does (corners clockwise from the top left, two
+// triangles sharing the diagonal).
+void add_textured_quad(std::vector<SDL_Vertex>& vertices, std::vector<int>& indices,
+                       const SDL_FRect& at, const SDL_FRect& uv, SDL_Color tint) {
+    const int v = static_cast<int>(vertices.size());
+    vertices.push_back({{at.x, at.y}, tint, {uv.x, uv.y}});
+    vertices.push_back({{at.x + at.w, at.y}, tint, {uv.x + uv.w, uv.y}});
+    vertices.push_back({{at.x + at.w, at.y + at.h}, tint, {uv.x + uv.w, uv.y + uv.h}});
+    vertices.push_back({{at.x, at.y + at.h}, tint, {uv.x, uv.y + uv.h}});
+    for (int k : {0, 1, 2, 0, 2, 3}) {
+        indices.push_back(v + k);
+    }
+}
+
+// Draws textured triangles with SDL's software renderer onto the pattern (within clip).
+SurfacePtr drawn_by_sdl(const SDL_Surface& texture, const std::vector<SDL_Vertex>& vertices,
+                        const std::vector<int>& indices, const SDL_Rect* clip) {
+    SurfacePtr plain = patterned_surface();
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(plain.get());
+    SDL_Texture* t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                       texture.w, texture.h);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_UpdateTexture(t, nullptr, texture.pixels, texture.pitch);
+    SDL_RenderSetClipRect(sdl, clip);
+    SDL_RenderGeometry(sdl, t, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+    SDL_RenderFlush(sdl);
+    SDL_DestroyTexture(t);
+    SDL_DestroyRenderer(sdl);
+    return plain;
+}
+
+TEST(SurfaceRasterizerTest, TexturedRectanglesMatchSdlPixelForPixel) {
+    SurfacePtr texture = patterned_texture(24, 20);
+    const SDL_Color white{255, 255, 255, 255};
+    const SDL_Color tinted{200, 40, 90, 255};
+    const SDL_Color faded{255, 255, 255, 100};
+    const SDL_Color tinted_faded{30, 220, 140, 128};
+    const SDL_FRect whole_uv{0.0f, 0.0f, 1.0f, 1.0f};
+    struct Case {
+        std::string name;
+        SDL_FRect at;
+        SDL_FRect uv;
+    };
+    const std::vector<Case> cases = {
+        {"at its size", {10, 12, 24, 20}, whole_uv},
+        {"at its size on fractions", {10.6f, 12.3f, 24, 20}, whole_uv},
+        {"a region at its size", {40, 8, 12, 10}, {0.25f, 0.5f, 0.5f, 0.5f}},
+        {"off the top left", {-9.5f, -6.25f, 24, 20}, whole_uv},
+        {"off the bottom right", {80, 70, 24, 20}, whole_uv},
+        {"scaled up", {20.4f, 9.7f, 61, 47}, whole_uv},
+        {"scaled down", {5, 40, 13, 9}, whole_uv},
+        {"scaled, uneven", {30, 30, 50, 11}, {0.1f, 0.05f, 0.7f, 0.8f}},
+        {"wholly off the surface", {200, 10, 24, 20}, whole_uv},
+        {"a source of one pixel", {10, 10, 24, 20}, {0.5f, 0.5f, 0.05f, 0.06f}},
+    };
+    const SDL_Rect clip{13, 9, 51, 47};
+    for (const Case& c : cases) {
+        for (const SDL_Color tint : {white, tinted, faded, tinted_faded}) {
+            std::vector<SDL_Vertex> vertices;
+            std::vector<int> indices;
+            add_textured_quad(vertices, indices, c.at, c.uv, tint);
+            // A second quad over the first: the copies go in order.
+            add_textured_quad(vertices, indices, {c.at.x + 5, c.at.y + 3, c.at.w, c.at.h}, c.uv,
+                              tint);
+            for (const SDL_Rect* applied_clip : {static_cast<const SDL_Rect*>(nullptr), &clip}) {
+                const std::string what = c.name + " tint " + std::to_string(tint.r) + "/" +
+                                         std::to_string(tint.a) + (applied_clip ? " clipped" : "");
+                SurfacePtr plain = drawn_by_sdl(*texture, vertices, indices, applied_clip);
+                SurfacePtr fast = patterned_surface();
+                const SDL_Rect whole{0, 0, WIDTH_PX, HEIGHT_PX};
+                ASSERT_TRUE(SurfaceRasterizer::copy_textured(
+                    *fast, applied_clip != nullptr ? *applied_clip : whole, *texture, vertices,
+                    indices))
+                    << what;
+                EXPECT_EQ(first_difference(*plain, *fast), "") << what;
+            }
+        }
+    }
+}
+
+TEST(SurfaceRasterizerTest, LeavesTexturedShapesSdlDrawsOtherwiseToSdl) {
+    SurfacePtr texture = patterned_texture(24, 20);
+    const SDL_Color tint{200, 40, 90, 255};
+    struct Case {
+        std::string name;
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+    };
+    std::vector<Case> cases;
+    const auto quad = [&](std::string name, SDL_FRect at, SDL_FRect uv) {
+        Case c{std::move(name), {}, {}};
+        add_textured_quad(c.vertices, c.indices, at, uv, tint);
+        cases.push_back(std::move(c));
+    };
+    quad("flipped source", {10, 10, 24, 20}, {1.0f, 0.0f, -1.0f, 1.0f});
+    quad("scaled past the surface", {-5, 10, 48, 40}, {0.0f, 0.0f, 1.0f, 1.0f});
+    quad("source narrower than a pixel", {10, 10, 24, 20}, {0.0f, 0.0f, 0.01f, 1.0f});
+    quad("source past the texture", {50, 20, 30, 30}, {0.5f, 0.5f, 1.0f, 1.0f});
+    Case skewed{"skewed quad", {}, {}};
+    add_textured_quad(skewed.vertices, skewed.indices, {10, 10, 24, 20}, {0, 0, 1, 1}, tint);
+    skewed.vertices[1].position.y += 3.0f;
+    cases.push_back(skewed);
+    Case lone{"lone triangle", skewed.vertices, {0, 1, 2}};
+    cases.push_back(lone);
+    Case mixed{"one colour per corner", {}, {}};
+    add_textured_quad(mixed.vertices, mixed.indices, {10, 10, 24, 20}, {0, 0, 1, 1}, tint);
+    mixed.vertices[2].color = SDL_Color{1, 2, 3, 255};
+    cases.push_back(mixed);
+    for (const Case& c : cases) {
+        SurfacePtr fast = patterned_surface();
+        SurfacePtr untouched = patterned_surface();
+        EXPECT_FALSE(SurfaceRasterizer::copy_textured(*fast, SDL_Rect{0, 0, WIDTH_PX, HEIGHT_PX},
+                                                      *texture, c.vertices, c.indices))
+            << c.name;
+        EXPECT_EQ(first_difference(*untouched, *fast), "") << c.name << " drew before refusing";
+    }
+}
+
 TEST(SurfaceRasterizerTest, CanvasShapesMatchThePlainSdlPath) {
     struct Case {
         std::string name;
