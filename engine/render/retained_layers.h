@@ -30,7 +30,7 @@ class TextServer;
 // with it. Any change inside (a press highlight, a label, a child moved, shown or hidden, a
 // colour, a texture's pixels) gives it another hash and it is drawn item by item again until it
 // holds still; a subtree whose picture keeps being remade waits longer each time before it is
-// kept again. No frame makes pictures of more than a few outputs' area; the
+// kept again. No frame makes pictures of more than half an output's area (beyond its first); the
 // rest wait for the next frames. Subtrees smaller than a few triangles or larger than the
 // output are never kept, and the images together stay within a memory budget (least recently
 // drawn dropped first).
@@ -51,8 +51,10 @@ class RetainedLayers {
     // are made again and again at the same sizes as screens come and go), for a 720 x 1280
     // output; other outputs scale it by their area.
     static constexpr size_t SPARE_BYTES_AT_720X1280 = 16u * 1024u * 1024u;
-    // Pictures made in one frame cover at most this many outputs' area.
-    static constexpr double MAX_BUILT_OUTPUTS_PER_FRAME = 2.0;
+    // Pictures made in one frame cover at most this many outputs' area (the first always goes
+    // ahead): a new screen's pictures are made over a few frames, each drawing the rest item by
+    // item, instead of one frame rendering the whole screen twice over.
+    static constexpr double MAX_BUILT_OUTPUTS_PER_FRAME = 0.5;
     // A subtree is kept once it has held still this many frames; each time its picture is
     // remade soon after the last, the wait doubles, up to the longest.
     static constexpr uint32_t FIRST_HOLD_FRAMES = 1;

@@ -184,8 +184,10 @@ class RetainedLayersTest : public ::testing::Test {
 TEST_F(RetainedLayersTest, KeptAndPlainFramesMatchWhileStillAndWhileScrolling) {
     Screen screen = build_screen(ui, 24);
     settle();
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_LE(frame(i == 2 ? "still" : ""), TOLERANCE) << "still frame " << i;
+    // The pictures of a new screen are made over a few frames.
+    constexpr int STILL_FRAMES = 8;
+    for (int i = 0; i < STILL_FRAMES; ++i) {
+        EXPECT_LE(frame(i + 1 == STILL_FRAMES ? "still" : ""), TOLERANCE) << "still frame " << i;
     }
     EXPECT_GT(kept->last_retained_copies(), 0u);
     EXPECT_EQ(plain->last_retained_copies(), 0u);
@@ -389,7 +391,8 @@ TEST(RetainedLayersMemory, KeptPicturesStayWithinTheBudgetAt720x1280) {
     auto kept = Renderer::create_software(720, 1280, text);
     auto plain = Renderer::create_software(720, 1280, text);
     plain->set_retained_drawing(false);
-    for (int i = 0; i < 4; ++i) {
+    // A few frames make a panel's picture each.
+    for (int i = 0; i < 12; ++i) {
         animated->set_color(hue(i * 0.2f));
         kept->draw_tree(tree);
         plain->draw_tree(tree);

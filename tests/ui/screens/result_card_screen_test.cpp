@@ -443,7 +443,8 @@ TEST_F(ResultCardScreenTest, AStillCardIsKeptAndDrawsAsItemByItem) {
     auto plain = engine::Renderer::create_software(720, 1280, text_server);
     ASSERT_TRUE(kept && plain);
     plain->set_retained_drawing(false);
-    for (int i = 0; i < 3; ++i) {
+    // Its pictures are made over a few frames.
+    for (int i = 0; i < 8; ++i) {
         frame();
         kept->draw_tree(tree);
     }
