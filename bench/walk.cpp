@@ -15,7 +15,8 @@
 // Prints the frame times' p50, p99 and worst and the frames over 16.7 ms, each also as a
 // multiple of the unit (one blended full-screen copy by the game's fastest path, timed in the
 // same program; SDL's copy beside it), the first frame, and the peak resident memory with the
-// resident memory at the end of each cycle.
+// resident memory at the end of each cycle, and how much the kept pictures held at most beside
+// how much of it one frame drew at most (what the screens need of the pictures' budget).
 #include <SDL.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -40,6 +41,8 @@
 #include "bench/common/screen_copy_unit.h"
 #include "engine/input/input_event.h"
 #include "engine/input/input_router.h"
+#include "engine/render/renderer.h"
+#include "engine/render/retained_layers.h"
 #include "engine/ui/accept_dialog.h"
 #include "engine/ui/button.h"
 #include "engine/ui/confirmation_dialog.h"
@@ -437,6 +440,30 @@ double percentile(std::vector<double> sorted, double share) {
     return sorted[std::min(at, sorted.size() - 1)];
 }
 
+// The kept pictures' memory: held at the end of a frame, and of it the pictures that frame drew.
+struct KeptPictures {
+    size_t most_held = 0;
+    size_t most_drawn = 0;
+    size_t budget = 0;
+
+    void add_frame(const engine::RetainedLayers* layers) {
+        if (layers == nullptr) {
+            return;
+        }
+        uint64_t frame = 0;
+        for (const auto& [id, image] : layers->images()) {
+            frame = std::max(frame, image.last_used_frame);
+        }
+        size_t drawn = 0;
+        for (const auto& [id, image] : layers->images()) {
+            drawn += image.last_used_frame == frame ? image.bytes : 0;
+        }
+        most_held = std::max(most_held, layers->memory_bytes());
+        most_drawn = std::max(most_drawn, drawn);
+        budget = layers->budget_bytes();
+    }
+};
+
 struct Args {
     int64_t frames = DEFAULT_FRAMES;
     std::string times_path;
@@ -489,6 +516,7 @@ int main(int argc, char** argv) {
     std::vector<long> cycle_rss_kib;
     std::vector<int64_t> cycle_ends;
     double to_hub_ms = 0.0;
+    KeptPictures kept;
     runner.set_scene_factory([&](engine::AppContext& context) -> std::unique_ptr<engine::Node> {
         zenvar::add_global_services(context, http);
         std::unique_ptr<zenvar::Main> main = zenvar::make_main_scene(context);
@@ -503,6 +531,9 @@ int main(int argc, char** argv) {
                 to_hub_ms = std::chrono::duration<double, std::milli>(
                                 std::chrono::steady_clock::now() - started)
                                 .count();
+            }
+            if (const engine::Renderer* renderer = runner.renderer(); renderer != nullptr) {
+                kept.add_frame(renderer->retained_layers());
             }
             bots->play();
             if (walk->frame()) {
@@ -562,5 +593,12 @@ int main(int argc, char** argv) {
         std::printf(" %.1f", kib / 1024.0);
     }
     std::printf(" MiB\n");
+    if (args.retained) {
+        constexpr double MIB = 1024.0 * 1024.0;
+        std::printf(
+            "kept pictures held at most %9.1f MiB  (budget %.1f MiB; one frame drew %.1f MiB "
+            "of them at most)\n",
+            kept.most_held / MIB, kept.budget / MIB, kept.most_drawn / MIB);
+    }
     return 0;
 }

@@ -15,6 +15,7 @@ PACKAGES=(
   fonts-noto-cjk fonts-dejavu-core
   iso-flags-svg librsvg2-bin
   clang-format
+  xvfb libgl1-mesa-dri
 )
 
 missing=()

@@ -328,6 +328,11 @@ void AppRunner::run_frame(int64_t frame) {
     tree_->step(next_delta());
     ++frames_run_;
     write_screenshots(frame);
+    // A window's back buffer holds the frame only until it is shown, so the frame's pictures
+    // are read before presenting.
+    if (window_ != nullptr) {
+        renderer_->present();
+    }
 }
 
 // The driven clock stands still while replies are on their way, so a reply always lands on the
@@ -450,9 +455,6 @@ void AppRunner::push_script_input(const InputScriptCommand& cmd) {
 
 void AppRunner::draw_frame() {
     renderer_->draw_tree(*tree_);
-    if (window_ != nullptr) {
-        renderer_->present();
-    }
 }
 
 void AppRunner::write_screenshots(int64_t frame) {

@@ -173,10 +173,13 @@ void RetainedLayers::compose(SDL_Surface& target, const SDL_Rect& clip, const SD
 }
 
 void RetainedLayers::clear() {
-    for (const auto& [id, image] : images_) {
+    for (auto& [id, image] : images_) {
         release(image);
     }
     images_.clear();
+    // The kept-aside images go too (they were released as they were set aside).
+    spare_.clear();
+    spare_bytes_ = 0;
     seen_.clear();
     memory_bytes_ = 0;
     peak_memory_bytes_ = 0;
@@ -207,6 +210,8 @@ void RetainedLayers::set_output(int output_width, int output_height, const std::
         language_ = language;
         const double area = static_cast<double>(output_width) * output_height;
         budget_bytes_ = static_cast<size_t>(BUDGET_BYTES_AT_720X1280 * (area / (720.0 * 1280.0)));
+        spare_budget_bytes_ =
+            static_cast<size_t>(SPARE_BYTES_AT_720X1280 * (area / (720.0 * 1280.0)));
     }
     if (scratch_ != nullptr) {
         scratch_->set_text_server(text_server);
@@ -460,11 +465,11 @@ const RetainedLayers::Image* RetainedLayers::build(const std::vector<DrawEntry>&
     }
     const auto sized = [&](std::shared_ptr<Texture>& t) {
         if (t != nullptr && (t->width() != width || t->height() != height)) {
-            released_.push_back(t->id());
+            retire(std::move(t));
             t.reset();
         }
         if (t == nullptr) {
-            t = Texture::create(width, height);
+            t = take_spare(width, height);
         }
         return t != nullptr;
     };
@@ -491,10 +496,8 @@ const RetainedLayers::Image* RetainedLayers::build(const std::vector<DrawEntry>&
     kept.texture->mark_changed();
     size_t bytes = pixels * BYTES_PER_TRANSLUCENT_PIXEL;
     if (opaque) {
-        if (kept.through != nullptr) {
-            released_.push_back(kept.through->id());
-            kept.through.reset();
-        }
+        retire(std::move(kept.through));
+        kept.through.reset();
         bytes = pixels * BYTES_PER_OPAQUE_PIXEL;
     } else {
         take_through(*kept.texture, *scratch, *kept.through);
@@ -578,12 +581,46 @@ void RetainedLayers::render(const std::vector<DrawEntry>& entries,
     flush_canvas();
 }
 
-void RetainedLayers::release(const Image& image) {
-    for (const auto& t : {image.texture, image.through}) {
-        if (t != nullptr) {
-            released_.push_back(t->id());
+void RetainedLayers::release(Image& image) {
+    retire(std::move(image.texture));
+    retire(std::move(image.through));
+    image.texture.reset();
+    image.through.reset();
+}
+
+// An image no picture uses any more is kept aside for the next picture of its size: a new
+// image costs fresh pages from the system, cleared, which takes longer than drawing into it.
+void RetainedLayers::retire(std::shared_ptr<Texture> texture) {
+    if (texture == nullptr) {
+        return;
+    }
+    released_.push_back(texture->id());
+    const auto bytes_of = [](const Texture& t) {
+        return static_cast<size_t>(t.width()) * t.height() * 4;
+    };
+    if (bytes_of(*texture) > spare_budget_bytes_) {
+        return;
+    }
+    spare_bytes_ += bytes_of(*texture);
+    spare_.push_back(std::move(texture));
+    while (spare_bytes_ > spare_budget_bytes_) {
+        spare_bytes_ -= bytes_of(*spare_.front());
+        spare_.pop_front();
+    }
+}
+
+// A kept-aside image of this size that nothing draws any more (the frame being built may
+// still hold one retired this frame), or a new one.
+std::shared_ptr<Texture> RetainedLayers::take_spare(int width, int height) {
+    for (auto it = spare_.rbegin(); it != spare_.rend(); ++it) {
+        if ((*it)->width() == width && (*it)->height() == height && it->use_count() == 1) {
+            std::shared_ptr<Texture> t = std::move(*it);
+            spare_.erase(std::next(it).base());
+            spare_bytes_ -= static_cast<size_t>(width) * height * 4;
+            return t;
         }
     }
+    return Texture::create(width, height);
 }
 
 std::vector<uint64_t> RetainedLayers::take_released() {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -46,6 +47,10 @@ class RetainedLayers {
     static constexpr size_t BYTES_PER_TRANSLUCENT_PIXEL = 8;
     // Budget for a 720 x 1280 output; other outputs scale it by their area.
     static constexpr size_t BUDGET_BYTES_AT_720X1280 = 32u * 1024u * 1024u;
+    // Images no picture uses any more, kept for the next picture of their size (most pictures
+    // are made again and again at the same sizes as screens come and go), for a 720 x 1280
+    // output; other outputs scale it by their area.
+    static constexpr size_t SPARE_BYTES_AT_720X1280 = 16u * 1024u * 1024u;
     // Pictures made in one frame cover at most this many outputs' area.
     static constexpr double MAX_BUILT_OUTPUTS_PER_FRAME = 2.0;
     // A subtree is kept once it has held still this many frames; each time its picture is
@@ -149,7 +154,9 @@ class RetainedLayers {
     const Image* build(const std::vector<DrawEntry>& entries, const std::vector<DrawClip>& clips,
                        size_t index, uint64_t key, Outcome& outcome);
     bool make_room(size_t bytes);
-    void release(const Image& image);
+    void release(Image& image);
+    void retire(std::shared_ptr<Texture> texture);
+    std::shared_ptr<Texture> take_spare(int width, int height);
     void render(const std::vector<DrawEntry>& entries, const std::vector<DrawClip>& clips,
                 size_t index, const Vector2& origin, int width, int height,
                 const Color& background);
@@ -165,6 +172,9 @@ class RetainedLayers {
     std::string language_;
     TextServer* text_server_ = nullptr;
     size_t budget_bytes_ = BUDGET_BYTES_AT_720X1280;
+    std::deque<std::shared_ptr<Texture>> spare_;
+    size_t spare_bytes_ = 0;
+    size_t spare_budget_bytes_ = SPARE_BYTES_AT_720X1280;
     size_t memory_bytes_ = 0;
     size_t peak_memory_bytes_ = 0;
     size_t last_built_ = 0;

@@ -6,6 +6,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -35,7 +39,7 @@ bool is_top_left(const FixedPoint& a, const FixedPoint& b, bool clockwise) {
 
 // floor(n / d) for d > 0: the quotient in doubles, truncated, is within one of the true one
 // for every value here, and the integer checks make it exact. (Far cheaper than a 64-bit
-// integer division, which this runs three times a row.)
+// integer division, which this runs for every row of a gradient.)
 inline int64_t floor_div(int64_t n, int64_t d) {
     int64_t q = static_cast<int64_t>(static_cast<double>(n) / static_cast<double>(d));
     if (q * d > n) {
@@ -50,21 +54,27 @@ inline int64_t floor_div(int64_t n, int64_t d) {
 // channel becomes part + (channel * keep) >> 8, two channels at a time in one 32-bit word (a
 // product stays below 2^16, and part plus the kept share stays below 256, so no channel
 // reaches into the next), a loop the compiler runs eight pixels at a time with AVX2.
+inline uint32_t blend_word(uint32_t v, uint32_t part, uint32_t keep) {
+    constexpr uint32_t EVEN = 0x00FF00FFu;
+    const uint32_t even = (((v & EVEN) * keep) >> 8) & EVEN;
+    const uint32_t odd = (((v >> 8) & EVEN) * keep) & ~EVEN;
+    return part + even + odd;
+}
+
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 __attribute__((target_clones("avx2", "default")))
 #endif
 void blend_span(uint32_t* __restrict d, int64_t pixels, uint32_t part, uint32_t keep) {
-    constexpr uint32_t EVEN = 0x00FF00FFu;
     for (int64_t i = 0; i < pixels; ++i) {
-        const uint32_t v = d[i];
-        const uint32_t even = (((v & EVEN) * keep) >> 8) & EVEN;
-        const uint32_t odd = (((v >> 8) & EVEN) * keep) & ~EVEN;
-        d[i] = part + even + odd;
+        d[i] = blend_word(d[i], part, keep);
     }
 }
 
 // One colour over a span, as blend_pixel gives it pixel by pixel.
 void fill_span(uint8_t* d, int64_t pixels, const SDL_Color& c) {
+    if (c.a == 0) {
+        return;
+    }
     auto* words = reinterpret_cast<uint32_t*>(d);
     uint32_t value = 0;
     if (c.a == 255) {
@@ -78,6 +88,14 @@ void fill_span(uint8_t* d, int64_t pixels, const SDL_Color& c) {
         static_cast<uint8_t>((c.r * a) >> 8), static_cast<uint8_t>((c.g * a) >> 8),
         static_cast<uint8_t>((c.b * a) >> 8), static_cast<uint8_t>((255 * a) >> 8)};
     std::memcpy(&value, part, 4);
+    // Most spans are short (the rows of small shapes): those are not worth a call.
+    constexpr int64_t SHORT_SPAN_PX = 16;
+    if (pixels < SHORT_SPAN_PX) {
+        for (int64_t i = 0; i < pixels; ++i) {
+            words[i] = blend_word(words[i], value, 255 - a);
+        }
+        return;
+    }
     blend_span(words, pixels, value, 255 - a);
 }
 
@@ -99,6 +117,59 @@ inline void blend_pixel(uint8_t* d, uint32_t r, uint32_t g, uint32_t b, uint32_t
     d[2] = static_cast<uint8_t>(((b * a) >> 8) + ((d[2] * keep) >> 8));
     d[3] = static_cast<uint8_t>(((255 * a) >> 8) + ((d[3] * keep) >> 8));
 }
+
+// floor(n / d) for d > 0 in integers, for the few divisions made once a triangle.
+int64_t floor_div_exact(int64_t n, int64_t d) {
+    const int64_t q = n / d;
+    return (n % d != 0 && n < 0) ? q - 1 : q;
+}
+
+// Where one edge bounds the rows' spans, stepped from row to row without dividing. For an
+// edge that steps by s per pixel, the pixels of a row inside it are those with
+// w + bias + x * s >= 0: from -floor((w + bias) / s) on when s > 0, up to
+// floor((w + bias) / -s) when s < 0, all or none of them when s == 0.
+struct EdgeWalk {
+    int64_t step = 0;  // s
+    int64_t q = 0;     // floor(value / |s|); the value itself when s == 0
+    int64_t rem = 0;   // value - q * |s|, 0 <= rem < |s|
+    int64_t dq = 0;
+    int64_t drem = 0;
+
+    void start(int64_t value, int64_t s, int64_t step_y) {
+        step = s;
+        if (s == 0) {
+            q = value;
+            dq = step_y;
+            return;
+        }
+        const int64_t m = s > 0 ? s : -s;
+        q = floor_div_exact(value, m);
+        rem = value - q * m;
+        dq = floor_div_exact(step_y, m);
+        drem = step_y - dq * m;
+    }
+    // Narrows [lo, hi] to the pixels inside this edge on the current row.
+    void bound(int64_t& lo, int64_t& hi) const {
+        if (step > 0) {
+            lo = std::max(lo, -q);
+        } else if (step < 0) {
+            hi = std::min(hi, q);
+        } else if (q < 0) {
+            hi = -1;
+        }
+    }
+    void next() {
+        q += dq;
+        if (step != 0) {
+            rem += drem;
+            const int64_t m = step > 0 ? step : -step;
+            if (rem >= m) {
+                rem -= m;
+                ++q;
+            }
+        }
+    }
+};
 
 // The colour channels' per-pixel values, floor(weighted sum / area), stepped along a row
 // without dividing at every pixel: q is the value and rem what is left over, 0 <= rem < area.
@@ -177,28 +248,26 @@ void fill_triangle(SDL_Surface& surface, const SDL_Rect& clip, const SDL_Vertex&
     const uint8_t a1[4] = {c1.r, c1.g, c1.b, c1.a};
     const uint8_t a2[4] = {c2.r, c2.g, c2.b, c2.a};
     ChannelSteps ch;
+    // Colours that change only from row to row (a vertical gradient) are one colour a row.
+    bool one_colour_a_row = uniform;
     if (!uniform) {
         int64_t step[4];
         for (int k = 0; k < 4; ++k) {
             step[k] = step_x[0] * a0[k] + step_x[1] * a1[k] + step_x[2] * a2[k];
         }
         ch.set_steps(step, area);
+        one_colour_a_row = step[0] == 0 && step[1] == 0 && step[2] == 0 && step[3] == 0;
+    }
+    EdgeWalk edges[3];
+    for (int e = 0; e < 3; ++e) {
+        edges[e].start(row[e] + bias[e], step_x[e], step_y[e]);
     }
     auto* line = static_cast<uint8_t*>(surface.pixels) + box.y * surface.pitch + box.x * 4;
     for (int y = 0; y < box.h; ++y, line += surface.pitch) {
-        // The pixels of this row inside all three edges: w + bias >= 0 for each.
+        // The pixels of this row inside all three edges.
         int64_t lo = 0, hi = box.w - 1;
-        for (int e = 0; e < 3 && lo <= hi; ++e) {
-            const int64_t w = row[e] + bias[e], s = step_x[e];
-            if (s == 0) {
-                if (w < 0) {
-                    hi = -1;
-                }
-            } else if (s > 0) {
-                lo = std::max(lo, -floor_div(w, s));
-            } else {
-                hi = std::min(hi, floor_div(w, -s));
-            }
+        for (const EdgeWalk& edge : edges) {
+            edge.bound(lo, hi);
         }
         if (lo <= hi) {
             uint8_t* d = line + lo * 4;
@@ -213,15 +282,24 @@ void fill_triangle(SDL_Surface& surface, const SDL_Rect& clip, const SDL_Vertex&
                     sum[k] = w0 * a0[k] + w1 * a1[k] + w2 * a2[k];
                 }
                 ch.start(sum);
-                for (int64_t i = 0; i < count; ++i, d += 4) {
-                    blend_pixel(d, static_cast<uint32_t>(ch.q[0]), static_cast<uint32_t>(ch.q[1]),
-                                static_cast<uint32_t>(ch.q[2]), static_cast<uint32_t>(ch.q[3]));
-                    ch.next();
+                if (one_colour_a_row) {
+                    fill_span(
+                        d, count,
+                        SDL_Color{static_cast<uint8_t>(ch.q[0]), static_cast<uint8_t>(ch.q[1]),
+                                  static_cast<uint8_t>(ch.q[2]), static_cast<uint8_t>(ch.q[3])});
+                } else {
+                    for (int64_t i = 0; i < count; ++i, d += 4) {
+                        blend_pixel(d, static_cast<uint32_t>(ch.q[0]),
+                                    static_cast<uint32_t>(ch.q[1]), static_cast<uint32_t>(ch.q[2]),
+                                    static_cast<uint32_t>(ch.q[3]));
+                        ch.next();
+                    }
                 }
             }
         }
         for (int e = 0; e < 3; ++e) {
             row[e] += step_y[e];
+            edges[e].next();
         }
     }
 }
@@ -345,14 +423,23 @@ inline uint32_t div255(uint32_t x) {
 // How SDL blits a rectangle of the texture: its source and destination (already truncated as
 // its renderer queues them) and the tint.
 struct TexturedCopy {
+    enum class Path {
+        Unscaled,
+        // Scaled within the surface, by SDL's generic blitter.
+        Scaled,
+        // Scaled past the surface: SDL stretches the source into an image of the destination's
+        // size first and blits that.
+        Stretched,
+    };
     SDL_Rect src{};
     SDL_Rect dst{};
     SDL_Color tint{};
+    Path path = Path::Unscaled;
     bool drawn = true;  // false: SDL leaves it out (outside the texture or the surface)
 };
 
 // The copy SDL's software renderer makes of a textured quad with these corners; false when
-// SDL would draw it another way.
+// SDL would draw it another way (a flipped or empty source).
 bool to_copy(const SDL_Surface& surface, const SDL_Surface& texture, const SDL_Vertex& a,
              const SDL_Vertex& b, const SDL_Color& tint, TexturedCopy& out) {
     const int texw = texture.w, texh = texture.h;
@@ -376,11 +463,15 @@ bool to_copy(const SDL_Surface& surface, const SDL_Surface& texture, const SDL_V
     out.dst = SDL_Rect{static_cast<int>(d.x), static_cast<int>(d.y), static_cast<int>(d.w),
                        static_cast<int>(d.h)};
     if (out.src.w == out.dst.w && out.src.h == out.dst.h) {
+        out.path = TexturedCopy::Path::Unscaled;
         return true;
     }
-    // SDL scales a copy reaching past the surface through an image of its own.
-    return out.dst.w > 0 && out.dst.h > 0 && out.dst.x >= 0 && out.dst.y >= 0 &&
-           out.dst.x + out.dst.w <= surface.w && out.dst.y + out.dst.h <= surface.h;
+    // Scaled to nothing, it draws nothing either way.
+    out.drawn = out.dst.w > 0 && out.dst.h > 0;
+    const bool inside = out.dst.x >= 0 && out.dst.y >= 0 && out.dst.x + out.dst.w <= surface.w &&
+                        out.dst.y + out.dst.h <= surface.h;
+    out.path = inside ? TexturedCopy::Path::Scaled : TexturedCopy::Path::Stretched;
+    return true;
 }
 
 // SDL's blit of an untinted straight-alpha pixel over another (its MMX blitter).
@@ -415,46 +506,184 @@ inline void blit_tinted(uint8_t* d, const uint8_t* s, const uint32_t (&tint)[4])
     d[3] = static_cast<uint8_t>(a + div255(keep * d[3]));
 }
 
+#if defined(__SSE2__)
+// Two pixels' channels as eight 16-bit lanes.
+inline __m128i widen_two(const uint8_t* p) {
+    return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                             _mm_setzero_si128());
+}
+
+inline void store_two(uint8_t* p, __m128i lanes) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(lanes, _mm_setzero_si128()));
+}
+
+// div255 in every lane (each below 65535).
+inline __m128i div255_lanes(__m128i x) {
+    const __m128i one = _mm_set1_epi16(1);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+}
+
+// Each pixel's alpha lane copied into its four lanes.
+inline __m128i spread_alpha(__m128i lanes) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(lanes, 0xFF), 0xFF);
+}
+
+inline __m128i alpha_lanes() {
+    return _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+}
+#endif
+
+// blit_plain over a row of n pixels, two at a time where the processor has SSE2.
+void blit_row_plain(uint8_t* d, const uint8_t* s, int n) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alpha_mask = alpha_lanes();
+    for (; x + 2 <= n; x += 2) {
+        const __m128i src = widen_two(s + x * 4);
+        const __m128i dst = widen_two(d + x * 4);
+        const __m128i a = spread_alpha(src);
+        const __m128i keep = _mm_sub_epi16(full, a);
+        // The alpha lane of the source counts as 255 in the product (SDL's mask).
+        const __m128i factor =
+            _mm_or_si128(_mm_andnot_si128(alpha_mask, src), _mm_and_si128(alpha_mask, full));
+        const __m128i blended = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(factor, a), 8),
+                                              _mm_srli_epi16(_mm_mullo_epi16(dst, keep), 8));
+        // Clear pixels keep what is below, opaque ones are copied.
+        const __m128i clear = _mm_cmpeq_epi16(a, zero);
+        const __m128i opaque = _mm_cmpeq_epi16(a, full);
+        __m128i out = _mm_or_si128(_mm_and_si128(opaque, src), _mm_andnot_si128(opaque, blended));
+        out = _mm_or_si128(_mm_and_si128(clear, dst), _mm_andnot_si128(clear, out));
+        store_two(d + x * 4, out);
+    }
+#endif
+    for (; x < n; ++x) {
+        blit_plain(d + x * 4, s + x * 4);
+    }
+}
+
+// blit_tinted over a row of n pixels, two at a time where the processor has SSE2.
+void blit_row_tinted(uint8_t* d, const uint8_t* s, int n, const uint32_t (&tint)[4]) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i alpha_mask = alpha_lanes();
+    const __m128i t = _mm_set_epi16(static_cast<int16_t>(tint[3]), static_cast<int16_t>(tint[2]),
+                                    static_cast<int16_t>(tint[1]), static_cast<int16_t>(tint[0]),
+                                    static_cast<int16_t>(tint[3]), static_cast<int16_t>(tint[2]),
+                                    static_cast<int16_t>(tint[1]), static_cast<int16_t>(tint[0]));
+    for (; x + 2 <= n; x += 2) {
+        const __m128i tinted = div255_lanes(_mm_mullo_epi16(widen_two(s + x * 4), t));
+        const __m128i a = spread_alpha(tinted);
+        // Premultiplying by an opaque alpha leaves a channel as it is (c * 255 / 255 = c).
+        const __m128i colour = div255_lanes(_mm_mullo_epi16(tinted, a));
+        const __m128i src =
+            _mm_or_si128(_mm_and_si128(alpha_mask, a), _mm_andnot_si128(alpha_mask, colour));
+        const __m128i keep = _mm_sub_epi16(full, a);
+        const __m128i below = div255_lanes(_mm_mullo_epi16(widen_two(d + x * 4), keep));
+        store_two(d + x * 4, _mm_add_epi16(src, below));
+    }
+#endif
+    for (; x < n; ++x) {
+        blit_tinted(d + x * 4, s + x * 4, tint);
+    }
+}
+
+// Where a blit of a w x h block from (sx, sy) to (dx, dy) lands once SDL has cut its
+// destination to the clip (the source moved along); false when nothing is left.
+struct BlitArea {
+    int sx = 0, sy = 0, dx = 0, dy = 0, w = 0, h = 0;
+};
+
+bool clip_blit(const SDL_Rect& clip, BlitArea& a) {
+    if (int over = clip.x - a.dx; over > 0) {
+        a.w -= over;
+        a.dx += over;
+        a.sx += over;
+    }
+    if (int over = a.dx + a.w - clip.x - clip.w; over > 0) {
+        a.w -= over;
+    }
+    if (int over = clip.y - a.dy; over > 0) {
+        a.h -= over;
+        a.dy += over;
+        a.sy += over;
+    }
+    if (int over = a.dy + a.h - clip.y - clip.h; over > 0) {
+        a.h -= over;
+    }
+    return a.w > 0 && a.h > 0;
+}
+
+bool is_plain(const SDL_Color& t) {
+    return (t.r & t.g & t.b) == 255 && t.a == 255;
+}
+
+uint8_t* pixel_at(SDL_Surface& surface, int x, int y) {
+    return static_cast<uint8_t*>(surface.pixels) + y * surface.pitch + x * 4;
+}
+
+const uint8_t* pixel_at(const SDL_Surface& surface, int x, int y) {
+    return static_cast<const uint8_t*>(surface.pixels) + y * surface.pitch + x * 4;
+}
+
 // A copy at its own size, clipped as SDL's blit clips it. SDL takes its fast blitter when the
 // tint is plain white and opaque, its generic one otherwise.
 void copy_unscaled(SDL_Surface& surface, const SDL_Rect& clip, const SDL_Surface& texture,
                    const TexturedCopy& copy) {
-    int sx = copy.src.x, sy = copy.src.y, w = copy.src.w, h = copy.src.h;
-    int dx = copy.dst.x, dy = copy.dst.y;
-    if (int over = clip.x - dx; over > 0) {
-        w -= over;
-        dx += over;
-        sx += over;
-    }
-    if (int over = dx + w - clip.x - clip.w; over > 0) {
-        w -= over;
-    }
-    if (int over = clip.y - dy; over > 0) {
-        h -= over;
-        dy += over;
-        sy += over;
-    }
-    if (int over = dy + h - clip.y - clip.h; over > 0) {
-        h -= over;
-    }
-    if (w <= 0 || h <= 0) {
+    BlitArea a{copy.src.x, copy.src.y, copy.dst.x, copy.dst.y, copy.src.w, copy.src.h};
+    if (!clip_blit(clip, a)) {
         return;
     }
     const SDL_Color& t = copy.tint;
-    const bool plain = (t.r & t.g & t.b) == 255 && t.a == 255;
     const uint32_t tint[4] = {t.r, t.g, t.b, t.a};
-    for (int y = 0; y < h; ++y) {
-        auto* d = static_cast<uint8_t*>(surface.pixels) + (dy + y) * surface.pitch + dx * 4;
-        const auto* s =
-            static_cast<const uint8_t*>(texture.pixels) + (sy + y) * texture.pitch + sx * 4;
-        if (plain) {
-            for (int x = 0; x < w; ++x) {
-                blit_plain(d + x * 4, s + x * 4);
-            }
+    for (int y = 0; y < a.h; ++y) {
+        uint8_t* d = pixel_at(surface, a.dx, a.dy + y);
+        const uint8_t* s = pixel_at(texture, a.sx, a.sy + y);
+        if (is_plain(t)) {
+            blit_row_plain(d, s, a.w);
         } else {
-            for (int x = 0; x < w; ++x) {
-                blit_tinted(d + x * 4, s + x * 4, tint);
-            }
+            blit_row_tinted(d, s, a.w, tint);
+        }
+    }
+}
+
+// SDL's nearest-pixel stepping through a source of `from` pixels for `to` pixels: 16.16 fixed
+// point from the middle of the first pixel; the source pixel of destination pixel k.
+struct NearestStep {
+    uint64_t inc = 0;
+    NearestStep(int from, int to) : inc(static_cast<uint32_t>((from << 16) / to)) {}
+    int at(int k) const {
+        return static_cast<int>((inc / 2 + static_cast<uint64_t>(k) * inc) >> 16);
+    }
+};
+
+// A scaled copy reaching past the surface: SDL stretches the source into an image the size of
+// the destination and blits that image at its own size (with its fast blitter for a plain
+// tint), clipped as any blit.
+void copy_stretched(SDL_Surface& surface, const SDL_Rect& clip, const SDL_Surface& texture,
+                    const TexturedCopy& copy) {
+    BlitArea a{0, 0, copy.dst.x, copy.dst.y, copy.dst.w, copy.dst.h};
+    if (!clip_blit(clip, a)) {
+        return;
+    }
+    const NearestStep step_x(copy.src.w, copy.dst.w), step_y(copy.src.h, copy.dst.h);
+    const SDL_Color& t = copy.tint;
+    const uint32_t tint[4] = {t.r, t.g, t.b, t.a};
+    std::vector<uint32_t> picked(static_cast<size_t>(a.w));
+    for (int y = 0; y < a.h; ++y) {
+        const int source_y = copy.src.y + step_y.at(a.sy + y);
+        for (int x = 0; x < a.w; ++x) {
+            std::memcpy(&picked[x], pixel_at(texture, copy.src.x + step_x.at(a.sx + x), source_y),
+                        4);
+        }
+        const auto* s = reinterpret_cast<const uint8_t*>(picked.data());
+        uint8_t* d = pixel_at(surface, a.dx, a.dy + y);
+        if (is_plain(t)) {
+            blit_row_plain(d, s, a.w);
+        } else {
+            blit_row_tinted(d, s, a.w, tint);
         }
     }
 }
@@ -502,17 +731,16 @@ void copy_scaled(SDL_Surface& surface, const SDL_Rect& clip, const SDL_Surface& 
     }
     const SDL_Color& t = copy.tint;
     const uint32_t tint[4] = {t.r, t.g, t.b, t.a};
-    const int inc_x = (src.w << 16) / dst.w;
-    const int inc_y = (src.h << 16) / dst.h;
-    uint32_t pos_y = inc_y / 2;
-    for (int y = 0; y < dst.h; ++y, pos_y += inc_y) {
-        auto* d = static_cast<uint8_t*>(surface.pixels) + (dst.y + y) * surface.pitch + dst.x * 4;
-        const auto* row = static_cast<const uint8_t*>(texture.pixels) +
-                          (src.y + static_cast<int>(pos_y >> 16)) * texture.pitch + src.x * 4;
-        uint32_t pos_x = inc_x / 2;
-        for (int x = 0; x < dst.w; ++x, pos_x += inc_x) {
-            blit_tinted(d + x * 4, row + (pos_x >> 16) * 4, tint);
+    const NearestStep step_x(src.w, dst.w), step_y(src.h, dst.h);
+    // The source pixels each row picks, in a row of their own.
+    std::vector<uint32_t> picked(static_cast<size_t>(dst.w));
+    for (int y = 0; y < dst.h; ++y) {
+        const int source_y = src.y + step_y.at(y);
+        for (int x = 0; x < dst.w; ++x) {
+            std::memcpy(&picked[x], pixel_at(texture, src.x + step_x.at(x), source_y), 4);
         }
+        blit_row_tinted(pixel_at(surface, dst.x, dst.y + y),
+                        reinterpret_cast<const uint8_t*>(picked.data()), dst.w, tint);
     }
 }
 
@@ -621,10 +849,16 @@ bool SurfaceRasterizer::copy_textured(SDL_Surface& surface, const SDL_Rect& clip
         if (!copy.drawn) {
             continue;
         }
-        if (copy.src.w == copy.dst.w && copy.src.h == copy.dst.h) {
-            copy_unscaled(surface, clip, texture, copy);
-        } else {
-            copy_scaled(surface, clip, texture, copy);
+        switch (copy.path) {
+            case TexturedCopy::Path::Unscaled:
+                copy_unscaled(surface, clip, texture, copy);
+                break;
+            case TexturedCopy::Path::Scaled:
+                copy_scaled(surface, clip, texture, copy);
+                break;
+            case TexturedCopy::Path::Stretched:
+                copy_stretched(surface, clip, texture, copy);
+                break;
         }
     }
     return true;

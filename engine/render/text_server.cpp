@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
 #include "engine/render/glyph_atlas.h"
 
@@ -159,14 +161,22 @@ std::string TextServer::default_fonts_dir() {
 }
 
 TextServer::LoadResult TextServer::load() {
+    // Only the files' signatures are read here: a font is parsed when a text first needs it.
+    static constexpr std::string_view SIGNATURES[] = {"ttcf", std::string_view("\0\1\0\0", 4),
+                                                      "OTTO", "true"};
     for (const char* file : {CJK_REGULAR, CJK_BOLD, SYMBOL_REGULAR, SYMBOL_BOLD}) {
         const std::string path = fonts_dir_ + "/" + file;
-        TTF_Font* font = TTF_OpenFont(path.c_str(), 16);
-        if (font == nullptr) {
+        std::ifstream in(path, std::ios::binary);
+        char head[4] = {};
+        if (!in.read(head, sizeof head)) {
             loaded_ = false;
-            return {false, "cannot open font " + path + ": " + TTF_GetError()};
+            return {false, "cannot read font " + path};
         }
-        TTF_CloseFont(font);
+        if (std::find(std::begin(SIGNATURES), std::end(SIGNATURES),
+                      std::string_view(head, sizeof head)) == std::end(SIGNATURES)) {
+            loaded_ = false;
+            return {false, "not a font file: " + path};
+        }
     }
     loaded_ = true;
     return {true, ""};

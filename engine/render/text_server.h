@@ -47,7 +47,8 @@ class TextServer : public Node {
     explicit TextServer(std::string fonts_dir);
     ~TextServer() override;
 
-    // Checks that the font files open; drawing and measuring without fonts yields nothing.
+    // Checks that the font files are there and are fonts; drawing and measuring without fonts
+    // (or with a font that does not open) yields nothing.
     LoadResult load();
     bool is_loaded() const { return loaded_; }
     // The packaged fonts folder of this build ("<data dir>/fonts").

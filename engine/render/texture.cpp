@@ -97,7 +97,7 @@ std::shared_ptr<Texture> Texture::create(int width, int height) {
     if (s == nullptr) {
         return nullptr;
     }
-    SDL_FillRect(s, nullptr, 0);
+    // SDL hands the pixels over cleared.
     return std::shared_ptr<Texture>(new Texture(s));
 }
 

@@ -1,91 +1,40 @@
 // The program's headless screenshots with kept pictures of still subtrees and with the
-// project setting that turns them off: the world hub, the climb's home and a climb in play
-// must come out the same either way, within the rounding of blends.
+// project setting that turns them off: the world hub, the climb's home, its practice guide and
+// a climb in play must come out the same either way, within the rounding of blends.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <memory>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include "engine/app/app_options.h"
 #include "engine/app/app_runner.h"
-#include "engine/net/http_client.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
-#include "engine/ui/confirmation_dialog.h"
-#include "src/data/product_names.h"
 #include "tests/engine/io/temp_dir.h"
 #include "tests/fixtures/headless_game.h"
+#include "tests/gameplay/practice_walk_support.h"
 
 namespace zenvar::test {
 namespace {
 
-const std::string ARTIFACTS = ZENVAR_TEST_ARTIFACTS;
 constexpr int TOLERANCE = 3;
-constexpr int64_t HUB_FRAME = 130;
-constexpr int64_t CARD_TAP = 140;
-constexpr int64_t HOME_FRAME = 175;
-constexpr int64_t PRACTICE_TAP = 180;
-constexpr int64_t GUIDE_OK_TAP = 200;
-constexpr int64_t PLAY_FRAME = 290;
-const char* const SHOTS[] = {"hub", "home", "play"};
+const std::string TEST_NAME = "retained_drawing";
 
-std::string xy(engine::Vector2 p) {
-    return std::to_string(static_cast<int>(p.x)) + " " + std::to_string(static_cast<int>(p.y));
-}
-
-struct Run {
-    bool kept_pictures_used = false;
-};
-
-Run play(const engine::test::TempDir& dir, const EventPracticeTaps& at, bool retained) {
-    const std::string tag = retained ? "kept" : "plain";
-    std::ostringstream script;
-    const auto tap = [&](int64_t frame, engine::Vector2 p) {
-        script << frame << " touch_down 0 " << xy(p) << "\n"
-               << frame + 2 << " touch_up 0 " << xy(p) << "\n";
-    };
-    const int64_t frames[] = {HUB_FRAME, HOME_FRAME, PLAY_FRAME};
-    tap(CARD_TAP, at.card);
-    tap(PRACTICE_TAP, at.practice);
-    tap(GUIDE_OK_TAP, at.guide_ok);
-    // The runner draws only the frames it takes pictures of: two frames before each shot let
-    // the still parts of the screen be kept and then drawn from what was kept.
-    for (size_t i = 0; i < std::size(SHOTS); ++i) {
-        for (int64_t before = 2; before >= 1; --before) {
-            script << frames[i] - before << " screenshot " << dir.file("before.png") << "\n";
-        }
-        script << frames[i] << " screenshot " << ARTIFACTS << "/retained_drawing_" << SHOTS[i]
-               << "_" << tag << ".png\n";
-    }
-    script << PLAY_FRAME + 1 << " quit\n";
+// Whether any drawn frame of the walk copied kept pictures.
+bool walk_uses_kept_pictures(const engine::test::TempDir& dir, const EventPracticeTaps& at,
+                             bool retained) {
     engine::AppOptions options;
     options.headless = true;
-    options.user_data_dir = dir.file("user_" + tag);
-    options.script_path = dir.write("play_" + tag + ".txt", script.str());
-    options.settings_path =
-        dir.write("settings_" + tag + ".json",
-                  std::string("{\"") + engine::AppRunner::RETAINED_DRAWING_SETTING.data() +
-                      "\": " + (retained ? "true" : "false") + "}");
-    engine::HttpClient http;
-    engine::AppRunner runner(options, PRODUCT_NAMES);
-    Main* main = nullptr;
-    Run run;
-    auto factory = headless_game_factory(http, &main);
-    runner.set_scene_factory([&](engine::AppContext& context) {
-        context.tree.frame_drawn.connect([&runner, &run] {
-            const engine::Renderer* renderer = runner.renderer();
-            run.kept_pictures_used = run.kept_pictures_used ||
-                                     (renderer != nullptr && renderer->last_retained_copies() > 0);
-        });
-        return factory(context);
-    });
-    EXPECT_EQ(runner.run(), 0);
-    return run;
+    options.settings_path = retained_drawing_settings(dir, retained);
+    bool used = false;
+    play_practice_walk(options, dir, at, TEST_NAME, retained ? "kept" : "plain",
+                       [&used](engine::AppRunner& runner) {
+                           const engine::Renderer* renderer = runner.renderer();
+                           used = used ||
+                                  (renderer != nullptr && renderer->last_retained_copies() > 0);
+                       });
+    return used;
 }
 
 TEST(RetainedDrawingHeadless, ScreenshotsAreTheSameWithKeptPicturesOnAndOff) {
@@ -94,13 +43,12 @@ TEST(RetainedDrawingHeadless, ScreenshotsAreTheSameWithKeptPicturesOnAndOff) {
     probe.headless = true;
     probe.user_data_dir = dir.file("probe");
     const EventPracticeTaps at = find_event_practice_taps(probe, "UP");
-    EXPECT_TRUE(play(dir, at, true).kept_pictures_used);
-    EXPECT_FALSE(play(dir, at, false).kept_pictures_used);
-    for (const char* shot : SHOTS) {
-        const std::string base = ARTIFACTS + "/retained_drawing_" + shot;
-        auto kept = engine::Texture::load(base + "_kept.png");
-        auto plain = engine::Texture::load(base + "_plain.png");
-        ASSERT_TRUE(kept && plain) << shot;
+    EXPECT_TRUE(walk_uses_kept_pictures(dir, at, true));
+    EXPECT_FALSE(walk_uses_kept_pictures(dir, at, false));
+    for (const WalkShot& shot : PRACTICE_WALK_SHOTS) {
+        auto kept = engine::Texture::load(walk_shot_path(TEST_NAME, "kept", shot));
+        auto plain = engine::Texture::load(walk_shot_path(TEST_NAME, "plain", shot));
+        ASSERT_TRUE(kept && plain) << shot.name;
         ASSERT_EQ(kept->width(), plain->width());
         ASSERT_EQ(kept->height(), plain->height());
         int worst = 0;
@@ -111,7 +59,7 @@ TEST(RetainedDrawingHeadless, ScreenshotsAreTheSameWithKeptPicturesOnAndOff) {
                                   std::abs(p.b8() - q.b8())});
             }
         }
-        EXPECT_LE(worst, TOLERANCE) << shot;
+        EXPECT_LE(worst, TOLERANCE) << shot.name;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -263,6 +264,42 @@ TEST_F(RetainedLayersTest, ChangesShowOnTheNextFrame) {
         EXPECT_LE(frame(std::string("change_") + c.name), TOLERANCE) << c.name;
         EXPECT_GT(max_difference(*before, *last_kept, false), 40) << c.name << " did not show";
     }
+}
+
+// A picture made again at a size it had before is drawn into the image set aside then,
+// instead of a new one, and still shows what the frame drawn item by item shows.
+TEST_F(RetainedLayersTest, APictureBackAtAnEarlierSizeReusesTheImageSetAside) {
+    Screen screen = build_screen(ui, 4);
+    settle();
+    const auto image_ids = [&] {
+        std::set<uint64_t> ids;
+        for (const auto& [id, image] : kept->retained_layers()->images()) {
+            for (const auto& t : {image.texture, image.through}) {
+                if (t != nullptr) {
+                    ids.insert(t->id());
+                }
+            }
+        }
+        return ids;
+    };
+    const auto frames = [&](const std::string& what) {
+        for (int i = 0; i < 12; ++i) {
+            EXPECT_LE(frame(), TOLERANCE) << what << " frame " << i;
+        }
+        return image_ids();
+    };
+    const std::set<uint64_t> first = frames("first");
+    screen.badge->set_custom_minimum_size({200, 120});
+    const std::set<uint64_t> grown = frames("grown");
+    screen.badge->set_custom_minimum_size({80, 80});
+    const std::set<uint64_t> back = frames("back");
+    std::vector<uint64_t> reused;
+    for (const uint64_t id : back) {
+        if (first.count(id) != 0 && grown.count(id) == 0) {
+            reused.push_back(id);
+        }
+    }
+    EXPECT_FALSE(reused.empty());
 }
 
 TEST_F(RetainedLayersTest, ALanguageChangeOrAResizeDropsTheKeptPictures) {

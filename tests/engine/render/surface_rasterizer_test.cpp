@@ -292,6 +292,9 @@ TEST(SurfaceRasterizerTest, TexturedRectanglesMatchSdlPixelForPixel) {
         {"scaled, uneven", {30, 30, 50, 11}, {0.1f, 0.05f, 0.7f, 0.8f}},
         {"wholly off the surface", {200, 10, 24, 20}, whole_uv},
         {"a source of one pixel", {10, 10, 24, 20}, {0.5f, 0.5f, 0.05f, 0.06f}},
+        {"scaled past the top left", {-15.5f, -9.25f, 61, 47}, whole_uv},
+        {"scaled past the bottom right", {60.7f, 50.2f, 50, 41}, {0.1f, 0.05f, 0.7f, 0.8f}},
+        {"scaled past every edge", {-20, -30, 140, 120}, whole_uv},
     };
     const SDL_Rect clip{13, 9, 51, 47};
     for (const Case& c : cases) {
@@ -333,7 +336,6 @@ TEST(SurfaceRasterizerTest, LeavesTexturedShapesSdlDrawsOtherwiseToSdl) {
         cases.push_back(std::move(c));
     };
     quad("flipped source", {10, 10, 24, 20}, {1.0f, 0.0f, -1.0f, 1.0f});
-    quad("scaled past the surface", {-5, 10, 48, 40}, {0.0f, 0.0f, 1.0f, 1.0f});
     quad("source narrower than a pixel", {10, 10, 24, 20}, {0.0f, 0.0f, 0.01f, 1.0f});
     quad("source past the texture", {50, 20, 30, 30}, {0.5f, 0.5f, 1.0f, 1.0f});
     Case skewed{"skewed quad", {}, {}};

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/render/canvas.h"
 #include "render_test_support.h"
+#include "tests/engine/io/temp_dir.h"
 
 namespace engine {
 namespace {
@@ -354,6 +356,48 @@ TEST(TextServerMissingFonts, ReportsAndDrawsNothing) {
     Canvas canvas(&text);
     canvas.draw_text({0, 0}, "abc", TextStyle{});
     EXPECT_TRUE(canvas.empty());
+}
+
+// A font file is parsed only when a text needs it: loading reads the files' signatures, and a
+// file that passes them yet does not open leaves its texts undrawn.
+TEST(TextServerFontFiles, LoadChecksEachFileIsAFontAndABadOneDrawsNothing) {
+    struct Case {
+        const char* what;
+        const char* file;
+        std::string content;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"an empty CJK font", "NotoSansCJK-Regular.ttc", "", false},
+        {"a text file as the bold symbol font", "DejaVuSans-Bold.ttf", "<html>not found</html>",
+         false},
+        {"a CJK font cut after its signature", "NotoSansCJK-Regular.ttc", "ttcf\0\2\0\0", true},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        // The packaged fonts linked in, but for the one the case writes.
+        for (const auto& font :
+             std::filesystem::directory_iterator(TextServer::default_fonts_dir())) {
+            const std::string name = font.path().filename().string();
+            if (name != c.file) {
+                std::filesystem::create_symlink(font.path(), dir.file(name));
+            }
+        }
+        const std::string path = dir.write(c.file, c.content);
+        TextServer text(dir.path());
+        const TextServer::LoadResult result = text.load();
+        EXPECT_EQ(result.ok, c.loads) << c.what;
+        if (!c.loads) {
+            EXPECT_NE(result.error.find(path), std::string::npos) << c.what << ": " << result.error;
+            continue;
+        }
+        EXPECT_DOUBLE_EQ(text.measure("Tower", 20).x, 0.0) << c.what;
+        Canvas canvas(&text);
+        canvas.draw_text({0, 0}, "Tower", TextStyle{});
+        EXPECT_TRUE(canvas.empty()) << c.what;
+        // The other weight's fonts are whole and still draw.
+        EXPECT_GT(text.measure("Tower", 20, true).x, 20.0) << c.what;
+    }
 }
 
 }  // namespace
