@@ -178,6 +178,9 @@ bool AppRunner::start() {
             scene_ = tree_->root()->add_child(std::move(scene));
         }
     }
+    // Made while the program starts, once the scene has chosen the text language (a new one
+    // would drop it again).
+    renderer_->prepare_retained_drawing();
     return true;
 }
 

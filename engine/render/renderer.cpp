@@ -142,6 +142,21 @@ void Renderer::set_retained_drawing(bool enabled) {
     }
 }
 
+void Renderer::prepare_retained_drawing() {
+    if (!retained_enabled_ || owned_surface_ == nullptr) {
+        return;
+    }
+    if (retained_ == nullptr) {
+        retained_ = std::make_unique<RetainedLayers>();
+    }
+    retained_->prepare(output_width(), output_height(), text_language(), text_server_);
+}
+
+const std::string& Renderer::text_language() const {
+    static const std::string NO_LANGUAGE;
+    return text_server_ != nullptr ? text_server_->language() : NO_LANGUAGE;
+}
+
 void Renderer::redraw_if_needed(CanvasItem& item, const Transform2D& xform) {
     const double scale = std::sqrt(std::fabs(xform.determinant()));
     const double drawn = item.drawn_pixel_scale();
@@ -314,9 +329,7 @@ void Renderer::build_frame(Node& root, const Vector2& logical_size) {
             retained_ = std::make_unique<RetainedLayers>();
         }
         retained = retained_.get();
-        static const std::string NO_LANGUAGE;
-        retained->begin_frame(frame_number_, output_width(), output_height(),
-                              text_server_ != nullptr ? text_server_->language() : NO_LANGUAGE,
+        retained->begin_frame(frame_number_, output_width(), output_height(), text_language(),
                               text_server_);
     }
     last_retained_copies_ = 0;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -83,7 +84,11 @@ class Renderer {
     // every frame is rasterised item by item.
     void set_retained_drawing(bool enabled);
     bool is_retained_drawing() const { return retained_enabled_; }
-    // The kept pictures (null until the first frame drawn with them on).
+    // Makes what kept pictures are made with (their working surface) now, for a program
+    // starting up; without this the first picture makes it. Nothing when they are off or the
+    // output is a window's.
+    void prepare_retained_drawing();
+    // The kept pictures (null until the first frame drawn with them on or prepared).
     const RetainedLayers* retained_layers() const { return retained_.get(); }
 
     // Figures of the last drawn frame, for tests and benchmarks.
@@ -110,6 +115,8 @@ class Renderer {
 
     Renderer(SDL_Renderer* owned_renderer, SDL_Surface* owned_surface, TextServer* text_server);
     void build_frame(Node& root, const Vector2& logical_size);
+    // The text server's language (empty without one): kept pictures are remade when it changes.
+    const std::string& text_language() const;
     SDL_Texture* sdl_texture(const Texture& texture);
     void evict_unused_textures();
     void release_texture(uint64_t id);

@@ -190,6 +190,17 @@ void RetainedLayers::begin_frame(uint64_t frame, int output_width, int output_he
     frame_ = frame;
     last_built_ = 0;
     built_pixels_ = 0.0;
+    set_output(output_width, output_height, language, text_server);
+}
+
+void RetainedLayers::prepare(int output_width, int output_height, const std::string& language,
+                             TextServer* text_server) {
+    set_output(output_width, output_height, language, text_server);
+    make_scratch();
+}
+
+void RetainedLayers::set_output(int output_width, int output_height, const std::string& language,
+                                TextServer* text_server) {
     text_server_ = text_server;
     if (output_width != output_width_ || output_height != output_height_ || language != language_) {
         clear();
@@ -205,6 +216,21 @@ void RetainedLayers::begin_frame(uint64_t frame, int output_width, int output_he
     if (scratch_ != nullptr) {
         scratch_->set_text_server(text_server);
     }
+}
+
+int RetainedLayers::scratch_width() const {
+    return static_cast<int>(output_width_ * MAX_OUTPUT_SHARE);
+}
+
+int RetainedLayers::scratch_height() const {
+    return static_cast<int>(output_height_ * MAX_OUTPUT_SHARE);
+}
+
+bool RetainedLayers::make_scratch() {
+    if (scratch_ == nullptr && output_width_ > 0 && output_height_ > 0) {
+        scratch_ = Renderer::create_software(scratch_width(), scratch_height(), text_server_);
+    }
+    return scratch_ != nullptr;
 }
 
 uint64_t RetainedLayers::key_of(const DrawEntry& entry) {
@@ -406,8 +432,8 @@ const RetainedLayers::Image* RetainedLayers::build(const std::vector<DrawEntry>&
     const int y0 = static_cast<int>(std::floor(bounds.position.y)) - pad;
     const int width = static_cast<int>(std::ceil(bounds.end().x)) + pad - x0;
     const int height = static_cast<int>(std::ceil(bounds.end().y)) + pad - y0;
-    const int scratch_w = static_cast<int>(output_width_ * MAX_OUTPUT_SHARE);
-    const int scratch_h = static_cast<int>(output_height_ * MAX_OUTPUT_SHARE);
+    const int scratch_w = scratch_width();
+    const int scratch_h = scratch_height();
     const double area = static_cast<double>(width) * height;
     if (root.triangles < MIN_TRIANGLES && area < MIN_AREA_PX) {
         return nullptr;
@@ -452,12 +478,9 @@ const RetainedLayers::Image* RetainedLayers::build(const std::vector<DrawEntry>&
         release(kept);
         return nullptr;
     }
-    if (scratch_ == nullptr) {
-        scratch_ = Renderer::create_software(scratch_w, scratch_h, text_server_);
-        if (scratch_ == nullptr) {
-            release(kept);
-            return nullptr;
-        }
+    if (!make_scratch()) {
+        release(kept);
+        return nullptr;
     }
     const Vector2 origin{static_cast<double>(x0), static_cast<double>(y0)};
     SDL_Surface* scratch = scratch_->owned_surface_;

@@ -94,6 +94,12 @@ class RetainedLayers {
     // every kept image.
     void begin_frame(uint64_t frame, int output_width, int output_height,
                      const std::string& language, TextServer* text_server);
+    // Makes the surface pictures are rasterised on for an output of this size now (while the
+    // program starts) instead of with the first picture.
+    void prepare(int output_width, int output_height, const std::string& language,
+                 TextServer* text_server);
+    // Whether the surface pictures are rasterised on is made.
+    bool has_scratch() const { return scratch_ != nullptr; }
     // The kept image to draw for the subtree at `index`, made now if the subtree held still
     // since the last frame; null to draw it item by item.
     const Image* acquire(const std::vector<DrawEntry>& entries, const std::vector<DrawClip>& clips,
@@ -133,6 +139,11 @@ class RetainedLayers {
     // What came of making a picture: made, never to be made as it is, or not yet.
     enum class Outcome { Built, Refused, Later };
 
+    void set_output(int output_width, int output_height, const std::string& language,
+                    TextServer* text_server);
+    int scratch_width() const;
+    int scratch_height() const;
+    bool make_scratch();
     static uint64_t key_of(const DrawEntry& entry);
     const Image* valid_image(const DrawEntry& entry);
     void touch(Image& image);

@@ -181,6 +181,26 @@ class RetainedLayersTest : public ::testing::Test {
     std::shared_ptr<Texture> last_plain;
 };
 
+// Prepared while the program starts, the working surface pictures are made on is there before
+// the first frame, outlasts it (nothing is kept on first sight), and the pictures made on it
+// match drawing item by item. With kept pictures off nothing is prepared.
+TEST_F(RetainedLayersTest, APreparedRendererHasItsWorkingSurfaceBeforeTheFirstFrame) {
+    build_screen(ui, 8);
+    plain->prepare_retained_drawing();
+    EXPECT_EQ(plain->retained_layers(), nullptr);
+    kept->prepare_retained_drawing();
+    ASSERT_NE(kept->retained_layers(), nullptr);
+    EXPECT_TRUE(kept->retained_layers()->has_scratch());
+    settle();
+    EXPECT_LE(frame(), TOLERANCE);
+    EXPECT_EQ(kept->retained_layers()->image_count(), 0u);
+    EXPECT_TRUE(kept->retained_layers()->has_scratch());
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_LE(frame(), TOLERANCE) << "frame " << i;
+    }
+    EXPECT_GT(kept->last_retained_copies(), 0u);
+}
+
 TEST_F(RetainedLayersTest, KeptAndPlainFramesMatchWhileStillAndWhileScrolling) {
     Screen screen = build_screen(ui, 24);
     settle();
