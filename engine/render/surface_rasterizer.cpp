@@ -596,23 +596,21 @@ struct BlitArea {
     int sx = 0, sy = 0, dx = 0, dy = 0, w = 0, h = 0;
 };
 
+// One axis of clip_blit: the block [to, to + length) cut to [clip_from, clip_from + clip_length).
+void clip_axis(int clip_from, int clip_length, int& from, int& to, int& length) {
+    if (int over = clip_from - to; over > 0) {
+        length -= over;
+        to += over;
+        from += over;
+    }
+    if (int over = to + length - clip_from - clip_length; over > 0) {
+        length -= over;
+    }
+}
+
 bool clip_blit(const SDL_Rect& clip, BlitArea& a) {
-    if (int over = clip.x - a.dx; over > 0) {
-        a.w -= over;
-        a.dx += over;
-        a.sx += over;
-    }
-    if (int over = a.dx + a.w - clip.x - clip.w; over > 0) {
-        a.w -= over;
-    }
-    if (int over = clip.y - a.dy; over > 0) {
-        a.h -= over;
-        a.dy += over;
-        a.sy += over;
-    }
-    if (int over = a.dy + a.h - clip.y - clip.h; over > 0) {
-        a.h -= over;
-    }
+    clip_axis(clip.x, clip.w, a.sx, a.dx, a.w);
+    clip_axis(clip.y, clip.h, a.sy, a.dy, a.h);
     return a.w > 0 && a.h > 0;
 }
 
