@@ -505,12 +505,16 @@ void Renderer::replay(const Canvas& canvas) {
         }
         const std::span<const int> batch_indices(indices.data() + batch.first_index,
                                                  batch.index_count);
+        // The clip within the surface, for drawing on it directly; false when nothing is left.
+        const auto surface_clip = [&](SDL_Rect& clip) {
+            const SDL_Rect whole{0, 0, owned_surface_->w, owned_surface_->h};
+            SDL_RenderFlush(renderer_);
+            return SDL_IntersectRect(&applied_rect, &whole, &clip) == SDL_TRUE;
+        };
         if (batch.texture && !batch.copy && owned_surface_ != nullptr &&
             batch.texture->blend() == Texture::Blend::Alpha) {
-            SDL_RenderFlush(renderer_);
-            const SDL_Rect whole{0, 0, owned_surface_->w, owned_surface_->h};
             SDL_Rect clip;
-            if (!SDL_IntersectRect(&applied_rect, &whole, &clip) ||
+            if (!surface_clip(clip) ||
                 SurfaceRasterizer::copy_textured(*owned_surface_, clip, *batch.texture->surface(),
                                                  vertices, batch_indices)) {
                 continue;
@@ -531,10 +535,8 @@ void Renderer::replay(const Canvas& canvas) {
         }
         if (texture == nullptr && owned_surface_ != nullptr &&
             SurfaceRasterizer::can_fill(*owned_surface_, vertices, batch_indices)) {
-            SDL_RenderFlush(renderer_);
-            const SDL_Rect whole{0, 0, owned_surface_->w, owned_surface_->h};
             SDL_Rect clip;
-            if (SDL_IntersectRect(&applied_rect, &whole, &clip)) {
+            if (surface_clip(clip)) {
                 SurfaceRasterizer::fill_triangles(*owned_surface_, clip, vertices, batch_indices);
             }
             continue;

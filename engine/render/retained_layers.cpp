@@ -99,6 +99,10 @@ void through_row(const uint8_t* adds, const uint8_t* w, uint8_t* t, int n) {
     }
 }
 
+size_t image_bytes(const Texture& image) {
+    return static_cast<size_t>(image.width()) * image.height() * 4;
+}
+
 uint8_t* row_of(const SDL_Surface& surface, int y) {
     return static_cast<uint8_t*>(surface.pixels) + y * surface.pitch;
 }
@@ -208,10 +212,9 @@ void RetainedLayers::set_output(int output_width, int output_height, const std::
         output_width_ = output_width;
         output_height_ = output_height;
         language_ = language;
-        const double area = static_cast<double>(output_width) * output_height;
-        budget_bytes_ = static_cast<size_t>(BUDGET_BYTES_AT_720X1280 * (area / (720.0 * 1280.0)));
-        spare_budget_bytes_ =
-            static_cast<size_t>(SPARE_BYTES_AT_720X1280 * (area / (720.0 * 1280.0)));
+        const double share = static_cast<double>(output_width) * output_height / (720.0 * 1280.0);
+        budget_bytes_ = static_cast<size_t>(BUDGET_BYTES_AT_720X1280 * share);
+        spare_budget_bytes_ = static_cast<size_t>(SPARE_BYTES_AT_720X1280 * share);
     }
     if (scratch_ != nullptr) {
         scratch_->set_text_server(text_server);
@@ -466,7 +469,6 @@ const RetainedLayers::Image* RetainedLayers::build(const std::vector<DrawEntry>&
     const auto sized = [&](std::shared_ptr<Texture>& t) {
         if (t != nullptr && (t->width() != width || t->height() != height)) {
             retire(std::move(t));
-            t.reset();
         }
         if (t == nullptr) {
             t = take_spare(width, height);
@@ -497,7 +499,6 @@ const RetainedLayers::Image* RetainedLayers::build(const std::vector<DrawEntry>&
     size_t bytes = pixels * BYTES_PER_TRANSLUCENT_PIXEL;
     if (opaque) {
         retire(std::move(kept.through));
-        kept.through.reset();
         bytes = pixels * BYTES_PER_OPAQUE_PIXEL;
     } else {
         take_through(*kept.texture, *scratch, *kept.through);
@@ -584,8 +585,6 @@ void RetainedLayers::render(const std::vector<DrawEntry>& entries,
 void RetainedLayers::release(Image& image) {
     retire(std::move(image.texture));
     retire(std::move(image.through));
-    image.texture.reset();
-    image.through.reset();
 }
 
 // An image no picture uses any more is kept aside for the next picture of its size: a new
@@ -595,16 +594,13 @@ void RetainedLayers::retire(std::shared_ptr<Texture> texture) {
         return;
     }
     released_.push_back(texture->id());
-    const auto bytes_of = [](const Texture& t) {
-        return static_cast<size_t>(t.width()) * t.height() * 4;
-    };
-    if (bytes_of(*texture) > spare_budget_bytes_) {
+    if (image_bytes(*texture) > spare_budget_bytes_) {
         return;
     }
-    spare_bytes_ += bytes_of(*texture);
+    spare_bytes_ += image_bytes(*texture);
     spare_.push_back(std::move(texture));
     while (spare_bytes_ > spare_budget_bytes_) {
-        spare_bytes_ -= bytes_of(*spare_.front());
+        spare_bytes_ -= image_bytes(*spare_.front());
         spare_.pop_front();
     }
 }
@@ -616,7 +612,7 @@ std::shared_ptr<Texture> RetainedLayers::take_spare(int width, int height) {
         if ((*it)->width() == width && (*it)->height() == height && it->use_count() == 1) {
             std::shared_ptr<Texture> t = std::move(*it);
             spare_.erase(std::next(it).base());
-            spare_bytes_ -= static_cast<size_t>(width) * height * 4;
+            spare_bytes_ -= image_bytes(*t);
             return t;
         }
     }

@@ -37,9 +37,9 @@ bool is_top_left(const FixedPoint& a, const FixedPoint& b, bool clockwise) {
     return (a.y == b.y && b.x < a.x) || a.y < b.y;
 }
 
-// floor(n / d) for d > 0: the quotient in doubles, truncated, is within one of the true one
-// for every value here, and the integer checks make it exact. (Far cheaper than a 64-bit
-// integer division, which this runs for every row of a gradient.)
+// floor(n / d) for d > 0 and |n| below 2^53: the quotient in doubles, truncated, is within one
+// of the true one, and the integer checks make it exact (far cheaper than a 64-bit integer
+// division, which the rows of a gradient would otherwise pay four times each).
 inline int64_t floor_div(int64_t n, int64_t d) {
     int64_t q = static_cast<int64_t>(static_cast<double>(n) / static_cast<double>(d));
     if (q * d > n) {
@@ -118,93 +118,53 @@ inline void blend_pixel(uint8_t* d, uint32_t r, uint32_t g, uint32_t b, uint32_t
     d[3] = static_cast<uint8_t>(((255 * a) >> 8) + ((d[3] * keep) >> 8));
 }
 
-// floor(n / d) for d > 0 in integers, for the few divisions made once a triangle.
-int64_t floor_div_exact(int64_t n, int64_t d) {
-    const int64_t q = n / d;
-    return (n % d != 0 && n < 0) ? q - 1 : q;
-}
-
-// Where one edge bounds the rows' spans, stepped from row to row without dividing. For an
-// edge that steps by s per pixel, the pixels of a row inside it are those with
-// w + bias + x * s >= 0: from -floor((w + bias) / s) on when s > 0, up to
-// floor((w + bias) / -s) when s < 0, all or none of them when s == 0.
-struct EdgeWalk {
-    int64_t step = 0;  // s
-    int64_t q = 0;     // floor(value / |s|); the value itself when s == 0
-    int64_t rem = 0;   // value - q * |s|, 0 <= rem < |s|
+// floor(value / divisor) of a value that grows by a fixed step, kept from step to step without
+// dividing: q and what is left over, 0 <= rem < divisor.
+struct FloorStep {
+    int64_t divisor = 1;
+    int64_t q = 0;
+    int64_t rem = 0;
     int64_t dq = 0;
     int64_t drem = 0;
 
+    void set_step(int64_t step, int64_t d) {
+        divisor = d;
+        dq = floor_div(step, d);
+        drem = step - dq * d;
+    }
+    void set_value(int64_t value) {
+        q = floor_div(value, divisor);
+        rem = value - q * divisor;
+    }
+    void next() {
+        rem += drem;
+        const int64_t carry = rem >= divisor ? 1 : 0;
+        rem -= carry * divisor;
+        q += dq + carry;
+    }
+};
+
+// Where one edge bounds the rows' spans, stepped from row to row. For an edge that steps by s
+// per pixel, the pixels of a row inside it are those with w + bias + x * s >= 0: from
+// -floor((w + bias) / s) on when s > 0, up to floor((w + bias) / -s) when s < 0, all or none
+// of them when s == 0 (the value itself, "divided" by one, decides).
+struct EdgeWalk {
+    int64_t step = 0;
+    FloorStep bound_x;
+
     void start(int64_t value, int64_t s, int64_t step_y) {
         step = s;
-        if (s == 0) {
-            q = value;
-            dq = step_y;
-            return;
-        }
-        const int64_t m = s > 0 ? s : -s;
-        q = floor_div_exact(value, m);
-        rem = value - q * m;
-        dq = floor_div_exact(step_y, m);
-        drem = step_y - dq * m;
+        bound_x.set_step(step_y, s == 0 ? 1 : (s > 0 ? s : -s));
+        bound_x.set_value(value);
     }
     // Narrows [lo, hi] to the pixels inside this edge on the current row.
     void bound(int64_t& lo, int64_t& hi) const {
         if (step > 0) {
-            lo = std::max(lo, -q);
+            lo = std::max(lo, -bound_x.q);
         } else if (step < 0) {
-            hi = std::min(hi, q);
-        } else if (q < 0) {
+            hi = std::min(hi, bound_x.q);
+        } else if (bound_x.q < 0) {
             hi = -1;
-        }
-    }
-    void next() {
-        q += dq;
-        if (step != 0) {
-            rem += drem;
-            const int64_t m = step > 0 ? step : -step;
-            if (rem >= m) {
-                rem -= m;
-                ++q;
-            }
-        }
-    }
-};
-
-// The colour channels' per-pixel values, floor(weighted sum / area), stepped along a row
-// without dividing at every pixel: q is the value and rem what is left over, 0 <= rem < area.
-struct ChannelSteps {
-    int64_t q[4] = {};
-    int64_t rem[4] = {};
-    int64_t dq[4] = {};
-    int64_t drem[4] = {};
-    int64_t area = 1;
-
-    // The steps per pixel, the same on every row.
-    void set_steps(const int64_t (&step)[4], int64_t a) {
-        area = a;
-        for (int k = 0; k < 4; ++k) {
-            // Once a triangle, in integers: a step's quotient may be too large for doubles.
-            dq[k] = step[k] / a;
-            drem[k] = step[k] % a;
-            if (drem[k] < 0) {
-                drem[k] += a;
-                --dq[k];
-            }
-        }
-    }
-    void start(const int64_t (&sum)[4]) {
-        for (int k = 0; k < 4; ++k) {
-            q[k] = floor_div(sum[k], area);
-            rem[k] = sum[k] - q[k] * area;
-        }
-    }
-    void next() {
-        for (int k = 0; k < 4; ++k) {
-            rem[k] += drem[k];
-            const int64_t carry = rem[k] >= area ? 1 : 0;
-            rem[k] -= carry * area;
-            q[k] += dq[k] + carry;
         }
     }
 };
@@ -247,16 +207,17 @@ void fill_triangle(SDL_Surface& surface, const SDL_Rect& clip, const SDL_Vertex&
     const uint8_t a0[4] = {c0.r, c0.g, c0.b, c0.a};
     const uint8_t a1[4] = {c1.r, c1.g, c1.b, c1.a};
     const uint8_t a2[4] = {c2.r, c2.g, c2.b, c2.a};
-    ChannelSteps ch;
+    // Each channel's value along a row, floor(weighted sum / area).
+    FloorStep ch[4];
     // Colours that change only from row to row (a vertical gradient) are one colour a row.
     bool one_colour_a_row = uniform;
     if (!uniform) {
-        int64_t step[4];
+        one_colour_a_row = true;
         for (int k = 0; k < 4; ++k) {
-            step[k] = step_x[0] * a0[k] + step_x[1] * a1[k] + step_x[2] * a2[k];
+            const int64_t step = step_x[0] * a0[k] + step_x[1] * a1[k] + step_x[2] * a2[k];
+            ch[k].set_step(step, area);
+            one_colour_a_row = one_colour_a_row && step == 0;
         }
-        ch.set_steps(step, area);
-        one_colour_a_row = step[0] == 0 && step[1] == 0 && step[2] == 0 && step[3] == 0;
     }
     EdgeWalk edges[3];
     for (int e = 0; e < 3; ++e) {
@@ -277,29 +238,25 @@ void fill_triangle(SDL_Surface& surface, const SDL_Rect& clip, const SDL_Vertex&
             } else {
                 const int64_t w0 = row[0] + lo * step_x[0], w1 = row[1] + lo * step_x[1],
                               w2 = row[2] + lo * step_x[2];
-                int64_t sum[4];
                 for (int k = 0; k < 4; ++k) {
-                    sum[k] = w0 * a0[k] + w1 * a1[k] + w2 * a2[k];
+                    ch[k].set_value(w0 * a0[k] + w1 * a1[k] + w2 * a2[k]);
                 }
-                ch.start(sum);
+                const auto value = [&](int k) { return static_cast<uint8_t>(ch[k].q); };
                 if (one_colour_a_row) {
-                    fill_span(
-                        d, count,
-                        SDL_Color{static_cast<uint8_t>(ch.q[0]), static_cast<uint8_t>(ch.q[1]),
-                                  static_cast<uint8_t>(ch.q[2]), static_cast<uint8_t>(ch.q[3])});
+                    fill_span(d, count, SDL_Color{value(0), value(1), value(2), value(3)});
                 } else {
                     for (int64_t i = 0; i < count; ++i, d += 4) {
-                        blend_pixel(d, static_cast<uint32_t>(ch.q[0]),
-                                    static_cast<uint32_t>(ch.q[1]), static_cast<uint32_t>(ch.q[2]),
-                                    static_cast<uint32_t>(ch.q[3]));
-                        ch.next();
+                        blend_pixel(d, value(0), value(1), value(2), value(3));
+                        for (FloorStep& c : ch) {
+                            c.next();
+                        }
                     }
                 }
             }
         }
         for (int e = 0; e < 3; ++e) {
             row[e] += step_y[e];
-            edges[e].next();
+            edges[e].bound_x.next();
         }
     }
 }
@@ -474,23 +431,6 @@ bool to_copy(const SDL_Surface& surface, const SDL_Surface& texture, const SDL_V
     return true;
 }
 
-// SDL's blit of an untinted straight-alpha pixel over another (its MMX blitter).
-inline void blit_plain(uint8_t* d, const uint8_t* s) {
-    const uint32_t a = s[3];
-    if (a == 0) {
-        return;
-    }
-    if (a == 255) {
-        std::memcpy(d, s, 4);
-        return;
-    }
-    const uint32_t keep = 255 - a;
-    for (int k = 0; k < 3; ++k) {
-        d[k] = static_cast<uint8_t>(((s[k] * a) >> 8) + ((d[k] * keep) >> 8));
-    }
-    d[3] = static_cast<uint8_t>(((255 * a) >> 8) + ((d[3] * keep) >> 8));
-}
-
 // SDL's generic blit of a tinted straight-alpha pixel over another (its slow blitter: tint,
 // alpha premultiplied, then blended, each step divided by 255 and rounded down).
 inline void blit_tinted(uint8_t* d, const uint8_t* s, const uint32_t (&tint)[4]) {
@@ -533,7 +473,9 @@ inline __m128i alpha_lanes() {
 }
 #endif
 
-// blit_plain over a row of n pixels, two at a time where the processor has SSE2.
+// SDL's blit of untinted straight-alpha pixels (its MMX blitter, the same blend as that of its
+// triangles' temporary images) over a row of n pixels, two at a time where the processor has
+// SSE2.
 void blit_row_plain(uint8_t* d, const uint8_t* s, int n) {
     int x = 0;
 #if defined(__SSE2__)
@@ -559,12 +501,14 @@ void blit_row_plain(uint8_t* d, const uint8_t* s, int n) {
     }
 #endif
     for (; x < n; ++x) {
-        blit_plain(d + x * 4, s + x * 4);
+        const uint8_t* p = s + x * 4;
+        blend_pixel(d + x * 4, p[0], p[1], p[2], p[3]);
     }
 }
 
 // blit_tinted over a row of n pixels, two at a time where the processor has SSE2.
-void blit_row_tinted(uint8_t* d, const uint8_t* s, int n, const uint32_t (&tint)[4]) {
+void blit_row_tinted(uint8_t* d, const uint8_t* s, int n, const SDL_Color& colour) {
+    const uint32_t tint[4] = {colour.r, colour.g, colour.b, colour.a};
     int x = 0;
 #if defined(__SSE2__)
     const __m128i full = _mm_set1_epi16(255);
@@ -577,9 +521,9 @@ void blit_row_tinted(uint8_t* d, const uint8_t* s, int n, const uint32_t (&tint)
         const __m128i tinted = div255_lanes(_mm_mullo_epi16(widen_two(s + x * 4), t));
         const __m128i a = spread_alpha(tinted);
         // Premultiplying by an opaque alpha leaves a channel as it is (c * 255 / 255 = c).
-        const __m128i colour = div255_lanes(_mm_mullo_epi16(tinted, a));
+        const __m128i premultiplied = div255_lanes(_mm_mullo_epi16(tinted, a));
         const __m128i src =
-            _mm_or_si128(_mm_and_si128(alpha_mask, a), _mm_andnot_si128(alpha_mask, colour));
+            _mm_or_si128(_mm_and_si128(alpha_mask, a), _mm_andnot_si128(alpha_mask, premultiplied));
         const __m128i keep = _mm_sub_epi16(full, a);
         const __m128i below = div255_lanes(_mm_mullo_epi16(widen_two(d + x * 4), keep));
         store_two(d + x * 4, _mm_add_epi16(src, below));
@@ -614,8 +558,14 @@ bool clip_blit(const SDL_Rect& clip, BlitArea& a) {
     return a.w > 0 && a.h > 0;
 }
 
-bool is_plain(const SDL_Color& t) {
-    return (t.r & t.g & t.b) == 255 && t.a == 255;
+// A row blitted as SDL blits it: with its fast blitter when the tint is plain white and
+// opaque, its generic one otherwise.
+void blit_row(uint8_t* d, const uint8_t* s, int n, const SDL_Color& tint) {
+    if ((tint.r & tint.g & tint.b) == 255 && tint.a == 255) {
+        blit_row_plain(d, s, n);
+    } else {
+        blit_row_tinted(d, s, n, tint);
+    }
 }
 
 uint8_t* pixel_at(SDL_Surface& surface, int x, int y) {
@@ -626,24 +576,16 @@ const uint8_t* pixel_at(const SDL_Surface& surface, int x, int y) {
     return static_cast<const uint8_t*>(surface.pixels) + y * surface.pitch + x * 4;
 }
 
-// A copy at its own size, clipped as SDL's blit clips it. SDL takes its fast blitter when the
-// tint is plain white and opaque, its generic one otherwise.
+// A copy at its own size, clipped as SDL's blit clips it.
 void copy_unscaled(SDL_Surface& surface, const SDL_Rect& clip, const SDL_Surface& texture,
                    const TexturedCopy& copy) {
     BlitArea a{copy.src.x, copy.src.y, copy.dst.x, copy.dst.y, copy.src.w, copy.src.h};
     if (!clip_blit(clip, a)) {
         return;
     }
-    const SDL_Color& t = copy.tint;
-    const uint32_t tint[4] = {t.r, t.g, t.b, t.a};
     for (int y = 0; y < a.h; ++y) {
-        uint8_t* d = pixel_at(surface, a.dx, a.dy + y);
-        const uint8_t* s = pixel_at(texture, a.sx, a.sy + y);
-        if (is_plain(t)) {
-            blit_row_plain(d, s, a.w);
-        } else {
-            blit_row_tinted(d, s, a.w, tint);
-        }
+        blit_row(pixel_at(surface, a.dx, a.dy + y), pixel_at(texture, a.sx, a.sy + y), a.w,
+                 copy.tint);
     }
 }
 
@@ -657,6 +599,15 @@ struct NearestStep {
     }
 };
 
+// The source pixels destination pixels first .. first + picked.size() of a row take, from
+// source row y starting at column x0, in a row of their own.
+void pick_row(const SDL_Surface& texture, int x0, int y, const NearestStep& step, int first,
+              std::vector<uint32_t>& picked) {
+    for (size_t x = 0; x < picked.size(); ++x) {
+        std::memcpy(&picked[x], pixel_at(texture, x0 + step.at(first + static_cast<int>(x)), y), 4);
+    }
+}
+
 // A scaled copy reaching past the surface: SDL stretches the source into an image the size of
 // the destination and blits that image at its own size (with its fast blitter for a plain
 // tint), clipped as any blit.
@@ -667,78 +618,56 @@ void copy_stretched(SDL_Surface& surface, const SDL_Rect& clip, const SDL_Surfac
         return;
     }
     const NearestStep step_x(copy.src.w, copy.dst.w), step_y(copy.src.h, copy.dst.h);
-    const SDL_Color& t = copy.tint;
-    const uint32_t tint[4] = {t.r, t.g, t.b, t.a};
     std::vector<uint32_t> picked(static_cast<size_t>(a.w));
     for (int y = 0; y < a.h; ++y) {
-        const int source_y = copy.src.y + step_y.at(a.sy + y);
-        for (int x = 0; x < a.w; ++x) {
-            std::memcpy(&picked[x], pixel_at(texture, copy.src.x + step_x.at(a.sx + x), source_y),
-                        4);
-        }
-        const auto* s = reinterpret_cast<const uint8_t*>(picked.data());
-        uint8_t* d = pixel_at(surface, a.dx, a.dy + y);
-        if (is_plain(t)) {
-            blit_row_plain(d, s, a.w);
-        } else {
-            blit_row_tinted(d, s, a.w, tint);
-        }
+        pick_row(texture, copy.src.x, copy.src.y + step_y.at(a.sy + y), step_x, a.sx, picked);
+        blit_row(pixel_at(surface, a.dx, a.dy + y), reinterpret_cast<const uint8_t*>(picked.data()),
+                 a.w, copy.tint);
     }
 }
 
-// A scaled copy (nearest pixel), clipped as SDL clips a scaled blit: in doubles, the source
-// cut back by the share of the destination cut off, both rounded to whole pixels; then SDL's
-// generic blitter steps through the source in 16.16 fixed point from the middle of a pixel.
+// One axis of a scaled blit's clipping, as SDL does it in doubles: the destination
+// [to, to + to_length) cut to [clip_from, clip_from + clip_length), the source [from, from +
+// from_length) cut back by the share cut off, both then rounded to whole pixels.
+void clip_scaled_axis(int clip_from, int clip_length, int& from, int& from_length, int& to,
+                      int& to_length) {
+    const double scale = static_cast<double>(to_length) / from_length;
+    double s0 = from, s1 = s0 + from_length;
+    double d0 = to - clip_from, d1 = d0 + to_length;
+    if (d0 < 0) {
+        s0 -= d0 / scale;
+        d0 = 0;
+    }
+    if (d1 > clip_length) {
+        s1 -= (d1 - clip_length) / scale;
+        d1 = clip_length;
+    }
+    from = static_cast<int>(std::round(s0));
+    from_length = static_cast<int>(std::round(s1 - s0));
+    to = static_cast<int>(std::round(d0 + clip_from));
+    to_length = static_cast<int>(std::round(d1 - d0));
+}
+
+// A scaled copy (nearest pixel) within the surface, clipped as SDL clips a scaled blit; then
+// SDL's generic blitter steps through the source in 16.16 fixed point from the middle of a
+// pixel, whatever the tint.
 void copy_scaled(SDL_Surface& surface, const SDL_Rect& clip, const SDL_Surface& texture,
                  const TexturedCopy& copy) {
-    const double scale_w = static_cast<double>(copy.dst.w) / copy.src.w;
-    const double scale_h = static_cast<double>(copy.dst.h) / copy.src.h;
-    double sx0 = copy.src.x, sy0 = copy.src.y;
-    double sx1 = sx0 + copy.src.w, sy1 = sy0 + copy.src.h;
-    double dx0 = copy.dst.x - clip.x, dy0 = copy.dst.y - clip.y;
-    double dx1 = dx0 + copy.dst.w, dy1 = dy0 + copy.dst.h;
-    if (dx0 < 0) {
-        sx0 -= dx0 / scale_w;
-        dx0 = 0;
-    }
-    if (dx1 > clip.w) {
-        sx1 -= (dx1 - clip.w) / scale_w;
-        dx1 = clip.w;
-    }
-    if (dy0 < 0) {
-        sy0 -= dy0 / scale_h;
-        dy0 = 0;
-    }
-    if (dy1 > clip.h) {
-        sy1 -= (dy1 - clip.h) / scale_h;
-        dy1 = clip.h;
-    }
-    dx0 += clip.x;
-    dx1 += clip.x;
-    dy0 += clip.y;
-    dy1 += clip.y;
-    SDL_Rect src{static_cast<int>(std::round(sx0)), static_cast<int>(std::round(sy0)),
-                 static_cast<int>(std::round(sx1 - sx0)), static_cast<int>(std::round(sy1 - sy0))};
-    SDL_Rect dst{static_cast<int>(std::round(dx0)), static_cast<int>(std::round(dy0)),
-                 static_cast<int>(std::round(dx1 - dx0)), static_cast<int>(std::round(dy1 - dy0))};
+    SDL_Rect src = copy.src, dst = copy.dst;
+    clip_scaled_axis(clip.x, clip.w, src.x, src.w, dst.x, dst.w);
+    clip_scaled_axis(clip.y, clip.h, src.y, src.h, dst.y, dst.h);
     const SDL_Rect whole{0, 0, texture.w, texture.h};
     SDL_IntersectRect(&whole, &src, &src);
     SDL_IntersectRect(&clip, &dst, &dst);
     if (dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0) {
         return;
     }
-    const SDL_Color& t = copy.tint;
-    const uint32_t tint[4] = {t.r, t.g, t.b, t.a};
     const NearestStep step_x(src.w, dst.w), step_y(src.h, dst.h);
-    // The source pixels each row picks, in a row of their own.
     std::vector<uint32_t> picked(static_cast<size_t>(dst.w));
     for (int y = 0; y < dst.h; ++y) {
-        const int source_y = src.y + step_y.at(y);
-        for (int x = 0; x < dst.w; ++x) {
-            std::memcpy(&picked[x], pixel_at(texture, src.x + step_x.at(x), source_y), 4);
-        }
+        pick_row(texture, src.x, src.y + step_y.at(y), step_x, 0, picked);
         blit_row_tinted(pixel_at(surface, dst.x, dst.y + y),
-                        reinterpret_cast<const uint8_t*>(picked.data()), dst.w, tint);
+                        reinterpret_cast<const uint8_t*>(picked.data()), dst.w, copy.tint);
     }
 }
 
