@@ -349,13 +349,10 @@ TEST_F(OfficialWalkTest, AProgramKilledAnywhereAfterItsRunEndsSendsTheRunAtItsNe
         const int64_t issued = game.runs_issued();
         std::vector<std::string> first_args = game_args(settings, user_data);
         first_args.insert(first_args.end(), {"--script", script});
-        // Watched from before the program starts: a fast run can end, and write, before the
-        // test sees it issued.
-        std::filesystem::create_directories(user_data);
-        FolderRenames renames(user_data);
         test::ChildProcess first(first_args, dir.file("first-" + at + ".log"));
         ASSERT_TRUE(test::wait_for([&] { return game.runs_issued() > issued; }, seconds(60)))
             << first.log();
+        FolderRenames renames(user_data);
         int written = 0;
         while (written < point && !first.has_ended()) {
             const std::string name = renames.next(std::chrono::milliseconds(100));
